@@ -1,0 +1,34 @@
+#include "SorvikCore/AgeFormatting.hpp"
+
+#include "SorvikCore/L10n.hpp"
+
+#include <algorithm>
+
+namespace sorvik::AgeFormatting {
+
+namespace {
+
+std::int64_t signedDays(Date date, Date now) {
+    return static_cast<std::int64_t>(now.secondsSince(date) / 86400.0);
+}
+
+} // namespace
+
+std::int64_t wholeDays(Date date, Date now) {
+    return std::max<std::int64_t>(signedDays(date, now), 0);
+}
+
+std::string describe(Date date, Date now) {
+    const auto days = signedDays(date, now);
+    if (days <= 0)
+        return L10n::string("age.today", "less than a day");
+    if (days == 1)
+        return L10n::string("age.oneDay", "1 day");
+    if (days < 60)
+        return L10n::format("age.days", "%ld days", {days});
+    if (days < 730)
+        return L10n::format("age.months", "%ld months", {days / 30});
+    return L10n::format("age.years", "%ld years", {days / 365});
+}
+
+} // namespace sorvik::AgeFormatting

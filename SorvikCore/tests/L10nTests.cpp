@@ -1,0 +1,112 @@
+#include "SorvikCore/AgeFormatting.hpp"
+#include "SorvikCore/ByteFormatting.hpp"
+#include "SorvikCore/L10n.hpp"
+
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+TEST(L10n, TableTextWinsOverTheDefault) {
+    EXPECT_EQ(L10n::string("age.oneDay", "one day (default)"), "1 day");
+}
+
+TEST(L10n, MissingKeyGivesTheDefaultUnchanged) {
+    EXPECT_EQ(L10n::string("no.such.key", "Default with %@ and %ld"), "Default with %@ and %ld");
+}
+
+TEST(L10n, FormatFillsTheTableText) {
+    EXPECT_EQ(L10n::format("age.days", "%ld days!", {std::int64_t{12}}), "12 days");
+}
+
+TEST(L10n, TableFormatThatDoesNotMatchTheArgumentsGivesTheDefault) {
+    // The table says "%ld days"; a text argument matches only the caller's default.
+    EXPECT_EQ(L10n::format("age.days", "%@ days", {std::string("some")}), "some days");
+}
+
+TEST(L10n, FillChecksPlaceholdersAgainstArguments) {
+    struct Case {
+        const char* format;
+        std::vector<FormatArgument> arguments;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"%@ has %ld items", {std::string("Docs"), std::int64_t{3}}, "Docs has 3 items"},
+        {"100%% done", {}, "100% done"},
+        {"%ld", {std::int64_t{-42}}, "-42"},
+        {"%@", {std::int64_t{1}}, std::nullopt},
+        {"%ld", {std::string("x")}, std::nullopt},
+        {"%@ %@", {std::string("x")}, std::nullopt},
+        {"%@", {std::string("x"), std::string("y")}, std::nullopt},
+        {"%s", {std::string("x")}, std::nullopt},
+        {"%d", {std::int64_t{1}}, std::nullopt},
+        {"trailing %", {}, std::nullopt},
+        {"%@", {std::string("%ld stays as text")}, "%ld stays as text"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(L10n::fill(c.format, c.arguments), c.expected) << c.format;
+}
+
+TEST(AgeFormatting, DescribesEachBandAtItsBounds) {
+    const Date now{800'000'000};
+    const auto ago = [&](double seconds) { return Date{now.secondsSinceReference - seconds}; };
+    const double hour = 3600, day = 86400;
+    struct Case {
+        double seconds;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {23 * hour + 59 * 60, "less than a day"},
+        {24 * hour, "1 day"},
+        {47 * hour, "1 day"},
+        {48 * hour, "2 days"},
+        {-36 * hour, "less than a day"},
+        {59 * day, "59 days"},
+        {60 * day, "2 months"},
+        {89 * day, "2 months"},
+        {729 * day, "24 months"},
+        {730 * day, "2 years"},
+        {1094 * day, "2 years"},
+        {1095 * day, "3 years"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AgeFormatting::describe(ago(c.seconds), now), c.expected) << c.seconds;
+}
+
+TEST(AgeFormatting, WholeDaysIsNeverNegative) {
+    const Date now{1000};
+    EXPECT_EQ(AgeFormatting::wholeDays(now.adding(3 * 86400), now), 0);
+    EXPECT_EQ(AgeFormatting::wholeDays(now.adding(-2.5 * 86400), now), 2);
+}
+
+TEST(ByteFormatting, UsesDecimalUnitsAndWordsZero) {
+    struct Case {
+        std::int64_t bytes;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {0, "Zero KB"},
+        {1, "1 byte"},
+        {999, "999 bytes"},
+        {1000, "1 KB"},
+        {1499, "1 KB"},
+        {999'999, "1 MB"},
+        {1'500'000, "1.5 MB"},
+        {2'000'000, "2 MB"},
+        {1'234'567'890, "1.23 GB"},
+        {5'000'000'000'000, "5 TB"},
+        {-2000, "-2 KB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ByteFormatting::format(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(StoredSeconds, ZeroIsNoDateAndEveryOtherDateRoundTrips) {
+    EXPECT_FALSE(dateFromStoredSeconds(0).has_value());
+    for (const double seconds : {-1.5e9, -0.25, 1e-6, 7.75e8})
+        EXPECT_EQ(dateFromStoredSeconds(storedSeconds(Date{seconds})), Date{seconds});
+    EXPECT_EQ(storedSeconds(std::optional<Date>{}), 0);
+}
+
+} // namespace
+} // namespace sorvik

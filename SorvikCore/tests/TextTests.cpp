@@ -1,0 +1,75 @@
+#include "SorvikCore/Text.hpp"
+
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+const std::string composed = "caf\xC3\xA9";    // café, é as one scalar
+const std::string decomposed = "cafe\xCC\x81"; // café, e + combining acute
+const std::string invalid = "bad\xFF\xFEname";
+
+TEST(Text, CanonicalEquivalence) {
+    EXPECT_TRUE(text::canonicallyEqual(composed, decomposed));
+    EXPECT_EQ(text::canonical(decomposed), composed);
+    EXPECT_FALSE(text::canonicallyEqual("cafe", composed));
+    EXPECT_FALSE(text::canonicalLess(composed, decomposed));
+    EXPECT_FALSE(text::canonicalLess(decomposed, composed));
+    EXPECT_TRUE(text::canonicalLess("B", "a")); // scalar order, not dictionary order
+    EXPECT_EQ(text::canonical(invalid), invalid);
+}
+
+TEST(Text, CaseInsensitiveEqualityFoldsCaseButNotDiacritics) {
+    struct Case {
+        std::string a, b;
+        bool equal;
+    };
+    const std::vector<Case> cases{
+        {"Library", "LIBRARY", true},
+        {"CAF\xC3\x89", decomposed, true}, // CAFÉ against café, decomposed
+        {"stra\xC3\x9F"
+         "e",
+         "STRASSE", true}, // straße folds to strasse
+        {"cafe", composed, false},
+        {invalid, "BAD\xFF\xFENAME", true},
+        {invalid, "bad\xFF\xFDname", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::equalsIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
+TEST(Text, ContainmentIgnoresCaseAndDiacritics) {
+    EXPECT_TRUE(text::containsIgnoringCaseAndDiacritics("My CAF\xC3\x89 Photos", "cafe"));
+    EXPECT_TRUE(text::containsIgnoringCaseAndDiacritics("my cafe photos", composed));
+    EXPECT_TRUE(text::containsIgnoringCaseAndDiacritics(decomposed, "\xC3\x89"));
+    EXPECT_FALSE(text::containsIgnoringCaseAndDiacritics("coffee", "cafe"));
+    EXPECT_TRUE(text::containsIgnoringCaseAndDiacritics("anything", ""));
+}
+
+TEST(Text, LowercasingIsLocaleIndependent) {
+    EXPECT_EQ(text::lowercased("ARCHIVE.TAR.GZ"), "archive.tar.gz");
+    EXPECT_EQ(text::lowercased("\xC3\x89T\xC3\x89"), "\xC3\xA9t\xC3\xA9"); // ÉTÉ
+    EXPECT_EQ(text::lowercased("I"), "i");                                 // no Turkish dotless i
+}
+
+TEST(Text, GraphemeCounts) {
+    EXPECT_EQ(text::graphemeCount(""), 0u);
+    EXPECT_EQ(text::graphemeCount("abc"), 3u);
+    EXPECT_EQ(text::graphemeCount(decomposed), 4u);
+    EXPECT_EQ(text::graphemeCount("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), 1u); // thumbs up with skin tone
+    EXPECT_EQ(text::graphemeCount("a\r\nb"), 3u);
+}
+
+TEST(Text, TrimAndDisplay) {
+    EXPECT_EQ(text::trimmed("  \t query \n"), "query");
+    EXPECT_EQ(text::trimmed("\xE2\x80\x83"
+                            "caf\xC3\xA9\xE2\x80\x83"),
+              composed); // em spaces
+    EXPECT_EQ(text::trimmed("   "), "");
+    EXPECT_TRUE(text::isValidUtf8(composed));
+    EXPECT_FALSE(text::isValidUtf8(invalid));
+    EXPECT_EQ(text::displayable(invalid), "bad\xEF\xBF\xBD\xEF\xBF\xBDname");
+}
+
+} // namespace
+} // namespace sorvik
