@@ -266,7 +266,7 @@ TEST(ReleaseConfiguration, ReadsTheDictionaryFromAFileAndIgnoresBadFiles) {
 TEST(ReleaseConfiguration, InstalledDictionaryNamesTheProductWithoutLinksOrKeys) {
     const auto config = Config::installed();
     EXPECT_EQ(config.productName, "Sorvik");
-    EXPECT_EQ(config.bundleIdentifier, "app.sorvik.Sorvik");
+    EXPECT_EQ(config.bundleIdentifier, "com.sorvik.Sorvik");
     EXPECT_NE(config.version, "0.0.0");
     EXPECT_TRUE(config.placeholderLinkNames().empty());
     EXPECT_EQ(config.supportURL, std::nullopt);
