@@ -1,0 +1,40 @@
+// An item's path prepared once for pattern matching: the normalised path, its lower-cased
+// components, and how many leading components spell the home folder.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvik {
+
+struct ClassificationLocation {
+    std::string path;                    // normalised, letter case unchanged
+    std::vector<std::string> components; // lower-cased, without empty pieces; none for "/"
+    // Present only when the location is the home folder or lies inside it.
+    std::optional<std::int64_t> homeComponentCount;
+
+    ClassificationLocation() = default;
+    // `homeComponents` are the home folder's lower-cased components.
+    ClassificationLocation(std::string_view path, std::span<const std::string> homeComponents);
+
+    // The location of a child, derived without normalising or splitting this path again: one
+    // lower-casing of the name and at most one comparison with the home components.
+    ClassificationLocation appending(std::string_view name,
+                                     std::span<const std::string> homeComponents) const;
+
+    // The components below the home folder; absent outside it.
+    std::optional<std::span<const std::string>> homeRelativeComponents() const;
+
+    bool operator==(const ClassificationLocation&) const = default;
+};
+
+} // namespace sorvik
+
+template <> struct std::hash<sorvik::ClassificationLocation> {
+    std::size_t operator()(const sorvik::ClassificationLocation& location) const noexcept;
+};
