@@ -107,7 +107,8 @@ FixtureBuilder::~FixtureBuilder() {
 }
 
 fs::path FixtureBuilder::url(std::string_view relative) const {
-    return relative.empty() ? root_ : root_ / relative;
+    // Joined as text: joining paths would let a leading "/" replace the root and reach outside it.
+    return relative.empty() ? root_ : fs::path(root_.string() + "/" + std::string(relative));
 }
 
 fs::path FixtureBuilder::directory(std::string_view relative, const std::optional<Date>& modified) {

@@ -29,8 +29,8 @@ public:
     FixtureBuilder& operator=(const FixtureBuilder&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
-    // The root followed by the relative path; touches nothing and does not check that the path
-    // stays inside the root.
+    // The root, "/" and the relative path, so that a leading "/" stays below the root; touches
+    // nothing and does not check that ".." components keep the path inside the root.
     std::filesystem::path url(std::string_view relative) const;
     std::string path(std::string_view relative) const { return url(relative).string(); }
 

@@ -43,6 +43,7 @@ TEST(FixtureBuilder, RootIsNamedAfterTheFixtureInsideTheResolvedBaseFolder) {
     EXPECT_EQ(fixture.url(""), fixture.root());
     EXPECT_EQ(fixture.path(""), fixture.root().string());
     EXPECT_EQ(fixture.path("a/b"), fixture.root().string() + "/a/b");
+    EXPECT_EQ(fixture.path("/etc"), fixture.root().string() + "//etc");
     EXPECT_EQ(fixture.directory(""), fixture.root());
 }
 
