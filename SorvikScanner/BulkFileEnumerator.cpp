@@ -1,0 +1,139 @@
+#include "SorvikScanner/BulkFileEnumerator.hpp"
+
+#include "SorvikCore/UniqueFd.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <vector>
+
+namespace sorvik {
+
+namespace {
+
+// Lends the calling thread's listing buffer, or a buffer of its own to a listing started by a
+// visitor while the thread's buffer is still being read.
+class BufferLease {
+public:
+    explicit BufferLease(std::size_t size) : size_(size) {
+        auto& shared = threadBuffer();
+        if (shared.busy) {
+            own_.resize(words(size));
+            data_ = own_.data();
+            return;
+        }
+        shared.busy = true;
+        shared_ = &shared;
+        if (shared.words.size() < words(size))
+            shared.words.resize(words(size));
+        data_ = shared.words.data();
+    }
+    ~BufferLease() {
+        if (shared_)
+            shared_->busy = false;
+    }
+    BufferLease(const BufferLease&) = delete;
+    BufferLease& operator=(const BufferLease&) = delete;
+
+    char* data() const { return reinterpret_cast<char*>(data_); }
+    std::size_t size() const { return size_; }
+
+private:
+    // Kept in 64-bit words, the alignment of a directory record.
+    struct Shared {
+        std::vector<std::uint64_t> words;
+        bool busy = false;
+    };
+    static Shared& threadBuffer() {
+        thread_local Shared buffer;
+        return buffer;
+    }
+    static std::size_t words(std::size_t bytes) {
+        return (bytes + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t);
+    }
+
+    std::size_t size_;
+    Shared* shared_ = nullptr;
+    std::vector<std::uint64_t> own_;
+    std::uint64_t* data_ = nullptr;
+};
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// The type the folder's own record gives, for an entry whose status could not be read.
+RawEntryType typeOfRecord(unsigned char type) {
+    switch (type) {
+    case DT_REG:
+        return RawEntryType::file;
+    case DT_DIR:
+        return RawEntryType::directory;
+    case DT_LNK:
+        return RawEntryType::symbolicLink;
+    default:
+        return RawEntryType::other;
+    }
+}
+
+void describe(int folder, const dirent64& record, RawEntry& entry) {
+    entry.name.assign(record.d_name);
+    struct statx status;
+    if (::statx(folder, record.d_name, rawEntryStatxFlags, rawEntryStatxMask, &status) == 0)
+        entry.assignStatus(status);
+    else
+        entry.assignError(errno, typeOfRecord(record.d_type), record.d_ino);
+}
+
+ListingError openFailure(const std::string& path, int errorNumber) {
+    // O_NOFOLLOW reports a final link as ELOOP, and O_DIRECTORY may see it first as ENOTDIR.
+    if (errorNumber == ELOOP || errorNumber == ENOTDIR) {
+        const auto entry = RawEntry::atPath(path);
+        if (entry && entry->type == RawEntryType::symbolicLink)
+            return ListingError(ListingError::Case::symbolicLink);
+    }
+    return ListingError::fromErrno(errorNumber);
+}
+
+} // namespace
+
+BulkFileEnumerator::BulkFileEnumerator(std::int64_t bufferSize)
+    : bufferSize_(std::max(bufferSize, minimumBufferSize)) {}
+
+ListingOutcome BulkFileEnumerator::listDirectory(const std::string& path,
+                                                 const std::optional<FileSystemIdentity>& expected,
+                                                 const Visitor& visit) const {
+    const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return openFailure(path, errno);
+    struct stat status {};
+    if (::fstat(folder.get(), &status) != 0)
+        return ListingError::fromErrno(errno);
+    const FileSystemIdentity found{status.st_dev, status.st_ino};
+    if (const auto mismatch = checkIdentity(found, expected))
+        return *mismatch;
+
+    const BufferLease buffer(static_cast<std::size_t>(bufferSize_));
+    RawEntry entry;
+    for (;;) {
+        const auto filled = ::getdents64(folder.get(), buffer.data(), buffer.size());
+        if (filled == 0)
+            return found;
+        if (filled < 0) {
+            if (errno == EINTR)
+                continue;
+            return ListingError::fromErrno(errno);
+        }
+        for (std::size_t offset = 0; offset < static_cast<std::size_t>(filled);) {
+            const auto& record = *reinterpret_cast<const dirent64*>(buffer.data() + offset);
+            offset += record.d_reclen;
+            if (isDotOrDotDot(record.d_name))
+                continue;
+            describe(folder.get(), record, entry);
+            visit(entry);
+        }
+    }
+}
+
+} // namespace sorvik
