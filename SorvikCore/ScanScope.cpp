@@ -3,6 +3,7 @@
 #include "SorvikCore/Clamped.hpp"
 #include "SorvikCore/FileURL.hpp"
 #include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/Text.hpp"
 
 #include <limits>
 
@@ -12,9 +13,11 @@ ScanScope ScanScope::make(ScanScopeKind kind, std::string_view rootURL,
                           std::optional<std::string> displayName, bool crossesVolumes,
                           bool includesAppContainers, std::vector<std::string> exclusions,
                           std::int64_t retentionThreshold) {
+    // A folder name that is not UTF-8 is shown with replacement characters, so the scope's JSON
+    // form stays writable; the root itself keeps every byte.
     if (!displayName)
         displayName = kind == ScanScopeKind::volume || kind == ScanScopeKind::custom
-                          ? FileURL::lastPathComponent(rootURL)
+                          ? text::displayable(FileURL::lastPathComponent(rootURL))
                           : title(kind);
     return ScanScope{kind,
                      PathUtilities::normalize(rootURL),

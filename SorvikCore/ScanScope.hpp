@@ -25,7 +25,8 @@ struct ScanScope {
 
     // A scope with the root in standardised form ("." and ".." resolved) and, without a display
     // name, the root's last component for `volume` and `custom` (taken before standardising) or
-    // the kind's title for the others. The other arguments are kept as given.
+    // the kind's title for the others; invalid UTF-8 in that component is replaced for display.
+    // The other arguments are kept as given.
     static ScanScope make(ScanScopeKind kind, std::string_view rootURL,
                           std::optional<std::string> displayName, bool crossesVolumes,
                           bool includesAppContainers, std::vector<std::string> exclusions,

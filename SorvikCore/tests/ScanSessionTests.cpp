@@ -260,6 +260,15 @@ TEST(ScanScope, MakeStandardisesTheRootAndNamesTheScope) {
     }
 }
 
+TEST(ScanScope, AFolderNameThatIsNotUtf8KeepsTheScopeWritable) {
+    const auto made =
+        ScanScope::make(ScanScopeKind::custom, "/data/odd\xFFname", std::nullopt, false, false, {}, 0);
+    EXPECT_EQ(made.rootURL, "/data/odd\xFFname");
+    EXPECT_EQ(made.displayName, "odd\xEF\xBF\xBDname");
+    const auto text = Json(made).dump();
+    EXPECT_EQ(json::decode<ScanScope>(json::parse(text)), made);
+}
+
 TEST(ScanScope, IdentityIsTheRootPathAsDecodedFromJson) {
     auto json = Json(scope);
     json["rootURL"] = "file:///Users/a/Odd%20Dir/../Trailing/";
