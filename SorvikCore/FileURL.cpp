@@ -109,6 +109,13 @@ std::optional<std::string> decode(std::string_view text) {
     return percentDecoded(rest);
 }
 
+std::string requiredPath(const Json& object, std::string_view key) {
+    auto path = decode(json::required<std::string>(object, key));
+    if (!path)
+        throw DecodingError("key \"" + std::string(key) + "\": not a file URL");
+    return std::move(*path);
+}
+
 std::string filePath(std::string_view path) {
     while (path.size() > 1 && path.ends_with('/'))
         path.remove_suffix(1);

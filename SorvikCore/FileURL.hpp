@@ -2,6 +2,8 @@
 // path rules of a URL (last component, trailing slash, standardised form) applied to path text.
 #pragma once
 
+#include "SorvikCore/Json.hpp"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@ std::string encode(std::string_view path);
 // The percent-decoded path of a "file" URL whose host is empty or "localhost"; query and fragment
 // are ignored. None for text that is no valid URL, another scheme, a relative path or an encoded NUL.
 std::optional<std::string> decode(std::string_view text);
+
+// The path of the file URL held by a required key; a missing key, another type or a text that
+// decode refuses fails with a DecodingError.
+std::string requiredPath(const Json& object, std::string_view key);
 
 // The path as a URL reports it: trailing slashes removed, except for the root itself.
 std::string filePath(std::string_view path);
