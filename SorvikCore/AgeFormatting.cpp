@@ -3,13 +3,18 @@
 #include "SorvikCore/L10n.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sorvik::AgeFormatting {
 
 namespace {
 
+// Dates read from outside may be absurd; the conversion to an integer must stay defined for them.
 std::int64_t signedDays(Date date, Date now) {
-    return static_cast<std::int64_t>(now.secondsSince(date) / 86400.0);
+    constexpr double limit = 1e15;
+    const double days = now.secondsSince(date) / 86400.0;
+    if (std::isnan(days)) return 0;
+    return static_cast<std::int64_t>(std::clamp(days, -limit, limit));
 }
 
 } // namespace

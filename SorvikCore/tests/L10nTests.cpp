@@ -2,6 +2,7 @@
 #include "SorvikCore/ByteFormatting.hpp"
 #include "SorvikCore/L10n.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -77,6 +78,9 @@ TEST(AgeFormatting, WholeDaysIsNeverNegative) {
     const Date now{1000};
     EXPECT_EQ(AgeFormatting::wholeDays(now.adding(3 * 86400), now), 0);
     EXPECT_EQ(AgeFormatting::wholeDays(now.adding(-2.5 * 86400), now), 2);
+    EXPECT_EQ(AgeFormatting::wholeDays(Date{-1e300}, now), 1'000'000'000'000'000);
+    EXPECT_EQ(AgeFormatting::wholeDays(Date{std::nan("")}, now), 0);
+    EXPECT_EQ(AgeFormatting::describe(Date{1e300}, now), "less than a day");
 }
 
 TEST(ByteFormatting, UsesDecimalUnitsAndWordsZero) {
