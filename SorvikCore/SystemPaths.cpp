@@ -1,0 +1,55 @@
+#include "SorvikCore/SystemPaths.hpp"
+
+#include "SorvikCore/PathUtilities.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace sorvik::SystemPaths {
+
+namespace {
+
+std::optional<std::string> userDatabaseHome() {
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    int error;
+    while ((error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] == '\0')
+        return std::nullopt;
+    return std::string(found->pw_dir);
+}
+
+std::string findHome() {
+    if (auto home = userDatabaseHome())
+        return PathUtilities::normalize(*home);
+    if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
+        return PathUtilities::normalize(home);
+    return "/";
+}
+
+} // namespace
+
+const std::string& realHomeURL() {
+    static const std::string home = findHome();
+    return home;
+}
+
+bool isSandboxed() {
+    return std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr;
+}
+
+std::string trashFolderURL() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        return PathUtilities::normalize(std::string(data) + "/Trash/files");
+    return PathUtilities::appendingComponent(".local/share/Trash/files", realHomeURL());
+}
+
+} // namespace sorvik::SystemPaths

@@ -1,0 +1,20 @@
+// Where the running user's places are: the real home folder, whether the process is sandboxed, and
+// the user's Trash folder. Paths are normalised and have no trailing "/".
+#pragma once
+
+#include <string>
+
+namespace sorvik::SystemPaths {
+
+// The real user's home folder from the user database, else $HOME, else "/"; computed once per
+// process, on first use from any thread.
+const std::string& realHomeURL();
+
+// True while the environment holds APP_SANDBOX_CONTAINER_ID, whatever its value; read on every call.
+bool isSandboxed();
+
+// The home Trash's files folder: $XDG_DATA_HOME/Trash/files when XDG_DATA_HOME is an absolute path,
+// else ~/.local/share/Trash/files. Computed on every call; the folder need not exist.
+std::string trashFolderURL();
+
+} // namespace sorvik::SystemPaths
