@@ -11,10 +11,6 @@ namespace sorvik {
 
 namespace {
 
-bool isUnfinished(ScanState state) {
-    return state == ScanState::pending || state == ScanState::scanning;
-}
-
 // The root's name: "/" for the root of the file system, else the path's last component.
 std::string_view rootName(std::string_view rootPath) {
     if (rootPath == "/")
@@ -207,7 +203,7 @@ void ScanTree::cancelUnfinished() {
     auto& s = storage_;
     bool changed = s.pendingDirectoryTotal != 0;
     for (std::size_t i = 0; i < s.count(); ++i) {
-        if (!isUnfinished(s.states[i]))
+        if (sorvik::isFinished(s.states[i]))
             continue;
         s.states[i] = ScanState::partial;
         s.pendingChildren[i] = 0;

@@ -7,14 +7,6 @@
 
 namespace sorvik {
 
-namespace {
-
-bool isUnfinished(ScanState state) {
-    return state == ScanState::pending || state == ScanState::scanning;
-}
-
-} // namespace
-
 void ScanTree::removeNode(NodeID id) {
     const std::lock_guard lock(mutex_);
     auto& s = storage_;
@@ -69,11 +61,11 @@ void ScanTree::removeSubtree(NodeID id) {
 
         const auto unfinishedDirectories = std::count_if(subtree.begin(), subtree.end(), [&](NodeID node) {
             return s.flags[node.rawValue].contains(NodeFlags::directory) &&
-                   isUnfinished(s.states[node.rawValue]);
+                   !sorvik::isFinished(s.states[node.rawValue]);
         });
         s.pendingDirectoryTotal = std::max<std::int64_t>(s.pendingDirectoryTotal - unfinishedDirectories, 0);
 
-        if (isUnfinished(s.states[n])) {
+        if (!sorvik::isFinished(s.states[n])) {
             s.states[n] = ScanState::partial;
             auto& pending = s.pendingChildren[parent.rawValue];
             pending = std::max(pending - 1, 0);
@@ -87,7 +79,7 @@ void ScanTree::removeSubtree(NodeID id) {
         if (countsInCategories(node))
             adjustCategoryTotals(node, -1);
         s.flags[i] |= NodeFlags::removed;
-        if (isUnfinished(s.states[i]))
+        if (!sorvik::isFinished(s.states[i]))
             s.states[i] = ScanState::partial;
         s.markDirty(node);
     }
@@ -131,7 +123,7 @@ bool ScanTree::reopenDirectory(NodeID id) {
          ancestor = s.parents[ancestor.rawValue]) {
         const auto a = ancestor.rawValue;
         s.pendingChildren[a] = saturatingAdd(s.pendingChildren[a], 1);
-        if (isUnfinished(s.states[a]))
+        if (!sorvik::isFinished(s.states[a]))
             break;
         s.states[a] = ScanState::scanning;
         ++s.pendingDirectoryTotal;
@@ -218,7 +210,7 @@ void ScanTree::attachRow(const PersistedNode& row) {
     const auto id = s.append({.name = row.name,
                               .parent = parent,
                               .flags = row.flags,
-                              .state = isUnfinished(row.state) ? ScanState::partial : row.state,
+                              .state = sorvik::isFinished(row.state) ? row.state : ScanState::partial,
                               .logical = row.logicalSize,
                               .allocated = row.allocatedSize,
                               .fileCount = row.fileCount,

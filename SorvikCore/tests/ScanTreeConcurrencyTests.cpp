@@ -251,5 +251,40 @@ TEST(ScanTreeConcurrency, EightWritersReadersAndADrainerAgreeOnEveryTotal) {
     }
 }
 
+TEST(ScanTreeConcurrency, CancelAfterAnInterruptedScanSettlesEveryFolder) {
+    const Model model(1500);
+    ScanTree tree("/stress");
+    WorkStack work;
+    work.push(0, NodeID::root);
+    std::atomic<int> budget = 300; // listings before the scan is stopped
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w)
+        writers.emplace_back([&] {
+            while (const auto item = work.pop()) {
+                const auto [index, id] = *item;
+                const auto& folder = model[index];
+                if (budget.fetch_sub(1) > 0) {
+                    if (folder.unlistable) {
+                        tree.finishDirectory(id, *folder.unlistable);
+                    } else {
+                        const auto ids = tree.insertListing(listing(id, folder.entries, folder.groups));
+                        for (std::size_t j = 0; j < folder.subfolders.size(); ++j)
+                            work.push(folder.subfolders[j], ids[j]);
+                    }
+                }
+                work.done();
+            }
+        });
+    for (auto& writer : writers)
+        writer.join();
+    ASSERT_GT(tree.pendingDirectoryCount(), 0) << "the stop left folders unlisted";
+
+    tree.cancelUnfinished();
+    EXPECT_EQ(tree.pendingDirectoryCount(), 0);
+    EXPECT_EQ(tree.rootState(), ScanState::partial);
+    for (const auto state : states(tree))
+        ASSERT_TRUE(isFinished(state));
+}
+
 } // namespace
 } // namespace sorvik
