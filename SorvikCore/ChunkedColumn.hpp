@@ -1,0 +1,76 @@
+// A growable array kept in fixed-size chunks, the storage of one per-node column of the scan tree.
+// Elements never move once written, so growing costs no copy of what is there, and the room held
+// beyond the last element is at most one chunk (the first chunk grows geometrically up to its full
+// size, so a small tree holds little).
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+namespace sorvik {
+
+template <class T> class ChunkedColumn {
+public:
+    static constexpr std::size_t chunkBits = 14;
+    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    decltype(auto) operator[](std::size_t index) { return chunks_[index >> chunkBits][index & mask]; }
+    decltype(auto) operator[](std::size_t index) const { return chunks_[index >> chunkBits][index & mask]; }
+
+    void push_back(const T& value) {
+        const auto chunk = size_ >> chunkBits;
+        if (chunk == chunks_.size())
+            addChunk();
+        chunks_[chunk].push_back(value);
+        ++size_;
+    }
+
+    // Makes room for at least count elements in whole chunks.
+    void reserve(std::size_t count) {
+        if (count == 0)
+            return;
+        while (chunks_.size() < ((count - 1) >> chunkBits) + 1)
+            addChunk();
+        if (count > size_ && chunks_.size() == 1)
+            chunks_.front().reserve(count < chunkSize ? count : chunkSize);
+    }
+
+    // Empties the column and keeps its room.
+    void clear() {
+        for (auto& chunk : chunks_)
+            chunk.clear();
+        size_ = 0;
+    }
+
+    // Bytes held for elements, used or not.
+    std::size_t capacityBytes() const {
+        std::size_t elements = 0;
+        for (const auto& chunk : chunks_)
+            elements += chunk.capacity();
+        if constexpr (std::is_same_v<T, bool>)
+            return (elements + 7) / 8;
+        else
+            return elements * sizeof(T);
+    }
+
+private:
+    static constexpr std::size_t mask = chunkSize - 1;
+
+    // Every chunk but the first is made at its full size at once; the first grows as it is filled.
+    void addChunk() {
+        chunks_.emplace_back();
+        if (chunks_.size() > 1) {
+            chunks_.front().reserve(chunkSize);
+            chunks_.back().reserve(chunkSize);
+        }
+    }
+
+    std::vector<std::vector<T>> chunks_;
+    std::size_t size_ = 0;
+};
+
+} // namespace sorvik

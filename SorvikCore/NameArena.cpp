@@ -1,0 +1,37 @@
+#include "SorvikCore/NameArena.hpp"
+
+#include <cstring>
+
+namespace sorvik {
+
+NameArena::Handle NameArena::store(std::string_view name) {
+    if (name.empty())
+        return 0;
+    if (name.size() >= lengthMask)
+        return storeAlone(name);
+    if (blockSize - used_ < name.size()) {
+        blocks_.push_back({std::make_unique_for_overwrite<char[]>(blockSize), blockSize});
+        current_ = blocks_.size() - 1;
+        used_ = 0;
+    }
+    std::memcpy(blocks_[current_].bytes.get() + used_, name.data(), name.size());
+    const Handle handle =
+        (Handle{current_} << (lengthBits + offsetBits)) | (Handle{used_} << lengthBits) | Handle{name.size()};
+    used_ += name.size();
+    return handle;
+}
+
+NameArena::Handle NameArena::storeAlone(std::string_view name) {
+    blocks_.push_back({std::make_unique_for_overwrite<char[]>(name.size()), name.size()});
+    std::memcpy(blocks_.back().bytes.get(), name.data(), name.size());
+    return (Handle{blocks_.size() - 1} << (lengthBits + offsetBits)) | lengthMask;
+}
+
+std::size_t NameArena::capacityBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& block : blocks_)
+        bytes += block.size;
+    return bytes;
+}
+
+} // namespace sorvik

@@ -1,0 +1,56 @@
+// The bytes of every node name of a scan tree in a few large blocks, so that a node holds one
+// 64-bit handle instead of a string of its own. Names are stored exactly as given (file-system
+// bytes, any length); stored names never move.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace sorvik {
+
+class NameArena {
+public:
+    using Handle = std::uint64_t;
+
+    // Size of an ordinary block; a name that does not fit in the current block starts a new one.
+    static constexpr std::size_t blockSize = std::size_t{1} << 20;
+
+    Handle store(std::string_view name);
+    std::string_view name(Handle handle) const {
+        const auto length = static_cast<std::size_t>(handle & lengthMask);
+        const auto block = static_cast<std::size_t>(handle >> (lengthBits + offsetBits));
+        if (length == 0)
+            return {};
+        if (length == lengthMask) // a block of its own, as long as the name
+            return {blocks_[block].bytes.get(), blocks_[block].size};
+        const auto offset = static_cast<std::size_t>((handle >> lengthBits) & offsetMask);
+        return {blocks_[block].bytes.get() + offset, length};
+    }
+
+    // Bytes held for names, used or not.
+    std::size_t capacityBytes() const;
+
+private:
+    // A handle packs the block index (28 bits), the offset in the block (20 bits) and the length
+    // (16 bits). Names of 65535 bytes or more get a block of their own, marked by the length 65535.
+    static constexpr unsigned lengthBits = 16;
+    static constexpr unsigned offsetBits = 20;
+    static constexpr std::uint64_t lengthMask = (std::uint64_t{1} << lengthBits) - 1;
+    static constexpr std::uint64_t offsetMask = (std::uint64_t{1} << offsetBits) - 1;
+
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+    };
+
+    Handle storeAlone(std::string_view name);
+
+    std::vector<Block> blocks_;
+    std::size_t used_ = blockSize; // bytes used in the last ordinary block; full when there is none
+    std::size_t current_ = 0;      // index of the last ordinary block
+};
+
+} // namespace sorvik

@@ -1,0 +1,29 @@
+// One listed entry on its way into the scan tree, as the scanning engine describes it.
+#pragma once
+
+#include "SorvikCore/CompactClassification.hpp"
+#include "SorvikCore/NodeFlags.hpp"
+#include "SorvikCore/ScanState.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace sorvik {
+
+struct NodeInsertion {
+    std::string name;
+    NodeFlags flags;
+    // Pending for a directory still to be listed; any other state for an entry that is final.
+    ScanState state = ScanState::complete;
+    std::int64_t logicalSize = 0;   // 0 for a further link of a file already counted
+    std::int64_t allocatedSize = 0; // likewise
+    double modified = 0;            // seconds since 2001; 0 is unknown
+    double accessed = 0;
+    double created = 0;
+    std::uint64_t fileIdentifier = 0;
+    CompactClassification classification;
+
+    bool isDirectory() const { return flags.contains(NodeFlags::directory); }
+};
+
+} // namespace sorvik

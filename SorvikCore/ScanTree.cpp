@@ -1,0 +1,276 @@
+// Creation, insertion of listings with the roll-up of totals, the finishing cascade and
+// classification changes.
+#include "SorvikCore/ScanTree.hpp"
+
+#include "SorvikCore/PathUtilities.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace sorvik {
+
+namespace {
+
+// The root's name: "/" for the root of the file system, else the path's last component.
+std::string_view rootName(std::string_view rootPath) {
+    if (rootPath == "/")
+        return rootPath;
+    const auto slash = rootPath.rfind('/');
+    return slash == std::string_view::npos ? rootPath : rootPath.substr(slash + 1);
+}
+
+} // namespace
+
+ScanTree::ScanTree(std::string_view rootPath, CompactClassification rootClassification, double rootModified)
+    : rootPath_(PathUtilities::normalize(rootPath)) {
+    storage_.append({.name = rootName(rootPath_),
+                     .parent = ScanTreeStorage::none,
+                     .flags = NodeFlags::directory,
+                     .state = ScanState::pending,
+                     .logical = 0,
+                     .allocated = 0,
+                     .fileCount = 0,
+                     .directoryCount = 0,
+                     .childCount = 0,
+                     .modified = rootModified,
+                     .newestModified = rootModified,
+                     .accessed = 0,
+                     .created = 0,
+                     .fileIdentifier = 0,
+                     .classification = rootClassification,
+                     .markers = {}},
+                    ScanTreeStorage::none, true);
+    storage_.pendingDirectoryTotal = 1;
+}
+
+std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
+    std::vector<NodeID> ids;
+    ids.reserve(listing.entries.size());
+    const NodeID directory = listing.directory;
+
+    const std::lock_guard lock(mutex_);
+    auto& s = storage_;
+    if (!s.contains(directory) || s.flags[directory.rawValue].contains(NodeFlags::removed))
+        return {};
+
+    std::size_t groups = 0;
+    for (const auto& group : listing.smallItems)
+        groups += group.count > 0 ? 1 : 0;
+    if (ScanTreeStorage::maxNodeCount - s.count() < listing.entries.size() + groups) {
+        // No room for the listing's identifiers: the folder ends as a listing cut short.
+        if (s.states[directory.rawValue] != ScanState::pending)
+            return {};
+        markFinished(directory, ScanState::partial);
+        ++s.mutationGeneration;
+        return {};
+    }
+
+    std::int64_t directories = 0;
+    std::int64_t files = 0;
+    std::int64_t smallItemCount = 0;
+    std::int64_t logical = 0;
+    std::int64_t allocated = 0;
+    double newest = 0;
+
+    for (const auto& entry : listing.entries) {
+        const bool isDirectory = entry.isDirectory();
+        const auto id = s.append({.name = entry.name,
+                                  .parent = directory,
+                                  .flags = entry.flags,
+                                  .state = entry.state,
+                                  .logical = isDirectory ? 0 : entry.logicalSize,
+                                  .allocated = isDirectory ? 0 : entry.allocatedSize,
+                                  .fileCount = isDirectory ? 0 : 1,
+                                  .directoryCount = 0,
+                                  .childCount = 0,
+                                  .modified = entry.modified,
+                                  .newestModified = entry.modified,
+                                  .accessed = entry.accessed,
+                                  .created = entry.created,
+                                  .fileIdentifier = entry.fileIdentifier,
+                                  .classification = entry.classification,
+                                  .markers = {}},
+                                 s.firstChild[directory.rawValue], true);
+        s.firstChild[directory.rawValue] = id;
+        ids.push_back(id);
+        if (isDirectory) {
+            ++directories;
+            if (entry.state == ScanState::pending) {
+                s.pendingChildren[directory.rawValue] =
+                    saturatingAdd(s.pendingChildren[directory.rawValue], 1);
+                ++s.pendingDirectoryTotal;
+            }
+        } else {
+            ++files;
+            logical = saturatingAdd(logical, entry.logicalSize);
+            allocated = saturatingAdd(allocated, entry.allocatedSize);
+            newest = laterTime(newest, entry.modified);
+            adjustCategoryTotals(id, +1);
+        }
+    }
+
+    for (const auto& group : listing.smallItems) {
+        if (group.count <= 0)
+            continue;
+        const auto id = s.append({.name = {},
+                                  .parent = directory,
+                                  .flags = NodeFlags::smallItems,
+                                  .state = ScanState::complete,
+                                  .logical = group.logicalSize,
+                                  .allocated = group.allocatedSize,
+                                  .fileCount = limitedCount(group.count),
+                                  .directoryCount = 0,
+                                  .childCount = 0,
+                                  .modified = group.newestModified,
+                                  .newestModified = group.newestModified,
+                                  .accessed = 0,
+                                  .created = 0,
+                                  .fileIdentifier = 0,
+                                  .classification = group.classification,
+                                  .markers = {}},
+                                 s.firstChild[directory.rawValue], true);
+        s.firstChild[directory.rawValue] = id;
+        smallItemCount = saturatingAdd(smallItemCount, group.count);
+        files = saturatingAdd<std::int64_t>(files, limitedCount(group.count));
+        logical = saturatingAdd(logical, group.logicalSize);
+        allocated = saturatingAdd(allocated, group.allocatedSize);
+        newest = laterTime(newest, group.newestModified);
+        adjustCategoryTotals(id, +1);
+    }
+
+    const auto d = directory.rawValue;
+    s.childCounts[d] =
+        limitedCount(saturatingAdd(static_cast<std::int64_t>(listing.entries.size()), smallItemCount));
+    s.markers[d] = listing.markers;
+    if (listing.refinedClassification)
+        replaceClassification(directory, *listing.refinedClassification);
+    if (s.states[d] == ScanState::pending)
+        s.states[d] = ScanState::scanning;
+
+    const auto propagated = listing.propagatingFlags & NodeFlags::propagating;
+    for (auto node = directory; node != ScanTreeStorage::none; node = s.parents[node.rawValue]) {
+        const auto n = node.rawValue;
+        s.logical[n] = saturatingAdd(s.logical[n], logical);
+        s.allocated[n] = saturatingAdd(s.allocated[n], allocated);
+        s.fileCounts[n] = limitedCount(s.fileCounts[n] + files);
+        s.directoryCounts[n] = limitedCount(s.directoryCounts[n] + directories);
+        s.newestModified[n] = laterTime(s.newestModified[n], newest);
+        s.flags[n] |= propagated;
+        s.markDirty(node);
+    }
+
+    if (s.pendingChildren[d] == 0 && s.states[d] == ScanState::scanning)
+        markFinished(directory, ScanState::complete);
+    ++s.mutationGeneration;
+    return ids;
+}
+
+void ScanTree::markFinished(NodeID id, ScanState state) {
+    auto& s = storage_;
+    for (auto node = id;;) {
+        s.states[node.rawValue] = state;
+        s.pendingChildren[node.rawValue] = 0;
+        s.pendingDirectoryTotal = std::max<std::int64_t>(s.pendingDirectoryTotal - 1, 0);
+        s.markDirty(node);
+
+        const auto parent = s.parents[node.rawValue];
+        if (parent == ScanTreeStorage::none)
+            return;
+        auto& pending = s.pendingChildren[parent.rawValue];
+        pending = std::max(pending - 1, 0);
+        if (pending != 0 || s.states[parent.rawValue] != ScanState::scanning)
+            return;
+        node = parent;
+        state = ScanState::complete;
+    }
+}
+
+void ScanTree::finishDirectory(NodeID id, ScanState state, NodeFlags added) {
+    if (!sorvik::isFinished(state) || state == ScanState::complete)
+        throw std::invalid_argument("a directory that was never listed finishes as partial, inaccessible "
+                                    "or skipped");
+    const std::lock_guard lock(mutex_);
+    auto& s = storage_;
+    if (!s.contains(id) || s.states[id.rawValue] != ScanState::pending)
+        return;
+    s.flags[id.rawValue] |= added;
+    markFinished(id, state);
+    ++s.mutationGeneration;
+}
+
+void ScanTree::cancelUnfinished() {
+    const std::lock_guard lock(mutex_);
+    auto& s = storage_;
+    bool changed = s.pendingDirectoryTotal != 0;
+    for (std::size_t i = 0; i < s.count(); ++i) {
+        if (sorvik::isFinished(s.states[i]))
+            continue;
+        s.states[i] = ScanState::partial;
+        s.pendingChildren[i] = 0;
+        s.markDirty(NodeID(static_cast<std::uint32_t>(i)));
+        changed = true;
+    }
+    s.pendingDirectoryTotal = 0;
+    if (changed)
+        ++s.mutationGeneration;
+}
+
+void ScanTree::setClassification(NodeID id, CompactClassification classification) {
+    const std::lock_guard lock(mutex_);
+    auto& s = storage_;
+    if (!s.contains(id) || s.classifications[id.rawValue] == classification)
+        return;
+    replaceClassification(id, classification);
+    s.markDirty(id);
+    ++s.mutationGeneration;
+}
+
+void ScanTree::replaceClassification(NodeID id, CompactClassification classification) {
+    const bool counted = countsInCategories(id);
+    if (counted)
+        adjustCategoryTotals(id, -1);
+    storage_.classifications[id.rawValue] = classification;
+    if (counted)
+        adjustCategoryTotals(id, +1);
+}
+
+bool ScanTree::countsInCategories(NodeID id) const {
+    const auto flags = storage_.flags[id.rawValue];
+    return !flags.contains(NodeFlags::directory) && !flags.contains(NodeFlags::removed);
+}
+
+void ScanTree::adjustCategoryTotals(NodeID id, int sign) {
+    auto& s = storage_;
+    const auto slot = storageCode(s.classifications[id.rawValue].category);
+    const auto i = id.rawValue;
+    if (sign > 0) {
+        s.categoryAllocated[slot] = saturatingAdd(s.categoryAllocated[slot], s.allocated[i]);
+        s.categoryLogical[slot] = saturatingAdd(s.categoryLogical[slot], s.logical[i]);
+        s.categoryItems[slot] = saturatingAdd<std::int64_t>(s.categoryItems[slot], s.fileCounts[i]);
+    } else {
+        s.categoryAllocated[slot] = saturatingSubtract(s.categoryAllocated[slot], s.allocated[i]);
+        s.categoryLogical[slot] = saturatingSubtract(s.categoryLogical[slot], s.logical[i]);
+        s.categoryItems[slot] = saturatingSubtract<std::int64_t>(s.categoryItems[slot], s.fileCounts[i]);
+    }
+}
+
+std::uint64_t ScanTree::generation() const {
+    const std::lock_guard lock(mutex_);
+    return storage_.mutationGeneration;
+}
+
+bool ScanTree::isFinished() const {
+    return sorvik::isFinished(rootState());
+}
+
+std::int64_t ScanTree::pendingDirectoryCount() const {
+    const std::lock_guard lock(mutex_);
+    return storage_.pendingDirectoryTotal;
+}
+
+std::size_t ScanTree::storageBytes() const {
+    const std::lock_guard lock(mutex_);
+    return storage_.capacityBytes();
+}
+
+} // namespace sorvik

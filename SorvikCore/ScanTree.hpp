@@ -1,0 +1,134 @@
+// One whole scan: every node as one row across per-node columns indexed by NodeID, behind one
+// lock. The scanning engine's workers insert listings concurrently, screens read through read
+// blocks, and storage receives the rows changed since the last drain.
+//
+// Every public operation takes the lock for its whole run, so each change is atomic for readers.
+// The lock is not re-entrant: the body of a read block uses only its reader, never an operation of
+// the same tree. Every change that alters anything raises `generation()` by one; screens poll it.
+#pragma once
+
+#include "SorvikCore/CategoryAggregate.hpp"
+#include "SorvikCore/CompactClassification.hpp"
+#include "SorvikCore/DirectoryListing.hpp"
+#include "SorvikCore/FileNode.hpp"
+#include "SorvikCore/NodeFlags.hpp"
+#include "SorvikCore/NodeID.hpp"
+#include "SorvikCore/PersistedNode.hpp"
+#include "SorvikCore/ScanState.hpp"
+#include "SorvikCore/ScanSummary.hpp"
+#include "SorvikCore/ScanTreeReader.hpp"
+#include "SorvikCore/ScanTreeStorage.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace sorvik {
+
+class ScanTree {
+public:
+    // A tree of one pending root at the normalised root path.
+    explicit ScanTree(std::string_view rootPath,
+                      CompactClassification rootClassification = CompactClassification::unclassified,
+                      double rootModified = 0);
+    // Rebuilds a saved tree from its rows in ascending id order: finished, with nothing to drain.
+    // Throws ScanTreeError when the rows do not describe a tree.
+    ScanTree(std::string_view rootPath, std::span<const PersistedNode> rows);
+
+    ScanTree(const ScanTree&) = delete;
+    ScanTree& operator=(const ScanTree&) = delete;
+
+    // The normalised root path, fixed at creation.
+    const std::string& rootPath() const { return rootPath_; }
+
+    // -- Insertion and state
+
+    // Adds the listing's entries and groups below its directory and adds their totals to the
+    // directory and every ancestor. Gives the new entries' ids in listing order (groups are not in
+    // it); a listing for an unknown or removed directory changes nothing and gives none.
+    std::vector<NodeID> insertListing(const DirectoryListing& listing);
+    // Finishes a pending directory that was never listed, as partial, inaccessible or skipped (any
+    // other state throws std::invalid_argument), adding the flags that say why.
+    void finishDirectory(NodeID id, ScanState state, NodeFlags added = {});
+    // Settles every pending or scanning node as partial.
+    void cancelUnfinished();
+    // Replaces a node's compact classification, moving its share of the category totals.
+    void setClassification(NodeID id, CompactClassification classification);
+
+    std::uint64_t generation() const;
+    // The root is complete, partial, inaccessible or skipped.
+    bool isFinished() const;
+    std::int64_t pendingDirectoryCount() const;
+
+    // -- Reading
+
+    // Runs the body with a reader under the lock and returns what it returns. An exception from the
+    // body releases the lock and passes on unchanged.
+    template <class Body> std::invoke_result_t<Body&, const ScanTreeReader&> read(Body&& body) const {
+        const std::lock_guard lock(mutex_);
+        const ScanTreeReader reader(storage_, rootPath_);
+        return body(reader);
+    }
+
+    std::optional<FileNode> node(NodeID id) const;
+    // The children in child-list order; empty for an unknown id.
+    std::vector<FileNode> children(NodeID id) const;
+    // From the root down to the node; empty for an unknown id.
+    std::vector<FileNode> ancestors(NodeID id) const;
+    std::optional<std::string> path(NodeID id) const;
+    // The node at the path: each component matched first exactly (canonically equivalent names are
+    // equal), else by the first child equal ignoring case. None outside the root or when missing.
+    std::optional<NodeID> nodeIDForPath(std::string_view path) const;
+    // Nodes whose name contains the query (trimmed of spaces and tabs) ignoring case and diacritics,
+    // largest allocated size first, at most `limit` of them; never the root, groups or removed nodes.
+    std::vector<FileNode> search(std::string_view query, std::size_t limit) const;
+    // Categories that hold items or bytes, largest allocated size first.
+    std::vector<CategoryAggregate> categoryAggregates() const;
+    ScanSummary summary(std::int64_t issueCount,
+                        const std::map<std::string, std::int64_t>& issueCounts) const;
+    std::size_t nodeCount() const;
+    ScanState rootState() const;
+    // Bytes held by the tree's columns and names, used or not.
+    std::size_t storageBytes() const;
+
+    // -- Removal, rescan and snapshots
+
+    // Takes a node and its subtree out of the tree and out of every total; the root, unknown and
+    // already removed nodes are left alone.
+    void removeNode(NodeID id);
+    // Empties a finished folder and sets it pending again for a new listing, its finished ancestors
+    // scanning. False, with nothing changed, for anything but a finished folder still in the tree.
+    bool reopenDirectory(NodeID id);
+    // The rows of the nodes changed since the last drain, in the order they were first marked,
+    // each once; their marks are cleared.
+    std::vector<PersistedNode> drainDirtyNodes();
+    // Marks the nodes of drained rows changed again, so that the next drain gives them once more:
+    // for a caller whose save of those rows failed. Rows of unknown ids are ignored.
+    void requeueDrained(std::span<const PersistedNode> rows);
+    // The row of every node in id order; the marks stay as they are.
+    std::vector<PersistedNode> allPersistedNodes() const;
+
+private:
+    void markFinished(NodeID id, ScanState state);
+    void adjustCategoryTotals(NodeID id, int sign);
+    void replaceClassification(NodeID id, CompactClassification classification);
+    void removeSubtree(NodeID id);
+    void unlinkChild(NodeID child, NodeID parent);
+    PersistedNode persistedNode(NodeID id) const;
+    bool countsInCategories(NodeID id) const;
+    std::vector<CategoryAggregate> collectCategoryAggregates() const;
+    void attachRow(const PersistedNode& row);
+
+    std::string rootPath_;
+    mutable std::mutex mutex_;
+    ScanTreeStorage storage_;
+};
+
+} // namespace sorvik

@@ -1,0 +1,233 @@
+// Removal, reopening for a rescan, draining changed rows for storage and rebuilding from rows.
+#include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/ScanTree.hpp"
+#include "SorvikCore/ScanTreeError.hpp"
+
+#include <algorithm>
+
+namespace sorvik {
+
+void ScanTree::removeNode(NodeID id) {
+    const std::lock_guard lock(mutex_);
+    auto& s = storage_;
+    if (id == NodeID::root || !s.contains(id) || s.flags[id.rawValue].contains(NodeFlags::removed))
+        return;
+    removeSubtree(id);
+    ++s.mutationGeneration;
+}
+
+void ScanTree::removeSubtree(NodeID id) {
+    auto& s = storage_;
+    const auto n = id.rawValue;
+
+    // The subtree, depth first from the node, children in child-list order.
+    std::vector<NodeID> subtree;
+    std::vector<NodeID> stack{id};
+    std::vector<NodeID> children;
+    while (!stack.empty()) {
+        const auto node = stack.back();
+        stack.pop_back();
+        subtree.push_back(node);
+        children.clear();
+        for (auto child = s.firstChild[node.rawValue]; child != ScanTreeStorage::none;
+             child = s.nextSibling[child.rawValue])
+            children.push_back(child);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+
+    const auto parent = s.parents[n];
+    if (parent != ScanTreeStorage::none) {
+        const auto logical = s.logical[n];
+        const auto allocated = s.allocated[n];
+        const auto files = s.fileCounts[n];
+        const auto directories =
+            (s.flags[n].contains(NodeFlags::directory) ? 1 : 0) + std::int64_t{s.directoryCounts[n]};
+        // An ancestor's newest time stays as it is: it is not recomputed, and a real date before 2001
+        // is no reason to clear it.
+        for (auto ancestor = parent; ancestor != ScanTreeStorage::none;
+             ancestor = s.parents[ancestor.rawValue]) {
+            const auto a = ancestor.rawValue;
+            s.logical[a] = saturatingSubtract(s.logical[a], logical);
+            s.allocated[a] = saturatingSubtract(s.allocated[a], allocated);
+            s.fileCounts[a] = limitedCount(std::int64_t{s.fileCounts[a]} - files);
+            s.directoryCounts[a] = limitedCount(s.directoryCounts[a] - directories);
+            s.markDirty(ancestor);
+        }
+
+        const std::int64_t share = s.flags[n].contains(NodeFlags::smallItems) ? files : 1;
+        s.childCounts[parent.rawValue] =
+            limitedCount(std::max<std::int64_t>(s.childCounts[parent.rawValue] - share, 0));
+        unlinkChild(id, parent);
+
+        const auto unfinishedDirectories = std::count_if(subtree.begin(), subtree.end(), [&](NodeID node) {
+            return s.flags[node.rawValue].contains(NodeFlags::directory) &&
+                   !sorvik::isFinished(s.states[node.rawValue]);
+        });
+        s.pendingDirectoryTotal = std::max<std::int64_t>(s.pendingDirectoryTotal - unfinishedDirectories, 0);
+
+        if (!sorvik::isFinished(s.states[n])) {
+            s.states[n] = ScanState::partial;
+            auto& pending = s.pendingChildren[parent.rawValue];
+            pending = std::max(pending - 1, 0);
+            if (pending == 0 && s.states[parent.rawValue] == ScanState::scanning)
+                markFinished(parent, ScanState::complete);
+        }
+    }
+
+    for (const auto node : subtree) {
+        const auto i = node.rawValue;
+        if (countsInCategories(node))
+            adjustCategoryTotals(node, -1);
+        s.flags[i] |= NodeFlags::removed;
+        if (!sorvik::isFinished(s.states[i]))
+            s.states[i] = ScanState::partial;
+        s.markDirty(node);
+    }
+}
+
+void ScanTree::unlinkChild(NodeID child, NodeID parent) {
+    auto& s = storage_;
+    auto& first = s.firstChild[parent.rawValue];
+    if (first == child) {
+        first = s.nextSibling[child.rawValue];
+        return;
+    }
+    for (auto node = first; node != ScanTreeStorage::none; node = s.nextSibling[node.rawValue]) {
+        if (s.nextSibling[node.rawValue] == child) {
+            s.nextSibling[node.rawValue] = s.nextSibling[child.rawValue];
+            return;
+        }
+    }
+}
+
+bool ScanTree::reopenDirectory(NodeID id) {
+    const std::lock_guard lock(mutex_);
+    auto& s = storage_;
+    const auto d = id.rawValue;
+    if (!s.contains(id) || !s.flags[d].contains(NodeFlags::directory) ||
+        s.flags[d].contains(NodeFlags::removed) || !sorvik::isFinished(s.states[d]))
+        return false;
+
+    for (auto child = s.firstChild[d]; child != ScanTreeStorage::none;) {
+        const auto next = s.nextSibling[child.rawValue];
+        removeSubtree(child);
+        child = next;
+    }
+    s.childCounts[d] = 0;
+    s.markers[d] = ProjectMarkers();
+    s.states[d] = ScanState::pending;
+    s.pendingChildren[d] = 0;
+    ++s.pendingDirectoryTotal;
+
+    for (auto ancestor = s.parents[d]; ancestor != ScanTreeStorage::none;
+         ancestor = s.parents[ancestor.rawValue]) {
+        const auto a = ancestor.rawValue;
+        s.pendingChildren[a] = saturatingAdd(s.pendingChildren[a], 1);
+        if (!sorvik::isFinished(s.states[a]))
+            break;
+        s.states[a] = ScanState::scanning;
+        ++s.pendingDirectoryTotal;
+        s.markDirty(ancestor);
+    }
+    s.markDirty(id);
+    ++s.mutationGeneration;
+    return true;
+}
+
+PersistedNode ScanTree::persistedNode(NodeID id) const {
+    const auto& s = storage_;
+    const auto i = id.rawValue;
+    return PersistedNode{
+        .id = i,
+        .parentID = s.parents[i].rawValue,
+        .name = std::string(s.nameBytes.name(s.names[i])),
+        .flags = s.flags[i],
+        .state = s.states[i],
+        .logicalSize = s.logical[i],
+        .allocatedSize = s.allocated[i],
+        .fileCount = s.fileCounts[i],
+        .directoryCount = s.directoryCounts[i],
+        .childCount = s.childCounts[i],
+        .modified = s.modified[i],
+        .newestModified = s.newestModified[i],
+        .accessed = s.accessed[i],
+        .created = s.created[i],
+        .fileIdentifier = s.fileIdentifiers[i],
+        .classification = s.classifications[i],
+        .markers = s.markers[i],
+    };
+}
+
+std::vector<PersistedNode> ScanTree::drainDirtyNodes() {
+    const std::lock_guard lock(mutex_);
+    auto& s = storage_;
+    std::vector<PersistedNode> rows;
+    rows.reserve(s.dirtyList.size());
+    for (std::size_t i = 0; i < s.dirtyList.size(); ++i) {
+        const auto id = s.dirtyList[i];
+        s.dirty[id.rawValue] = false;
+        rows.push_back(persistedNode(id));
+    }
+    s.dirtyList.clear();
+    return rows;
+}
+
+void ScanTree::requeueDrained(std::span<const PersistedNode> rows) {
+    const std::lock_guard lock(mutex_);
+    for (const auto& row : rows)
+        if (storage_.contains(NodeID(row.id)))
+            storage_.markDirty(NodeID(row.id));
+}
+
+std::vector<PersistedNode> ScanTree::allPersistedNodes() const {
+    const std::lock_guard lock(mutex_);
+    std::vector<PersistedNode> rows;
+    rows.reserve(storage_.count());
+    for (std::size_t i = 0; i < storage_.count(); ++i)
+        rows.push_back(persistedNode(NodeID(static_cast<std::uint32_t>(i))));
+    return rows;
+}
+
+ScanTree::ScanTree(std::string_view rootPath, std::span<const PersistedNode> rows)
+    : rootPath_(PathUtilities::normalize(rootPath)) {
+    if (rows.empty() || rows.front().id != 0 || rows.front().parentID != NodeID::absentRawValue)
+        throw ScanTreeError::invalidSnapshot("Missing root node");
+    storage_.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto& row = rows[i];
+        if (row.id != i)
+            throw ScanTreeError::invalidSnapshot("Non-dense node identifiers");
+        if (row.parentID != NodeID::absentRawValue && row.parentID >= row.id)
+            throw ScanTreeError::invalidSnapshot("Parent must precede child");
+        attachRow(row);
+    }
+}
+
+void ScanTree::attachRow(const PersistedNode& row) {
+    auto& s = storage_;
+    const NodeID parent(row.parentID);
+    const bool attached = parent != ScanTreeStorage::none && !row.flags.contains(NodeFlags::removed);
+    const auto id = s.append({.name = row.name,
+                              .parent = parent,
+                              .flags = row.flags,
+                              .state = sorvik::isFinished(row.state) ? row.state : ScanState::partial,
+                              .logical = row.logicalSize,
+                              .allocated = row.allocatedSize,
+                              .fileCount = row.fileCount,
+                              .directoryCount = row.directoryCount,
+                              .childCount = row.childCount,
+                              .modified = row.modified,
+                              .newestModified = row.newestModified,
+                              .accessed = row.accessed,
+                              .created = row.created,
+                              .fileIdentifier = row.fileIdentifier,
+                              .classification = row.classification,
+                              .markers = row.markers},
+                             attached ? s.firstChild[parent.rawValue] : ScanTreeStorage::none, false);
+    if (attached)
+        s.firstChild[parent.rawValue] = id;
+    if (countsInCategories(id))
+        adjustCategoryTotals(id, +1);
+}
+
+} // namespace sorvik

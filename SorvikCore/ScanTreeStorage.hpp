@@ -1,0 +1,126 @@
+// The columns of a scan tree: one value per node in each, a node's NodeID being its index in all of
+// them. The tree's lock guards every field; this type takes no lock of its own.
+#pragma once
+
+#include "SorvikCore/ChunkedColumn.hpp"
+#include "SorvikCore/CompactClassification.hpp"
+#include "SorvikCore/NameArena.hpp"
+#include "SorvikCore/NodeFlags.hpp"
+#include "SorvikCore/NodeID.hpp"
+#include "SorvikCore/ProjectMarkers.hpp"
+#include "SorvikCore/ScanState.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace sorvik {
+
+// The stored values of one new node, all but its place in the child lists.
+struct NodeValues {
+    std::string_view name;
+    NodeID parent;
+    NodeFlags flags;
+    ScanState state = ScanState::pending;
+    std::int64_t logical = 0;
+    std::int64_t allocated = 0;
+    std::int32_t fileCount = 0;
+    std::int32_t directoryCount = 0;
+    std::int32_t childCount = 0;
+    double modified = 0;
+    double newestModified = 0;
+    double accessed = 0;
+    double created = 0;
+    std::uint64_t fileIdentifier = 0;
+    CompactClassification classification;
+    ProjectMarkers markers;
+};
+
+struct ScanTreeStorage {
+    // "No node" in the parent and child-list columns.
+    static constexpr NodeID none{NodeID::absentRawValue};
+    // Identifiers run below `none`.
+    static constexpr std::size_t maxNodeCount = NodeID::absentRawValue;
+    static constexpr std::size_t categorySlots = 32;
+
+    NameArena nameBytes;
+    ChunkedColumn<NameArena::Handle> names;
+    ChunkedColumn<NodeID> parents;
+    ChunkedColumn<NodeID> firstChild;
+    ChunkedColumn<NodeID> nextSibling;
+    ChunkedColumn<NodeFlags> flags;
+    ChunkedColumn<ScanState> states;
+    ChunkedColumn<std::int64_t> logical;
+    ChunkedColumn<std::int64_t> allocated;
+    ChunkedColumn<std::int32_t> fileCounts;
+    ChunkedColumn<std::int32_t> directoryCounts;
+    ChunkedColumn<std::int32_t> childCounts;
+    ChunkedColumn<double> modified;
+    ChunkedColumn<double> newestModified;
+    ChunkedColumn<double> accessed;
+    ChunkedColumn<double> created;
+    ChunkedColumn<std::uint64_t> fileIdentifiers;
+    ChunkedColumn<CompactClassification> classifications;
+    ChunkedColumn<ProjectMarkers> markers;
+    ChunkedColumn<std::int32_t> pendingChildren;
+    ChunkedColumn<bool> dirty;
+    ChunkedColumn<NodeID> dirtyList; // in the order of first marking
+
+    std::array<std::int64_t, categorySlots> categoryAllocated{};
+    std::array<std::int64_t, categorySlots> categoryLogical{};
+    std::array<std::int64_t, categorySlots> categoryItems{};
+    std::int64_t pendingDirectoryTotal = 0;
+    std::uint64_t mutationGeneration = 0;
+
+    std::size_t count() const { return parents.size(); }
+    bool contains(NodeID id) const { return id.rawValue < count(); }
+
+    // Appends a node with no children, before `nextSibling` in its parent's list.
+    NodeID append(const NodeValues& values, NodeID nextSibling, bool markedDirty);
+    void reserve(std::size_t nodes);
+    void markDirty(NodeID id) {
+        if (dirty[id.rawValue])
+            return;
+        dirty[id.rawValue] = true;
+        dirtyList.push_back(id);
+    }
+
+    // Bytes held by the columns and the name arena, used or not.
+    std::size_t capacityBytes() const;
+};
+
+// Sums and differences of the tree's totals stop at the ends of their width instead of wrapping.
+template <class Integer> constexpr Integer saturatingAdd(Integer a, Integer b) {
+    Integer sum;
+    if (!__builtin_add_overflow(a, b, &sum))
+        return sum;
+    return b > 0 ? std::numeric_limits<Integer>::max() : std::numeric_limits<Integer>::min();
+}
+template <class Integer> constexpr Integer saturatingSubtract(Integer a, Integer b) {
+    Integer difference;
+    if (!__builtin_sub_overflow(a, b, &difference))
+        return difference;
+    return b < 0 ? std::numeric_limits<Integer>::max() : std::numeric_limits<Integer>::min();
+}
+// A count of the 32-bit columns, limited to their range.
+constexpr std::int32_t limitedCount(std::int64_t count) {
+    if (count > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (count < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(count);
+}
+
+// The later of two stored times. 0 means "no date" and never wins over a real one, while a real
+// date before 2001 (negative seconds) is kept: it is later than no date at all.
+constexpr double laterTime(double current, double candidate) {
+    if (candidate == 0)
+        return current;
+    if (current == 0)
+        return candidate;
+    return candidate > current ? candidate : current;
+}
+
+} // namespace sorvik
