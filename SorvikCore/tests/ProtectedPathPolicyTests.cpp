@@ -1,0 +1,282 @@
+#include "SorvikCore/ProtectedPathPolicy.hpp"
+
+#include <cctype>
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+using enum ProtectionReason;
+using enum FileCategory;
+using SafetyLevel::highRisk;
+using SafetyLevel::protected_;
+
+// What a verdict says, without its sentence (which follows from the reason).
+struct Expected {
+    SafetyLevel floor;
+    ProtectionReason reason;
+    FileCategory category;
+};
+
+std::string describe(const std::optional<ProtectionVerdict>& verdict) {
+    if (!verdict)
+        return "no verdict";
+    return std::string(rawValue(verdict->reason)) + "/" + std::string(name(verdict->floor)) + "/" +
+           std::string(rawValue(verdict->category));
+}
+
+void expectVerdict(const ProtectedPathPolicy& policy, const std::string& path,
+                   const std::optional<Expected>& expected) {
+    const auto verdict = policy.evaluate(path);
+    if (!expected) {
+        EXPECT_EQ(verdict, std::nullopt) << path << " gave " << describe(verdict);
+        return;
+    }
+    const ProtectionVerdict full{expected->floor, expected->reason, expected->category,
+                                 defaultExplanation(expected->reason)};
+    EXPECT_EQ(verdict, full) << path << " gave " << describe(verdict);
+    EXPECT_EQ(policy.isProtected(path), expected->floor == protected_) << path;
+}
+
+const ProtectedPathPolicy policy("/Users/Me");
+
+TEST(ProtectedPathPolicy, Verdicts) {
+    const std::vector<std::pair<std::string, std::optional<Expected>>> cases{
+        {"/", Expected{protected_, volumeRoot, systemData}},
+        {"", Expected{protected_, volumeRoot, systemData}},
+        {"/..", Expected{protected_, volumeRoot, systemData}},
+        {"/Volumes/Backup", Expected{protected_, volumeRoot, systemData}},
+        {"/Volumes/Backup/", Expected{protected_, volumeRoot, systemData}},
+        {"/Volumes/Backup/x", std::nullopt},
+        {"/Volumes", Expected{protected_, structuralFolder, systemData}},
+        {"/users/me", Expected{protected_, homeDirectory, userData}},
+        {"/USERS/ME", Expected{protected_, homeDirectory, userData}},
+        {"/Users/Me/", Expected{protected_, homeDirectory, userData}},
+        {"/Users/Me/./", Expected{protected_, homeDirectory, userData}},
+        {"/Users/Me/Library/Keychains/login.keychain-db", Expected{protected_, keychain, userData}},
+        {"/Users/Me/Library/Keychains", Expected{protected_, keychain, userData}},
+        {"/Users/Me/.ssh", Expected{protected_, credentials, userData}},
+        {"/Users/Me/.sshx", std::nullopt},
+        {"/Users/Me/.config/gh/hosts.yml", Expected{protected_, credentials, userData}},
+        {"/Users/Me/.config", Expected{protected_, structuralFolder, applicationSupport}},
+        {"/tmp/id_RSA", Expected{protected_, credentials, userData}},
+        {"/Users/Me/project/.env.example", std::nullopt},
+        {"/Users/Me/project/.env.sample", std::nullopt},
+        {"/Users/Me/project/.env.template", std::nullopt},
+        {"/Users/Me/project/.env.staging", Expected{protected_, credentials, userData}},
+        {"/Users/Me/cert.PEM", Expected{protected_, credentials, userData}},
+        {"/Users/Me/Documents", Expected{protected_, structuralFolder, documents}},
+        {"/Users/Me/Documents/report.txt", std::nullopt},
+        {"/Users/Me/Library/Mail/V10", Expected{highRisk, personalAppData, userData}},
+        {"/Users/Me/Library/Preferences", Expected{protected_, structuralFolder, applicationSupport}},
+        {"/Users/Me/Library/Preferences/x.plist",
+         Expected{highRisk, applicationSettings, applicationSupport}},
+        {"/Users/Me/Library/CloudStorage/Drive/file", Expected{highRisk, cloudSynced, userData}},
+        {"/Users/Me/Library/Mobile Documents/com~apple~CloudDocs", Expected{highRisk, cloudSynced, userData}},
+        {"/Users/Me/Library/Caches/app", std::nullopt},
+        {"/Users/Other/Desktop", Expected{protected_, otherUsers, userData}},
+        {"/Users/Shared", Expected{protected_, structuralFolder, systemData}},
+        {"/Users/Shared/file", std::nullopt},
+        {"/Users", Expected{protected_, structuralFolder, systemData}},
+        {"/Users/Mex", Expected{protected_, otherUsers, userData}},
+        {"/usr", Expected{protected_, systemLocation, systemData}},
+        {"/usrx", std::nullopt},
+        {"/private/var/folders/x", Expected{protected_, systemLocation, systemData}},
+        {"/Library/Caches", Expected{protected_, systemLocation, systemData}},
+        {"/Applications/Utilities/Terminal.app", Expected{protected_, systemApplication, applications}},
+        {"/Applications/Safari.app/Contents", Expected{protected_, systemApplication, applications}},
+        {"/Applications", Expected{protected_, structuralFolder, systemData}},
+        {"/Applications/Other.app", std::nullopt},
+        {"/Applications/Safari.appx", std::nullopt},
+        {"/opt/../Applications/Other.app", std::nullopt},
+        {"/proc/1/status", std::nullopt},
+    };
+    for (const auto& [path, expected] : cases)
+        expectVerdict(policy, path, expected);
+}
+
+TEST(ProtectedPathPolicy, DefaultSystemRoots) {
+    const std::vector<std::string> roots{"/System",
+                                         "/private",
+                                         "/usr",
+                                         "/bin",
+                                         "/sbin",
+                                         "/var",
+                                         "/etc",
+                                         "/tmp",
+                                         "/cores",
+                                         "/dev",
+                                         "/Library",
+                                         "/opt",
+                                         "/Network",
+                                         "/.vol",
+                                         "/.fseventsd",
+                                         "/.Spotlight-V100",
+                                         "/.DocumentRevisions-V100",
+                                         "/.MobileBackups",
+                                         "/.PKInstallSandboxManager",
+                                         "/.PKInstallSandboxManager-SystemSoftware"};
+    EXPECT_EQ(ProtectedPathPolicy::defaultSystemRoots(), roots);
+    for (const auto& root : roots) {
+        expectVerdict(policy, root, Expected{protected_, systemLocation, systemData});
+        expectVerdict(policy, root + "/inner/file.txt", Expected{protected_, systemLocation, systemData});
+        expectVerdict(policy, root + "x", std::nullopt);
+    }
+}
+
+TEST(ProtectedPathPolicy, LinuxRootsProtectOnlyWhenGiven) {
+    const std::vector<std::string> roots{"/boot", "/lib", "/lib32", "/lib64", "/libx32", "/proc",
+                                         "/sys",  "/run", "/srv",   "/snap",  "/root",   "/lost+found"};
+    EXPECT_EQ(ProtectedPathPolicy::linuxSystemRoots(), roots);
+    auto live = ProtectedPathPolicy::defaultSystemRoots();
+    live.insert(live.end(), roots.begin(), roots.end());
+    EXPECT_EQ(ProtectedPathPolicy::liveSystemRoots(), live);
+
+    const ProtectedPathPolicy onLinux("/home/me", ProtectedPathPolicy::liveSystemRoots());
+    for (const auto& root : roots) {
+        expectVerdict(onLinux, root + "/x", Expected{protected_, systemLocation, systemData});
+        expectVerdict(policy, root + "/x", std::nullopt);
+    }
+    expectVerdict(onLinux, "/usr/lib/x", Expected{protected_, systemLocation, systemData});
+    expectVerdict(onLinux, "/library", Expected{protected_, systemLocation, systemData});
+    expectVerdict(onLinux, "/home/me/.cache", Expected{protected_, structuralFolder, caches});
+    expectVerdict(onLinux, "/home/me/.local/share/Trash/files/old.txt", std::nullopt);
+
+    // The home checks come before the system roots: root's own home is judged as a home.
+    const ProtectedPathPolicy rootUser("/root", ProtectedPathPolicy::liveSystemRoots());
+    expectVerdict(rootUser, "/root", Expected{protected_, homeDirectory, userData});
+    expectVerdict(rootUser, "/root/build/out.o", std::nullopt);
+    expectVerdict(rootUser, "/root/.ssh/config", Expected{protected_, credentials, userData});
+}
+
+TEST(ProtectedPathPolicy, StructuralFoldersProtectOnlyThemselves) {
+    const std::vector<std::pair<std::string, FileCategory>> folders{
+        {"Desktop", userData},
+        {"Documents", documents},
+        {"Downloads", downloads},
+        {"Movies", userData},
+        {"Music", userData},
+        {"Pictures", userData},
+        {"Public", userData},
+        {"Applications", applications},
+        {"Sites", userData},
+        {"Library", systemData},
+        {"Library/Caches", caches},
+        {"Library/Logs", logs},
+        {"Library/Application Support", applicationSupport},
+        {"Library/Containers", applicationSupport},
+        {"Library/Group Containers", applicationSupport},
+        {"Library/Preferences", applicationSupport},
+        {"Library/Mobile Documents", userData},
+        {"Library/CloudStorage", userData},
+        {".Trash", trash},
+        {".config", applicationSupport},
+        {".local", applicationSupport},
+        {".cache", caches},
+    };
+    for (const auto& [folder, category] : folders) {
+        expectVerdict(policy, "/Users/Me/" + folder, Expected{protected_, structuralFolder, category});
+        expectVerdict(policy, "/users/me/" + folder + "/", Expected{protected_, structuralFolder, category});
+        const auto inside = policy.evaluate("/Users/Me/" + folder + "/zz-item");
+        EXPECT_TRUE(!inside || inside->reason != structuralFolder) << folder;
+    }
+}
+
+TEST(ProtectedPathPolicy, CredentialFoldersProtectEverythingBelow) {
+    const std::vector<std::string> folders{".ssh",       ".gnupg",          ".aws",    ".azure",
+                                           ".kube",      ".password-store", ".docker", ".config/gcloud",
+                                           ".config/gh", ".terraform.d",    ".oci",    ".vault-token"};
+    for (const auto& folder : folders) {
+        expectVerdict(policy, "/Users/Me/" + folder, Expected{protected_, credentials, userData});
+        expectVerdict(policy, "/USERS/me/" + folder + "/deep/config.yml",
+                      Expected{protected_, credentials, userData});
+        expectVerdict(policy, "/Users/Me/" + folder + "-old", std::nullopt);
+    }
+}
+
+TEST(ProtectedPathPolicy, PersonalDataFoldersAreHighRisk) {
+    const std::vector<std::string> folders{"Library/Mail",
+                                           "Library/Messages",
+                                           "Library/Calendars",
+                                           "Library/Application Support/AddressBook",
+                                           "Library/Photos",
+                                           "Library/Safari",
+                                           "Library/Accounts",
+                                           "Library/Cookies",
+                                           "Library/HomeKit",
+                                           "Library/Application Support/MobileSync",
+                                           "Library/Application Support/CallHistoryDB",
+                                           "Library/Application Support/Knowledge",
+                                           "Library/Passes",
+                                           "Library/Reminders",
+                                           "Library/Notes",
+                                           "Library/Group Containers/group.com.apple.notes"};
+    for (const auto& folder : folders) {
+        expectVerdict(policy, "/Users/Me/" + folder, Expected{highRisk, personalAppData, userData});
+        expectVerdict(policy, "/Users/Me/" + folder + "/Store/data.db",
+                      Expected{highRisk, personalAppData, userData});
+        expectVerdict(policy, "/Users/Me/" + folder + "2", std::nullopt);
+    }
+}
+
+TEST(ProtectedPathPolicy, CredentialFileNamesAndExtensions) {
+    const std::vector<std::string> names{
+        "id_rsa",           "id_dsa",         "id_ecdsa",         "id_ed25519",
+        "id_rsa.pub",       "id_dsa.pub",     "id_ecdsa.pub",     "id_ed25519.pub",
+        ".netrc",           ".pgpass",        ".pypirc",          ".npmrc",
+        ".git-credentials", ".env",           ".env.local",       ".env.production",
+        ".env.development", "credentials",    "credentials.json", "service-account.json",
+        "known_hosts",      "authorized_keys"};
+    const std::vector<std::string> extensions{"pem",  "p12", "pfx", "keychain", "keychain-db",
+                                              "kdbx", "ppk", "jks", "keystore", "mobileprovision"};
+    std::vector<std::string> credentialNames = names;
+    for (const auto& extension : extensions) {
+        credentialNames.push_back("signing." + extension);
+        credentialNames.push_back("Signing.old." + extension);
+    }
+    for (const auto& name : credentialNames) {
+        std::string upper = name;
+        for (auto& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const auto& spelling : {name, upper}) {
+            EXPECT_TRUE(ProtectedPathPolicy::isCredentialFileName(spelling)) << spelling;
+            expectVerdict(policy, "/Volumes/Stick/backup/" + spelling,
+                          Expected{protected_, credentials, userData});
+        }
+    }
+
+    const std::vector<std::pair<std::string, bool>> cases{
+        {".env.staging", false}, // only the policy's own test knows ".env." names
+        {".env", true},
+        {"KEY.P12", true},
+        {".pem", false},
+        {"pem", false},
+        {"id_rsa.bak", false},
+        {"notes.pem.txt", false},
+        {"credentials.yaml", false},
+    };
+    for (const auto& [name, credential] : cases)
+        EXPECT_EQ(ProtectedPathPolicy::isCredentialFileName(name), credential) << name;
+    expectVerdict(policy, "/Volumes/Stick/.pem", std::nullopt);
+    expectVerdict(policy, "/Volumes/Stick/.env.", Expected{protected_, credentials, userData});
+}
+
+TEST(ProtectedPathPolicy, HomeIsNormalisedAndComparedIgnoringCase) {
+    const ProtectedPathPolicy accented("/home//Zo\xC3\xAB/./", ProtectedPathPolicy::liveSystemRoots());
+    EXPECT_EQ(accented.homePath(), "/home/Zo\xC3\xAB");
+    EXPECT_EQ(accented.lowerHome(), "/home/zo\xC3\xAB");
+    expectVerdict(accented, "/HOME/ZO\xC3\x8B", Expected{protected_, homeDirectory, userData});
+    expectVerdict(accented, "/home/ZO\xC3\x8B/DOCUMENTS", Expected{protected_, structuralFolder, documents});
+    EXPECT_EQ(ProtectedPathPolicy("/Users/Me", {"/System", "/Data/"}).systemRoots(),
+              (std::vector<std::string>{"/system", "/data/"}));
+}
+
+TEST(ProtectedPathPolicy, EmptyHomeNeverCoversTheSystemRoots) {
+    const ProtectedPathPolicy noHome("");
+    expectVerdict(noHome, "/usr/bin/env", Expected{protected_, systemLocation, systemData});
+    expectVerdict(noHome, "/Users/Other", Expected{protected_, otherUsers, userData});
+    expectVerdict(noHome, "", Expected{protected_, volumeRoot, systemData});
+}
+
+} // namespace
+} // namespace sorvik
