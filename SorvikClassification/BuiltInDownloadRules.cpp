@@ -1,0 +1,142 @@
+// Installers, firmware, archives, downloads and large media.
+#include "SorvikClassification/BuiltInRules.hpp"
+
+namespace sorvik::BuiltInRules {
+
+const std::vector<ClassificationRule>& downloadRules() {
+    static const std::vector<ClassificationRule> rules{
+        make({
+            .id = "installer.downloads",
+            .priority = 770,
+            .paths = {"~/Downloads/**"},
+            .kinds = KindFilter::file | KindFilter::package,
+            .extensions = {"dmg", "pkg", "mpkg", "xip"},
+            .category = FileCategory::oldInstallers,
+            .categoryPath = {"Downloads", "Old Installers"},
+            .safety = SafetyLevel::reviewRequired,
+            .confidence = 0.9,
+            .action = RecommendedAction::review,
+            .scope = RuleScope::item,
+            .evidence = {"A disk image or installer package in your Downloads folder."},
+            .explanation =
+                "A disk image or installer package. These are usually not needed once the app is installed.",
+        }),
+        make({
+            .id = "installer.firmware",
+            .priority = 760,
+            .kinds = KindFilter::file,
+            .extensions = {"ipsw"},
+            .category = FileCategory::oldInstallers,
+            .categoryPath = {"Downloads", "Device Firmware"},
+            .safety = SafetyLevel::lowRisk,
+            .confidence = 0.9,
+            .action = RecommendedAction::moveToTrash,
+            .origin = OriginHint::fixed("Finder / Apple Configurator"),
+            .scope = RuleScope::item,
+            .reproducible = true,
+            .safeWhenUnmodifiedForDays = 30,
+            .evidence = {"An .ipsw firmware file for an Apple device."},
+            .explanation = "A firmware file for an iPhone, iPad or other Apple device. It is downloaded "
+                           "again when needed for a restore or update.",
+        }),
+        make({
+            .id = "installer.other",
+            .priority = 300,
+            .kinds = KindFilter::file | KindFilter::package,
+            .extensions = {"dmg", "pkg", "mpkg", "xip", "iso"},
+            .category = FileCategory::oldInstallers,
+            .categoryPath = {"Old Installers", "Disk Image or Installer"},
+            .safety = SafetyLevel::reviewRequired,
+            .confidence = 0.7,
+            .action = RecommendedAction::review,
+            .scope = RuleScope::item,
+            .evidence = {"The file has a disk image or installer extension."},
+            .explanation = "A disk image or installer. It may be an installer you no longer need, or an "
+                           "image containing unique files.",
+        }),
+        make({
+            .id = "archive.downloads",
+            .priority = 750,
+            .paths = {"~/Downloads/**"},
+            .kinds = KindFilter::file,
+            .extensions = {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz", "zst", "lz", "lzma"},
+            .category = FileCategory::archives,
+            .categoryPath = {"Downloads", "Archives"},
+            .safety = SafetyLevel::reviewRequired,
+            .confidence = 0.85,
+            .action = RecommendedAction::review,
+            .scope = RuleScope::item,
+            .evidence = {"A compressed archive in your Downloads folder."},
+            .explanation = "A downloaded archive. If you already extracted what you need, it may be "
+                           "removable, but its contents could be the only copy.",
+        }),
+        make({
+            .id = "archive.other",
+            .priority = 250,
+            .kinds = KindFilter::file,
+            .extensions = {"zip", "rar", "7z", "tar", "gz", "tgz", "bz2", "xz", "zst", "lz", "lzma"},
+            .minimumSize = 52428800,
+            .category = FileCategory::archives,
+            .categoryPath = {"Archives"},
+            .safety = SafetyLevel::reviewRequired,
+            .confidence = 0.7,
+            .action = RecommendedAction::review,
+            .scope = RuleScope::item,
+            .evidence = {"The file has a compressed archive extension."},
+            .explanation = "A large compressed archive. It may be a backup or the only copy of its contents, "
+                           "so review it before removing.",
+        }),
+        make({
+            .id = "downloads.document",
+            .priority = 360,
+            .paths = {"~/Downloads/**"},
+            .kinds = KindFilter::file | KindFilter::package,
+            .extensions = {"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "pages", "numbers", "key",
+                           "txt", "rtf", "odt", "ods", "odp", "csv", "epub"},
+            .category = FileCategory::documents,
+            .categoryPath = {"Downloads", "Downloaded Documents"},
+            .safety = SafetyLevel::reviewRequired,
+            .confidence = 0.8,
+            .action = RecommendedAction::review,
+            .scope = RuleScope::item,
+            .evidence = {"A document stored in your Downloads folder."},
+            .explanation = "A document you downloaded. It may be the only copy you have, so Sorvik only "
+                           "suggests reviewing it.",
+        }),
+        make({
+            .id = "downloads.item",
+            .priority = 350,
+            .paths = {"~/Downloads/*"},
+            .category = FileCategory::downloads,
+            .categoryPath = {"Downloads"},
+            .safety = SafetyLevel::reviewRequired,
+            .confidence = 0.75,
+            .action = RecommendedAction::review,
+            .scope = RuleScope::container,
+            .evidence = {"Located in your Downloads folder."},
+            .explanation = "Something you downloaded. Sorvik cannot tell whether you still need it.",
+        }),
+        make({
+            .id = "media.large",
+            .priority = 180,
+            .kinds = KindFilter::file,
+            .extensions = {"mov",  "mp4", "m4v", "mkv", "avi", "wmv",  "flv",  "webm", "mts", "m2ts",
+                           "braw", "r3d", "mxf", "wav", "aif", "aiff", "flac", "caf",  "cr2", "cr3",
+                           "nef",  "arw", "dng", "raf", "orf", "rw2",  "psd",  "psb"},
+            .minimumSize = 52428800,
+            .category = FileCategory::largeMedia,
+            .categoryPath = {"Large Media"},
+            .safety = SafetyLevel::highRisk,
+            .confidence = 0.85,
+            .action = RecommendedAction::archive,
+            .origin = OriginHint::parentName(),
+            .scope = RuleScope::item,
+            .evidence = {"A large file with a video, audio or camera RAW extension."},
+            .explanation = "A large media file. It is probably something you recorded, created or collected; "
+                           "consider archiving it to external storage instead of removing it.",
+        }),
+    };
+    return rules;
+}
+
+} // namespace sorvik::BuiltInRules

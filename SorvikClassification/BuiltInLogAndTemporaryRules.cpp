@@ -1,0 +1,143 @@
+// Crash reports, log folders and files, unfinished downloads and temporary files.
+#include "SorvikClassification/BuiltInRules.hpp"
+
+namespace sorvik::BuiltInRules {
+
+const std::vector<ClassificationRule>& logAndTemporaryRules() {
+    static const std::vector<ClassificationRule> rules{
+        make({
+            .id = "logs.diagnostic-reports",
+            .priority = 900,
+            .paths = {"~/Library/Logs/DiagnosticReports", "~/Library/Application Support/CrashReporter"},
+            .category = FileCategory::crashReports,
+            .categoryPath = {"Logs", "Crash Reports"},
+            .safety = SafetyLevel::lowRisk,
+            .confidence = 0.95,
+            .action = RecommendedAction::moveToTrash,
+            .origin = OriginHint::fixed("macOS crash reporter"),
+            .safeWhenUnmodifiedForDays = 30,
+            .activeWithinDays = 1,
+            .evidence = {"Location where macOS writes crash and hang reports."},
+            .explanation = "Crash and hang reports written by macOS. They help diagnose problems but are not "
+                           "needed once you are not troubleshooting.",
+        }),
+        make({
+            .id = "logs.device-logs",
+            .priority = 900,
+            .paths = {"~/Library/Developer/Xcode/iOS Device Logs"},
+            .category = FileCategory::crashReports,
+            .categoryPath = {"Logs", "Device Logs"},
+            .safety = SafetyLevel::lowRisk,
+            .confidence = 0.9,
+            .action = RecommendedAction::moveToTrash,
+            .origin = OriginHint::fixed("Xcode"),
+            .safeWhenUnmodifiedForDays = 30,
+            .evidence = {"Logs Xcode copied from connected devices."},
+            .explanation = "Crash logs Xcode copied from connected devices. Xcode copies them again from the "
+                           "device when needed.",
+        }),
+        make({
+            .id = "logs.user",
+            .priority = 500,
+            .paths = {"~/Library/Logs/*"},
+            .category = FileCategory::logs,
+            .categoryPath = {"Logs"},
+            .safety = SafetyLevel::lowRisk,
+            .confidence = 0.88,
+            .action = RecommendedAction::moveToTrash,
+            .origin = OriginHint::nodeName(),
+            .safeWhenUnmodifiedForDays = 30,
+            .activeWithinDays = 1,
+            .evidence = {"Located in ~/Library/Logs, where apps record diagnostic information."},
+            .explanation = "Log files written by {origin}. Logs are only useful for troubleshooting; apps "
+                           "create new ones as needed.",
+        }),
+        make({
+            .id = "logs.sandboxed-app",
+            .priority = 820,
+            .paths = {"~/Library/Containers/*/Data/Library/Logs"},
+            .kinds = KindFilter::directoryOrPackage,
+            .category = FileCategory::logs,
+            .categoryPath = {"Logs", "Sandboxed App Logs"},
+            .safety = SafetyLevel::lowRisk,
+            .confidence = 0.85,
+            .action = RecommendedAction::moveToTrash,
+            .origin = OriginHint::componentAfterAnchor(2),
+            .safeWhenUnmodifiedForDays = 30,
+            .activeWithinDays = 1,
+            .evidence = {"The Logs folder inside a sandboxed app's container."},
+            .explanation = "Log files written by {origin}. Logs are only useful for troubleshooting.",
+        }),
+        make({
+            .id = "logs.file",
+            .priority = 200,
+            .kinds = KindFilter::file,
+            .extensions = {"log"},
+            .minimumSize = 10485760,
+            .category = FileCategory::logs,
+            .categoryPath = {"Logs", "Log File"},
+            .safety = SafetyLevel::reviewRequired,
+            .confidence = 0.7,
+            .action = RecommendedAction::review,
+            .origin = OriginHint::parentName(),
+            .scope = RuleScope::item,
+            .activeWithinDays = 1,
+            .evidence = {"The file has a .log extension."},
+            .explanation = "A large log file in “{parent}”. Logs are rarely needed later, but check that "
+                           "nothing is still writing to it and that you are not troubleshooting.",
+        }),
+        make({
+            .id = "temp.sandboxed-app",
+            .priority = 820,
+            .paths = {"~/Library/Containers/*/Data/tmp"},
+            .kinds = KindFilter::directoryOrPackage,
+            .category = FileCategory::temporaryFiles,
+            .categoryPath = {"Temporary Files", "Sandboxed App Temporary Files"},
+            .safety = SafetyLevel::lowRisk,
+            .confidence = 0.85,
+            .action = RecommendedAction::moveToTrash,
+            .origin = OriginHint::componentAfterAnchor(2),
+            .reproducible = true,
+            .safeWhenUnmodifiedForDays = 7,
+            .activeWithinDays = 1,
+            .evidence = {"The tmp folder inside a sandboxed app's container."},
+            .explanation = "Temporary files created by {origin}. Apps are expected to recreate temporary "
+                           "files; quit the app before removing them.",
+        }),
+        make({
+            .id = "temp.incomplete-download",
+            .priority = 780,
+            .paths = {"~/Downloads/**"},
+            .extensions = {"crdownload", "download", "part", "partial", "opdownload"},
+            .category = FileCategory::temporaryFiles,
+            .categoryPath = {"Temporary Files", "Incomplete Download"},
+            .safety = SafetyLevel::reviewRequired,
+            .confidence = 0.85,
+            .action = RecommendedAction::review,
+            .scope = RuleScope::item,
+            .activeWithinDays = 1,
+            .evidence = {"The extension is used by browsers for downloads that have not finished."},
+            .explanation =
+                "An unfinished download. If no download is in progress, it is not usable and can be removed.",
+        }),
+        make({
+            .id = "temp.files",
+            .priority = 150,
+            .kinds = KindFilter::file,
+            .extensions = {"tmp", "temp"},
+            .category = FileCategory::temporaryFiles,
+            .categoryPath = {"Temporary Files"},
+            .safety = SafetyLevel::reviewRequired,
+            .confidence = 0.6,
+            .action = RecommendedAction::review,
+            .scope = RuleScope::item,
+            .activeWithinDays = 1,
+            .evidence = {"The file has a temporary-file extension."},
+            .explanation = "A file named like a temporary file. Programs sometimes leave these behind, but "
+                           "some keep data in them while running.",
+        }),
+    };
+    return rules;
+}
+
+} // namespace sorvik::BuiltInRules

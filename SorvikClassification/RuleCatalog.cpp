@@ -1,0 +1,231 @@
+#include "SorvikClassification/RuleCatalog.hpp"
+
+#include "SorvikClassification/BuiltInRules.hpp"
+#include "SorvikCore/ByteFormatting.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <span>
+#include <stdexcept>
+
+namespace sorvik {
+
+namespace {
+
+// Chains of refinements are followed this far at most, so a cycle cannot hang a lookup.
+constexpr int maximumRefinementSteps = 16;
+constexpr std::size_t maximumRules = std::numeric_limits<std::uint16_t>::max();
+
+std::span<const std::uint16_t> positionsUnder(const RuleCatalog::PositionsByText& index,
+                                              std::string_view key) {
+    const auto found = index.find(key);
+    return found == index.end() ? std::span<const std::uint16_t>{}
+                                : std::span<const std::uint16_t>(found->second);
+}
+
+// The distinct literal names that end every pattern, or none when some pattern ends otherwise.
+std::vector<std::string> lastLiterals(const std::vector<PathPattern>& patterns) {
+    std::vector<std::string> names;
+    for (const auto& pattern : patterns) {
+        const auto& segments = pattern.segments();
+        if (segments.empty() || segments.back().kind != PathPattern::Segment::Kind::literal)
+            return {};
+        if (std::find(names.begin(), names.end(), segments.back().text) == names.end())
+            names.push_back(segments.back().text);
+    }
+    return names;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
+std::string escapedCell(std::string_view cell) {
+    std::string out;
+    for (const char c : cell) {
+        if (c == '|')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string matchCell(const ClassificationRule& rule) {
+    const auto& match = rule.match();
+    std::vector<std::string> parts;
+    for (const auto& pattern : match.paths)
+        parts.push_back("`" + pattern.source() + "`");
+    if (!match.extensions.empty()) {
+        std::vector<std::string> extensions;
+        for (const auto& extension : match.extensions) // a std::set, already ascending
+            extensions.push_back("." + extension);
+        parts.push_back("ext: " + joined(extensions, " "));
+    }
+    if (!match.parentMarkers.isEmpty())
+        parts.push_back("parent has " + joined(match.parentMarkers.displayNames(), " / "));
+    if (!match.ownMarkers.isEmpty())
+        parts.push_back("contains " + joined(match.ownMarkers.displayNames(), " / "));
+    if (match.minimumSize > 0)
+        parts.push_back("≥ " + ByteFormatting::format(match.minimumSize));
+    if (rule.refines())
+        parts.push_back("inside `" + *rule.refines() + "`");
+    return joined(parts, "<br>");
+}
+
+std::string tableLine(const std::vector<std::string>& cells) {
+    std::vector<std::string> escaped;
+    for (const auto& cell : cells)
+        escaped.push_back(escapedCell(cell));
+    return "| " + joined(escaped, " | ") + " |";
+}
+
+} // namespace
+
+RuleCatalog::RuleCatalog(std::vector<ClassificationRule> rules) : rules_(std::move(rules)) {
+    if (rules_.size() > maximumRules)
+        throw std::invalid_argument("a rule catalogue holds at most 65535 rules");
+    std::sort(rules_.begin(), rules_.end(), [](const ClassificationRule& a, const ClassificationRule& b) {
+        return a.priority() != b.priority() ? a.priority() > b.priority() : a.id() < b.id();
+    });
+    for (std::size_t position = 0; position < rules_.size(); ++position)
+        if (!positionByID_.emplace(rules_[position].id(), static_cast<std::uint16_t>(position)).second)
+            throw std::invalid_argument("the rule identifier \"" + rules_[position].id() + "\" is repeated");
+    for (std::size_t position = 0; position < rules_.size(); ++position)
+        index(static_cast<std::uint16_t>(position));
+}
+
+void RuleCatalog::index(std::uint16_t position) {
+    const auto& rule = rules_[position];
+    ownMarkerBits_ |= rule.match().ownMarkers;
+    if (rule.refines()) {
+        refinementsByRoot_[std::string(builderRoot(rule))].push_back(position);
+        return;
+    }
+    if (const auto names = lastLiterals(rule.match().paths); !names.empty()) {
+        for (const auto& name : names)
+            topLevelByName_[name].push_back(position);
+    } else if (!rule.match().extensions.empty()) {
+        for (const auto& extension : rule.match().extensions)
+            topLevelByExtension_[extension].push_back(position);
+    } else {
+        topLevelGeneric_.push_back(position);
+    }
+}
+
+// The root under which a refinement is indexed; it may name no rule, which leaves the refinement
+// unreachable.
+std::string_view RuleCatalog::builderRoot(const ClassificationRule& refinement) const {
+    std::string_view root = *refinement.refines();
+    for (int step = 0; step < maximumRefinementSteps; ++step) {
+        const auto* next = ruleWithIdentifier(root);
+        if (!next || !next->refines())
+            break;
+        root = *next->refines();
+    }
+    return root;
+}
+
+const RuleCatalog& RuleCatalog::builtIn() {
+    static const RuleCatalog catalog(BuiltInRules::all());
+    return catalog;
+}
+
+std::optional<RuleCatalog::IndexedRule> RuleCatalog::firstMatchingRule(const ClassificationContext& context,
+                                                                       const ChildRuleFilter* filter) const {
+    const auto& components = context.location.components;
+    std::span<const std::uint16_t> lists[] = {
+        components.empty() ? std::span<const std::uint16_t>{}
+                           : positionsUnder(topLevelByName_, components.back()),
+        context.fileExtension.empty() ? std::span<const std::uint16_t>{}
+                                      : positionsUnder(topLevelByExtension_, context.fileExtension),
+        filter ? std::span<const std::uint16_t>(filter->generic)
+               : std::span<const std::uint16_t>(topLevelGeneric_),
+    };
+    // Merge the ascending lists so that candidates are tried once each, in catalogue order.
+    for (;;) {
+        std::uint16_t next = std::numeric_limits<std::uint16_t>::max();
+        for (const auto& list : lists)
+            if (!list.empty())
+                next = std::min(next, list.front());
+        if (next == std::numeric_limits<std::uint16_t>::max())
+            return std::nullopt;
+        for (auto& list : lists)
+            if (!list.empty() && list.front() == next)
+                list = list.subspan(1);
+        if (rules_[next].match().matches(context))
+            return IndexedRule{static_cast<std::uint16_t>(next + 1), &rules_[next]};
+    }
+}
+
+std::optional<RuleCatalog::IndexedRule> RuleCatalog::refinement(const ClassificationContext& context,
+                                                                std::string_view root) const {
+    for (const auto position : positionsUnder(refinementsByRoot_, root))
+        if (rules_[position].match().matches(context))
+            return IndexedRule{static_cast<std::uint16_t>(position + 1), &rules_[position]};
+    return std::nullopt;
+}
+
+const ClassificationRule* RuleCatalog::rule(std::uint16_t index) const {
+    return index == 0 || index > rules_.size() ? nullptr : &rules_[index - 1];
+}
+
+std::optional<std::size_t> RuleCatalog::position(std::string_view id) const {
+    const auto found = positionByID_.find(id);
+    return found == positionByID_.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+}
+
+const ClassificationRule* RuleCatalog::ruleWithIdentifier(std::string_view id) const {
+    const auto found = position(id);
+    return found ? &rules_[*found] : nullptr;
+}
+
+std::optional<std::uint16_t> RuleCatalog::compactIndex(std::string_view id) const {
+    const auto found = position(id);
+    return found ? std::optional<std::uint16_t>(static_cast<std::uint16_t>(*found + 1)) : std::nullopt;
+}
+
+std::string_view RuleCatalog::rootIdentifier(const ClassificationRule& rule) const {
+    const auto* current = &rule;
+    for (int step = 0; step < maximumRefinementSteps && current->refines(); ++step) {
+        const auto* next = ruleWithIdentifier(*current->refines());
+        if (!next)
+            break;
+        current = next;
+    }
+    return current->id();
+}
+
+RuleCatalog::ChildRuleFilter RuleCatalog::childRuleFilter(const ClassificationLocation& folder) const {
+    ChildRuleFilter filter;
+    for (const auto position : topLevelGeneric_)
+        if (rules_[position].match().canMatchChild(folder.components, folder.homeComponentCount))
+            filter.generic.push_back(position);
+    return filter;
+}
+
+std::string RuleCatalog::markdownTable() const {
+    std::vector<std::string> lines{
+        "| Identifier | Priority | Matches | Category | Safety | Confidence | Action | Scope |",
+        "| --- | --- | --- | --- | --- | --- | --- | --- |",
+    };
+    for (const auto& rule : rules_)
+        lines.push_back(tableLine({
+            "`" + rule.id() + "`",
+            std::to_string(rule.priority()),
+            matchCell(rule),
+            joined(rule.categoryPath(), " › "),
+            title(rule.safety()),
+            std::to_string(static_cast<std::int64_t>(rule.confidence() * 100)) + "%",
+            title(rule.action()),
+            std::string(name(rule.scope())),
+        }));
+    return joined(lines, "\n");
+}
+
+} // namespace sorvik

@@ -1,0 +1,111 @@
+// The rules in one fixed order (priority descending, then identifier), indexed so that classifying
+// one item tests only the rules found by its name, by its extension and the generic ones. A rule's
+// 1-based position is the rule index that every scanned node stores.
+#pragma once
+
+#include "SorvikClassification/ClassificationContext.hpp"
+#include "SorvikClassification/ClassificationLocation.hpp"
+#include "SorvikClassification/ClassificationRule.hpp"
+#include "SorvikCore/ProjectMarkers.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sorvik {
+
+class RuleCatalog {
+public:
+    // Zero-based positions in `rules`, ascending.
+    using Positions = std::vector<std::uint16_t>;
+
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    using PositionsByText = std::unordered_map<std::string, Positions, TextHash, std::equal_to<>>;
+
+    // The generic rules that can match some direct child of one particular folder.
+    struct ChildRuleFilter {
+        Positions generic;
+        bool operator==(const ChildRuleFilter&) const = default;
+    };
+
+    // A rule with its rule index (position + 1).
+    struct IndexedRule {
+        std::uint16_t index;
+        const ClassificationRule* rule;
+    };
+
+    // The version recorded with every scan session: stored rule indexes mean the same rules only
+    // under the same version.
+    static constexpr std::int64_t version = 1;
+
+    // Rules in any order, with distinct identifiers and at most 65,535 of them; fails with
+    // std::invalid_argument otherwise.
+    explicit RuleCatalog(std::vector<ClassificationRule> rules);
+
+    // The catalogue of the built-in rules, built once on first use.
+    static const RuleCatalog& builtIn();
+
+    // The first top-level rule in catalogue order that matches; `filter` narrows the generic rules
+    // to those that can reach a child of the item's folder. Allocates nothing.
+    std::optional<IndexedRule> firstMatchingRule(const ClassificationContext& context,
+                                                 const ChildRuleFilter* filter = nullptr) const;
+
+    // The first refinement of the root that matches. Allocates nothing.
+    std::optional<IndexedRule> refinement(const ClassificationContext& context, std::string_view root) const;
+
+    // The rule at index - 1; none for 0 or beyond the last rule.
+    const ClassificationRule* rule(std::uint16_t index) const;
+    const ClassificationRule* ruleWithIdentifier(std::string_view id) const;
+    std::optional<std::uint16_t> compactIndex(std::string_view id) const;
+
+    // The identifier at the top of the rule's chain of refinements, followed through rules of this
+    // catalogue for at most 16 steps; its own identifier when it refines nothing.
+    std::string_view rootIdentifier(const ClassificationRule& rule) const;
+
+    // The union of every rule's own markers: a folder is classified again with its own markers
+    // known only when they share a bit with this.
+    ProjectMarkers ownMarkerBits() const { return ownMarkerBits_; }
+
+    ChildRuleFilter childRuleFilter(const ClassificationLocation& folder) const;
+
+    // The catalogue as a Markdown table for review, one line per rule, no trailing line feed.
+    std::string markdownTable() const;
+
+    const std::vector<ClassificationRule>& rules() const { return rules_; }
+    const std::unordered_map<std::string, std::uint16_t, TextHash, std::equal_to<>>& positionByID() const {
+        return positionByID_;
+    }
+    // Rules whose every pattern ends in a literal name, by that lower-case name.
+    const PositionsByText& topLevelByName() const { return topLevelByName_; }
+    // Rules not indexed by name that require one of a set of extensions, by extension.
+    const PositionsByText& topLevelByExtension() const { return topLevelByExtension_; }
+    // Top-level rules indexed neither by name nor by extension.
+    const Positions& topLevelGeneric() const { return topLevelGeneric_; }
+    // Refinements by the identifier at the root of their chain.
+    const PositionsByText& refinementsByRoot() const { return refinementsByRoot_; }
+
+private:
+    std::optional<std::size_t> position(std::string_view id) const;
+    std::string_view builderRoot(const ClassificationRule& refinement) const;
+    void index(std::uint16_t position);
+
+    std::vector<ClassificationRule> rules_;
+    std::unordered_map<std::string, std::uint16_t, TextHash, std::equal_to<>> positionByID_;
+    PositionsByText topLevelByName_;
+    PositionsByText topLevelByExtension_;
+    Positions topLevelGeneric_;
+    PositionsByText refinementsByRoot_;
+    ProjectMarkers ownMarkerBits_;
+};
+
+} // namespace sorvik
