@@ -10,6 +10,7 @@
 #include "SorvikClassification/ClassificationLocation.hpp"
 #include "SorvikClassification/ClassificationRule.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
+#include "SorvikCore/ClassificationResult.hpp"
 #include "SorvikCore/CompactClassification.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/ProtectedPathPolicy.hpp"
@@ -53,6 +54,13 @@ public:
     // or it inherited itself, else whatever it received from further up.
     static std::optional<CompactClassification>
     inheritableClassification(CompactClassification own, std::optional<CompactClassification> inherited);
+
+    // The full verdict on an item, from the rule its compact classification names (the ancestor's
+    // for an inherited one; computed when none is given), the protected-path policy, the item's
+    // facts and, when given, the installed applications. Reads no disk and changes nothing.
+    ClassificationResult classify(const ClassificationContext& context,
+                                  std::optional<CompactClassification> compact,
+                                  const ApplicationInventory* inventory, Date now) const;
 
     // 0 for 0 or less; else min(1, confidence) as a percentage, halves rounded away from zero.
     static std::uint8_t confidencePercent(double confidence);

@@ -3,6 +3,7 @@
 #include "SorvikClassification/ClassificationEngine.hpp"
 #include "SorvikClassification/KnownOrigins.hpp"
 #include "SorvikCore/ByteFormatting.hpp"
+#include "SorvikCore/FileURL.hpp"
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"
@@ -35,15 +36,6 @@ std::string_view withoutTrailingSlashes(std::string_view path) {
     return path;
 }
 
-// The last component of a path; "/" for the root.
-std::string_view lastComponent(std::string_view path) {
-    path = withoutTrailingSlashes(path);
-    if (path == "/")
-        return path;
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // The name of the folder that holds the path: "/" for the root and its children, empty for a bare
 // name.
 std::string_view folderName(std::string_view path) {
@@ -51,7 +43,10 @@ std::string_view folderName(std::string_view path) {
     const auto slash = path.rfind('/');
     if (slash == std::string_view::npos)
         return {};
-    return slash == 0 ? std::string_view("/") : lastComponent(path.substr(0, slash));
+    if (slash == 0)
+        return "/";
+    const auto parent = path.substr(0, slash);
+    return parent.substr(parent.rfind('/') + 1);
 }
 
 void replaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
@@ -129,15 +124,15 @@ std::optional<std::string> ClassificationEngine::resolveOrigin(const Classificat
         return KnownOrigins::applicationName(components[static_cast<std::size_t>(position)], inventory);
     }
     case OriginHint::Kind::nodeName: {
-        auto name = lastComponent(originPath);
+        auto name = FileURL::lastPathComponent(originPath);
         if (name.ends_with(".app"))
-            name.remove_suffix(4);
+            name.resize(name.size() - 4);
         return KnownOrigins::applicationName(name, inventory);
     }
     case OriginHint::Kind::parentName:
         return std::string(folderName(originPath));
     case OriginHint::Kind::nodeNameWithoutHashSuffix:
-        return nameWithoutHashSuffix(lastComponent(originPath));
+        return nameWithoutHashSuffix(FileURL::lastPathComponent(originPath));
     }
     return std::nullopt;
 }
@@ -145,7 +140,7 @@ std::optional<std::string> ClassificationEngine::resolveOrigin(const Classificat
 std::string ClassificationEngine::fillExplanation(std::string_view explanationTemplate,
                                                   std::string_view originPath,
                                                   const std::optional<std::string>& origin) {
-    const auto name = lastComponent(originPath);
+    const auto name = FileURL::lastPathComponent(originPath);
     std::string text(explanationTemplate);
     replaceAll(text, "{name}", name);
     replaceAll(text, "{origin}", origin ? std::string_view(*origin) : name);

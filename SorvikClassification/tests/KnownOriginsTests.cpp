@@ -43,7 +43,7 @@ TEST(KnownOrigins, TableIsAskedBeforeTheInventory) {
     testing::StubInventory inventory;
     EXPECT_EQ(KnownOrigins::applicationName("com.spotify.client", &inventory), "Spotify");
     EXPECT_EQ(KnownOrigins::applicationName("Not A Bundle", &inventory), "Not A Bundle");
-    EXPECT_EQ(inventory.queries, 0);
+    EXPECT_EQ(inventory.nameQueries, 0);
 }
 
 TEST(KnownOrigins, BundleIdentifierShape) {
