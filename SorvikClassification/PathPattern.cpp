@@ -3,7 +3,17 @@
 #include "SorvikClassification/Hashing.hpp"
 #include "SorvikCore/Text.hpp"
 
+#include <algorithm>
+
 namespace sorvik {
+
+namespace {
+
+bool isGlobstar(const PathPattern::Segment& segment) {
+    return segment.kind == PathPattern::Segment::Kind::globstar;
+}
+
+} // namespace
 
 PathPattern::Segment PathPattern::Segment::parse(std::string_view piece) {
     const auto lower = text::lowercased(piece);
@@ -87,6 +97,13 @@ bool PathPattern::matchSegments(std::span<const Segment> segments, std::span<con
         if (segment.kind == Segment::Kind::globstar) {
             if (segments.empty())
                 return true;
+            // Without a further globstar every remaining segment takes exactly one component, so
+            // only one absorption can lead to a match.
+            if (std::none_of(segments.begin(), segments.end(), isGlobstar)) {
+                const auto available = components.size() + (child ? 1 : 0);
+                return available >= segments.size() &&
+                       matchSegments(segments, components.subspan(available - segments.size()), child);
+            }
             // The shortest absorption that leads to a match is found first.
             for (std::size_t taken = 0; taken <= components.size(); ++taken)
                 if (matchSegments(segments, components.subspan(taken), child))
