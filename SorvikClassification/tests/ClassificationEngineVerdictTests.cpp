@@ -754,3 +754,79 @@ TEST(ClassificationEngineVerdict, AskNoInventoryWithoutNeed) {
 
 } // namespace
 } // namespace sorvik
+
+namespace sorvik {
+namespace {
+
+using namespace testing;
+
+// A scan's way through the built-in rules: each folder's compact classification, then what it hands
+// down, then the full verdict of the deepest item.
+TEST(ClassificationEngineVerdict, BuiltInRulesAlongAScannedPath) {
+    const ClassificationEngine engine(engineHome, RuleCatalog::builtIn());
+    StubInventory inventory;
+    inventory.installedNames = {"kept"};
+    const struct {
+        const char* label;
+        std::vector<std::string> folders; // below the home folder, each listed in turn
+        NodeKind kind;                    // of the last one
+        std::string ruleIdentifier;
+        SafetyLevel safety;
+        RecommendedAction action;
+        std::string explanationStart;
+    } table[]{
+        {"a user cache inherited two levels down",
+         {"Library", "Caches", "com.example.tool", "blobs", "data.bin"},
+         NodeKind::file,
+         "cache.user",
+         SafetyLevel::lowRisk,
+         RecommendedAction::moveToTrash,
+         "Part of “com.example.tool” (Caches)."},
+        {"an orphaned sandbox container",
+         {"Library", "Containers", "com.example.gone"},
+         NodeKind::directory,
+         "appsupport.sandbox-container",
+         SafetyLevel::reviewRequired,
+         RecommendedAction::review,
+         "Private storage of the sandboxed app gone."},
+        {"the keychain folder",
+         {"Library", "Keychains", "login.keychain-db"},
+         NodeKind::file,
+         "policy.keychain",
+         SafetyLevel::protected_,
+         RecommendedAction::protected_,
+         defaultExplanation(ProtectionReason::keychain)},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.label);
+        auto location = engine.location(engineHome);
+        std::optional<CompactClassification> inherited;
+        std::optional<std::string> inheritedPath;
+        CompactClassification compact;
+        std::optional<ClassificationContext> context;
+        for (std::size_t i = 0; i < row.folders.size(); ++i) {
+            const bool last = i + 1 == row.folders.size();
+            location = location.appending(row.folders[i], engine.homeComponents());
+            const auto kind = last ? row.kind : NodeKind::directory;
+            context.emplace(location, row.folders[i], kind);
+            if (isContainer(kind))
+                context->flags = NodeFlags::directory;
+            context->inherited = inherited;
+            context->inheritedFromPath = inheritedPath;
+            const auto filter = engine.catalog().childRuleFilter(
+                engine.location(location.path.substr(0, location.path.rfind('/'))));
+            compact = engine.compactClassification(*context, &filter, now);
+            if (compact.traits.contains(ClassificationTraits::coversContents))
+                inheritedPath = location.path;
+            inherited = ClassificationEngine::inheritableClassification(compact, inherited);
+        }
+        const auto result = engine.classify(*context, compact, &inventory, now);
+        EXPECT_EQ(result.ruleIdentifier(), row.ruleIdentifier);
+        EXPECT_EQ(result.safetyLevel(), row.safety);
+        EXPECT_EQ(result.recommendedAction(), row.action);
+        EXPECT_TRUE(result.explanation().starts_with(row.explanationStart)) << result.explanation();
+    }
+}
+
+} // namespace
+} // namespace sorvik
