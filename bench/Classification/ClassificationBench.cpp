@@ -299,7 +299,8 @@ struct Totals {
     double compact = 0;  // seconds
     double policy = 0;   // seconds, the protected-path policy alone, which compact classification asks
     std::uint64_t compactAllocations = 0;
-    std::uint64_t rules = 0; // entries that got a rule
+    std::uint64_t rules = 0;     // entries that got a rule
+    std::uint64_t inherited = 0; // of which by inheritance from a folder above
 };
 
 double since(Clock::time_point start) {
@@ -437,6 +438,8 @@ Totals walk(const ClassificationEngine& engine, Date now) {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (results[i].ruleIndex != 0)
                 ++totals.rules;
+            if (results[i].traits.contains(ClassificationTraits::inherited))
+                ++totals.inherited;
             if (entries[i].kind == NodeKind::directory)
                 pending.push_back({work.path + "/" + entries[i].name, std::move(contexts[i].location),
                                    NodeKind::directory, results[i], handed, handedPath, markers});
@@ -465,9 +468,10 @@ int main() {
     }
 
     const auto n = best.entries;
-    std::printf("Tree: %s, %llu entries in %llu folders; %llu entries matched a rule\n", treeRoot.c_str(),
-                static_cast<unsigned long long>(n), static_cast<unsigned long long>(best.folders),
-                static_cast<unsigned long long>(best.rules));
+    std::printf("Tree: %s, %llu entries in %llu folders; %llu got a rule, %llu of them inherited\n",
+                treeRoot.c_str(), static_cast<unsigned long long>(n),
+                static_cast<unsigned long long>(best.folders), static_cast<unsigned long long>(best.rules),
+                static_cast<unsigned long long>(best.inherited));
     std::printf("Best of 3 warm passes, one thread, ns per entry:\n");
     std::printf("  statx                          %8.1f\n", perEntry(best.statx, n));
     std::printf("  compact classification         %8.1f  (%.1f %% of statx; bar 10 %%)\n",
