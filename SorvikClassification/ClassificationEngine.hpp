@@ -1,0 +1,98 @@
+// The rule-based classifier: an immutable value built once from the rule catalogue, the home folder
+// and the protected system roots, and copied into every service that classifies. It gives each
+// scanned entry its six-byte compact classification and, when a node is shown, the full verdict
+// with evidence and explanation. Copies share one catalogue; every operation may run on any number
+// of threads at once.
+#pragma once
+
+#include "SorvikClassification/ApplicationInventory.hpp"
+#include "SorvikClassification/ClassificationContext.hpp"
+#include "SorvikClassification/ClassificationLocation.hpp"
+#include "SorvikClassification/ClassificationRule.hpp"
+#include "SorvikClassification/RuleCatalog.hpp"
+#include "SorvikCore/ClassificationResult.hpp"
+#include "SorvikCore/CompactClassification.hpp"
+#include "SorvikCore/Date.hpp"
+#include "SorvikCore/ProtectedPathPolicy.hpp"
+#include "SorvikCore/ProtectionReason.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sorvik {
+
+class ClassificationEngine {
+public:
+    // The rule identifier of a verdict that neither a rule nor the protected-path policy produced.
+    static constexpr std::string_view unknownRuleIdentifier = "heuristic.unknown";
+
+    ClassificationEngine(
+        std::string_view homeDirectory, RuleCatalog catalog,
+        const std::vector<std::string>& systemRoots = ProtectedPathPolicy::defaultSystemRoots());
+
+    const RuleCatalog& catalog() const { return *catalog_; }
+    const ProtectedPathPolicy& policy() const { return policy_; }
+    // Normalised.
+    const std::string& homeDirectory() const { return homeDirectory_; }
+    // The home folder's lower-cased components.
+    const std::vector<std::string>& homeComponents() const { return homeComponents_; }
+
+    ClassificationLocation location(std::string_view path) const;
+
+    // The verdict stored for a scanned entry, from the context alone. The scanner passes the child
+    // rule filter of the folder being listed; without one every generic rule is tried. Reads no
+    // disk and takes no lock.
+    CompactClassification compactClassification(const ClassificationContext& context,
+                                                const RuleCatalog::ChildRuleFilter* filter, Date now) const;
+
+    // What a folder hands to its children: its own classification when a rule covers its contents
+    // or it inherited itself, else whatever it received from further up.
+    static std::optional<CompactClassification>
+    inheritableClassification(CompactClassification own, std::optional<CompactClassification> inherited);
+
+    // The full verdict on an item, from the rule its compact classification names (the ancestor's
+    // for an inherited one; computed when none is given), the protected-path policy, the item's
+    // facts and, when given, the installed applications. Reads no disk and changes nothing.
+    ClassificationResult classify(const ClassificationContext& context,
+                                  std::optional<CompactClassification> compact,
+                                  const ApplicationInventory* inventory, Date now) const;
+
+    // 0 for 0 or less; else min(1, confidence) as a percentage, halves rounded away from zero.
+    static std::uint8_t confidencePercent(double confidence);
+
+    // The origin a rule's hint names for the item; `originPath` is the path of the ancestor the item
+    // inherited from, or its own.
+    static std::optional<std::string> resolveOrigin(const ClassificationRule& rule,
+                                                    const ClassificationContext& context,
+                                                    std::string_view originPath,
+                                                    const ApplicationInventory* inventory);
+
+    // The template with "{name}", then "{origin}", then "{parent}" replaced, each everywhere.
+    static std::string fillExplanation(std::string_view explanationTemplate, std::string_view originPath,
+                                       const std::optional<std::string>& origin);
+
+    // The name without a "-" and the generated suffix of 20 or more lower-case letters after it.
+    static std::string nameWithoutHashSuffix(std::string_view name);
+
+    // The installed application (one of `installedNames`, lower-case) whose name an installer's file
+    // name carries.
+    static std::optional<std::string>
+    installedApplicationMatchingInstaller(std::string_view fileName,
+                                          const std::set<std::string>& installedNames);
+
+    static std::string protectionEvidenceText(ProtectionReason reason);
+    static std::string formattedByteCount(std::int64_t bytes);
+
+private:
+    std::shared_ptr<const RuleCatalog> catalog_;
+    ProtectedPathPolicy policy_;
+    std::string homeDirectory_;
+    std::vector<std::string> homeComponents_;
+};
+
+} // namespace sorvik
