@@ -88,13 +88,13 @@ CompactClassification ClassificationEngine::compactClassification(const Classifi
                                                                   const RuleCatalog::ChildRuleFilter* filter,
                                                                   Date now) const {
     const auto& catalog = *catalog_;
-    const auto protection = policy_.evaluate(context.location.path);
+    const auto protection = policy_.judgeNormalized(context.location.path);
     const ClassificationRule* inherited =
         context.inherited ? catalog.rule(context.inherited->ruleIndex) : nullptr;
 
     // Inside a subtree rule only its refinements can classify an item.
     const auto own = inherited && inherited->scope() == RuleScope::subtree
-                         ? catalog.refinement(context, catalog.rootIdentifier(*inherited))
+                         ? catalog.refinementUnderRootOf(context, context.inherited->ruleIndex)
                          : catalog.firstMatchingRule(context, filter);
 
     CompactClassification result = CompactClassification::unclassified;

@@ -98,6 +98,11 @@ RuleCatalog::RuleCatalog(std::vector<ClassificationRule> rules) : rules_(std::mo
             throw std::invalid_argument("the rule identifier \"" + rules_[position].id() + "\" is repeated");
     for (std::size_t position = 0; position < rules_.size(); ++position)
         index(static_cast<std::uint16_t>(position));
+    refinementsUnderRoot_.reserve(rules_.size());
+    for (const auto& rule : rules_) {
+        const auto under = positionsUnder(refinementsByRoot_, rootIdentifier(rule));
+        refinementsUnderRoot_.emplace_back(under.begin(), under.end());
+    }
 }
 
 void RuleCatalog::index(std::uint16_t position) {
@@ -165,7 +170,20 @@ std::optional<RuleCatalog::IndexedRule> RuleCatalog::firstMatchingRule(const Cla
 
 std::optional<RuleCatalog::IndexedRule> RuleCatalog::refinement(const ClassificationContext& context,
                                                                 std::string_view root) const {
-    for (const auto position : positionsUnder(refinementsByRoot_, root))
+    return firstMatching(context, positionsUnder(refinementsByRoot_, root));
+}
+
+std::optional<RuleCatalog::IndexedRule>
+RuleCatalog::refinementUnderRootOf(const ClassificationContext& context, std::uint16_t index) const {
+    if (index == 0 || index > refinementsUnderRoot_.size())
+        return std::nullopt;
+    return firstMatching(context, refinementsUnderRoot_[index - 1]);
+}
+
+std::optional<RuleCatalog::IndexedRule>
+RuleCatalog::firstMatching(const ClassificationContext& context,
+                           std::span<const std::uint16_t> positions) const {
+    for (const auto position : positions)
         if (rules_[position].match().matches(context))
             return IndexedRule{static_cast<std::uint16_t>(position + 1), &rules_[position]};
     return std::nullopt;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +64,12 @@ public:
     // The first refinement of the root that matches. Allocates nothing.
     std::optional<IndexedRule> refinement(const ClassificationContext& context, std::string_view root) const;
 
+    // refinement(context, rootIdentifier(rule)) for the rule at index - 1, none for no such rule;
+    // the lookups by text were done when the catalogue was built, since this runs for every item
+    // inside a subtree rule.
+    std::optional<IndexedRule> refinementUnderRootOf(const ClassificationContext& context,
+                                                     std::uint16_t index) const;
+
     // The rule at index - 1; none for 0 or beyond the last rule.
     const ClassificationRule* rule(std::uint16_t index) const;
     const ClassificationRule* ruleWithIdentifier(std::string_view id) const;
@@ -96,6 +103,8 @@ public:
 
 private:
     std::optional<std::size_t> position(std::string_view id) const;
+    std::optional<IndexedRule> firstMatching(const ClassificationContext& context,
+                                             std::span<const std::uint16_t> positions) const;
     std::string_view builderRoot(const ClassificationRule& refinement) const;
     void index(std::uint16_t position);
 
@@ -105,6 +114,8 @@ private:
     PositionsByText topLevelByExtension_;
     Positions topLevelGeneric_;
     PositionsByText refinementsByRoot_;
+    // By position: the refinements under the root of that rule's chain.
+    std::vector<Positions> refinementsUnderRoot_;
     ProjectMarkers ownMarkerBits_;
 };
 

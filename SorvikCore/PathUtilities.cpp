@@ -3,6 +3,7 @@
 #include "SorvikCore/Text.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
@@ -133,6 +134,25 @@ std::string normalize(std::string_view path) {
     if (!out.empty())
         out.erase(0, 1);
     return out;
+}
+
+bool isNormalized(std::string_view path) {
+    if (path.empty() || path == "/")
+        return true;
+    // Empty, "." and ".." components are what normalize drops; a trailing "/" leaves an empty one.
+    const char* start = path.data() + (path.front() == '/' ? 1 : 0);
+    const char* const end = path.data() + path.size();
+    for (;;) {
+        const auto* found =
+            static_cast<const char*>(std::memchr(start, '/', static_cast<std::size_t>(end - start)));
+        const char* const stop = found ? found : end;
+        const auto length = stop - start;
+        if (length == 0 || (start[0] == '.' && (length == 1 || (length == 2 && start[1] == '.'))))
+            return false;
+        if (stop == end)
+            return true;
+        start = stop + 1;
+    }
 }
 
 bool isInside(std::string_view path, std::string_view ancestor) {

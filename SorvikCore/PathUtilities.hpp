@@ -15,6 +15,8 @@ namespace sorvik::PathUtilities {
 // even at the start of a relative path), no trailing "/". An absolute path stays absolute ("/" when
 // everything cancels); the empty path stays empty. No "~" expansion, no links, no case change.
 std::string normalize(std::string_view path);
+// Whether normalize would give the path back unchanged; allocates nothing.
+bool isNormalized(std::string_view path);
 
 // True when the path is the ancestor or lies below it, letters compared without regard to case and
 // the boundary at a "/". The ancestor "/" contains every absolute path (and the empty one).

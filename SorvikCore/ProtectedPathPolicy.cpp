@@ -3,8 +3,9 @@
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"
 
+#include <algorithm>
 #include <array>
-#include <unordered_set>
+#include <cstring>
 #include <utility>
 
 namespace sorvik {
@@ -88,12 +89,16 @@ constexpr std::array<std::string_view, 4> structuralOutsideHome{"/users", "/user
 constexpr std::array<std::string_view, 2> systemApplications{"/applications/safari.app",
                                                              "/applications/utilities"};
 constexpr std::string_view keychains = "library/keychains";
+// The first components, lower-cased, of every folder listed above inside the home folder.
+constexpr std::array<std::string_view, 24> listedHomeFolders{
+    "library", ".ssh",         ".gnupg", ".aws",         ".azure",  ".kube",     ".password-store", ".docker",
+    ".config", ".terraform.d", ".oci",   ".vault-token", "desktop", "documents", "downloads",       "movies",
+    "music",   "pictures",     "public", "applications", "sites",   ".trash",    ".local",          ".cache",
+};
 constexpr std::string_view settings = "library/preferences";
 
-// The lists in the lower case in which they are compared, and the two credential sets; built once.
+// The lists in the lower case in which they are compared; built once.
 struct Lists {
-    std::unordered_set<std::string_view> names{credentialNames.begin(), credentialNames.end()};
-    std::unordered_set<std::string_view> extensions{credentialExtensions.begin(), credentialExtensions.end()};
     std::vector<std::pair<std::string, FileCategory>> structural;
     std::vector<std::string> personal;
 
@@ -110,32 +115,77 @@ const Lists& lists() {
     return built;
 }
 
-// At X: equal to it, or below it at a "/".
+// At X: equal to it, or below it at a "/". The boundary is tested first: it rules out most folders
+// without comparing any text, and this runs for every scanned entry.
 bool atOrBelow(std::string_view path, std::string_view folder) {
-    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+    return path.size() >= folder.size() && (path.size() == folder.size() || path[folder.size()] == '/') &&
+           path.starts_with(folder);
+}
+
+// The short fixed lists are scanned: cheaper than hashing the name.
+template <std::size_t N> bool isOneOf(std::string_view text, const std::array<std::string_view, N>& list) {
+    return std::find(list.begin(), list.end(), text) != list.end();
 }
 
 // The extension as isCredentialFileName reads it, of a lower-cased name.
 std::string_view extension(std::string_view name) {
-    const auto dot = name.rfind('.');
-    return dot == std::string_view::npos || dot == 0 ? std::string_view{} : name.substr(dot + 1);
+    const auto* dot = static_cast<const char*>(::memrchr(name.data(), '.', name.size()));
+    return dot == nullptr || dot == name.data()
+               ? std::string_view{}
+               : name.substr(static_cast<std::size_t>(dot - name.data()) + 1);
 }
 
 // A lower-cased last path component that names credentials: the fixed names, ".env." with any
 // suffix but the three that mark a template, or a credential extension.
 bool isCredentialName(std::string_view name) {
-    const auto& sets = lists();
-    if (sets.names.contains(name))
+    if (isOneOf(name, credentialNames))
         return true;
     if (name.starts_with(".env.") && !name.ends_with(".example") && !name.ends_with(".sample") &&
         !name.ends_with(".template"))
         return true;
-    return sets.extensions.contains(extension(name));
+    return isOneOf(extension(name), credentialExtensions);
 }
 
-ProtectionVerdict verdict(SafetyLevel floor, ProtectionReason reason, FileCategory category) {
-    return ProtectionVerdict{floor, reason, category, defaultExplanation(reason)};
+// memrchr rather than rfind's byte loop: this runs for every scanned entry.
+std::string_view lastComponent(std::string_view path) {
+    const auto* slash = static_cast<const char*>(::memrchr(path.data(), '/', path.size()));
+    return slash ? path.substr(static_cast<std::size_t>(slash - path.data()) + 1) : path;
 }
+
+// The sentence is added by evaluate only: judging runs once per scanned entry.
+ProtectionVerdict verdict(SafetyLevel floor, ProtectionReason reason, FileCategory category) {
+    return ProtectionVerdict{floor, reason, category, {}};
+}
+
+// A text lower-cased into a buffer on the stack when it is ASCII and fits, else on the heap.
+class Lowered {
+public:
+    explicit Lowered(std::string_view text) {
+        if (text.size() <= buffer_.size()) {
+            unsigned char seen = 0;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const auto c = static_cast<unsigned char>(text[i]);
+                seen |= c;
+                const auto offset = static_cast<unsigned char>(c - 'A');
+                buffer_[i] = static_cast<char>(offset < 26 ? static_cast<unsigned char>(c | 0x20) : c);
+            }
+            view_ = std::string_view(buffer_.data(), text.size());
+            if (seen < 0x80)
+                return;
+        }
+        heap_ = text::lowercased(text);
+        view_ = heap_;
+    }
+    Lowered(const Lowered&) = delete;
+    Lowered& operator=(const Lowered&) = delete;
+
+    std::string_view view() const { return view_; }
+
+private:
+    std::array<char, 4096> buffer_;
+    std::string heap_;
+    std::string_view view_;
+};
 
 ProtectionVerdict protectedAs(ProtectionReason reason, FileCategory category) {
     return verdict(SafetyLevel::protected_, reason, category);
@@ -195,8 +245,23 @@ ProtectedPathPolicy::ProtectedPathPolicy(std::string_view homePath,
 }
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluate(std::string_view path) const {
-    const auto lowered = text::lowercased(PathUtilities::normalize(path));
-    const std::string_view lower = lowered;
+    auto found = judge(path);
+    if (found)
+        found->explanation = defaultExplanation(found->reason);
+    return found;
+}
+
+std::optional<ProtectionVerdict> ProtectedPathPolicy::judge(std::string_view path) const {
+    if (PathUtilities::isNormalized(path))
+        return judgeNormalized(path);
+    return judgeNormalized(PathUtilities::normalize(path));
+}
+
+std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeNormalized(std::string_view normalizedPath) const {
+    return judgeLowered(Lowered(normalizedPath).view());
+}
+
+std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLowered(std::string_view lower) const {
     if (lower.empty() || lower == "/")
         return protectedAs(volumeRoot, systemData);
 
@@ -206,7 +271,7 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluate(std::string_view 
         inHome && lower.size() > lowerHome_.size() ? lower.substr(lowerHome_.size() + 1) : std::string_view{};
     if (inHome && lower.size() > lowerHome_.size() && atOrBelow(relative, keychains))
         return protectedAs(keychain, userData);
-    if (isCredentialName(lower.substr(lower.rfind('/') + 1)))
+    if (isCredentialName(lastComponent(lower)))
         return protectedAs(credentials, userData);
     if (inHome)
         return lower.size() == lowerHome_.size() ? protectedAs(homeDirectory, userData)
@@ -229,6 +294,9 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluate(std::string_view 
 }
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluateInHome(std::string_view relative) const {
+    // Most of a home lies outside every listed folder; its first component tells.
+    if (!isOneOf(relative.substr(0, relative.find('/')), listedHomeFolders))
+        return std::nullopt;
     if (atOrBelow(relative, keychains))
         return protectedAs(keychain, userData);
     for (const auto folder : credentialFolders)
@@ -250,14 +318,14 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluateInHome(std::string
 }
 
 bool ProtectedPathPolicy::isProtected(std::string_view path) const {
-    const auto found = evaluate(path);
+    const auto found = judge(path);
     return found && found->isProtected();
 }
 
 bool ProtectedPathPolicy::isCredentialFileName(std::string_view name) {
-    const auto lower = text::lowercased(name);
-    const auto& sets = lists();
-    return sets.names.contains(lower) || sets.extensions.contains(extension(lower));
+    const Lowered lowered(name);
+    const auto lower = lowered.view();
+    return isOneOf(lower, credentialNames) || isOneOf(extension(lower), credentialExtensions);
 }
 
 } // namespace sorvik

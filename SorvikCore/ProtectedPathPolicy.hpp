@@ -31,6 +31,11 @@ public:
     const std::vector<std::string>& systemRoots() const { return systemRoots_; }
 
     std::optional<ProtectionVerdict> evaluate(std::string_view path) const;
+    // The verdict of evaluate without its explanation sentence, for the scanner's per-entry work:
+    // allocates nothing for an ASCII path that is already normalised and fits a path buffer.
+    std::optional<ProtectionVerdict> judge(std::string_view path) const;
+    // judge for a path that PathUtilities::normalize would give back unchanged.
+    std::optional<ProtectionVerdict> judgeNormalized(std::string_view normalizedPath) const;
     // A verdict with floor protected; false for none and for a highRisk floor.
     bool isProtected(std::string_view path) const;
 
@@ -40,6 +45,8 @@ public:
     bool operator==(const ProtectedPathPolicy&) const = default;
 
 private:
+    // Both take the normalised path lower-cased.
+    std::optional<ProtectionVerdict> judgeLowered(std::string_view lower) const;
     std::optional<ProtectionVerdict> evaluateInHome(std::string_view relative) const;
 
     std::string homePath_;

@@ -254,6 +254,10 @@ TEST(BuiltInRuleMatching, EachPlaceReceivesItsRule) {
         if (!c.within.empty()) {
             EXPECT_EQ(found(catalog.refinement(item, c.within)), c.expected)
                 << label << " inside " << c.within;
+            const auto within = catalog.compactIndex(c.within);
+            ASSERT_TRUE(within) << c.within;
+            EXPECT_EQ(found(catalog.refinementUnderRootOf(item, *within)), c.expected)
+                << label << " inside the rule " << c.within;
             continue;
         }
         EXPECT_EQ(found(catalog.firstMatchingRule(item)), c.expected) << label;

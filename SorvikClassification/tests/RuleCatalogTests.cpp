@@ -124,6 +124,15 @@ TEST(RuleCatalog, RefinementsAreFoundOnlyUnderTheirRoot) {
     EXPECT_EQ(refined->index, positionOf("dev.xcode.derived-data.project") + 1);
     EXPECT_FALSE(c.refinement(project, "cache.user"));
     EXPECT_FALSE(c.refinement(project, "no.such.root"));
+    // Found by the position of any rule of the chain, looked up once when the catalogue was built.
+    for (const auto* id : {"dev.xcode.derived-data", "dev.xcode.derived-data.products"}) {
+        const auto byIndex = c.refinementUnderRootOf(project, positionOf(id) + 1);
+        ASSERT_TRUE(byIndex) << id;
+        EXPECT_EQ(byIndex->index, refined->index) << id;
+    }
+    EXPECT_FALSE(c.refinementUnderRootOf(project, positionOf("cache.user") + 1));
+    EXPECT_FALSE(c.refinementUnderRootOf(project, 0));
+    EXPECT_FALSE(c.refinementUnderRootOf(project, static_cast<std::uint16_t>(c.rules().size() + 1)));
 
     EXPECT_EQ(c.rootIdentifier(*c.ruleWithIdentifier("dev.xcode.derived-data.products")),
               "dev.xcode.derived-data");

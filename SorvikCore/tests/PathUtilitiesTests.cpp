@@ -28,8 +28,15 @@ TEST(PathUtilities, Normalize) {
         {"/a/..b/.c", "/a/..b/.c"},
         {"/caf\xC3\xA9/bad\xFF/../x", "/caf\xC3\xA9/x"},
     };
-    for (const auto& [path, expected] : cases)
+    for (const auto& [path, expected] : cases) {
         EXPECT_EQ(PathUtilities::normalize(path), expected) << path;
+        EXPECT_EQ(PathUtilities::isNormalized(path), path == expected) << path;
+        EXPECT_TRUE(PathUtilities::isNormalized(expected)) << expected;
+    }
+    for (const std::string path : {"a", "/a", "/a/b", "a/b", "/a/.b"})
+        EXPECT_TRUE(PathUtilities::isNormalized(path)) << path;
+    for (const std::string path : {"a/", "/a//b", "/./a", "/a/..", "./a", "..", "//"})
+        EXPECT_FALSE(PathUtilities::isNormalized(path)) << path;
 }
 
 struct ContainmentCase {

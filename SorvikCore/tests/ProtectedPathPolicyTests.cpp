@@ -30,12 +30,16 @@ void expectVerdict(const ProtectedPathPolicy& policy, const std::string& path,
     const auto verdict = policy.evaluate(path);
     if (!expected) {
         EXPECT_EQ(verdict, std::nullopt) << path << " gave " << describe(verdict);
+        EXPECT_EQ(policy.judge(path), std::nullopt) << path;
         return;
     }
     const ProtectionVerdict full{expected->floor, expected->reason, expected->category,
                                  defaultExplanation(expected->reason)};
     EXPECT_EQ(verdict, full) << path << " gave " << describe(verdict);
     EXPECT_EQ(policy.isProtected(path), expected->floor == protected_) << path;
+    auto judged = full;
+    judged.explanation.clear();
+    EXPECT_EQ(policy.judge(path), judged) << path;
 }
 
 const ProtectedPathPolicy policy("/Users/Me");

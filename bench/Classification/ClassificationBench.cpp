@@ -432,7 +432,7 @@ Totals walk(const ClassificationEngine& engine, Date now) {
 
         start = Clock::now();
         for (const auto& context : contexts)
-            benchmark::DoNotOptimize(engine.policy().evaluate(context.location.path));
+            benchmark::DoNotOptimize(engine.policy().judgeNormalized(context.location.path));
         totals.policy += since(start);
 
         for (std::size_t i = 0; i < entries.size(); ++i) {
