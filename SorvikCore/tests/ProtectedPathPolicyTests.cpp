@@ -275,6 +275,15 @@ TEST(ProtectedPathPolicy, HomeIsNormalisedAndComparedIgnoringCase) {
               (std::vector<std::string>{"/system", "/data/"}));
 }
 
+TEST(ProtectedPathPolicy, PathsLongerThanAnyPathBufferAreJudgedAlike) {
+    std::string deep = "/Users/ME/Library/Preferences";
+    while (deep.size() <= 5000)
+        deep += "/Folder";
+    expectVerdict(policy, deep, Expected{highRisk, applicationSettings, applicationSupport});
+    expectVerdict(policy, deep + "/ID_RSA", Expected{protected_, credentials, userData});
+    expectVerdict(policy, "/USERS/me/" + deep.substr(30), std::nullopt);
+}
+
 TEST(ProtectedPathPolicy, EmptyHomeNeverCoversTheSystemRoots) {
     const ProtectedPathPolicy noHome("");
     expectVerdict(noHome, "/usr/bin/env", Expected{protected_, systemLocation, systemData});
