@@ -1,6 +1,6 @@
 #include "SorvikClassification/ClassificationLocation.hpp"
 
-#include "SorvikClassification/Hashing.hpp"
+#include "SorvikCore/HashCombine.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"
 

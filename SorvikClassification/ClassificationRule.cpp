@@ -1,6 +1,6 @@
 #include "SorvikClassification/ClassificationRule.hpp"
 
-#include "SorvikClassification/Hashing.hpp"
+#include "SorvikCore/HashCombine.hpp"
 
 #include <utility>
 

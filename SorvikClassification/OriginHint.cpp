@@ -1,6 +1,6 @@
 #include "SorvikClassification/OriginHint.hpp"
 
-#include "SorvikClassification/Hashing.hpp"
+#include "SorvikCore/HashCombine.hpp"
 
 std::size_t std::hash<sorvik::OriginHint>::operator()(const sorvik::OriginHint& hint) const noexcept {
     using Kind = sorvik::OriginHint::Kind;

@@ -1,6 +1,6 @@
 #include "SorvikClassification/PathPattern.hpp"
 
-#include "SorvikClassification/Hashing.hpp"
+#include "SorvikCore/HashCombine.hpp"
 #include "SorvikCore/Text.hpp"
 
 #include <algorithm>

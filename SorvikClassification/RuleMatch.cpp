@@ -1,6 +1,6 @@
 #include "SorvikClassification/RuleMatch.hpp"
 
-#include "SorvikClassification/Hashing.hpp"
+#include "SorvikCore/HashCombine.hpp"
 
 #include <algorithm>
 

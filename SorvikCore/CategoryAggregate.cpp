@@ -1,5 +1,7 @@
 #include "SorvikCore/CategoryAggregate.hpp"
 
+#include "SorvikCore/HashCombine.hpp"
+
 namespace sorvik {
 
 void to_json(Json& json, const CategoryAggregate& aggregate) {
@@ -20,8 +22,6 @@ void from_json(const Json& json, CategoryAggregate& aggregate) {
 
 std::size_t
 std::hash<sorvik::CategoryAggregate>::operator()(const sorvik::CategoryAggregate& aggregate) const noexcept {
-    std::size_t seed = std::hash<sorvik::FileCategory>{}(aggregate.category);
-    for (const std::int64_t field : {aggregate.allocatedBytes, aggregate.logicalBytes, aggregate.itemCount})
-        seed = seed * 1000003 ^ std::hash<std::int64_t>{}(field);
-    return seed;
+    return sorvik::hashValues(aggregate.category, aggregate.allocatedBytes, aggregate.logicalBytes,
+                              aggregate.itemCount);
 }

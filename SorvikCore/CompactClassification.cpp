@@ -1,5 +1,7 @@
 #include "SorvikCore/CompactClassification.hpp"
 
+#include "SorvikCore/HashCombine.hpp"
+
 namespace sorvik {
 
 void to_json(Json& json, const CompactClassification& classification) {
@@ -22,11 +24,6 @@ void from_json(const Json& json, CompactClassification& classification) {
 
 std::size_t std::hash<sorvik::CompactClassification>::operator()(
     const sorvik::CompactClassification& classification) const noexcept {
-    std::size_t seed = classification.ruleIndex;
-    for (const std::size_t field :
-         {std::size_t{static_cast<std::uint8_t>(classification.category)},
-          std::size_t{sorvik::rawValue(classification.safety)}, std::size_t{classification.confidencePercent},
-          std::size_t{classification.traits.rawValue}})
-        seed = seed * 1000003 ^ field;
-    return seed;
+    return sorvik::hashValues(classification.ruleIndex, classification.category, classification.safety,
+                              classification.confidencePercent, classification.traits.rawValue);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <compare>
+#include <functional>
 #include <optional>
 
 namespace sorvik {
@@ -36,3 +37,9 @@ inline std::optional<Date> dateFromStoredSeconds(double seconds) {
 }
 
 } // namespace sorvik
+
+template <> struct std::hash<sorvik::Date> {
+    std::size_t operator()(sorvik::Date date) const noexcept {
+        return std::hash<double>{}(date.secondsSinceReference);
+    }
+};

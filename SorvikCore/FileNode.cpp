@@ -1,6 +1,7 @@
 #include "SorvikCore/FileNode.hpp"
 
 #include "SorvikCore/FileURL.hpp"
+#include "SorvikCore/HashCombine.hpp"
 
 namespace sorvik {
 
@@ -90,60 +91,20 @@ void from_json(const Json& json, FileNode& node) {
 
 namespace {
 
-template <class T> void combine(std::size_t& seed, const T& value) {
-    seed = seed * 1000003 ^ std::hash<T>{}(value);
-}
-
-template <class T> void combine(std::size_t& seed, const std::optional<T>& value) {
-    combine(seed, value.has_value());
-    if (value)
-        combine(seed, *value);
-}
-
-void combine(std::size_t& seed, const sorvik::Date& date) {
-    combine(seed, date.secondsSinceReference);
-}
-
-void combine(std::size_t& seed, const std::optional<sorvik::Date>& date) {
-    combine(seed, date.has_value());
-    if (date)
-        combine(seed, *date);
-}
-
 // The full verdict has no hash of its own; equal verdicts agree on these fields, which is all a
 // hash needs.
-void combine(std::size_t& seed, const std::optional<sorvik::ClassificationResult>& result) {
-    combine(seed, result.has_value());
+std::size_t verdictHash(const std::optional<sorvik::ClassificationResult>& result) {
     if (!result)
-        return;
-    combine(seed, result->category());
-    combine(seed, sorvik::rawValue(result->safetyLevel()));
-    combine(seed, result->ruleIdentifier());
+        return 0;
+    return sorvik::hashValues(result->category(), result->safetyLevel(), result->ruleIdentifier());
 }
 
 } // namespace
 
 std::size_t std::hash<sorvik::FileNode>::operator()(const sorvik::FileNode& node) const noexcept {
-    std::size_t seed = 0;
-    combine(seed, node.id);
-    combine(seed, node.parentID);
-    combine(seed, node.url);
-    combine(seed, node.name);
-    combine(seed, static_cast<std::uint8_t>(node.kind));
-    combine(seed, node.flags);
-    combine(seed, node.byteSize);
-    combine(seed, node.allocatedByteSize);
-    combine(seed, node.childCount);
-    combine(seed, node.fileCount);
-    combine(seed, node.modifiedAt);
-    combine(seed, node.newestModifiedAt);
-    combine(seed, node.accessedAt);
-    combine(seed, node.createdAt);
-    combine(seed, node.category);
-    combine(seed, node.compactClassification);
-    combine(seed, node.classification);
-    combine(seed, node.isProtected);
-    combine(seed, static_cast<std::uint8_t>(node.scanState));
-    combine(seed, node.depth);
-    return seed;
+    return sorvik::hashValues(node.id, node.parentID, node.url, node.name, node.kind, node.flags,
+                              node.byteSize, node.allocatedByteSize, node.childCount, node.fileCount,
+                              node.modifiedAt, node.newestModifiedAt, node.accessedAt, node.createdAt,
+                              node.category, node.compactClassification, node.classification.has_value(),
+                              verdictHash(node.classification), node.isProtected, node.scanState, node.depth);
 }

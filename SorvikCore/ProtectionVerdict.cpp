@@ -1,5 +1,7 @@
 #include "SorvikCore/ProtectionVerdict.hpp"
 
+#include "SorvikCore/HashCombine.hpp"
+
 namespace sorvik {
 
 void to_json(Json& json, const ProtectionVerdict& verdict) {
@@ -21,10 +23,5 @@ void from_json(const Json& json, ProtectionVerdict& verdict) {
 
 std::size_t
 std::hash<sorvik::ProtectionVerdict>::operator()(const sorvik::ProtectionVerdict& verdict) const noexcept {
-    std::size_t seed = std::hash<std::string>{}(verdict.explanation);
-    for (const std::size_t part :
-         {static_cast<std::size_t>(verdict.floor), static_cast<std::size_t>(verdict.reason),
-          static_cast<std::size_t>(verdict.category)})
-        seed ^= part + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    return seed;
+    return sorvik::hashValues(verdict.floor, verdict.reason, verdict.category, verdict.explanation);
 }

@@ -1,6 +1,8 @@
 // A rectangle of doubles: origin (x, y) and size (width, height), in the coordinates of its user.
 #pragma once
 
+#include "SorvikCore/HashCombine.hpp"
+
 #include <cstddef>
 #include <functional>
 
@@ -34,9 +36,6 @@ struct Rect {
 template <> struct std::hash<sorvik::Rect> {
     std::size_t operator()(const sorvik::Rect& rect) const noexcept {
         const auto standard = rect.standardized();
-        std::size_t seed = 0;
-        for (const double value : {standard.x, standard.y, standard.width, standard.height})
-            seed ^= std::hash<double>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-        return seed;
+        return sorvik::hashValues(standard.x, standard.y, standard.width, standard.height);
     }
 };

@@ -2,6 +2,7 @@
 // given.
 #pragma once
 
+#include "SorvikCore/HashCombine.hpp"
 #include "SorvikCore/Rect.hpp"
 
 #include <cstddef>
@@ -22,10 +23,6 @@ template <class Id> struct TreemapTile {
 
 template <class Id> struct std::hash<sorvik::TreemapTile<Id>> {
     std::size_t operator()(const sorvik::TreemapTile<Id>& tile) const noexcept {
-        std::size_t seed = 0;
-        for (const std::size_t value : {std::hash<Id>{}(tile.id), std::hash<sorvik::Rect>{}(tile.rect),
-                                        std::hash<double>{}(tile.weight)})
-            seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-        return seed;
+        return sorvik::hashValues(tile.id, tile.rect, tile.weight);
     }
 };
