@@ -9,13 +9,6 @@ namespace sorvik {
 
 namespace {
 
-std::string_view lastComponent(std::string_view path) {
-    if (path == "/")
-        return path;
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
 // What remains of a normalised path without its last component: "/" for a child of the root.
 std::string_view droppingLastComponent(std::string_view path) {
     const auto slash = path.rfind('/');
@@ -40,7 +33,7 @@ ClassificationContext::ClassificationContext(
       inherited(inherited), inheritedFromPath(std::move(inheritedFromPath)),
       bundleIdentifier(std::move(bundleIdentifier)), quarantineAgent(std::move(quarantineAgent)),
       downloadSources(std::move(downloadSources)) {
-    this->name = name ? std::move(*name) : std::string(lastComponent(this->location.path));
+    this->name = name ? std::move(*name) : std::string(PathUtilities::lastComponent(this->location.path));
     fileExtension = PathUtilities::lowercasedExtension(this->name);
 }
 
@@ -51,7 +44,7 @@ std::optional<Date> ClassificationContext::latestModification() const {
 }
 
 std::string ClassificationContext::parentName() const {
-    return std::string(lastComponent(droppingLastComponent(location.path)));
+    return std::string(PathUtilities::lastComponent(droppingLastComponent(location.path)));
 }
 
 } // namespace sorvik

@@ -23,16 +23,6 @@ constexpr std::int64_t defaultActivityWindowDays = 2;
 constexpr std::int64_t largeItemBytes = 104857600;
 constexpr std::string_view gitRepositoryRule = "userdata.git-repository";
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            out += separator;
-        out += parts[i];
-    }
-    return out;
-}
-
 // Safe, low risk or review required: levels at which the explanation still talks about removing.
 bool removableLevel(SafetyLevel level) {
     return level <= SafetyLevel::reviewRequired;
@@ -155,7 +145,7 @@ ClassificationResult ClassificationEngine::classify(const ClassificationContext&
             draft.lines.push_back(localized("explain.inherited", "Part of “%@” (%@).", {ancestor, label}));
             draft.add(Kind::location,
                       localized("evidence.inherited", "Inside “%@”, which Sorvik classified as %@.",
-                                {ancestor, joined(path, " › ")}));
+                                {ancestor, text::joined(path, " › ")}));
             penalty = 0.05;
         }
         draft.lines.push_back(fillExplanation(rule->explanationTemplate(), originPath, origin));
@@ -166,13 +156,14 @@ ClassificationResult ClassificationEngine::classify(const ClassificationContext&
                 !names.empty())
                 draft.add(Kind::siblingMarker,
                           localized("evidence.parentMarkers", "The same folder contains %@.",
-                                    {joined(names, ", ")}),
+                                    {text::joined(names, ", ")}),
                           0.03);
         }
         if (!match.ownMarkers.isEmpty() && !inherited && context.ownMarkers) {
             if (const auto names = (*context.ownMarkers & match.ownMarkers).displayNames(); !names.empty())
                 draft.add(Kind::packageStructure,
-                          localized("evidence.ownMarkers", "Contains %@.", {joined(names, ", ")}), 0.03);
+                          localized("evidence.ownMarkers", "Contains %@.", {text::joined(names, ", ")}),
+                          0.03);
         }
         if (!match.extensions.empty() && !context.fileExtension.empty())
             draft.add(Kind::fileExtension,
@@ -389,7 +380,7 @@ ClassificationResult ClassificationEngine::classify(const ClassificationContext&
         .safetyLevel = safety,
         .confidence = confidence,
         .riskScore = risk,
-        .explanation = joined(draft.lines, " "),
+        .explanation = text::joined(draft.lines, " "),
         .evidence = std::move(draft.evidence),
         .recommendedAction = action,
         .origin = origin ? origin : context.quarantineAgent,

@@ -2,6 +2,7 @@
 
 #include "SorvikClassification/BuiltInRules.hpp"
 #include "SorvikCore/ByteFormatting.hpp"
+#include "SorvikCore/Text.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -36,16 +37,6 @@ std::vector<std::string> lastLiterals(const std::vector<PathPattern>& patterns) 
     return names;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            out += separator;
-        out += parts[i];
-    }
-    return out;
-}
-
 std::string escapedCell(std::string_view cell) {
     std::string out;
     for (const char c : cell) {
@@ -65,24 +56,24 @@ std::string matchCell(const ClassificationRule& rule) {
         std::vector<std::string> extensions;
         for (const auto& extension : match.extensions) // a std::set, already ascending
             extensions.push_back("." + extension);
-        parts.push_back("ext: " + joined(extensions, " "));
+        parts.push_back("ext: " + text::joined(extensions, " "));
     }
     if (!match.parentMarkers.isEmpty())
-        parts.push_back("parent has " + joined(match.parentMarkers.displayNames(), " / "));
+        parts.push_back("parent has " + text::joined(match.parentMarkers.displayNames(), " / "));
     if (!match.ownMarkers.isEmpty())
-        parts.push_back("contains " + joined(match.ownMarkers.displayNames(), " / "));
+        parts.push_back("contains " + text::joined(match.ownMarkers.displayNames(), " / "));
     if (match.minimumSize > 0)
         parts.push_back("≥ " + ByteFormatting::format(match.minimumSize));
     if (rule.refines())
         parts.push_back("inside `" + *rule.refines() + "`");
-    return joined(parts, "<br>");
+    return text::joined(parts, "<br>");
 }
 
 std::string tableLine(const std::vector<std::string>& cells) {
     std::vector<std::string> escaped;
     for (const auto& cell : cells)
         escaped.push_back(escapedCell(cell));
-    return "| " + joined(escaped, " | ") + " |";
+    return "| " + text::joined(escaped, " | ") + " |";
 }
 
 } // namespace
@@ -237,13 +228,13 @@ std::string RuleCatalog::markdownTable() const {
             "`" + rule.id() + "`",
             std::to_string(rule.priority()),
             matchCell(rule),
-            joined(rule.categoryPath(), " › "),
+            text::joined(rule.categoryPath(), " › "),
             title(rule.safety()),
             std::to_string(static_cast<std::int64_t>(rule.confidence() * 100)) + "%",
             title(rule.action()),
             std::string(name(rule.scope())),
         }));
-    return joined(lines, "\n");
+    return text::joined(lines, "\n");
 }
 
 } // namespace sorvik

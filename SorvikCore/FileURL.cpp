@@ -1,5 +1,7 @@
 #include "SorvikCore/FileURL.hpp"
 
+#include "SorvikCore/HexDigit.hpp"
+#include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"
 
 #include <uriparser/Uri.h>
@@ -14,16 +16,6 @@ bool keptVerbatim(unsigned char byte) {
     return std::string_view("-._~/!$&'()*+,;=:@").find(static_cast<char>(byte)) != std::string_view::npos;
 }
 
-int hexValue(char digit) {
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    return -1;
-}
-
 // Refuses a broken escape and an encoded NUL, which no path can hold.
 std::optional<std::string> percentDecoded(std::string_view text) {
     std::string out;
@@ -35,8 +27,8 @@ std::optional<std::string> percentDecoded(std::string_view text) {
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
+        const int high = hexDigitValue(text[i + 1]);
+        const int low = hexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         const char byte = static_cast<char>(high * 16 + low);
@@ -123,11 +115,7 @@ std::string filePath(std::string_view path) {
 }
 
 std::string lastPathComponent(std::string_view path) {
-    const std::string trimmed = filePath(path);
-    if (trimmed == "/")
-        return trimmed;
-    const auto slash = trimmed.rfind('/');
-    return slash == std::string::npos ? trimmed : trimmed.substr(slash + 1);
+    return std::string(PathUtilities::lastComponent(path));
 }
 
 } // namespace sorvik::FileURL

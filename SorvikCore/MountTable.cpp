@@ -1,5 +1,6 @@
 #include "SorvikCore/MountTable.hpp"
 
+#include "SorvikCore/HexDigit.hpp"
 #include "SorvikCore/Resources.hpp"
 
 #include <algorithm>
@@ -47,20 +48,11 @@ std::string unescapedOctal(std::string_view text) {
 
 // udev writes unsafe bytes of a label as "\x" and two hexadecimal digits.
 std::string unescapedHex(std::string_view text) {
-    const auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.substr(i, 2) == "\\x" && i + 3 < text.size() && hex(text[i + 2]) >= 0 &&
-            hex(text[i + 3]) >= 0) {
-            out.push_back(static_cast<char>(hex(text[i + 2]) * 16 + hex(text[i + 3])));
+        if (text.substr(i, 2) == "\\x" && i + 3 < text.size() && hexDigitValue(text[i + 2]) >= 0 &&
+            hexDigitValue(text[i + 3]) >= 0) {
+            out.push_back(static_cast<char>(hexDigitValue(text[i + 2]) * 16 + hexDigitValue(text[i + 3])));
             i += 3;
         } else {
             out.push_back(text[i]);

@@ -155,6 +155,15 @@ bool isNormalized(std::string_view path) {
     }
 }
 
+std::string_view lastComponent(std::string_view path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    if (path == "/")
+        return path;
+    const auto* slash = static_cast<const char*>(::memrchr(path.data(), '/', path.size()));
+    return slash ? path.substr(static_cast<std::size_t>(slash - path.data()) + 1) : path;
+}
+
 bool isInside(std::string_view path, std::string_view ancestor) {
     return matchedLength(path, ancestor).has_value();
 }

@@ -29,6 +29,10 @@ bool isStrictlyInside(std::string_view path, std::string_view ancestor);
 // itself), or none when the path is not inside the base.
 std::optional<std::vector<std::string>> relativeComponents(std::string_view path, std::string_view base);
 
+// The last component, trailing slashes ignored: "/" for the root (or only slashes), the whole text
+// when it has no "/". Allocates nothing.
+std::string_view lastComponent(std::string_view path);
+
 // "/component" below "/", else "parent/component".
 std::string appendingComponent(std::string_view component, std::string_view parent);
 

@@ -146,12 +146,6 @@ bool isCredentialName(std::string_view name) {
     return isOneOf(extension(name), credentialExtensions);
 }
 
-// memrchr rather than rfind's byte loop: this runs for every scanned entry.
-std::string_view lastComponent(std::string_view path) {
-    const auto* slash = static_cast<const char*>(::memrchr(path.data(), '/', path.size()));
-    return slash ? path.substr(static_cast<std::size_t>(slash - path.data()) + 1) : path;
-}
-
 // The sentence is added by evaluate only: judging runs once per scanned entry.
 ProtectionVerdict verdict(SafetyLevel floor, ProtectionReason reason, FileCategory category) {
     return ProtectionVerdict{floor, reason, category, {}};
@@ -271,7 +265,7 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLowered(std::string_v
         inHome && lower.size() > lowerHome_.size() ? lower.substr(lowerHome_.size() + 1) : std::string_view{};
     if (inHome && lower.size() > lowerHome_.size() && atOrBelow(relative, keychains))
         return protectedAs(keychain, userData);
-    if (isCredentialName(lastComponent(lower)))
+    if (isCredentialName(PathUtilities::lastComponent(lower)))
         return protectedAs(credentials, userData);
     if (inHome)
         return lower.size() == lowerHome_.size() ? protectedAs(homeDirectory, userData)

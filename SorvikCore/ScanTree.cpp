@@ -9,21 +9,9 @@
 
 namespace sorvik {
 
-namespace {
-
-// The root's name: "/" for the root of the file system, else the path's last component.
-std::string_view rootName(std::string_view rootPath) {
-    if (rootPath == "/")
-        return rootPath;
-    const auto slash = rootPath.rfind('/');
-    return slash == std::string_view::npos ? rootPath : rootPath.substr(slash + 1);
-}
-
-} // namespace
-
 ScanTree::ScanTree(std::string_view rootPath, CompactClassification rootClassification, double rootModified)
     : rootPath_(PathUtilities::normalize(rootPath)) {
-    storage_.append({.name = rootName(rootPath_),
+    storage_.append({.name = PathUtilities::lastComponent(rootPath_),
                      .parent = ScanTreeStorage::none,
                      .flags = NodeFlags::directory,
                      .state = ScanState::pending,

@@ -143,6 +143,16 @@ std::size_t graphemeCount(std::string_view text) {
     return count;
 }
 
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            out += separator;
+        out += parts[i];
+    }
+    return out;
+}
+
 std::string trimmed(std::string_view text) {
     if (isAscii(text)) {
         const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvik::text {
 
@@ -33,6 +34,9 @@ bool containsIgnoringCaseAndDiacritics(std::string_view text, std::string_view q
 
 // User-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
+
+// The parts with the separator between each two.
+std::string joined(const std::vector<std::string>& parts, std::string_view separator);
 
 // White space (Unicode) removed from both ends.
 std::string trimmed(std::string_view text);

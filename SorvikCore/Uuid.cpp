@@ -1,5 +1,7 @@
 #include "SorvikCore/Uuid.hpp"
 
+#include "SorvikCore/HexDigit.hpp"
+
 #include <stdexcept>
 #include <sys/random.h>
 
@@ -9,16 +11,6 @@ namespace {
 
 constexpr bool isDash(std::size_t position) {
     return position == 8 || position == 13 || position == 18 || position == 23;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -48,7 +40,7 @@ std::optional<Uuid> Uuid::parse(std::string_view text) {
                 return std::nullopt;
             continue;
         }
-        const int value = hexValue(text[i]);
+        const int value = hexDigitValue(text[i]);
         if (value < 0)
             return std::nullopt;
         bytes[nibble / 2] = static_cast<std::uint8_t>(bytes[nibble / 2] | (nibble % 2 ? value : value << 4));

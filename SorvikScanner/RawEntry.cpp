@@ -1,6 +1,7 @@
 #include "SorvikScanner/RawEntry.hpp"
 
 #include "SorvikCore/Date.hpp"
+#include "SorvikCore/PathUtilities.hpp"
 
 #include <fcntl.h>
 #include <sys/sysmacros.h>
@@ -24,15 +25,6 @@ RawEntryType typeOfMode(std::uint16_t mode) {
 
 double timeOf(const statx_timestamp& stamp) {
     return RawEntry::time(stamp.tv_sec, stamp.tv_nsec);
-}
-
-std::string lastComponent(std::string_view path) {
-    const auto end = path.find_last_not_of('/');
-    if (end == std::string_view::npos)
-        return path.empty() ? "" : "/";
-    const auto trimmed = path.substr(0, end + 1);
-    const auto slash = trimmed.rfind('/');
-    return std::string(slash == std::string_view::npos ? trimmed : trimmed.substr(slash + 1));
 }
 
 } // namespace
@@ -92,7 +84,7 @@ std::optional<RawEntry> RawEntry::atPath(const std::string& path) {
     struct statx status {};
     if (::statx(AT_FDCWD, path.c_str(), rawEntryStatxFlags, rawEntryStatxMask, &status) != 0)
         return std::nullopt;
-    return fromStatx(status, lastComponent(path));
+    return fromStatx(status, std::string(PathUtilities::lastComponent(path)));
 }
 
 } // namespace sorvik

@@ -135,5 +135,21 @@ TEST(PathUtilities, LowercasedExtension) {
         EXPECT_EQ(PathUtilities::lowercasedExtension(name), expected) << name;
 }
 
+TEST(PathUtilities, LastComponent) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"/a/b/c.txt", "c.txt"},
+        {"/a/b/", "b"},
+        {"/a//", "a"},
+        {"/", "/"},
+        {"///", "/"},
+        {"name", "name"},
+        {"", ""},
+        {"a/b", "b"},
+        {"/caf\xC3\xA9", "caf\xC3\xA9"},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(PathUtilities::lastComponent(path), expected) << path;
+}
+
 } // namespace
 } // namespace sorvik

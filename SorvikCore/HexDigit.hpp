@@ -1,0 +1,17 @@
+// The value of one hexadecimal digit, in either letter case.
+#pragma once
+
+namespace sorvik {
+
+// -1 for a character that is no hexadecimal digit.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace sorvik
