@@ -191,10 +191,12 @@ void ScanTree::cancelUnfinished() {
     auto& s = storage_;
     bool changed = s.pendingDirectoryTotal != 0;
     for (std::size_t i = 0; i < s.count(); ++i) {
+        // A finished folder may still count subfolders of a listing that came after it finished;
+        // those are settled here too, so nothing is left to wait for.
+        s.pendingChildren[i] = 0;
         if (sorvik::isFinished(s.states[i]))
             continue;
         s.states[i] = ScanState::partial;
-        s.pendingChildren[i] = 0;
         s.markDirty(NodeID(static_cast<std::uint32_t>(i)));
         changed = true;
     }

@@ -57,7 +57,7 @@ public:
     // Finishes a pending directory that was never listed, as partial, inaccessible or skipped (any
     // other state throws std::invalid_argument), adding the flags that say why.
     void finishDirectory(NodeID id, ScanState state, NodeFlags added = {});
-    // Settles every pending or scanning node as partial.
+    // Settles every pending or scanning node as partial; afterwards no folder waits for any other.
     void cancelUnfinished();
     // Replaces a node's compact classification, moving its share of the category totals.
     void setClassification(NodeID id, CompactClassification classification);

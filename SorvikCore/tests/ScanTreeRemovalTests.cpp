@@ -181,6 +181,24 @@ TEST(ScanTreeRescan, RescanAfterACancelFinishesTheRootAgain) {
     EXPECT_TRUE(tree.isFinished());
 }
 
+// A listing that arrives for a folder already settled by a cancel still waits for its new
+// subfolders; a second cancel settles those, and a later rescan of one of them must finish again.
+TEST(ScanTreeRescan, RescanAfterCancellingALateListingFinishesTheRootAgain) {
+    ScanTree tree("/r");
+    const auto a = tree.insertListing(listing(NodeID::root, {folder("a")}))[0];
+    tree.cancelUnfinished();
+    const auto c = tree.insertListing(listing(a, {folder("c")}))[0]; // a worker still in flight
+    tree.cancelUnfinished();
+    ASSERT_EQ(tree.pendingDirectoryCount(), 0);
+
+    ASSERT_TRUE(tree.reopenDirectory(c));
+    tree.insertListing(listing(c, {file("f", 1, 1)}));
+    EXPECT_EQ(states(tree), (std::vector<ScanState>{ScanState::complete, ScanState::complete,
+                                                    ScanState::complete, ScanState::complete}));
+    EXPECT_EQ(tree.pendingDirectoryCount(), 0);
+    EXPECT_TRUE(tree.isFinished());
+}
+
 TEST_F(ScanTreeRemoval, DrainsListEachChangedNodeOnce) {
     EXPECT_TRUE(tree.drainDirtyNodes().empty());
     tree.setClassification(y, classified(FileCategory::trash));
