@@ -14,6 +14,17 @@ namespace sorvik {
 
 class FeedbackSnapshot {
 public:
+    // Patterns are texts, equal when canonically equivalent.
+    struct PatternHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view pattern) const;
+    };
+    struct PatternEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using Map = std::unordered_map<std::string, ClassificationFeedback, PatternHash, PatternEqual>;
+
     FeedbackSnapshot() = default;
     // Keeps, per pattern, the latest verdict; of equally timed ones the first in the list.
     explicit FeedbackSnapshot(const std::vector<ClassificationFeedback>& feedback);
@@ -23,14 +34,14 @@ public:
 
     bool isEmpty() const { return byPattern_.empty(); }
     std::size_t count() const { return byPattern_.size(); }
-    // The verdict stored for exactly this pattern.
+    // The verdict stored for this pattern (canonically equal text).
     std::optional<ClassificationFeedback> feedbackForPattern(std::string_view pattern) const;
-    const std::unordered_map<std::string, ClassificationFeedback>& byPattern() const { return byPattern_; }
+    const Map& byPattern() const { return byPattern_; }
 
     friend bool operator==(const FeedbackSnapshot&, const FeedbackSnapshot&) = default;
 
 private:
-    std::unordered_map<std::string, ClassificationFeedback> byPattern_;
+    Map byPattern_;
 };
 
 } // namespace sorvik

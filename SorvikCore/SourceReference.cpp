@@ -66,7 +66,8 @@ std::string SourceReference::independenceKey() const {
     auto path = text::lowercased(parts->path);
     while (path.size() > 1 && path.ends_with('/'))
         path.pop_back();
-    return host + path;
+    // Keys are counted as distinct texts, and texts are equal when canonically equivalent.
+    return text::canonical(host + path);
 }
 
 bool SourceReference::hasSecureLink() const {

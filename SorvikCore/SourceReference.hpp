@@ -31,7 +31,7 @@ struct SourceReference {
 
     // The publishing place: lower-cased host without one leading "www." followed by the lower-cased,
     // decoded path without trailing slashes. Scheme, port, query and fragment play no part, so equal
-    // keys count as one independent source.
+    // keys count as one independent source. Given in composed form, so equivalent texts are equal.
     std::string independenceKey() const;
     // An https link with a host.
     bool hasSecureLink() const;

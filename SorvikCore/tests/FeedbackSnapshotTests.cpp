@@ -51,6 +51,18 @@ TEST(FeedbackSnapshot, LooksUpExactPatternsOnly) {
     EXPECT_EQ(&FeedbackSnapshot::empty(), &FeedbackSnapshot::empty());
 }
 
+TEST(FeedbackSnapshot, PatternsInEitherUnicodeFormAreOnePattern) {
+    const std::string composed = "~/Library/Caches/Caf\xC3\xA9/*";
+    const std::string decomposed = "~/Library/Caches/Cafe\xCC\x81/*";
+    const auto older = verdict(decomposed, 1);
+    const auto newer = verdict(composed, 2);
+    const FeedbackSnapshot snapshot({older, newer});
+    EXPECT_EQ(snapshot.count(), 1U);
+    EXPECT_EQ(snapshot.feedbackForPattern(decomposed), newer);
+    EXPECT_EQ(snapshot.feedbackForPattern(composed), newer);
+    EXPECT_EQ(FeedbackSnapshot({newer, older}).feedbackForPattern(decomposed), newer);
+}
+
 TEST(FeedbackSnapshot, EqualityIgnoresInsertionOrder) {
     const auto a = verdict("a", 1);
     const auto b = verdict("b", 2);

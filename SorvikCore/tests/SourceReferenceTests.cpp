@@ -114,6 +114,8 @@ TEST(SourceReference, IndependenceKeyIgnoresSchemeWwwCaseAndTrailingSlashes) {
         {"https://docs.www.example.com/a", "docs.www.example.com/a"},
         {"https://www.www.example.com/a", "www.example.com/a"},
         {"https://example.com/caf%C3%A9%20Menu", "example.com/caf\xC3\xA9 menu"},
+        // Keys are compared as texts, so a decomposed letter is given in its composed form.
+        {"https://example.com/Cafe%CC%81", "example.com/caf\xC3\xA9"},
         {"https://example.com/a%2Fb", "example.com/a/b"},
         {"mailto:someone@example.com", "someone@example.com"},
         {"not a link", ""},
