@@ -13,7 +13,8 @@ namespace {
 std::int64_t signedDays(Date date, Date now) {
     constexpr double limit = 1e15;
     const double days = now.secondsSince(date) / 86400.0;
-    if (std::isnan(days)) return 0;
+    if (std::isnan(days))
+        return 0;
     return static_cast<std::int64_t>(std::clamp(days, -limit, limit));
 }
 
