@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/ClassificationFeedback.hpp"
 #include "SorvikCore/FeedbackExport.hpp"
 
@@ -7,13 +8,6 @@
 
 namespace sorvik {
 namespace {
-
-std::set<std::string> keys(const Json& object) {
-    std::set<std::string> names;
-    for (const auto& [key, value] : object.items())
-        names.insert(key);
-    return names;
-}
 
 ClassificationFeedback bare() {
     return ClassificationFeedback{.id = *Uuid::parse("6BA7B810-9DAD-11D1-80B4-00C04FD430C8"),
@@ -65,7 +59,7 @@ TEST(ClassificationFeedback, RecordsRoundTripWithTheirExactKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(keys(c.written), c.keys);
+        EXPECT_EQ(keysOf(c.written), c.keys);
         EXPECT_TRUE(c.readsBack(c.written));
     }
 
@@ -86,10 +80,7 @@ TEST(ClassificationFeedback, ReadingIsStrict) {
     withNulls["somethingNew"] = "ignored";
     EXPECT_EQ(json::decode<ClassificationFeedback>(withNulls), bare());
 
-    const struct {
-        const char* key;
-        Json value; // null removes the key
-    } faults[] = {
+    const JsonFault faults[] = {
         {"id", nullptr},
         {"createdAt", nullptr},
         {"genericPattern", nullptr},
@@ -108,15 +99,7 @@ TEST(ClassificationFeedback, ReadingIsStrict) {
         {"note", 3},
         {"appVersion", 1.4},
     };
-    for (const auto& fault : faults) {
-        auto broken = valid;
-        if (fault.value.is_null())
-            broken.erase(fault.key);
-        else
-            broken[fault.key] = fault.value;
-        EXPECT_THROW(json::decode<ClassificationFeedback>(broken), DecodingError)
-            << fault.key << " " << fault.value;
-    }
+    expectFaultsRefused<ClassificationFeedback>(valid, faults);
 }
 
 TEST(ClassificationFeedback, ExportRecordsAreStrictToo) {

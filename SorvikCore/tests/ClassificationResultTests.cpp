@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/ClassificationResult.hpp"
 
 #include <cmath>
@@ -13,13 +14,6 @@ using Action = RecommendedAction;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
-
-std::set<std::string> keys(const Json& object) {
-    std::set<std::string> names;
-    for (const auto& [key, value] : object.items())
-        names.insert(key);
-    return names;
-}
 
 ClassificationResult::Fields basic() {
     return ClassificationResult::Fields{.category = FileCategory::caches,
@@ -97,7 +91,7 @@ TEST(ClassificationResult, RecordsRoundTripWithTheirExactKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(keys(c.written), c.keys);
+        EXPECT_EQ(keysOf(c.written), c.keys);
         EXPECT_TRUE(c.readsBack);
     }
     const Json written = rich;
@@ -137,10 +131,7 @@ TEST(ClassificationResult, ReadingIsLenientWithTheDefaults) {
 
 TEST(ClassificationResult, ReadingFailsOnMissingRequiredKeysWrongTypesAndUnknownCases) {
     const Json valid = full();
-    const struct {
-        const char* key;
-        Json value; // null removes the key
-    } faults[] = {
+    const JsonFault faults[] = {
         {"category", nullptr},
         {"safetyLevel", nullptr},
         {"confidence", nullptr},
@@ -164,15 +155,7 @@ TEST(ClassificationResult, ReadingFailsOnMissingRequiredKeysWrongTypesAndUnknown
         {"knowledge", {{"packIdentifier", "x"}}},
         {"sourceReferences", {{{"id", "nope"}}}},
     };
-    for (const auto& fault : faults) {
-        auto broken = valid;
-        if (fault.value.is_null())
-            broken.erase(fault.key);
-        else
-            broken[fault.key] = fault.value;
-        EXPECT_THROW(json::decode<ClassificationResult>(broken), DecodingError)
-            << fault.key << " " << fault.value;
-    }
+    expectFaultsRefused<ClassificationResult>(valid, faults);
 }
 
 TEST(ClassificationResult, ClampsScoresAndMendsNonFiniteOnes) {

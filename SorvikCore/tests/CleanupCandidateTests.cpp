@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/CleanupCandidate.hpp"
 
 #include <gtest/gtest.h>
@@ -5,13 +6,6 @@
 
 namespace sorvik {
 namespace {
-
-std::set<std::string> keys(const Json& object) {
-    std::set<std::string> names;
-    for (const auto& [key, value] : object.items())
-        names.insert(key);
-    return names;
-}
 
 ClassificationResult verdict(SafetyLevel level) {
     return ClassificationResult({.category = FileCategory::buildOutputs,
@@ -71,7 +65,7 @@ TEST(CleanupCandidate, RecordsRoundTripWithTheirExactKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Json written = c.candidate;
-        EXPECT_EQ(keys(written), c.keys);
+        EXPECT_EQ(keysOf(written), c.keys);
         EXPECT_EQ(json::decode<CleanupCandidate>(json::parse(written.dump())), c.candidate);
     }
     const Json written = full;
@@ -103,10 +97,7 @@ TEST(CleanupCandidate, ReadingIsStrict) {
     EXPECT_FALSE(read.accessedAt());
     EXPECT_FALSE(read.duplicateGroupID());
 
-    const struct {
-        const char* key;
-        Json value; // null removes the key
-    } faults[] = {
+    const JsonFault faults[] = {
         {"id", nullptr},
         {"url", nullptr},
         {"name", nullptr},
@@ -129,15 +120,7 @@ TEST(CleanupCandidate, ReadingIsStrict) {
         {"duplicateGroupID", 3},
         {"appearsActivelyUsed", 1},
     };
-    for (const auto& fault : faults) {
-        auto broken = valid;
-        if (fault.value.is_null())
-            broken.erase(fault.key);
-        else
-            broken[fault.key] = fault.value;
-        EXPECT_THROW(json::decode<CleanupCandidate>(broken), DecodingError)
-            << fault.key << " " << fault.value;
-    }
+    expectFaultsRefused<CleanupCandidate>(valid, faults);
 }
 
 TEST(CleanupCandidate, TakesItsIdentityFromThePath) {

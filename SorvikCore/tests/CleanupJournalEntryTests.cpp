@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/CleanupJournalEntry.hpp"
 #include "SorvikCore/CleanupOperation.hpp"
 #include "SorvikCore/L10n.hpp"
@@ -7,13 +8,6 @@
 
 namespace sorvik {
 namespace {
-
-std::set<std::string> keysOf(const Json& json) {
-    std::set<std::string> keys;
-    for (const auto& [key, value] : json.items())
-        keys.insert(key);
-    return keys;
-}
 
 const Uuid operationID = *Uuid::parse("6BA7B810-9DAD-11D1-80B4-00C04FD430C8");
 const Uuid entryID = *Uuid::parse("6BA7B811-9DAD-11D1-80B4-00C04FD430C8");
@@ -40,12 +34,6 @@ CleanupJournalEntry minimalEntry() {
     entry.message.reset();
     entry.status = CleanupEntryStatus::pending;
     return entry;
-}
-
-template <class Record> void expectRoundTrip(const Record& record, const std::set<std::string>& keys) {
-    const Json json = record;
-    EXPECT_EQ(keysOf(json), keys);
-    EXPECT_EQ(json::decode<Record>(json::parse(json.dump())), record);
 }
 
 TEST(CleanupJournalRecords, JsonRoundTripAndKeys) {

@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/DuplicateGroup.hpp"
 #include "SorvikCore/DuplicateScanOptions.hpp"
 #include "SorvikCore/DuplicateScanProgress.hpp"
@@ -8,13 +9,6 @@
 
 namespace sorvik {
 namespace {
-
-std::set<std::string> keysOf(const Json& json) {
-    std::set<std::string> keys;
-    for (const auto& [key, value] : json.items())
-        keys.insert(key);
-    return keys;
-}
 
 DuplicateCopy copyAt(std::string path, std::uint64_t file, std::optional<std::uint64_t> content = {},
                      std::optional<Date> modified = {}, bool sensitive = false) {
@@ -42,12 +36,6 @@ const DuplicateCopy fullCopy{.url = "/Users/a/My Files/report.pdf",
 const std::set<std::string> copyKeys{
     "url",       "nodeID",         "logicalBytes",      "allocatedBytes",       "modifiedAt",
     "createdAt", "fileIdentifier", "contentIdentifier", "isInSensitiveLocation"};
-
-template <class Record> void expectRoundTrip(const Record& record, const std::set<std::string>& keys) {
-    const Json json = record;
-    EXPECT_EQ(keysOf(json), keys);
-    EXPECT_EQ(json::decode<Record>(json::parse(json.dump())), record);
-}
 
 TEST(DuplicateRecords, JsonRoundTripAndKeys) {
     expectRoundTrip(fullCopy, copyKeys);

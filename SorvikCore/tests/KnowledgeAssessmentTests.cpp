@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/KnowledgeAssessment.hpp"
 
 #include <gtest/gtest.h>
@@ -8,13 +9,6 @@ namespace {
 
 using Applicability = KnowledgeAssessment::VersionApplicability;
 using ConflictKind = KnowledgeAssessment::Conflict::Kind;
-
-std::set<std::string> keys(const Json& object) {
-    std::set<std::string> names;
-    for (const auto& [key, value] : object.items())
-        names.insert(key);
-    return names;
-}
 
 Uuid id(int n) {
     return *Uuid::parse("00000000-0000-4000-8000-" + std::string(12 - std::to_string(n).size(), '0') +
@@ -124,7 +118,7 @@ TEST(KnowledgeAssessment, RecordsRoundTripWithTheirExactKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(keys(c.written), c.keys);
+        EXPECT_EQ(keysOf(c.written), c.keys);
         EXPECT_TRUE(c.readsBack);
     }
     const Json written = full;
@@ -138,17 +132,17 @@ TEST(KnowledgeAssessment, ReadingIsStrict) {
     auto full = assessment({match(entry(1, {}))});
     full.conflicts = {{ConflictKind::disputedEntry, "S", {}}};
     const Json valid = full;
-    for (const auto& key : keys(valid)) {
+    for (const auto& key : keysOf(valid)) {
         auto broken = valid;
         broken.erase(key);
         EXPECT_THROW(json::decode<KnowledgeAssessment>(broken), DecodingError) << key;
     }
-    for (const auto& key : keys(valid["matches"][0])) {
+    for (const auto& key : keysOf(valid["matches"][0])) {
         auto broken = valid;
         broken["matches"][0].erase(key);
         EXPECT_THROW(json::decode<KnowledgeAssessment>(broken), DecodingError) << key;
     }
-    for (const auto& key : keys(valid["conflicts"][0])) {
+    for (const auto& key : keysOf(valid["conflicts"][0])) {
         auto broken = valid;
         broken["conflicts"][0].erase(key);
         EXPECT_THROW(json::decode<KnowledgeAssessment>(broken), DecodingError) << key;

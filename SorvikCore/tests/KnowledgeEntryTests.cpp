@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/KnowledgeEntry.hpp"
 
 #include <gtest/gtest.h>
@@ -5,13 +6,6 @@
 
 namespace sorvik {
 namespace {
-
-std::set<std::string> keys(const Json& object) {
-    std::set<std::string> names;
-    for (const auto& [key, value] : object.items())
-        names.insert(key);
-    return names;
-}
 
 SourceReference source(EvidenceTier tier, std::string url) {
     return SourceReference{.id = Uuid::random(),
@@ -97,7 +91,7 @@ TEST(KnowledgeEntry, RecordsRoundTripWithTheirExactKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(keys(c.written), c.keys);
+        EXPECT_EQ(keysOf(c.written), c.keys);
         EXPECT_TRUE(c.readsBack);
     }
 
@@ -137,10 +131,7 @@ TEST(KnowledgeEntry, LenientKeysTakeTheirDefaults) {
 
 TEST(KnowledgeEntry, RequiredKeysWrongTypesAndUnknownCasesFail) {
     const Json valid = KnowledgeEntry(fullFields());
-    const struct {
-        const char* key;
-        Json value; // null removes the key
-    } faults[] = {
+    const JsonFault faults[] = {
         {"id", nullptr},
         {"pattern", nullptr},
         {"category", nullptr},
@@ -165,14 +156,7 @@ TEST(KnowledgeEntry, RequiredKeysWrongTypesAndUnknownCasesFail) {
         {"maximumRecommendedSafetyLevel", 6},
         {"applicationIdentifier", 3},
     };
-    for (const auto& fault : faults) {
-        auto broken = valid;
-        if (fault.value.is_null())
-            broken.erase(fault.key);
-        else
-            broken[fault.key] = fault.value;
-        EXPECT_THROW(json::decode<KnowledgeEntry>(broken), DecodingError) << fault.key << " " << fault.value;
-    }
+    expectFaultsRefused<KnowledgeEntry>(valid, faults);
 }
 
 TEST(KnowledgeEntry, ReadsTheMaximumLevelAsNameInAnyCaseOrAsNumber) {

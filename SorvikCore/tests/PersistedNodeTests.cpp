@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/FileHashRecord.hpp"
 #include "SorvikCore/NodeID.hpp"
 #include "SorvikCore/PersistedNode.hpp"
@@ -8,13 +9,6 @@
 
 namespace sorvik {
 namespace {
-
-std::set<std::string> keysOf(const Json& json) {
-    std::set<std::string> keys;
-    for (const auto& [key, value] : json.items())
-        keys.insert(key);
-    return keys;
-}
 
 const PersistedNode rootRow{0,
                             NodeID::absentRawValue,
@@ -54,12 +48,6 @@ const std::set<std::string> nodeKeys{"id",
                                      "markers"};
 
 const FileHashRecord hashed{"/a/b.bin", 77, 4096, 1000.0, "ab01", "cd02"};
-
-template <class Record> void expectRoundTrip(const Record& record, const std::set<std::string>& keys) {
-    const Json json = record;
-    EXPECT_EQ(keysOf(json), keys);
-    EXPECT_EQ(json::decode<Record>(json::parse(json.dump())), record);
-}
 
 TEST(PersistedRecords, JsonRoundTripAndKeys) {
     expectRoundTrip(rootRow, nodeKeys);

@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/ScanSession.hpp"
 
@@ -7,13 +8,6 @@
 
 namespace sorvik {
 namespace {
-
-std::set<std::string> keysOf(const Json& json) {
-    std::set<std::string> keys;
-    for (const auto& [key, value] : json.items())
-        keys.insert(key);
-    return keys;
-}
 
 const ScanScope scope{ScanScopeKind::custom,
                       "/Users/a/My Projects",
@@ -51,12 +45,6 @@ const std::set<std::string> sessionKeys{"id",    "scope",   "startedAt",        
 const std::set<std::string> volumeKeys{
     "name",       "mountPath",     "totalCapacity", "availableCapacity", "availableForImportantUsage",
     "isInternal", "supportsTrash", "fileSystemName"};
-
-template <class Record> void expectRoundTrip(const Record& record, const std::set<std::string>& keys) {
-    const Json json = record;
-    EXPECT_EQ(keysOf(json), keys);
-    EXPECT_EQ(json::decode<Record>(json::parse(json.dump())), record);
-}
 
 TEST(ScanSessionRecords, JsonRoundTripAndKeys) {
     expectRoundTrip(scope, scopeKeys);

@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/SourceReference.hpp"
 
 #include <gtest/gtest.h>
@@ -5,13 +6,6 @@
 
 namespace sorvik {
 namespace {
-
-std::set<std::string> keys(const Json& object) {
-    std::set<std::string> names;
-    for (const auto& [key, value] : object.items())
-        names.insert(key);
-    return names;
-}
 
 SourceReference minimal() {
     return SourceReference{.id = *Uuid::parse("6BA7B810-9DAD-11D1-80B4-00C04FD430C8"),
@@ -43,7 +37,7 @@ TEST(SourceReference, RoundTripsWithItsExactKeys) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Json written = c.source;
-        EXPECT_EQ(keys(written), c.keys);
+        EXPECT_EQ(keysOf(written), c.keys);
         EXPECT_EQ(json::decode<SourceReference>(json::parse(written.dump())), c.source);
     }
     const Json written = full();
@@ -69,10 +63,7 @@ TEST(SourceReference, ReadingIsStrictExceptForUsage) {
     withExtra["unknown"] = 1;
     EXPECT_EQ(json::decode<SourceReference>(withExtra), full());
 
-    const struct {
-        const char* key;
-        Json value; // null removes the key
-    } faults[] = {
+    const JsonFault faults[] = {
         {"id", nullptr},
         {"title", nullptr},
         {"url", nullptr},
@@ -89,14 +80,7 @@ TEST(SourceReference, ReadingIsStrictExceptForUsage) {
         {"attributionText", false},
         {"retrievedAt", "2024-01-01"},
     };
-    for (const auto& fault : faults) {
-        auto broken = valid;
-        if (fault.value.is_null())
-            broken.erase(fault.key);
-        else
-            broken[fault.key] = fault.value;
-        EXPECT_THROW(json::decode<SourceReference>(broken), DecodingError) << fault.key << " " << fault.value;
-    }
+    expectFaultsRefused<SourceReference>(valid, faults);
     EXPECT_THROW(json::decode<SourceReference>(Json::array()), DecodingError);
 }
 

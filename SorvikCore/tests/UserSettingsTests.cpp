@@ -1,3 +1,4 @@
+#include "JsonExpectations.hpp"
 #include "SorvikCore/PermissionState.hpp"
 #include "SorvikCore/ScanScope.hpp"
 #include "SorvikCore/UserSettings.hpp"
@@ -8,13 +9,6 @@
 
 namespace sorvik {
 namespace {
-
-std::set<std::string> keysOf(const Json& json) {
-    std::set<std::string> keys;
-    for (const auto& [key, value] : json.items())
-        keys.insert(key);
-    return keys;
-}
 
 const std::set<std::string> settingsKeys{"hasCompletedOnboarding",
                                          "lastScopeKind",
@@ -54,12 +48,6 @@ UserSettings everythingSet() {
     settings.intelligence = {true, true, Date{12345.5}, false, false, true};
     settings.reduceVisualizationMotion = true;
     return settings;
-}
-
-template <class Record> void expectRoundTrip(const Record& record, const std::set<std::string>& keys) {
-    const Json json = record;
-    EXPECT_EQ(keysOf(json), keys);
-    EXPECT_EQ(json::decode<Record>(json::parse(json.dump())), record);
 }
 
 TEST(SettingsRecords, JsonRoundTripAndKeys) {
