@@ -1,0 +1,96 @@
+#include "SorvikPersistence/Iso8601.hpp"
+
+#include <cmath>
+#include <ctime>
+
+namespace sorvik::Iso8601 {
+
+namespace {
+
+// Reads `count` digits at `at`, moving past them.
+std::optional<int> digits(std::string_view text, std::size_t& at, std::size_t count) {
+    if (at + count > text.size())
+        return std::nullopt;
+    int value = 0;
+    for (std::size_t end = at + count; at < end; ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[at] - '0');
+    }
+    return value;
+}
+
+bool expect(std::string_view text, std::size_t& at, char wanted) {
+    if (at >= text.size() || text[at] != wanted)
+        return false;
+    ++at;
+    return true;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Seconds east of UTC, or none.
+std::optional<int> offset(std::string_view text, std::size_t& at) {
+    if (expect(text, at, 'Z'))
+        return 0;
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-'))
+        return std::nullopt;
+    const int sign = text[at++] == '-' ? -1 : 1;
+    const auto hours = digits(text, at, 2);
+    if (!hours || !expect(text, at, ':'))
+        return std::nullopt;
+    const auto minutes = digits(text, at, 2);
+    if (!minutes || *hours > 23 || *minutes > 59)
+        return std::nullopt;
+    return sign * (*hours * 3600 + *minutes * 60);
+}
+
+} // namespace
+
+std::string format(Date date) {
+    const auto seconds = static_cast<std::time_t>(std::floor(date.unixSeconds()));
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+std::optional<Date> parse(std::string_view text) {
+    std::size_t at = 0;
+    const auto year = digits(text, at, 4);
+    const auto month = expect(text, at, '-') ? digits(text, at, 2) : std::nullopt;
+    const auto day = expect(text, at, '-') ? digits(text, at, 2) : std::nullopt;
+    const auto hour = expect(text, at, 'T') ? digits(text, at, 2) : std::nullopt;
+    const auto minute = expect(text, at, ':') ? digits(text, at, 2) : std::nullopt;
+    const auto second = expect(text, at, ':') ? digits(text, at, 2) : std::nullopt;
+    if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12 || *day < 1 ||
+        *day > daysInMonth(*year, *month) || *hour > 23 || *minute > 59 || *second > 59)
+        return std::nullopt;
+    double fraction = 0;
+    if (expect(text, at, '.')) {
+        const auto start = at;
+        for (double scale = 0.1; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, scale /= 10)
+            fraction += (text[at] - '0') * scale;
+        if (at == start)
+            return std::nullopt;
+    }
+    const auto east = offset(text, at);
+    if (!east || at != text.size())
+        return std::nullopt;
+    std::tm parts{};
+    parts.tm_year = *year - 1900;
+    parts.tm_mon = *month - 1;
+    parts.tm_mday = *day;
+    parts.tm_hour = *hour;
+    parts.tm_min = *minute;
+    parts.tm_sec = *second;
+    const auto unix = static_cast<double>(timegm(&parts)) - *east + fraction;
+    return Date::fromUnixSeconds(unix);
+}
+
+} // namespace sorvik::Iso8601
