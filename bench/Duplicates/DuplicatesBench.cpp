@@ -23,7 +23,9 @@ namespace sorvik {
 namespace {
 
 namespace fs = std::filesystem;
-using Groups = std::set<std::set<std::string>>;
+// Each group as the set of its files' inodes: a scan records only the first link of a file, jdupes
+// lists every link.
+using Groups = std::set<std::set<std::uint64_t>>;
 
 constexpr int fileCount = 20'000;
 constexpr int filesPerFolder = 100;
@@ -31,11 +33,11 @@ constexpr std::int64_t minimumSize = 1 << 20;
 constexpr std::uint64_t seed = 20261214;
 
 fs::path treeRoot() {
-    return fs::temp_directory_path() / "SorvikDuplicatesBench-20000";
+    return fs::temp_directory_path() / "SorvikDuplicatesBench-20000-v2";
 }
 
 fs::path completeMarker() {
-    return fs::temp_directory_path() / "SorvikDuplicatesBench-20000.complete";
+    return fs::temp_directory_path() / "SorvikDuplicatesBench-20000-v2.complete";
 }
 
 // Mostly small files, some of a few MiB, a few large ones.
@@ -45,11 +47,11 @@ std::int64_t drawSize(std::mt19937_64& random) {
         return static_cast<std::int64_t>(
             std::exp(std::uniform_real_distribution<double>(std::log(low), std::log(high))(random)));
     };
-    if (pick < 0.003)
+    if (pick < 0.0015)
         return between(8 << 20, 64 << 20);
-    if (pick < 0.08)
+    if (pick < 0.03)
         return between(1 << 20, 8 << 20);
-    return between(1 << 10, 1 << 20);
+    return between(1 << 10, 256 << 10);
 }
 
 void writeContent(const fs::path& path, std::int64_t size, std::uint64_t contentSeed,
@@ -157,10 +159,10 @@ Groups sorvikGroups(FileHashCacheRepository& cache, double& elapsed) {
     elapsed = seconds(std::chrono::steady_clock::now() - start);
     Groups groups;
     for (const auto& group : found) {
-        std::set<std::string> paths;
+        std::set<std::uint64_t> inodes;
         for (const auto& copy : group.copies)
-            paths.insert(copy.url);
-        groups.insert(paths);
+            inodes.insert(copy.fileIdentifier);
+        groups.insert(inodes);
     }
     return groups;
 }
@@ -188,7 +190,7 @@ Groups jdupesGroups(double& elapsed) {
         for (const auto& path : current)
             inodes.insert(inode(path));
         if (inodes.size() > 1)
-            groups.insert(current);
+            groups.insert(inodes);
         current.clear();
     };
     while (std::fgets(line.data(), line.size(), pipe.get())) {
