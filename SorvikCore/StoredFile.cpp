@@ -83,8 +83,11 @@ std::string preparePrivateFolder(const std::string& path) {
         fail("data folder is a symbolic link", ELOOP);
     if (!S_ISDIR(info.st_mode))
         fail("data folder is not a folder", ENOTDIR);
-    if (info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
-        fail("data folder is not private to the user", EACCES);
+    if (info.st_uid != ::geteuid())
+        fail("data folder belongs to another user", EACCES);
+    // A folder the user made earlier, or another tool made, is closed rather than refused.
+    if ((info.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0)
+        fail("chmod data folder");
     return path;
 }
 

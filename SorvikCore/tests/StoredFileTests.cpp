@@ -41,16 +41,22 @@ TEST(StoredFile, PrivateFolderIsCreatedWithItsParentsAndOnlyForTheUser) {
     EXPECT_EQ(StoredFile::preparePrivateFolder(folder), folder) << "an existing folder is accepted";
 }
 
-TEST(StoredFile, PrivateFolderRefusesLinksFilesAndSharedFolders) {
+TEST(StoredFile, PrivateFolderRefusesLinksAndFiles) {
     FixtureBuilder fixture("StoredFile");
     fixture.directory("real");
     ::chmod(fixture.path("real").c_str(), 0700);
     fixture.symbolicLink("link", fixture.path("real"));
     fixture.file("file", 3);
-    fixture.directory("shared");
-    ::chmod(fixture.path("shared").c_str(), 0777);
-    for (const auto* name : {"link", "file", "shared"})
+    for (const auto* name : {"link", "file"})
         EXPECT_THROW(StoredFile::preparePrivateFolder(fixture.path(name)), std::system_error) << name;
+}
+
+TEST(StoredFile, PrivateFolderOpenToOthersIsClosed) {
+    FixtureBuilder fixture("StoredFile");
+    fixture.directory("shared");
+    ::chmod(fixture.path("shared").c_str(), 0755);
+    EXPECT_EQ(StoredFile::preparePrivateFolder(fixture.path("shared")), fixture.path("shared"));
+    EXPECT_EQ(modeOf(fixture.path("shared")), 0700u);
 }
 
 TEST(StoredFile, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
