@@ -16,7 +16,8 @@ std::string describe(SQLiteError::Case which, const std::string& detail) {
     case SQLiteError::Case::statementFailed:
         return L10n::format("db.statement", "The local scan database reported an error (%@).", {argument});
     case SQLiteError::Case::migrationFailed:
-        return L10n::format("db.migration", "The local scan database could not be upgraded (%@).", {argument});
+        return L10n::format("db.migration", "The local scan database could not be upgraded (%@).",
+                            {argument});
     }
     return detail;
 }

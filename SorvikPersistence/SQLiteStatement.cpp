@@ -39,8 +39,8 @@ void SQLiteStatement::bindReal(int index, double value) {
 }
 
 void SQLiteStatement::bindText(int index, std::string_view text) {
-    check(statement_, sqlite3_bind_text64(statement_, index, bytesOf(text), text.size(), SQLITE_TRANSIENT,
-                                          SQLITE_UTF8));
+    check(statement_,
+          sqlite3_bind_text64(statement_, index, bytesOf(text), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 void SQLiteStatement::bindOptionalText(int index, const std::optional<std::string>& text) {

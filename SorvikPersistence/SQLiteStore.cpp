@@ -197,8 +197,9 @@ void SQLiteStore::deleteAllData() {
 void SQLiteStore::deleteAll() {
     {
         SQLiteTransaction transaction(*connection_);
-        connection_->execute("DELETE FROM scan_node; DELETE FROM scan_issue; DELETE FROM scan_session; "
-                             "DELETE FROM cleanup_entry; DELETE FROM cleanup_operation; DELETE FROM file_hash;");
+        connection_->execute(
+            "DELETE FROM scan_node; DELETE FROM scan_issue; DELETE FROM scan_session; "
+            "DELETE FROM cleanup_entry; DELETE FROM cleanup_operation; DELETE FROM file_hash;");
         transaction.commit();
     }
     connection_->execute("VACUUM");

@@ -31,12 +31,14 @@ const std::string entriesForOperationSQL =
     selectEntryColumns +
     "    status, message, updated_at FROM cleanup_entry WHERE operation_id = ?1 ORDER BY original_path";
 const std::string entriesWithStatusSQL =
-    selectEntryColumns + "    status, message, updated_at FROM cleanup_entry WHERE status = ?1 ORDER BY updated_at";
+    selectEntryColumns +
+    "    status, message, updated_at FROM cleanup_entry WHERE status = ?1 ORDER BY updated_at";
 
 const std::string selectRecordSQL =
     "SELECT path, file_identifier, size, modified, partial_hash, full_hash FROM file_hash WHERE path = ?1";
-const std::string insertRecordSQL = "INSERT OR REPLACE INTO file_hash (path, file_identifier, size, modified, "
-                                    "partial_hash, full_hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+const std::string insertRecordSQL =
+    "INSERT OR REPLACE INTO file_hash (path, file_identifier, size, modified, "
+    "partial_hash, full_hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
 
 std::optional<Uuid> uuidColumn(const SQLiteStatement& row, int column) {
     const auto text = row.text(column);
@@ -85,8 +87,8 @@ std::optional<CleanupJournalEntry> decodeEntryRow(const SQLiteStatement& row) {
     entry.originalPath = row.text(2).value_or("");
     entry.trashPath = row.text(3);
     entry.allocatedBytes = row.integer(4);
-    entry.category =
-        (categoryText ? fileCategoryFromRawValue(*categoryText) : std::nullopt).value_or(FileCategory::unknown);
+    entry.category = (categoryText ? fileCategoryFromRawValue(*categoryText) : std::nullopt)
+                         .value_or(FileCategory::unknown);
     entry.safetyLevel =
         safetyLevelFromRawValue(static_cast<std::uint8_t>(row.integer(6))).value_or(SafetyLevel::unknown);
     entry.ruleIdentifier = row.text(7);
@@ -191,9 +193,10 @@ SQLiteStore::selectRecords(std::span<const std::string> paths) {
     for (const auto& path : paths) {
         statement.bindText(1, path);
         if (statement.step())
-            records.insert_or_assign(path, FileHashRecord{path, static_cast<std::uint64_t>(statement.integer(1)),
-                                                          statement.integer(2), statement.real(3),
-                                                          statement.text(4), statement.text(5)});
+            records.insert_or_assign(path,
+                                     FileHashRecord{path, static_cast<std::uint64_t>(statement.integer(1)),
+                                                    statement.integer(2), statement.real(3),
+                                                    statement.text(4), statement.text(5)});
         statement.reset();
     }
     return records;

@@ -37,16 +37,17 @@ const std::string insertIssueSQL =
     "INSERT OR REPLACE INTO scan_issue (session_id, id, kind, path, detail) VALUES (?1, ?2, ?3, ?4, ?5)";
 const std::string selectIssuesSQL = "SELECT id, kind, path, detail FROM scan_issue WHERE session_id = ?1";
 
-const std::string selectSessionColumns =
-    "SELECT id, started_at, finished_at, state, scope_json, summary_json, volume_json, rule_catalog_version\n";
+const std::string selectSessionColumns = "SELECT id, started_at, finished_at, state, scope_json, "
+                                         "summary_json, volume_json, rule_catalog_version\n";
 const std::string selectSessionSQL = selectSessionColumns + "FROM scan_session WHERE id = ?1";
 const std::string selectRecentSessionsSQL =
     selectSessionColumns + "FROM scan_session ORDER BY started_at DESC LIMIT ?1";
 
 const std::string deleteSessionSQL = "DELETE FROM scan_session WHERE id = ?1";
 const std::string markInterruptedSQL = "UPDATE scan_session SET state = ?1 WHERE state = ?2";
-const std::string pruneNodesSQL = "DELETE FROM scan_node WHERE session_id NOT IN (SELECT id FROM scan_session "
-                                  "ORDER BY started_at DESC LIMIT ?1)";
+const std::string pruneNodesSQL =
+    "DELETE FROM scan_node WHERE session_id NOT IN (SELECT id FROM scan_session "
+    "ORDER BY started_at DESC LIMIT ?1)";
 
 template <class T> std::optional<T> decodeBlob(const std::optional<std::string>& bytes) {
     if (!bytes)
@@ -220,8 +221,8 @@ void SQLiteStore::upsertSession(const ScanSession& session) {
     auto statement = connection_->prepare(upsertSessionSQL);
     statement.bindText(1, session.id.string());
     statement.bindReal(2, session.startedAt.secondsSinceReference);
-    statement.bindOptionalReal(3, session.finishedAt ? std::optional(session.finishedAt->secondsSinceReference)
-                                                     : std::nullopt);
+    statement.bindOptionalReal(
+        3, session.finishedAt ? std::optional(session.finishedAt->secondsSinceReference) : std::nullopt);
     statement.bindText(4, rawValue(session.state));
     statement.bindOptionalBlob(5, scope);
     statement.bindOptionalBlob(6, summary);

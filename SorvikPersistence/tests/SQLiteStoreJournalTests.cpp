@@ -1,6 +1,6 @@
 #include "RawDatabase.hpp"
-#include "StoreRecords.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
+#include "StoreRecords.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "RawDatabase.hpp"
-#include "StoreRecords.hpp"
 #include "SorvikCore/StoredFile.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
+#include "StoreRecords.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -50,8 +50,9 @@ TEST(SQLiteStoreOpening, NewFileHoldsTheSchemaAtVersionOneInWriteAheadMode) {
     EXPECT_EQ(raw.column("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
               (std::vector<std::string>{"cleanup_entry", "cleanup_operation", "file_hash", "scan_issue",
                                         "scan_node", "scan_session"}));
-    EXPECT_EQ(raw.column("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
-              (std::vector<std::string>{"cleanup_entry_operation", "cleanup_entry_status"}));
+    EXPECT_EQ(
+        raw.column("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
+        (std::vector<std::string>{"cleanup_entry_operation", "cleanup_entry_status"}));
     EXPECT_EQ(raw.integer("PRAGMA user_version"), 1);
     EXPECT_EQ(raw.text("PRAGMA journal_mode"), "wal");
     EXPECT_THAT(raw.text("SELECT sql FROM sqlite_master WHERE name = 'scan_node'"),
@@ -155,9 +156,10 @@ TEST(SQLiteStoreOpening, DamagedFileIsMovedAsideAndAFreshDatabaseCreated) {
         });
         ASSERT_NE(aside, files.end()) << name;
         EXPECT_EQ(contents(folder.fixture.path("data/" + *aside)), bytes) << name;
-        EXPECT_EQ(std::count_if(files.begin(), files.end(),
-                                [](const std::string& file) { return file.starts_with("Sorvik.sqlite-wal.bad-"); }),
-                  1)
+        EXPECT_EQ(
+            std::count_if(files.begin(), files.end(),
+                          [](const std::string& file) { return file.starts_with("Sorvik.sqlite-wal.bad-"); }),
+            1)
             << name;
     }
 }

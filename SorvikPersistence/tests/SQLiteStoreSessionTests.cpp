@@ -1,6 +1,6 @@
 #include "RawDatabase.hpp"
-#include "StoreRecords.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
+#include "StoreRecords.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ PersistedNode fullNode(std::uint32_t id, std::uint32_t parentID, std::string nam
     row.accessed = -3;
     row.created = 1e-9;
     row.fileIdentifier = 0xFFFF'FFFF'FFFF'FFF0u;
-    row.classification = {65535, FileCategory::trash, SafetyLevel::protected_, 100, ClassificationTraits(0xFF)};
+    row.classification = {65535, FileCategory::trash, SafetyLevel::protected_, 100,
+                          ClassificationTraits(0xFF)};
     row.markers = ProjectMarkers(0xFFFF'FFFFu);
     return row;
 }
@@ -181,9 +182,9 @@ TEST(SQLiteStoreSessions, StoredCodesOutOfRangeReadAsTheirDefaults) {
     SQLiteStore store(folder.path);
     const auto saved = session(1);
     store.saveSession(saved);
-    store.saveNodes(std::vector{fullNode(0, NodeID::absentRawValue, "/"), fullNode(1, 0, "a"),
-                                fullNode(2, 0, "b")},
-                    saved.id);
+    store.saveNodes(
+        std::vector{fullNode(0, NodeID::absentRawValue, "/"), fullNode(1, 0, "a"), fullNode(2, 0, "b")},
+        saved.id);
     RawDatabase(folder.path)
         .execute("UPDATE scan_node SET state = 9, safety = 200, category = 21 WHERE id = 0;"
                  "UPDATE scan_node SET category = 0, state = 3, safety = 2 WHERE id = 1;"
@@ -246,7 +247,8 @@ TEST(SQLiteStoreSessions, IssuesAreReplacedWholeAndUnknownKindsSkipped) {
     const auto session = saved.id.string();
     RawDatabase(folder.path)
         .execute("INSERT INTO scan_issue VALUES ('" + session + "', 'x1', 'notFound', '/lost id', NULL);" +
-                 "INSERT INTO scan_issue VALUES ('" + session + "', 'x2', 'vanished', '/unknown kind', NULL);");
+                 "INSERT INTO scan_issue VALUES ('" + session +
+                 "', 'x2', 'vanished', '/unknown kind', NULL);");
     const auto loaded = store.loadIssues(saved.id);
     ASSERT_EQ(loaded.size(), 2u);
     const auto& lost = loaded[0] == kept ? loaded[1] : loaded[0];
@@ -265,7 +267,8 @@ TEST(SQLiteStoreSessions, RecentSessionsNewestFirstWithinTheLimit) {
         store.saveSession(saved);
     EXPECT_TRUE(store.recentSessions(0).empty());
     EXPECT_EQ(store.recentSessions(2), (std::vector{newest, middle}));
-    EXPECT_EQ(store.recentSessions(std::numeric_limits<std::size_t>::max()), (std::vector{newest, middle, oldest}));
+    EXPECT_EQ(store.recentSessions(std::numeric_limits<std::size_t>::max()),
+              (std::vector{newest, middle, oldest}));
 }
 
 TEST(SQLiteStoreSessions, DeletingASessionTakesItsNodesAndIssues) {
@@ -274,8 +277,8 @@ TEST(SQLiteStoreSessions, DeletingASessionTakesItsNodesAndIssues) {
     for (const auto& saved : {gone, kept}) {
         store.saveSession(saved);
         store.saveNodes(std::vector{node(0)}, saved.id);
-        store.saveIssues(std::vector{ScanIssue{Uuid::random(), ScanIssue::Kind::notFound, "/x", std::nullopt}},
-                         saved.id);
+        store.saveIssues(
+            std::vector{ScanIssue{Uuid::random(), ScanIssue::Kind::notFound, "/x", std::nullopt}}, saved.id);
     }
     store.deleteSession(gone.id);
     EXPECT_EQ(store.loadSession(gone.id), std::nullopt);
@@ -306,8 +309,9 @@ TEST(SQLiteStoreSessions, PruningKeepsTheNodesOfTheNewestSessionsOnly) {
         sessions.push_back(session(start));
         store.saveSession(sessions.back());
         store.saveNodes(std::vector{node(0)}, sessions.back().id);
-        store.saveIssues(std::vector{ScanIssue{Uuid::random(), ScanIssue::Kind::notFound, "/x", std::nullopt}},
-                         sessions.back().id);
+        store.saveIssues(
+            std::vector{ScanIssue{Uuid::random(), ScanIssue::Kind::notFound, "/x", std::nullopt}},
+            sessions.back().id);
     }
     store.pruneNodesKeepingLatest(3);
     for (const auto& saved : sessions) {
