@@ -1,0 +1,226 @@
+// The cleanup journal and the cache of file hashes.
+#include "SorvikPersistence/SQLiteStore.hpp"
+#include "SorvikPersistence/SQLiteTransaction.hpp"
+
+namespace sorvik {
+
+namespace {
+
+const std::string upsertOperationSQL =
+    "INSERT INTO cleanup_operation (id, created_at, finished_at, state, is_dry_run, planned_bytes, "
+    "moved_bytes, item_count)\n"
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)\n"
+    "ON CONFLICT(id) DO UPDATE SET finished_at = excluded.finished_at, state = excluded.state,\n"
+    "    moved_bytes = excluded.moved_bytes, item_count = excluded.item_count, planned_bytes = "
+    "excluded.planned_bytes";
+
+const std::string insertEntrySQL =
+    "INSERT OR REPLACE INTO cleanup_entry (id, operation_id, original_path, trash_path, allocated_bytes, "
+    "category, safety,\n"
+    "    rule_identifier, explanation, status, message, updated_at)\n"
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+
+const std::string selectRecentOperationsSQL =
+    "SELECT id, created_at, finished_at, state, is_dry_run, planned_bytes, moved_bytes, item_count\n"
+    "FROM cleanup_operation ORDER BY created_at DESC LIMIT ?1";
+
+const std::string selectEntryColumns =
+    "SELECT id, operation_id, original_path, trash_path, allocated_bytes, category, safety, rule_identifier, "
+    "explanation,\n";
+const std::string entriesForOperationSQL =
+    selectEntryColumns +
+    "    status, message, updated_at FROM cleanup_entry WHERE operation_id = ?1 ORDER BY original_path";
+const std::string entriesWithStatusSQL =
+    selectEntryColumns +
+    "    status, message, updated_at FROM cleanup_entry WHERE status = ?1 ORDER BY updated_at";
+
+const std::string selectRecordSQL =
+    "SELECT path, file_identifier, size, modified, partial_hash, full_hash FROM file_hash WHERE path = ?1";
+const std::string insertRecordSQL =
+    "INSERT OR REPLACE INTO file_hash (path, file_identifier, size, modified, "
+    "partial_hash, full_hash) VALUES (?1, ?2, ?3, ?4, ?5, ?6)";
+
+std::optional<Uuid> uuidColumn(const SQLiteStatement& row, int column) {
+    const auto text = row.text(column);
+    return text ? Uuid::parse(*text) : std::nullopt;
+}
+
+// None when the id or state cannot be understood.
+std::optional<CleanupOperation> decodeOperationRow(const SQLiteStatement& row) {
+    const auto id = uuidColumn(row, 0);
+    if (!id)
+        return std::nullopt;
+    const auto stateText = row.text(3);
+    const auto state = stateText ? cleanupOperationStateFromRawValue(*stateText) : std::nullopt;
+    if (!state)
+        return std::nullopt;
+    CleanupOperation operation;
+    operation.id = *id;
+    operation.createdAt = Date{row.real(1)};
+    if (!row.isNull(2))
+        operation.finishedAt = Date{row.real(2)};
+    operation.state = *state;
+    operation.isDryRun = row.integer(4) != 0;
+    operation.plannedBytes = row.integer(5);
+    operation.movedBytes = row.integer(6);
+    operation.itemCount = row.integer(7);
+    return operation;
+}
+
+// None when the id, the operation's id or the status cannot be understood; an unknown category or
+// safety reads as unknown.
+std::optional<CleanupJournalEntry> decodeEntryRow(const SQLiteStatement& row) {
+    const auto id = uuidColumn(row, 0);
+    if (!id)
+        return std::nullopt;
+    const auto operationID = uuidColumn(row, 1);
+    if (!operationID)
+        return std::nullopt;
+    const auto statusText = row.text(9);
+    const auto status = statusText ? cleanupEntryStatusFromRawValue(*statusText) : std::nullopt;
+    if (!status)
+        return std::nullopt;
+    const auto categoryText = row.text(5);
+    CleanupJournalEntry entry;
+    entry.id = *id;
+    entry.operationID = *operationID;
+    entry.originalPath = row.text(2).value_or("");
+    entry.trashPath = row.text(3);
+    entry.allocatedBytes = row.integer(4);
+    entry.category = (categoryText ? fileCategoryFromRawValue(*categoryText) : std::nullopt)
+                         .value_or(FileCategory::unknown);
+    entry.safetyLevel =
+        safetyLevelFromRawValue(static_cast<std::uint8_t>(row.integer(6))).value_or(SafetyLevel::unknown);
+    entry.ruleIdentifier = row.text(7);
+    entry.explanation = row.text(8).value_or("");
+    entry.status = *status;
+    entry.message = row.text(10);
+    entry.updatedAt = Date{row.real(11)};
+    return entry;
+}
+
+} // namespace
+
+void SQLiteStore::saveOperation(const CleanupOperation& operation) {
+    worker_.run([&] { upsertOperation(operation); });
+}
+
+void SQLiteStore::updateOperation(const CleanupOperation& operation) {
+    saveOperation(operation);
+}
+
+void SQLiteStore::saveEntry(const CleanupJournalEntry& entry) {
+    worker_.run([&] { insertEntry(entry); });
+}
+
+std::vector<CleanupOperation> SQLiteStore::recentOperations(std::size_t limit) {
+    return worker_.run([&] { return selectRecentOperations(limit); });
+}
+
+std::vector<CleanupJournalEntry> SQLiteStore::entriesForOperation(const Uuid& operationID) {
+    return worker_.run([&] { return selectEntries(entriesForOperationSQL, operationID.string()); });
+}
+
+std::vector<CleanupJournalEntry> SQLiteStore::entriesWithStatus(CleanupEntryStatus status) {
+    return worker_.run([&] { return selectEntries(entriesWithStatusSQL, rawValue(status)); });
+}
+
+std::unordered_map<std::string, FileHashRecord> SQLiteStore::loadRecords(std::span<const std::string> paths) {
+    return worker_.run([&] { return selectRecords(paths); });
+}
+
+void SQLiteStore::saveRecords(std::span<const FileHashRecord> records) {
+    worker_.run([&] { insertRecords(records); });
+}
+
+// An existing row keeps its creation time and dry-run flag and is updated in place, so its journal
+// entries stay.
+void SQLiteStore::upsertOperation(const CleanupOperation& operation) {
+    auto statement = connection_->prepare(upsertOperationSQL);
+    statement.bindText(1, operation.id.string());
+    statement.bindReal(2, operation.createdAt.secondsSinceReference);
+    statement.bindOptionalReal(
+        3, operation.finishedAt ? std::optional(operation.finishedAt->secondsSinceReference) : std::nullopt);
+    statement.bindText(4, rawValue(operation.state));
+    statement.bindInteger(5, operation.isDryRun ? 1 : 0);
+    statement.bindInteger(6, operation.plannedBytes);
+    statement.bindInteger(7, operation.movedBytes);
+    statement.bindInteger(8, operation.itemCount);
+    statement.step();
+}
+
+void SQLiteStore::insertEntry(const CleanupJournalEntry& entry) {
+    auto statement = connection_->prepare(insertEntrySQL);
+    statement.bindText(1, entry.id.string());
+    statement.bindText(2, entry.operationID.string());
+    statement.bindText(3, entry.originalPath);
+    statement.bindOptionalText(4, entry.trashPath);
+    statement.bindInteger(5, entry.allocatedBytes);
+    statement.bindText(6, rawValue(entry.category));
+    statement.bindInteger(7, rawValue(entry.safetyLevel));
+    statement.bindOptionalText(8, entry.ruleIdentifier);
+    statement.bindText(9, entry.explanation);
+    statement.bindText(10, rawValue(entry.status));
+    statement.bindOptionalText(11, entry.message);
+    statement.bindReal(12, entry.updatedAt.secondsSinceReference);
+    statement.step();
+}
+
+std::vector<CleanupOperation> SQLiteStore::selectRecentOperations(std::size_t limit) {
+    auto statement = connection_->prepare(selectRecentOperationsSQL);
+    statement.bindCount(1, limit);
+    std::vector<CleanupOperation> operations;
+    while (statement.step())
+        if (auto operation = decodeOperationRow(statement))
+            operations.push_back(*operation);
+    return operations;
+}
+
+std::vector<CleanupJournalEntry> SQLiteStore::selectEntries(const std::string& sql, std::string_view key) {
+    auto statement = connection_->prepare(sql);
+    statement.bindText(1, key);
+    std::vector<CleanupJournalEntry> entries;
+    while (statement.step())
+        if (auto entry = decodeEntryRow(statement))
+            entries.push_back(std::move(*entry));
+    return entries;
+}
+
+std::unordered_map<std::string, FileHashRecord>
+SQLiteStore::selectRecords(std::span<const std::string> paths) {
+    auto statement = connection_->prepare(selectRecordSQL);
+    std::unordered_map<std::string, FileHashRecord> records;
+    for (const auto& path : paths) {
+        statement.bindText(1, path);
+        if (statement.step())
+            records.insert_or_assign(path,
+                                     FileHashRecord{path, static_cast<std::uint64_t>(statement.integer(1)),
+                                                    statement.integer(2), statement.real(3),
+                                                    statement.text(4), statement.text(5)});
+        statement.reset();
+    }
+    return records;
+}
+
+// Of two records of one path in the list the later wins, as the rows replace each other.
+void SQLiteStore::insertRecords(std::span<const FileHashRecord> records) {
+    if (records.empty())
+        return;
+    SQLiteTransaction transaction(*connection_);
+    {
+        auto statement = connection_->prepare(insertRecordSQL);
+        for (const auto& record : records) {
+            statement.bindText(1, record.path);
+            statement.bindInteger(2, static_cast<std::int64_t>(record.fileIdentifier));
+            statement.bindInteger(3, record.size);
+            statement.bindReal(4, record.modified);
+            statement.bindOptionalText(5, record.partialHash);
+            statement.bindOptionalText(6, record.fullHash);
+            statement.step();
+            statement.reset();
+        }
+    }
+    transaction.commit();
+}
+
+} // namespace sorvik

@@ -1,0 +1,308 @@
+// Scan sessions, their nodes and their issues.
+#include "SorvikCore/Json.hpp"
+#include "SorvikPersistence/SQLiteStore.hpp"
+#include "SorvikPersistence/SQLiteTransaction.hpp"
+
+namespace sorvik {
+
+namespace {
+
+const std::string upsertSessionSQL =
+    "INSERT INTO scan_session (id, started_at, finished_at, state, scope_json, summary_json, volume_json, "
+    "rule_catalog_version)\n"
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)\n"
+    "ON CONFLICT(id) DO UPDATE SET finished_at = excluded.finished_at, state = excluded.state,\n"
+    "    scope_json = excluded.scope_json, summary_json = excluded.summary_json, volume_json = "
+    "excluded.volume_json,\n"
+    "    rule_catalog_version = excluded.rule_catalog_version";
+
+const std::string insertNodeSQL =
+    "INSERT OR REPLACE INTO scan_node (session_id, id, parent_id, name, flags, state, logical_size, "
+    "allocated_size,\n"
+    "    file_count, directory_count, child_count, modified, newest_modified, accessed, created, "
+    "file_identifier,\n"
+    "    rule_index, category, safety, confidence, traits, markers)\n"
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
+    "?21, ?22)";
+
+const std::string selectNodesSQL =
+    "SELECT id, parent_id, name, flags, state, logical_size, allocated_size, file_count, directory_count, "
+    "child_count,\n"
+    "    modified, newest_modified, accessed, created, file_identifier, rule_index, category, safety, "
+    "confidence, traits, markers\n"
+    "FROM scan_node WHERE session_id = ?1 ORDER BY id";
+
+const std::string deleteIssuesSQL = "DELETE FROM scan_issue WHERE session_id = ?1";
+const std::string insertIssueSQL =
+    "INSERT OR REPLACE INTO scan_issue (session_id, id, kind, path, detail) VALUES (?1, ?2, ?3, ?4, ?5)";
+const std::string selectIssuesSQL = "SELECT id, kind, path, detail FROM scan_issue WHERE session_id = ?1";
+
+const std::string selectSessionColumns = "SELECT id, started_at, finished_at, state, scope_json, "
+                                         "summary_json, volume_json, rule_catalog_version\n";
+const std::string selectSessionSQL = selectSessionColumns + "FROM scan_session WHERE id = ?1";
+const std::string selectRecentSessionsSQL =
+    selectSessionColumns + "FROM scan_session ORDER BY started_at DESC LIMIT ?1";
+
+const std::string deleteSessionSQL = "DELETE FROM scan_session WHERE id = ?1";
+const std::string markInterruptedSQL = "UPDATE scan_session SET state = ?1 WHERE state = ?2";
+const std::string pruneNodesSQL =
+    "DELETE FROM scan_node WHERE session_id NOT IN (SELECT id FROM scan_session "
+    "ORDER BY started_at DESC LIMIT ?1)";
+
+template <class T> std::optional<T> decodeBlob(const std::optional<std::string>& bytes) {
+    if (!bytes)
+        return std::nullopt;
+    try {
+        return json::parse(*bytes).get<T>();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The row read by a session query, or none when its id, state or scope cannot be understood.
+std::optional<ScanSession> decodeSessionRow(const SQLiteStatement& row) {
+    const auto idText = row.text(0);
+    const auto id = idText ? Uuid::parse(*idText) : std::nullopt;
+    if (!id)
+        return std::nullopt;
+    const auto stateText = row.text(3);
+    const auto state = stateText ? scanSessionStateFromRawValue(*stateText) : std::nullopt;
+    if (!state)
+        return std::nullopt;
+    auto scope = decodeBlob<ScanScope>(row.blob(4));
+    if (!scope)
+        return std::nullopt;
+    ScanSession session;
+    session.id = *id;
+    session.state = *state;
+    session.scope = std::move(*scope);
+    session.summary = decodeBlob<ScanSummary>(row.blob(5)).value_or(ScanSummary{});
+    session.volume = decodeBlob<VolumeInfo>(row.blob(6));
+    session.startedAt = Date{row.real(1)};
+    if (!row.isNull(2))
+        session.finishedAt = Date{row.real(2)};
+    session.ruleCatalogVersion = row.integer(7);
+    return session;
+}
+
+void bindNode(SQLiteStatement& statement, const PersistedNode& node) {
+    statement.bindInteger(2, node.id);
+    statement.bindInteger(3, node.parentID);
+    statement.bindText(4, node.name);
+    statement.bindInteger(5, node.flags.rawValue);
+    statement.bindInteger(6, rawValue(node.state));
+    statement.bindInteger(7, node.logicalSize);
+    statement.bindInteger(8, node.allocatedSize);
+    statement.bindInteger(9, node.fileCount);
+    statement.bindInteger(10, node.directoryCount);
+    statement.bindInteger(11, node.childCount);
+    statement.bindReal(12, node.modified);
+    statement.bindReal(13, node.newestModified);
+    statement.bindReal(14, node.accessed);
+    statement.bindReal(15, node.created);
+    statement.bindInteger(16, static_cast<std::int64_t>(node.fileIdentifier));
+    statement.bindInteger(17, node.classification.ruleIndex);
+    statement.bindInteger(18, storageCode(node.classification.category));
+    statement.bindInteger(19, rawValue(node.classification.safety));
+    statement.bindInteger(20, node.classification.confidencePercent);
+    statement.bindInteger(21, node.classification.traits.rawValue);
+    statement.bindInteger(22, node.markers.rawValue);
+}
+
+// Integers are cut to their field's width; an unknown state reads as partial, an unknown safety as
+// unknown, an unknown category code as the unknown category.
+PersistedNode decodeNodeRow(const SQLiteStatement& row) {
+    const auto u32 = [&](int column) { return static_cast<std::uint32_t>(row.integer(column)); };
+    const auto u16 = [&](int column) { return static_cast<std::uint16_t>(row.integer(column)); };
+    const auto u8 = [&](int column) { return static_cast<std::uint8_t>(row.integer(column)); };
+    PersistedNode node;
+    node.id = u32(0);
+    node.parentID = u32(1);
+    node.name = row.text(2).value_or("");
+    node.flags = NodeFlags(u16(3));
+    node.state = scanStateFromRawValue(u8(4)).value_or(ScanState::partial);
+    node.logicalSize = row.integer(5);
+    node.allocatedSize = row.integer(6);
+    node.fileCount = static_cast<std::int32_t>(u32(7));
+    node.directoryCount = static_cast<std::int32_t>(u32(8));
+    node.childCount = static_cast<std::int32_t>(u32(9));
+    node.modified = row.real(10);
+    node.newestModified = row.real(11);
+    node.accessed = row.real(12);
+    node.created = row.real(13);
+    node.fileIdentifier = static_cast<std::uint64_t>(row.integer(14));
+    node.classification.ruleIndex = u16(15);
+    node.classification.category = fileCategoryFromStorageCode(u8(16));
+    node.classification.safety = safetyLevelFromRawValue(u8(17)).value_or(SafetyLevel::unknown);
+    node.classification.confidencePercent = u8(18);
+    node.classification.traits = ClassificationTraits(u8(19));
+    node.markers = ProjectMarkers(u32(20));
+    return node;
+}
+
+// None for a row whose kind is not a known case name; a lost id is replaced by a new one.
+std::optional<ScanIssue> decodeIssueRow(const SQLiteStatement& row) {
+    const auto kindText = row.text(1);
+    const auto kind = kindText ? scanIssueKindFromRawValue(*kindText) : std::nullopt;
+    if (!kind)
+        return std::nullopt;
+    const auto idText = row.text(0);
+    const auto id = idText ? Uuid::parse(*idText) : std::nullopt;
+    return ScanIssue{id.value_or(Uuid::random()), *kind, row.text(2).value_or(""), row.text(3)};
+}
+
+} // namespace
+
+void SQLiteStore::saveSession(const ScanSession& session) {
+    worker_.run([&] { upsertSession(session); });
+}
+
+void SQLiteStore::updateSession(const ScanSession& session) {
+    saveSession(session);
+}
+
+void SQLiteStore::saveNodes(std::span<const PersistedNode> nodes, const Uuid& sessionID) {
+    worker_.run([&] { insertNodes(nodes, sessionID); });
+}
+
+std::vector<PersistedNode> SQLiteStore::loadNodes(const Uuid& sessionID) {
+    return worker_.run([&] { return selectNodes(sessionID); });
+}
+
+void SQLiteStore::saveIssues(std::span<const ScanIssue> issues, const Uuid& sessionID) {
+    worker_.run([&] { replaceIssues(issues, sessionID); });
+}
+
+std::vector<ScanIssue> SQLiteStore::loadIssues(const Uuid& sessionID) {
+    return worker_.run([&] { return selectIssues(sessionID); });
+}
+
+std::optional<ScanSession> SQLiteStore::loadSession(const Uuid& sessionID) {
+    return worker_.run([&] { return selectSession(sessionID); });
+}
+
+std::vector<ScanSession> SQLiteStore::recentSessions(std::size_t limit) {
+    return worker_.run([&] { return selectRecentSessions(limit); });
+}
+
+void SQLiteStore::deleteSession(const Uuid& sessionID) {
+    worker_.run([&] {
+        auto statement = connection_->prepare(deleteSessionSQL);
+        statement.bindText(1, sessionID.string());
+        statement.step();
+    });
+}
+
+std::int64_t SQLiteStore::markUnfinishedSessionsInterrupted() {
+    return worker_.run([&] {
+        auto statement = connection_->prepare(markInterruptedSQL);
+        statement.bindText(1, rawValue(ScanSessionState::interrupted));
+        statement.bindText(2, rawValue(ScanSessionState::inProgress));
+        statement.step();
+        return connection_->changes();
+    });
+}
+
+void SQLiteStore::pruneNodesKeepingLatest(std::size_t count) {
+    worker_.run([&] {
+        auto statement = connection_->prepare(pruneNodesSQL);
+        statement.bindCount(1, count);
+        statement.step();
+    });
+}
+
+// The conflict clause updates the row in place: the start time stays as first saved, and the
+// session's nodes and issues, which a replaced row would take with it, stay.
+void SQLiteStore::upsertSession(const ScanSession& session) {
+    // Encoded first, so a failure writes nothing.
+    const std::string scope = Json(session.scope).dump();
+    const std::string summary = Json(session.summary).dump();
+    const auto volume = session.volume ? std::optional(Json(*session.volume).dump()) : std::nullopt;
+    auto statement = connection_->prepare(upsertSessionSQL);
+    statement.bindText(1, session.id.string());
+    statement.bindReal(2, session.startedAt.secondsSinceReference);
+    statement.bindOptionalReal(
+        3, session.finishedAt ? std::optional(session.finishedAt->secondsSinceReference) : std::nullopt);
+    statement.bindText(4, rawValue(session.state));
+    statement.bindOptionalBlob(5, scope);
+    statement.bindOptionalBlob(6, summary);
+    statement.bindOptionalBlob(7, volume);
+    statement.bindInteger(8, session.ruleCatalogVersion);
+    statement.step();
+}
+
+void SQLiteStore::insertNodes(std::span<const PersistedNode> nodes, const Uuid& sessionID) {
+    if (nodes.empty())
+        return;
+    SQLiteTransaction transaction(*connection_);
+    {
+        auto statement = connection_->prepare(insertNodeSQL);
+        statement.bindText(1, sessionID.string());
+        for (const auto& node : nodes) {
+            bindNode(statement, node);
+            statement.step();
+            statement.reset();
+        }
+    }
+    transaction.commit();
+}
+
+std::vector<PersistedNode> SQLiteStore::selectNodes(const Uuid& sessionID) {
+    auto statement = connection_->prepare(selectNodesSQL);
+    statement.bindText(1, sessionID.string());
+    std::vector<PersistedNode> nodes;
+    while (statement.step())
+        nodes.push_back(decodeNodeRow(statement));
+    return nodes;
+}
+
+void SQLiteStore::replaceIssues(std::span<const ScanIssue> issues, const Uuid& sessionID) {
+    const auto session = sessionID.string();
+    SQLiteTransaction transaction(*connection_);
+    {
+        auto statement = connection_->prepare(deleteIssuesSQL);
+        statement.bindText(1, session);
+        statement.step();
+    }
+    {
+        auto statement = connection_->prepare(insertIssueSQL);
+        statement.bindText(1, session);
+        for (const auto& issue : issues) {
+            statement.bindText(2, issue.id.string());
+            statement.bindText(3, rawValue(issue.kind));
+            statement.bindText(4, issue.path);
+            statement.bindOptionalText(5, issue.detail);
+            statement.step();
+            statement.reset();
+        }
+    }
+    transaction.commit();
+}
+
+std::vector<ScanIssue> SQLiteStore::selectIssues(const Uuid& sessionID) {
+    auto statement = connection_->prepare(selectIssuesSQL);
+    statement.bindText(1, sessionID.string());
+    std::vector<ScanIssue> issues;
+    while (statement.step())
+        if (auto issue = decodeIssueRow(statement))
+            issues.push_back(std::move(*issue));
+    return issues;
+}
+
+std::optional<ScanSession> SQLiteStore::selectSession(const Uuid& sessionID) {
+    auto statement = connection_->prepare(selectSessionSQL);
+    statement.bindText(1, sessionID.string());
+    return statement.step() ? decodeSessionRow(statement) : std::nullopt;
+}
+
+std::vector<ScanSession> SQLiteStore::selectRecentSessions(std::size_t limit) {
+    auto statement = connection_->prepare(selectRecentSessionsSQL);
+    statement.bindCount(1, limit);
+    std::vector<ScanSession> sessions;
+    while (statement.step())
+        if (auto session = decodeSessionRow(statement))
+            sessions.push_back(std::move(*session));
+    return sessions;
+}
+
+} // namespace sorvik

@@ -1,0 +1,158 @@
+// The store under a scan's load: the rows of the generated tree of about 1,000,000 entries, built
+// in memory as a scan builds it and drained in the batches a scan run writes, are saved, loaded and
+// rebuilt into a tree. Each step prints its rows per second beside the time of a plain parallel
+// listing walk of the same tree on disk, so the ratios can be read.
+#include "GeneratedTree/GeneratedTree.hpp"
+#include "GeneratedTree/ParallelWalk.hpp"
+#include "SorvikCore/ScanTree.hpp"
+#include "SorvikPersistence/SQLiteStore.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace sorvik {
+namespace {
+
+// A scan run writes the nodes changed in each interval of this length.
+constexpr double persistInterval = 2.0;
+constexpr int walkRounds = 5;
+
+double secondsOf(const std::function<void()>& body) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Median elapsed time of the bare walk, after one walk that fills the kernel's caches.
+double plainWalkSeconds() {
+    bench::walk(bench::listBare);
+    std::vector<double> times;
+    for (int round = 0; round < walkRounds; ++round)
+        times.push_back(secondsOf([] {
+            if (bench::walk(bench::listBare).entries != bench::entryCount)
+                throw std::runtime_error("the generated tree is incomplete");
+        }));
+    std::nth_element(times.begin(), times.begin() + walkRounds / 2, times.end());
+    return times[walkRounds / 2];
+}
+
+NodeInsertion folderEntry(std::string name) {
+    NodeInsertion entry;
+    entry.name = std::move(name);
+    entry.flags = NodeFlags::directory;
+    entry.state = ScanState::pending;
+    return entry;
+}
+
+NodeInsertion fileEntry(int index, std::uint64_t identifier) {
+    NodeInsertion entry;
+    entry.name = bench::fileName(index);
+    entry.logicalSize = bench::fileSize(index);
+    entry.allocatedSize = (entry.logicalSize + 4095) / 4096 * 4096;
+    entry.modified = 700'000'000 + index;
+    entry.fileIdentifier = identifier;
+    return entry;
+}
+
+// Builds the generated tree's shape listing by listing and hands over the changed rows whenever
+// as many entries went in as the walk lists in one interval.
+void buildDrainingInBatches(ScanTree& tree, std::int64_t entriesPerBatch,
+                            const std::function<void(std::vector<PersistedNode>)>& save) {
+    std::int64_t sinceDrain = 0;
+    const auto insert = [&](DirectoryListing listing) {
+        sinceDrain += std::ssize(listing.entries);
+        auto ids = tree.insertListing(listing);
+        if (sinceDrain >= entriesPerBatch) {
+            save(tree.drainDirtyNodes());
+            sinceDrain = 0;
+        }
+        return ids;
+    };
+    std::uint64_t identifier = 2;
+    const auto listingOf = [](NodeID directory) {
+        DirectoryListing listing;
+        listing.directory = directory;
+        return listing;
+    };
+    auto top = listingOf(NodeID::root);
+    for (int index = 0; index < bench::topFolders; ++index)
+        top.entries.push_back(folderEntry(bench::topFolderName(index)));
+    for (const auto topID : insert(top)) {
+        auto folders = listingOf(topID);
+        for (int index = 0; index < bench::foldersEach; ++index)
+            folders.entries.push_back(folderEntry(bench::folderName(index)));
+        for (const auto folderID : insert(folders)) {
+            auto files = listingOf(folderID);
+            for (int index = 0; index < bench::filesEach; ++index)
+                files.entries.push_back(fileEntry(index, identifier++));
+            insert(files);
+        }
+    }
+    save(tree.drainDirtyNodes());
+}
+
+void run() {
+    bench::prepareTree();
+    const double walkSeconds = plainWalkSeconds();
+    const auto entriesPerBatch =
+        static_cast<std::int64_t>(static_cast<double>(bench::entryCount) * persistInterval / walkSeconds);
+    std::printf("Plain scan of the generated tree (bare parallel listing walk, %d threads): %.3f s for %lld "
+                "entries, median of %d\n",
+                bench::walkThreads, walkSeconds, static_cast<long long>(bench::entryCount), walkRounds);
+
+    FixtureBuilder fixture("StoreBench");
+    const auto path = fixture.path("data/Sorvik.sqlite");
+    ScanSession session;
+    session.id = Uuid::random();
+    session.scope =
+        ScanScope::make(ScanScopeKind::custom, bench::treeRoot().string(), std::nullopt, false, false, {}, 0);
+    session.startedAt = Date::now();
+
+    std::int64_t savedRows = 0;
+    int batches = 0;
+    double saveSeconds = 0;
+    ScanTree tree(bench::treeRoot().string());
+    {
+        SQLiteStore store(path);
+        store.saveSession(session);
+        buildDrainingInBatches(tree, entriesPerBatch, [&](std::vector<PersistedNode> rows) {
+            if (rows.empty())
+                return;
+            saveSeconds += secondsOf([&] { store.saveNodes(rows, session.id); });
+            savedRows += std::ssize(rows);
+            ++batches;
+        });
+    }
+    std::printf("Save: %lld rows in %d batches (one per %.0f s at the walk's pace): %.3f s, %.0f rows/s, "
+                "%.2f × the walk\n",
+                static_cast<long long>(savedRows), batches, persistInterval, saveSeconds,
+                static_cast<double>(savedRows) / saveSeconds, saveSeconds / walkSeconds);
+
+    std::optional<SQLiteStore> store;
+    const double openSeconds = secondsOf([&] { store.emplace(path); });
+    std::vector<PersistedNode> rows;
+    const double loadSeconds = secondsOf([&] { rows = store->loadNodes(session.id); });
+    const auto count = static_cast<double>(rows.size());
+    std::printf("Load: %zu rows: %.3f s, %.0f rows/s, %.2f × the walk\n", rows.size(), loadSeconds,
+                count / loadSeconds, loadSeconds / walkSeconds);
+    std::optional<ScanTree> rebuilt;
+    const double rebuildSeconds = secondsOf([&] { rebuilt.emplace(bench::treeRoot().string(), rows); });
+    std::printf("Rebuild: %zu nodes: %.3f s, %.0f rows/s, %.2f × the walk\n", rebuilt->nodeCount(),
+                rebuildSeconds, count / rebuildSeconds, rebuildSeconds / walkSeconds);
+    if (rebuilt->summary(0, {}) != tree.summary(0, {}))
+        throw std::runtime_error("the rebuilt tree differs from the saved one");
+    std::printf("Reopening the %.0f MB file with its integrity check: %.3f s\n",
+                static_cast<double>(std::filesystem::file_size(path)) / 1e6, openSeconds);
+}
+
+} // namespace
+} // namespace sorvik
+
+int main() {
+    sorvik::run();
+}
