@@ -8,6 +8,7 @@
 #include "SorvikKnowledge/KnowledgePackSignature.hpp"
 #include "SorvikKnowledge/KnowledgePackValidator.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <system_error>

@@ -169,6 +169,32 @@ TEST(KnowledgePackTests, DamagedDocumentsAreMalformedNeverAnotherError) {
     EXPECT_EQ(decodeFailure(json.dump()).which(), KnowledgePackError::Case::malformed);
 }
 
+// Every value of a full pack replaced by each JSON type in turn: reading either succeeds or fails
+// as `malformed`, whatever record the value belongs to.
+TEST(KnowledgePackTests, AnyValueOfAnyTypeDecodesOrIsMalformed) {
+    const auto valid = Json::parse(samplePack().encoded());
+    const Json replacements[] = {nullptr, 0, -1, 1.5, 1e300, "", "x", Json::array(), Json::object(), true};
+    const auto leaves = valid.flatten();
+    std::size_t attempts = 0;
+    for (const auto& [pointer, value] : leaves.items()) {
+        auto path = Json::json_pointer(pointer);
+        // Containers along the path are replaced as well as the leaf.
+        for (; !path.empty(); path = path.parent_pointer()) {
+            for (const auto& replacement : replacements) {
+                auto broken = valid;
+                broken[path] = replacement;
+                ++attempts;
+                try {
+                    (void)KnowledgePack::decoded(broken.dump());
+                } catch (const KnowledgePackError& error) {
+                    EXPECT_EQ(error.which(), KnowledgePackError::Case::malformed) << path.to_string();
+                }
+            }
+        }
+    }
+    EXPECT_GT(attempts, 500u);
+}
+
 TEST(KnowledgePackTests, AnyFormatVersionDecodes) {
     auto json = minimalPack();
     json["formatVersion"] = 7;
