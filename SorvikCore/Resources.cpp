@@ -42,7 +42,8 @@ std::optional<std::string> path(const std::string& relative) {
 }
 
 std::string readRegularFile(const std::string& path, std::size_t limit) {
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer before fstat could refuse it.
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!fd)
         throw std::system_error(errno, std::generic_category(), "open");
     struct stat info {};
