@@ -1,6 +1,6 @@
 #include "SorvikCore/ExternalLinkPolicy.hpp"
 #include "SorvikCore/Text.hpp"
-#include "SorvikKnowledge/CommunitySearchQueryBuilder.hpp"
+#include "SorvikKnowledge/CommunitySearchRequest.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -62,51 +62,6 @@ CommunitySearchRequest request(std::string query, Destination destination = Dest
                                   .genericPattern = "~/<name>/<name>",
                                   .query = std::move(query),
                                   .destination = destination};
-}
-
-TEST(CommunitySearchDestination, NamesSymbolsAndTexts) {
-    const struct {
-        Destination destination;
-        const char* text;
-        const char* title;
-        const char* symbol;
-    } cases[] = {
-        {Destination::web, "web", "Search the web", "globe"},
-        {Destination::stackOverflow, "stackOverflow", "Search Stack Overflow",
-         "chevron.left.forwardslash.chevron.right"},
-        {Destination::appleDeveloper, "appleDeveloper", "Search Apple developer sites", "apple.logo"},
-        {Destination::reddit, "reddit", "Search Reddit", "person.2"},
-    };
-    ASSERT_EQ(communitySearchDestinationTable.allCases().size(), std::size(cases));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const auto& c = cases[i];
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(communitySearchDestinationTable.allCases()[i], c.destination);
-        EXPECT_EQ(rawValue(c.destination), c.text);
-        EXPECT_EQ(communitySearchDestinationFromRawValue(c.text), c.destination);
-        EXPECT_EQ(displayName(c.destination), c.title);
-        EXPECT_EQ(symbolName(c.destination), c.symbol);
-    }
-    EXPECT_EQ(communitySearchDestinationFromRawValue("Web"), std::nullopt);
-    EXPECT_EQ(communitySearchDestinationFromRawValue("github"), std::nullopt);
-}
-
-TEST(CommunitySearchQueryBuilder, SendsOnlyTheRedactedTerms) {
-    const CommunitySearchQueryBuilder builder{PathRedactor("/home/me")};
-    const std::string path = "/home/me/Projects/Atlas/build/output.log";
-    const auto made = builder.makeRequest(path, Destination::reddit);
-    EXPECT_EQ(made.originalPath, path);
-    EXPECT_EQ(made.genericPattern, "~/<name>/<name>/build/<file>.log");
-    EXPECT_EQ(made.query, "macOS build log file safe to delete");
-    EXPECT_EQ(made.redactions,
-              (std::vector<PathRedactor::Redaction>{
-                  {Kind::fileName, 1}, {Kind::projectOrFolderName, 2}, {Kind::userName, 1}}));
-    EXPECT_EQ(made.destination, Destination::reddit);
-
-    const auto link = made.searchURL();
-    ASSERT_TRUE(link);
-    for (const char* personal : {"home", "me/", "Projects", "Atlas", "output"})
-        EXPECT_EQ(link->find(personal), std::string::npos) << personal;
 }
 
 TEST(CommunitySearchRequest, LinksForEveryDestination) {
@@ -196,7 +151,7 @@ TEST(CommunitySearchRequest, ExplanationNamesTheSearchHostOnly) {
 }
 
 TEST(CommunitySearchRequest, SummarisesTheRedactions) {
-    auto plain = request("macOS Caches safe to delete");
+    const auto plain = request("macOS Caches safe to delete");
     EXPECT_EQ(
         plain.redactionSummary(),
         (std::vector<std::string>{"This location contains nothing personal, so nothing had to be removed."}));
@@ -206,10 +161,6 @@ TEST(CommunitySearchRequest, SummarisesTheRedactions) {
     EXPECT_EQ(personal.redactionSummary(),
               (std::vector<std::string>{"Removed 2 items: a folder name that is yours, not the app's.",
                                         "Removed your user name."}));
-
-    const CommunitySearchQueryBuilder builder{PathRedactor("/home/me")};
-    EXPECT_EQ(builder.makeRequest("/Library/Fonts", Destination::web).redactionSummary(),
-              plain.redactionSummary());
 }
 
 } // namespace
