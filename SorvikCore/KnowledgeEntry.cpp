@@ -1,12 +1,11 @@
 #include "SorvikCore/KnowledgeEntry.hpp"
 
+#include "SorvikCore/DateFormatting.hpp"
 #include "SorvikCore/L10n.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <memory>
-#include <unicode/datefmt.h>
 #include <unordered_set>
 
 namespace sorvik {
@@ -31,19 +30,6 @@ std::size_t distinctPlaces(const std::vector<SourceReference>& sources) {
     for (const auto& source : sources)
         keys.insert(source.independenceKey());
     return keys.size();
-}
-
-// The user's medium date style ("Jan 5, 2024") without a time.
-std::string abbreviatedDate(Date date) {
-    const std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium));
-    if (!format)
-        return {};
-    icu::UnicodeString text;
-    format->format(date.unixSeconds() * 1000.0, text);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
 }
 
 constexpr const char* maximumLevelKey = "maximumRecommendedSafetyLevel";
@@ -126,7 +112,7 @@ bool KnowledgeEntry::isStale(Date now) const {
 
 std::string KnowledgeEntry::lastVerifiedText() const {
     return L10n::format("knowledge.lastVerified", "Last verified %@",
-                        {abbreviatedDate(fields_.lastVerifiedAt)});
+                        {DateFormatting::abbreviated(fields_.lastVerifiedAt)});
 }
 
 void to_json(Json& json, const KnowledgeEntry& entry) {

@@ -1,0 +1,328 @@
+#include "SorvikCore/Text.hpp"
+#include "SorvikKnowledge/PathRedactor.hpp"
+
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+using Kind = PathRedactor::Redaction::Kind;
+using Terms = std::vector<std::string>;
+using Redactions = std::vector<PathRedactor::Redaction>;
+
+struct Case {
+    const char* name;
+    const char* home;
+    std::string path;
+    const char* pattern;
+    Terms terms;
+    Redactions redactions;
+};
+
+void expectRedacts(const std::vector<Case>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PathRedactor redactor(c.home);
+        const auto result = redactor.redact(c.path);
+        EXPECT_EQ(result.genericPattern, c.pattern);
+        EXPECT_EQ(result.terms, c.terms);
+        EXPECT_EQ(result.redactions, c.redactions);
+        EXPECT_EQ(redactor.redactedPattern(c.path), c.pattern);
+    }
+}
+
+TEST(PathRedactor, WorkedExamplesUnderAMacAndALinuxHome) {
+    const Terms safari{"macOS", "Safari", "Caches", "safe to delete"};
+    const Redactions safariRemoved{
+        {Kind::projectOrFolderName, 1}, {Kind::uniqueIdentifier, 1}, {Kind::userName, 1}};
+    const Terms build{"macOS", "build", "log file", "safe to delete"};
+    const Redactions buildRemoved{{Kind::fileName, 1}, {Kind::projectOrFolderName, 2}, {Kind::userName, 1}};
+    expectRedacts({
+        {"mac cache", "/Users/me", "/Users/me/Library/Caches/com.apple.Safari/fsCachedData/ABCDEF0123456789",
+         "~/Library/Caches/Safari/<name>/<id>", safari, safariRemoved},
+        {"mac project", "/Users/me", "/Users/me/Projects/Atlas/build/output.log",
+         "~/<name>/<name>/build/<file>.log", build, buildRemoved},
+        {"linux cache", "/home/me", "/home/me/Library/Caches/com.apple.Safari/fsCachedData/ABCDEF0123456789",
+         "~/Library/Caches/Safari/<name>/<id>", safari, safariRemoved},
+        {"linux project", "/home/me", "/home/me/Projects/Atlas/build/output.log",
+         "~/<name>/<name>/build/<file>.log", build, buildRemoved},
+        {"home outside /home", "/var/lib/builder", "/var/lib/builder/Projects/Atlas/build/output.log",
+         "~/<name>/<name>/build/<file>.log", build, buildRemoved},
+        {"linux tool cache",
+         "/home/me",
+         "/home/me/.cache/pip/http",
+         "~/.cache/pip/<name>",
+         {"macOS", "pip", ".cache", "safe to delete"},
+         {{Kind::projectOrFolderName, 1}, {Kind::userName, 1}}},
+    });
+}
+
+TEST(PathRedactor, FindsTheHomeAndOtherUsersHomes) {
+    const Terms desktopText{"macOS", "Desktop", "txt file", "safe to delete"};
+    const Redactions userAndFile{{Kind::fileName, 1}, {Kind::userName, 1}};
+    expectRedacts({
+        {"home with trailing slash and other case", "/Users/ME/", "/users/me/Desktop/Notes.txt",
+         "~/Desktop/<file>.txt", desktopText, userAndFile},
+        {"linux home with trailing slash and other case", "/home/Alice/", "/home/alice/Desktop/Notes.txt",
+         "~/Desktop/<file>.txt", desktopText, userAndFile},
+        {"unnormalised path", "/home/me", "/home/me/./Music/../Desktop//Notes.txt", "~/Desktop/<file>.txt",
+         desktopText, userAndFile},
+        {"another mac user", "/Users/me", "/Users/other/Desktop/Notes.txt", "~/Desktop/<file>.txt",
+         desktopText, userAndFile},
+        {"another linux user", "/home/me", "/home/other/Desktop/Notes.txt", "~/Desktop/<file>.txt",
+         desktopText, userAndFile},
+        {"a mac user seen from linux", "/home/me", "/Users/other/Desktop/Notes.txt", "~/Desktop/<file>.txt",
+         desktopText, userAndFile},
+        {"a name that only starts like the home", "/home/me", "/home/meister/Desktop/Notes.txt",
+         "~/Desktop/<file>.txt", desktopText, userAndFile},
+        // The child of Caches names its owner, so x.tmp is kept as a name.
+        {"shared folder stays whole",
+         "/Users/me",
+         "/Users/Shared/Caches/x.tmp",
+         "/Users/Shared/Caches/x.tmp",
+         {"macOS", "x.tmp", "Caches", "safe to delete"},
+         {}},
+        {"shared folder holding a file",
+         "/Users/me",
+         "/Users/Shared/Atlas/x.tmp",
+         "/Users/Shared/<name>/<file>.tmp",
+         {"macOS", "tmp file", "safe to delete"},
+         {{Kind::fileName, 1}, {Kind::projectOrFolderName, 1}}},
+        {"the home itself",
+         "/home/me",
+         "/home/me",
+         "~/",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::userName, 1}}},
+        {"the users folder alone", "/home/me", "/home", "/home", {"macOS", "folder", "safe to delete"}, {}},
+        {"the root", "/home/me", "/", "/", {"macOS", "folder", "safe to delete"}, {}},
+        {"the empty path", "/home/me", "", "/", {"macOS", "folder", "safe to delete"}, {}},
+        // A process without a known home has "/" as its home, which must not make every path the user's.
+        {"root as the home",
+         "/",
+         "/srv/atlas/notes",
+         "/<name>/<name>/<name>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::projectOrFolderName, 3}}},
+    });
+}
+
+TEST(PathRedactor, ReplacesIdentifiersAndVersionsBeforeKeepingNames) {
+    const Terms containers{"macOS", "Containers", "safe to delete"};
+    expectRedacts({
+        {"uuid as the last component",
+         "/Users/me",
+         "/Users/me/Library/Containers/0f0f0f0f-1111-4222-8333-444444444444",
+         "~/Library/Containers/<id>",
+         containers,
+         {{Kind::uniqueIdentifier, 1}, {Kind::userName, 1}}},
+        {"upper-case uuid in the middle",
+         "/Users/me",
+         "/Users/me/Library/0F0F0F0F-1111-4222-8333-444444444444/x.db",
+         "~/Library/<id>/<file>.db",
+         {"macOS", "db file", "safe to delete"},
+         {{Kind::fileName, 1}, {Kind::uniqueIdentifier, 1}, {Kind::userName, 1}}},
+        {"twelve digits are an identifier",
+         "/Users/me",
+         "/Users/me/Library/202401011200",
+         "~/Library/<id>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::uniqueIdentifier, 1}, {Kind::userName, 1}}},
+        {"hex with hyphens",
+         "/Users/me",
+         "/Users/me/Library/ab-cd-ef-01-23-45",
+         "~/Library/<id>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::uniqueIdentifier, 1}, {Kind::userName, 1}}},
+        {"eleven hex digits are a name",
+         "/Users/me",
+         "/Users/me/Library/abcdef01234/x",
+         "~/Library/<name>/<name>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"child of containers keeps its app name",
+         "/Users/me",
+         "/Users/me/Library/Containers/com.example.Notes/Data",
+         "~/Library/Containers/Notes/Data",
+         {"macOS", "Notes", "Containers", "safe to delete"},
+         {{Kind::userName, 1}}},
+        {"child of group containers that is a version",
+         "/Users/me",
+         "/Users/me/Library/Group Containers/14.5/x",
+         "~/Library/Group Containers/<version>/<name>",
+         {"macOS", "Group Containers", "safe to delete"},
+         {{Kind::projectOrFolderName, 1}, {Kind::userName, 1}, {Kind::versionName, 1}}},
+        {"versions",
+         "/",
+         "/opt/1.2.3/15.0 (23A344)/1..2",
+         "/opt/<version>/<version>/<version>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::versionName, 3}}},
+        {"version in other digits",
+         "/",
+         "/opt/\u0661\u0664.\u0665/x",
+         "/opt/<version>/<name>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::projectOrFolderName, 1}, {Kind::versionName, 1}}},
+        {"not versions",
+         "/",
+         "/opt/beta1.2/2024/.5/x",
+         "/opt/<name>/<name>/<name>/<name>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::projectOrFolderName, 4}}},
+    });
+}
+
+TEST(PathRedactor, KeepsWellKnownFoldersToolsAndFiles) {
+    const Redactions user{{Kind::userName, 1}};
+    const Redactions userAndFolder{{Kind::projectOrFolderName, 1}, {Kind::userName, 1}};
+    expectRedacts({
+        {"kept folder before a known name",
+         "/Users/me",
+         "/Users/me/Library/Developer/Xcode/DerivedData",
+         "~/Library/Developer/Xcode/DerivedData",
+         {"macOS", "Developer", "Xcode", "DerivedData", "safe to delete"},
+         user},
+        {"known name only",
+         "/Users/me",
+         "/Users/me/Projects/Slack/x",
+         "~/<name>/Slack/<name>",
+         {"macOS", "Slack", "safe to delete"},
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"owner folder names its child",
+         "/Users/me",
+         "/Users/me/Library/Application Support/Atlas Maker",
+         "~/Library/Application Support/Atlas Maker",
+         {"macOS", "Atlas Maker", "Application Support", "safe to delete"},
+         user},
+        {"known file name",
+         "/Users/me",
+         "/Users/me/Projects/package.json",
+         "~/<name>/package.json",
+         {"macOS", "package.json", "safe to delete"},
+         userAndFolder},
+        {"file with extension",
+         "/Users/me",
+         "/Users/me/Projects/notes.txt",
+         "~/<name>/<file>.txt",
+         {"macOS", "txt file", "safe to delete"},
+         {{Kind::fileName, 1}, {Kind::projectOrFolderName, 1}, {Kind::userName, 1}}},
+        {"three dotted parts with a short last one",
+         "/Users/me",
+         "/Users/me/Projects/archive.tar.gz",
+         "~/<name>/archive.tar.gz",
+         {"macOS", "archive.tar.gz", "safe to delete"},
+         userAndFolder},
+        {"three dotted parts",
+         "/Users/me",
+         "/Users/me/Projects/report.final.pdf",
+         "~/<name>/pdf",
+         {"macOS", "pdf", "safe to delete"},
+         userAndFolder},
+        {"extension of seven characters",
+         "/Users/me",
+         "/Users/me/Projects/data.backup1",
+         "~/<name>/<name>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"no extension",
+         "/Users/me",
+         "/Users/me/Projects/README",
+         "~/<name>/<name>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"leading dot only",
+         "/Users/me",
+         "/Users/me/Projects/.env",
+         "~/<name>/<name>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"known dot file",
+         "/Users/me",
+         "/Users/me/Projects/.DS_Store",
+         "~/<name>/.DS_Store",
+         {"macOS", ".DS_Store", "safe to delete"},
+         userAndFolder},
+        {"known file name not last",
+         "/Users/me",
+         "/Users/me/package.json/x",
+         "~/<name>/<name>",
+         {"macOS", "folder", "safe to delete"},
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"terms once per list",
+         "/Users/me",
+         "/Users/me/Library/Caches/Logs/Caches/caches",
+         "~/Library/Caches/Logs/Caches/caches",
+         {"macOS", "Caches", "Logs", "caches", "safe to delete"},
+         user},
+        {"two known names",
+         "/Users/me",
+         "/Users/me/Library/Caches/com.apple.Safari/Safari",
+         "~/Library/Caches/Safari/Safari",
+         {"macOS", "Safari", "Caches", "safe to delete"},
+         user},
+    });
+}
+
+TEST(PathRedactor, ExtraKnownNamesStayWhateverTheirCase) {
+    const PathRedactor redactor("/home/me", {"Atlas Tools", "FLATPAK"});
+    EXPECT_TRUE(redactor.knownNames().contains("atlas tools"));
+    EXPECT_TRUE(redactor.knownNames().contains("flatpak"));
+    EXPECT_TRUE(redactor.knownNames().contains("homebrew"));
+    EXPECT_EQ(redactor.knownNames().size(), 59U);
+    const auto result = redactor.redact("/home/me/.local/share/flatpak/atlas TOOLS");
+    EXPECT_EQ(result.genericPattern, "~/<name>/<name>/flatpak/atlas TOOLS");
+    EXPECT_EQ(result.terms, (Terms{"macOS", "flatpak", "atlas TOOLS", "safe to delete"}));
+    EXPECT_EQ(PathRedactor("/home/me").redactedPattern("/home/me/Projects/flatpak"), "~/<name>/<name>");
+}
+
+// Names that are no valid UTF-8 are never written out: the pattern is stored as JSON and the
+// terms are sent to a search.
+TEST(PathRedactor, NamesThatAreNoValidUtf8AreReplaced) {
+    const PathRedactor redactor("/home/me");
+    const auto result = redactor.redact("/home/me/Library/Caches/com.example.\xff\xfe/r\xff.txt");
+    EXPECT_EQ(result.genericPattern, "~/Library/Caches/<name>/<name>");
+    EXPECT_TRUE(text::isValidUtf8(text::joined(result.terms, " ")));
+}
+
+TEST(PathRedactor, RedactionsComeInTheOrderOfTheirKindNames) {
+    const auto result =
+        PathRedactor("/Users/me").redact("/Users/me/Projects/1.2/ABCDEF012345/Atlas/Old/x.txt");
+    EXPECT_EQ(result.genericPattern, "~/<name>/<version>/<id>/<name>/<name>/<file>.txt");
+    EXPECT_EQ(result.redactions, (Redactions{{Kind::fileName, 1},
+                                             {Kind::projectOrFolderName, 3},
+                                             {Kind::uniqueIdentifier, 1},
+                                             {Kind::userName, 1},
+                                             {Kind::versionName, 1}}));
+    std::vector<std::string_view> ids;
+    for (const auto& redaction : result.redactions)
+        ids.push_back(redaction.id());
+    EXPECT_EQ(ids, (std::vector<std::string_view>{"fileName", "projectOrFolderName", "uniqueIdentifier",
+                                                  "userName", "versionName"}));
+}
+
+TEST(PathRedactor, DescribesEachRedaction) {
+    const struct {
+        PathRedactor::Redaction redaction;
+        const char* summary;
+    } cases[] = {
+        {{Kind::userName, 1}, "Removed your user name."},
+        {{Kind::projectOrFolderName, 2}, "Removed 2 items: a folder name that is yours, not the app's."},
+        {{Kind::fileName, 1}, "Removed the file name (only the kind of file is kept)."},
+        {{Kind::uniqueIdentifier, 3}, "Removed 3 items: an identifier that is unique to this Mac."},
+        {{Kind::versionName, 1}, "Removed a version-specific folder name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.summary);
+        EXPECT_EQ(c.redaction.summary(), c.summary);
+        EXPECT_EQ(redactionKindFromRawValue(c.redaction.id()), c.redaction.kind);
+    }
+}
+
+TEST(PathRedactor, UniquedKeepsFirstOccurrences) {
+    EXPECT_EQ(PathRedactor::uniqued({"b", "a", "b", "B", "a", ""}), (Terms{"b", "a", "B", ""}));
+    EXPECT_TRUE(PathRedactor::uniqued({}).empty());
+}
+
+} // namespace
+} // namespace sorvik
