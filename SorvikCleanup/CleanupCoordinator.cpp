@@ -289,8 +289,7 @@ void CleanupCoordinator::settlePending(CleanupJournalEntry entry, JournalRecover
             L10n::string("cleanup.recovery.inTrash",
                          "Sorvik stopped while moving this item. It is in the Trash and can be put back.");
     } else if (fileSystem_->facts(entry.originalPath).exists) {
-        if (entry.trashPath)
-            trash_->releaseReservation(*entry.trashPath);
+        trash_->releaseReservations(entry.originalPath);
         entry.trashPath.reset();
         entry.status = Status::skipped;
         entry.message =

@@ -10,10 +10,12 @@
 
 #include <cerrno>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sorvik {
 
@@ -25,6 +27,8 @@ using Case = TrashServiceError::Case;
 constexpr std::size_t trashNameLimit = 255 - TrashInfo::extension.size();
 // Past this many taken names the Trash is treated as full for this name.
 constexpr std::size_t maximumAttempts = 10'000;
+// A ".trashinfo" is a few lines; more is not one of ours.
+constexpr std::size_t maximumInfoSize = 16 * 1024;
 
 std::string parentOf(std::string_view path) {
     return PathUtilities::normalize(path.substr(0, path.size() - PathUtilities::lastComponent(path).size()));
@@ -69,6 +73,34 @@ bool reserve(const TrashDirectory& trash, const std::string& name, const std::st
 
 void release(const TrashDirectory& trash, const std::string& name) {
     ::unlinkat(trash.info(), (name + std::string(TrashInfo::extension)).c_str(), 0);
+}
+
+// The names whose ".trashinfo" holds the line but whose item is not in "files".
+std::vector<std::string> reservedNames(const TrashDirectory& trash, const std::string& line) {
+    std::vector<std::string> names;
+    const int listing = ::openat(trash.info(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* folder = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!folder) {
+        if (listing >= 0)
+            ::close(listing);
+        return names;
+    }
+    while (const auto* entry = ::readdir(folder)) {
+        const std::string_view infoName(entry->d_name);
+        if (!infoName.ends_with(TrashInfo::extension))
+            continue;
+        const std::string name(infoName.substr(0, infoName.size() - TrashInfo::extension.size()));
+        struct stat status {};
+        if (::fstatat(trash.files(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+            continue;
+        const UniqueFd info(::openat(trash.info(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        std::string contents(maximumInfoSize, '\0');
+        const auto count = info ? ::read(info.get(), contents.data(), contents.size()) : -1;
+        if (count > 0 && contents.substr(0, static_cast<std::size_t>(count)).find(line) != std::string::npos)
+            names.push_back(name);
+    }
+    ::closedir(folder);
+    return names;
 }
 
 // The item's ".trashinfo", when the path lies in a Trash's "files" folder.
@@ -139,12 +171,22 @@ void FileManagerTrashService::restore(const std::string& trashPath, const std::s
         ::unlink(info->c_str());
 }
 
-void FileManagerTrashService::releaseReservation(const std::string& trashPath) {
-    struct stat status {};
-    if (::lstat(trashPath.c_str(), &status) == 0 || errno != ENOENT)
+void FileManagerTrashService::releaseReservations(const std::string& originalPath) {
+    const auto original = PathUtilities::normalize(originalPath);
+    const auto parentPath = parentOf(original);
+    struct statx parent {};
+    if (original == "/" ||
+        ::statx(AT_FDCWD, parentPath.c_str(), AT_NO_AUTOMOUNT, STATX_MNT_ID, &parent) != 0 ||
+        !(parent.stx_mask & STATX_MNT_ID))
         return;
-    if (const auto info = infoFileOf(trashPath))
-        ::unlink(info->c_str());
+    try {
+        const auto trash = TrashDirectory::forItem(parentPath, parent.stx_mnt_id);
+        const auto line = "\nPath=" + TrashInfo::percentEncoded(trash.infoPath(original)) + "\n";
+        for (const auto& name : reservedNames(trash, line))
+            release(trash, name);
+    } catch (const TrashServiceError&) {
+        // No Trash for this place, so nothing was reserved there.
+    }
 }
 
 std::string FileManagerTrashService::trashFolderURL() const {

@@ -14,7 +14,8 @@ public:
     std::optional<std::string> moveToTrash(const std::string& path, const Reserved& reserved = {}) override;
     // Also removes the item's ".trashinfo".
     void restore(const std::string& trashPath, const std::string& originalPath) override;
-    void releaseReservation(const std::string& trashPath) override;
+    // Removes the ".trashinfo" files written for this path whose item is not in "files".
+    void releaseReservations(const std::string& originalPath) override;
     // The home Trash's "files" folder.
     std::string trashFolderURL() const override;
 };

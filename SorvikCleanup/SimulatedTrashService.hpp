@@ -25,7 +25,7 @@ public:
     std::optional<std::string> moveToTrash(const std::string& path, const Reserved& reserved = {}) override;
     void restore(const std::string& trashPath, const std::string& originalPath) override;
     // Nothing is recorded beside the items, so there is nothing to give up.
-    void releaseReservation(const std::string&) override {}
+    void releaseReservations(const std::string&) override {}
     std::string trashFolderURL() const override { return trashFolder_; }
 
 private:

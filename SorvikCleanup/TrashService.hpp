@@ -24,9 +24,9 @@ public:
     // Moves an item back from the Trash without replacing anything. Throws on failure, leaving it
     // in the Trash.
     virtual void restore(const std::string& trashPath, const std::string& originalPath) = 0;
-    // Gives up a place reserved by a move that never happened: nothing lies at `trashPath` and the
-    // service forgets what it recorded for it. Does nothing when an item is there. Never throws.
-    virtual void releaseReservation(const std::string& trashPath) = 0;
+    // Gives up the places reserved for an item that never moved: forgets what the service recorded
+    // for this original path where no item lies in the Trash. Never throws.
+    virtual void releaseReservations(const std::string& originalPath) = 0;
     // The folder items go to.
     virtual std::string trashFolderURL() const = 0;
 };

@@ -4,6 +4,7 @@
 #include "SorvikCleanup/FileManagerTrashService.hpp"
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
 #include "SorvikCleanup/SimulatedTrashService.hpp"
+#include "SorvikCleanup/TrashInfo.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <filesystem>
@@ -58,7 +59,9 @@ public:
     void restore(const std::string& trashPath, const std::string& originalPath) override {
         inner_->restore(trashPath, originalPath);
     }
-    void releaseReservation(const std::string& trashPath) override { inner_->releaseReservation(trashPath); }
+    void releaseReservations(const std::string& originalPath) override {
+        inner_->releaseReservations(originalPath);
+    }
     std::string trashFolderURL() const override { return inner_->trashFolderURL(); }
 
 private:
@@ -424,7 +427,7 @@ TEST_F(RecoveryTest, SettlesRunningOperationsAndPendingEntries) {
     fixture_.file("data/Trash/files/b.bin", "moved");
     pending(completed, path("b.bin-original"), data_ + "/Trash/files/b.bin", 2);
     // Reserved, never moved: its ".trashinfo" goes.
-    fixture_.file("data/Trash/info/c.bin.trashinfo", "[Trash Info]\n");
+    fixture_.file("data/Trash/info/c.bin.trashinfo", TrashInfo::contents(path("c.bin"), 0));
     pending(running, path("c.bin"), data_ + "/Trash/files/c.bin", 4);
 
     const auto before = Date::now();

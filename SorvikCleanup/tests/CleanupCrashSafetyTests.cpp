@@ -61,7 +61,9 @@ public:
     void restore(const std::string& trashPath, const std::string& originalPath) override {
         live_.restore(trashPath, originalPath);
     }
-    void releaseReservation(const std::string& trashPath) override { live_.releaseReservation(trashPath); }
+    void releaseReservations(const std::string& originalPath) override {
+        live_.releaseReservations(originalPath);
+    }
     std::string trashFolderURL() const override { return live_.trashFolderURL(); }
 
 private:
@@ -151,6 +153,13 @@ protected:
         EXPECT_TRUE(report.needsVerification.empty()) << label;
         auto journal = openJournal(journalPath());
         EXPECT_TRUE(journal->entriesWithStatus(Status::pending).empty()) << label;
+        // No ".trashinfo" is left without its item.
+        const auto trash = fixture_.path("data/Trash");
+        if (fs::exists(trash + "/info")) {
+            for (const auto& info : fs::directory_iterator(trash + "/info"))
+                EXPECT_TRUE(fs::exists(trash + "/files/" + info.path().stem().string()))
+                    << label << ": " << info.path().filename();
+        }
         std::map<std::string, CleanupJournalEntry> moved;
         for (const auto& entry : journal->entriesWithStatus(Status::movedToTrash))
             moved.emplace(entry.originalPath, entry);

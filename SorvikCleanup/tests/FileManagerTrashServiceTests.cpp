@@ -1,5 +1,6 @@
 #include "CleanupTestSupport.hpp"
 #include "SorvikCleanup/FileManagerTrashService.hpp"
+#include "SorvikCleanup/TrashInfo.hpp"
 #include "SorvikCleanup/TrashServiceError.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
@@ -166,14 +167,20 @@ TEST_F(FileManagerTrashServiceTest, AFolderTheUserCannotChangeRefusesWithPermiss
     EXPECT_EQ(read(item), "stays");
 }
 
-TEST_F(FileManagerTrashServiceTest, ReleasingAReservationRemovesOnlyAnUnusedInfo) {
-    fixture_.file("data/Trash/info/gone.trashinfo", "[Trash Info]\n");
-    fixture_.file("data/Trash/info/here.trashinfo", "[Trash Info]\n");
-    fixture_.file("data/Trash/files/here", "x");
-    trash_.releaseReservation(trashRoot_ + "/files/gone");
-    trash_.releaseReservation(trashRoot_ + "/files/here");
-    EXPECT_FALSE(exists(trashRoot_ + "/info/gone.trashinfo"));
-    EXPECT_TRUE(exists(trashRoot_ + "/info/here.trashinfo"));
+TEST_F(FileManagerTrashServiceTest, ReleasingReservationsRemovesOnlyUnusedInfoOfThatPath) {
+    const auto original = fixture_.path("home/a file");
+    fixture_.file("home/a file", "still here");
+    const auto info = TrashInfo::contents(original, 0);
+    // Reserved and never used; used by an item in the Trash; another path's.
+    fixture_.file("data/Trash/info/a file.trashinfo", info);
+    fixture_.file("data/Trash/info/a file 2.trashinfo", info);
+    fixture_.file("data/Trash/files/a file 2", "moved earlier");
+    fixture_.file("data/Trash/info/b.trashinfo", TrashInfo::contents(fixture_.path("home/b"), 0));
+    trash_.releaseReservations(original);
+    EXPECT_FALSE(exists(trashRoot_ + "/info/a file.trashinfo"));
+    EXPECT_TRUE(exists(trashRoot_ + "/info/a file 2.trashinfo"));
+    EXPECT_TRUE(exists(trashRoot_ + "/info/b.trashinfo"));
+    EXPECT_EQ(read(original), "still here");
 }
 
 // Runs the check in a child process with a mount namespace of its own, where it may mount a tmpfs

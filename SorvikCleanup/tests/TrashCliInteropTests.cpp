@@ -1,14 +1,12 @@
 // What Sorvik puts in the Trash is what other freedesktop programs expect: trash-cli lists it with
 // its original path and puts it back.
-#include "SorvikCleanup/FileManagerTrashService.hpp"
-
 #include "CleanupTestSupport.hpp"
+#include "SorvikCleanup/FileManagerTrashService.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,7 +92,8 @@ TEST_F(TrashCliInteropTest, ListedWithTheirOriginalPathsAndPutBack) {
     ASSERT_EQ(listed.status, 0);
     for (const auto& name : names)
         EXPECT_NE(listed.output.find(" " + fixture_.path("home/" + name) + "\n"), std::string::npos)
-            << "not listed: " << name << "\n" << listed.output;
+            << "not listed: " << name << "\n"
+            << listed.output;
 
     for (const auto& name : names) {
         const auto original = fixture_.path("home/" + name);
