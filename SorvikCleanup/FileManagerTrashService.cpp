@@ -1,6 +1,7 @@
 #include "SorvikCleanup/FileManagerTrashService.hpp"
 
 #include "SorvikCleanup/TrashDirectory.hpp"
+#include "SorvikCleanup/TrashFileOperations.hpp"
 #include "SorvikCleanup/TrashInfo.hpp"
 #include "SorvikCleanup/TrashNames.hpp"
 #include "SorvikCleanup/TrashPutBack.hpp"
@@ -21,6 +22,8 @@ namespace sorvik {
 
 namespace {
 
+using TrashFileOperations::parentOf;
+using TrashFileOperations::syncFolder;
 using Case = TrashServiceError::Case;
 
 // A name in the Trash leaves room for the ".trashinfo" extension within NAME_MAX.
@@ -29,16 +32,6 @@ constexpr std::size_t trashNameLimit = 255 - TrashInfo::extension.size();
 constexpr std::size_t maximumAttempts = 10'000;
 // A ".trashinfo" is a few lines; more is not one of ours.
 constexpr std::size_t maximumInfoSize = 16 * 1024;
-
-std::string parentOf(std::string_view path) {
-    return PathUtilities::normalize(path.substr(0, path.size() - PathUtilities::lastComponent(path).size()));
-}
-
-void syncFolder(int folder) {
-    const UniqueFd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (readable)
-        ::fsync(readable.get());
-}
 
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t written = 0;

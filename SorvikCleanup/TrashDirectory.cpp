@@ -1,5 +1,6 @@
 #include "SorvikCleanup/TrashDirectory.hpp"
 
+#include "SorvikCleanup/TrashFileOperations.hpp"
 #include "SorvikCleanup/TrashServiceError.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/SystemPaths.hpp"
@@ -13,13 +14,10 @@ namespace sorvik {
 
 namespace {
 
+using TrashFileOperations::parentOf;
 using Case = TrashServiceError::Case;
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-
-std::string parentOf(std::string_view path) {
-    return PathUtilities::normalize(path.substr(0, path.size() - PathUtilities::lastComponent(path).size()));
-}
 
 std::optional<std::uint64_t> mountOf(int folder, const char* name = "", int flags = AT_EMPTY_PATH) {
     struct statx status {};

@@ -1,5 +1,6 @@
 #include "SorvikCleanup/TrashPutBack.hpp"
 
+#include "SorvikCleanup/TrashFileOperations.hpp"
 #include "SorvikCleanup/TrashServiceError.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/UniqueFd.hpp"
@@ -13,6 +14,8 @@ namespace sorvik::TrashPutBack {
 
 namespace {
 
+using TrashFileOperations::parentOf;
+using TrashFileOperations::syncFolder;
 using Case = TrashServiceError::Case;
 
 bool isMissing(const std::string& path) {
@@ -20,19 +23,8 @@ bool isMissing(const std::string& path) {
     return ::lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-std::string parentOf(const std::string& path) {
-    const auto name = PathUtilities::lastComponent(path);
-    return PathUtilities::normalize(std::string_view(path).substr(0, path.size() - name.size()));
-}
-
 UniqueFd openFolder(const std::string& path) {
     return UniqueFd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-void syncFolder(int folder) {
-    const UniqueFd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (readable)
-        ::fsync(readable.get());
 }
 
 } // namespace
@@ -41,11 +33,9 @@ void move(const std::string& trashPath, const std::string& originalPath) {
     // A status call that fails for another reason than absence leaves the decision to the move.
     if (isMissing(trashPath))
         throw TrashServiceError(Case::itemMissingFromTrash);
-    if (!isMissing(originalPath)) {
-        struct stat status {};
-        if (::lstat(originalPath.c_str(), &status) == 0)
-            throw TrashServiceError(Case::destinationExists);
-    }
+    struct stat status {};
+    if (::lstat(originalPath.c_str(), &status) == 0)
+        throw TrashServiceError(Case::destinationExists);
     const auto destination = openFolder(parentOf(originalPath));
     if (!destination) {
         // A folder that became a link would take the item somewhere else.
@@ -55,9 +45,7 @@ void move(const std::string& trashPath, const std::string& originalPath) {
     }
     const auto source = openFolder(parentOf(trashPath));
     if (!source)
-        throw TrashServiceError(errno == ENOENT || errno == ENOTDIR
-                                    ? TrashServiceError(Case::itemMissingFromTrash)
-                                    : TrashServiceError::fromErrno(errno));
+        throw TrashServiceError::fromErrno(errno == ENOTDIR ? ENOENT : errno);
     const std::string from(PathUtilities::lastComponent(trashPath));
     const std::string to(PathUtilities::lastComponent(originalPath));
     if (::renameat2(source.get(), from.c_str(), destination.get(), to.c_str(), RENAME_NOREPLACE) != 0)
