@@ -1,0 +1,259 @@
+#include "SorvikCleanup/CleanupPlanner.hpp"
+
+#include "SorvikCore/L10n.hpp"
+#include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/SystemPaths.hpp"
+#include "SorvikCore/Text.hpp"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+namespace sorvik {
+
+namespace {
+
+// Containment that decides what moves compares bytes: on a case-sensitive file system "/a/B" does
+// not hold "/a/b/c", and treating it as if it did would move or skip the wrong item.
+bool isInsideExactly(std::string_view path, std::string_view ancestor) {
+    if (ancestor == "/")
+        return path.starts_with('/');
+    return path.starts_with(ancestor) && (path.size() == ancestor.size() || path[ancestor.size()] == '/');
+}
+
+bool isStrictlyInsideExactly(std::string_view path, std::string_view ancestor) {
+    return path != ancestor && isInsideExactly(path, ancestor);
+}
+
+std::vector<std::string> componentsBelow(std::string_view path, std::string_view base) {
+    std::vector<std::string> components;
+    std::string_view rest = path.substr(base == "/" ? 1 : base.size());
+    while (!rest.empty()) {
+        rest.remove_prefix(rest.starts_with('/') ? 1 : 0);
+        const auto end = std::min(rest.find('/'), rest.size());
+        if (end > 0)
+            components.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(end);
+    }
+    return components;
+}
+
+// A freedesktop Trash folder: ".Trash" or ".Trash-<uid>" in any letter case.
+bool isTrashFolderName(std::string_view name) {
+    const auto lower = text::lowercased(name);
+    if (lower == ".trash")
+        return true;
+    constexpr std::string_view prefix = ".trash-";
+    return lower.size() > prefix.size() && lower.starts_with(prefix) &&
+           std::all_of(lower.begin() + prefix.size(), lower.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> defaultTrashLocations() {
+    const auto files = SystemPaths::trashFolderURL();
+    const auto home = files.substr(0, files.size() - PathUtilities::lastComponent(files).size());
+    return {PathUtilities::normalize(home), "/.Trashes"};
+}
+
+std::vector<std::string> normalizedAll(std::vector<std::string> paths) {
+    for (auto& path : paths)
+        path = PathUtilities::normalize(path);
+    return paths;
+}
+
+// A planned copy of a duplicate, or one that moves because its folder is planned.
+struct MovingCopy {
+    const CleanupRequestItem* request;
+    std::size_t plannedIndex; // its own planned item, or the folder that carries it
+    bool isPlannedItself;
+};
+
+// The copy whose file was modified earliest; a missing date counts as the most distant future and
+// a tie keeps the earlier copy.
+const MovingCopy* oldestCopy(const std::vector<MovingCopy>& copies, bool plannedItself) {
+    const MovingCopy* oldest = nullptr;
+    for (const auto& copy : copies) {
+        if (copy.isPlannedItself != plannedItself)
+            continue;
+        const auto& date = copy.request->candidate().modifiedAt();
+        const auto& best = oldest ? oldest->request->candidate().modifiedAt() : std::nullopt;
+        if (!oldest || (date && (!best || *date < *best)))
+            oldest = &copy;
+    }
+    return oldest;
+}
+
+} // namespace
+
+CleanupPlanner::CleanupPlanner(ProtectedPathPolicy policy,
+                               std::shared_ptr<const CleanupFileSystem> fileSystem,
+                               std::optional<std::vector<std::string>> trashLocations)
+    : policy_(std::move(policy)), fileSystem_(std::move(fileSystem)),
+      trashLocations_(normalizedAll(trashLocations ? std::move(*trashLocations) : defaultTrashLocations())) {}
+
+std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequestItem& request,
+                                                            bool confirmed) const {
+    using Case = CleanupSkipReason::Case;
+    const auto& candidate = request.candidate();
+    const auto& path = request.path();
+    if (candidate.kind() == NodeKind::smallItems)
+        return Case::notAnItem;
+    if (path == request.scanRootPath() || path == "/")
+        return Case::scanRoot;
+    const auto verdict = policy_.evaluate(path);
+    if (verdict && verdict->floor == SafetyLevel::protected_)
+        return CleanupSkipReason::protectedLocation(verdict->explanation);
+    const auto& classification = candidate.classification();
+    if (classification.safetyLevel() == SafetyLevel::protected_ ||
+        classification.recommendedAction() == RecommendedAction::protected_)
+        return Case::protectedClassification;
+    if (!confirmed && ((verdict && verdict->floor == SafetyLevel::highRisk) ||
+                       classification.safetyLevel() == SafetyLevel::highRisk))
+        return Case::highRiskNotConfirmed;
+    if (isInTrash(path))
+        return Case::alreadyInTrash;
+    // Inside the scan root by bytes, and not the root in another letter case.
+    if (!isInsideExactly(path, request.scanRootPath()) ||
+        text::equalsIgnoringCase(path, request.scanRootPath()))
+        return Case::outsideScanScope;
+    if (auto reason = checkFoldersOnTheWay(request))
+        return reason;
+    const auto facts = fileSystem_->facts(path);
+    if (!facts.exists)
+        return Case::notFound;
+    if (!facts.isAccessible)
+        return Case::notAccessible;
+    const auto& expected = request.expectedFileIdentifier();
+    if (expected && *expected != 0 && facts.fileIdentifier != expected)
+        return Case::changedSinceScan;
+    if (facts.isLocked)
+        return Case::locked;
+    return std::nullopt;
+}
+
+bool CleanupPlanner::isInTrash(const std::string& path) const {
+    if (std::any_of(trashLocations_.begin(), trashLocations_.end(),
+                    [&](const std::string& trash) { return PathUtilities::isInside(path, trash); }))
+        return true;
+    if (text::lowercased(path).find("/.trashes/") != std::string::npos)
+        return true;
+    const auto components = componentsBelow(path, "/");
+    return std::any_of(components.begin(), components.end(), isTrashFolderName);
+}
+
+std::optional<CleanupSkipReason>
+CleanupPlanner::checkFoldersOnTheWay(const CleanupRequestItem& request) const {
+    using Case = CleanupSkipReason::Case;
+    const auto components = componentsBelow(request.path(), request.scanRootPath());
+    auto folder = request.scanRootPath();
+    for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+        folder = PathUtilities::appendingComponent(components[i], folder);
+        const auto facts = fileSystem_->facts(folder);
+        if (!facts.exists)
+            return Case::notFound;
+        if (!facts.isAccessible)
+            return Case::notAccessible;
+        if (facts.isSymbolicLink || !facts.isDirectory)
+            return Case::symbolicLinkInPath;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> CleanupPlanner::warnings(const CleanupRequestItem& request) const {
+    const auto& candidate = request.candidate();
+    std::vector<std::string> warnings;
+    if (candidate.appearsActivelyUsed())
+        warnings.push_back(L10n::string(
+            "warning.active",
+            "Changed recently \u2014 it may be in use. Quit the app or tool that uses it first."));
+    if (candidate.safetyLevel() > SafetyLevel::lowRisk)
+        warnings.push_back(L10n::format("warning.review", "%@: check that you no longer need it.",
+                                        {FormatArgument(title(candidate.safetyLevel()))}));
+    if (candidate.kind() == NodeKind::symbolicLink)
+        warnings.push_back(L10n::string("warning.symlink",
+                                        "Only the link is moved; the item it points to stays where it is."));
+    return warnings;
+}
+
+CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests,
+                                 const std::set<std::string>& confirmedIDs) const {
+    std::vector<const CleanupRequestItem*> sorted;
+    for (const auto& request : requests)
+        sorted.push_back(&request);
+    // Shortest first, so a folder is planned before anything inside it.
+    std::stable_sort(
+        sorted.begin(), sorted.end(), [](const CleanupRequestItem* a, const CleanupRequestItem* b) {
+            const auto lengthA = text::graphemeCount(a->path());
+            const auto lengthB = text::graphemeCount(b->path());
+            return lengthA != lengthB ? lengthA < lengthB : text::canonicalLess(a->path(), b->path());
+        });
+
+    std::vector<PlannedCleanupItem> planned;
+    std::vector<SkippedCleanupItem> skipped;
+    std::vector<std::string> groupOrder;
+    std::map<std::string, std::vector<MovingCopy>> copiesByGroup;
+    const auto addCopy = [&](const CleanupRequestItem& request, std::size_t plannedIndex, bool itself) {
+        const auto& group = request.duplicateGroupID();
+        if (!group)
+            return;
+        auto& copies = copiesByGroup[*group];
+        if (copies.empty())
+            groupOrder.push_back(*group);
+        copies.push_back(MovingCopy{&request, plannedIndex, itself});
+    };
+
+    for (const auto* request : sorted) {
+        const auto covering =
+            std::find_if(planned.begin(), planned.end(), [&](const PlannedCleanupItem& item) {
+                return isStrictlyInsideExactly(request->path(), item.request.path());
+            });
+        if (covering != planned.end()) {
+            skipped.push_back(
+                SkippedCleanupItem{*request, CleanupSkipReason::coveredBySelectedFolder(std::string(
+                                                 PathUtilities::lastComponent(covering->request.path())))});
+            // It moves with its folder, so it counts as moving when one copy has to stay.
+            addCopy(*request, static_cast<std::size_t>(covering - planned.begin()), false);
+            continue;
+        }
+        if (auto reason = skipReason(*request, confirmedIDs.contains(request->id()))) {
+            skipped.push_back(SkippedCleanupItem{*request, std::move(*reason)});
+            continue;
+        }
+        planned.push_back(PlannedCleanupItem{*request, warnings(*request)});
+        addCopy(*request, planned.size() - 1, true);
+    }
+
+    // Keep one copy of every duplicate whose copies would all move. The kept copy is a planned one
+    // when there is one; when every moving copy sits in a selected folder, that folder stays.
+    std::vector<bool> kept(planned.size(), false);
+    for (const auto& group : groupOrder) {
+        std::vector<MovingCopy> moving;
+        for (const auto& copy : copiesByGroup[group])
+            if (!kept[copy.plannedIndex])
+                moving.push_back(copy);
+        if (moving.empty())
+            continue;
+        const auto& count = moving.front().request->duplicateCopyCount();
+        if (!count || static_cast<std::int64_t>(moving.size()) < *count)
+            continue;
+        const auto* keep = oldestCopy(moving, true);
+        if (!keep)
+            keep = oldestCopy(moving, false);
+        kept[keep->plannedIndex] = true;
+        skipped.push_back(SkippedCleanupItem{planned[keep->plannedIndex].request,
+                                             CleanupSkipReason::Case::lastCopyOfDuplicate});
+    }
+
+    CleanupPlan plan;
+    for (std::size_t i = 0; i < planned.size(); ++i)
+        if (!kept[i])
+            plan.items.push_back(std::move(planned[i]));
+    std::stable_sort(
+        plan.items.begin(), plan.items.end(), [](const PlannedCleanupItem& a, const PlannedCleanupItem& b) {
+            return a.request.candidate().allocatedBytes() > b.request.candidate().allocatedBytes();
+        });
+    plan.skipped = std::move(skipped);
+    return plan;
+}
+
+} // namespace sorvik

@@ -1,0 +1,51 @@
+// Turns the reviewed requests into a plan: what moves to the Trash with its warnings, and what
+// stays with one skip reason. Also the per-item rule that the coordinator runs again just before
+// each move. A value; its only contact with the disk is the facts of its file system, so it may be
+// used on any thread.
+#pragma once
+
+#include "SorvikCleanup/CleanupFileSystem.hpp"
+#include "SorvikCleanup/CleanupPlan.hpp"
+#include "SorvikCleanup/CleanupRequestItem.hpp"
+#include "SorvikCleanup/CleanupSkipReason.hpp"
+#include "SorvikCore/ProtectedPathPolicy.hpp"
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace sorvik {
+
+class CleanupPlanner {
+public:
+    // With no list, the Trash locations are the home Trash (the folder holding
+    // SystemPaths::trashFolderURL) and "/.Trashes". Every location is normalised.
+    CleanupPlanner(ProtectedPathPolicy policy, std::shared_ptr<const CleanupFileSystem> fileSystem,
+                   std::optional<std::vector<std::string>> trashLocations = std::nullopt);
+
+    const ProtectedPathPolicy& policy() const { return policy_; }
+    const std::shared_ptr<const CleanupFileSystem>& fileSystem() const { return fileSystem_; }
+    const std::vector<std::string>& trashLocations() const { return trashLocations_; }
+
+    // `confirmedIDs` holds the candidate ids of the high-risk items the user confirmed one by one.
+    CleanupPlan plan(const std::vector<CleanupRequestItem>& requests,
+                     const std::set<std::string>& confirmedIDs) const;
+
+    // The first rule that keeps the item where it is, or none when it may be moved.
+    std::optional<CleanupSkipReason> skipReason(const CleanupRequestItem& request, bool confirmed) const;
+
+    // Active use, a safety level above low risk, a symbolic link: in that order.
+    std::vector<std::string> warnings(const CleanupRequestItem& request) const;
+
+private:
+    bool isInTrash(const std::string& path) const;
+    std::optional<CleanupSkipReason> checkFoldersOnTheWay(const CleanupRequestItem& request) const;
+
+    ProtectedPathPolicy policy_;
+    std::shared_ptr<const CleanupFileSystem> fileSystem_;
+    std::vector<std::string> trashLocations_;
+};
+
+} // namespace sorvik

@@ -1,0 +1,19 @@
+#include "SorvikCleanup/CleanupRequestItem.hpp"
+
+#include "SorvikCore/PathUtilities.hpp"
+
+#include <utility>
+
+namespace sorvik {
+
+CleanupRequestItem::CleanupRequestItem(CleanupCandidate candidate,
+                                       std::optional<std::uint64_t> expectedFileIdentifier,
+                                       std::string_view scanRootPath,
+                                       std::optional<std::string> duplicateGroupID,
+                                       std::optional<std::int64_t> duplicateCopyCount)
+    : candidate_(std::move(candidate)), path_(PathUtilities::normalize(candidate_.url())),
+      expectedFileIdentifier_(expectedFileIdentifier), scanRootPath_(PathUtilities::normalize(scanRootPath)),
+      duplicateGroupID_(duplicateGroupID ? std::move(duplicateGroupID) : candidate_.duplicateGroupID()),
+      duplicateCopyCount_(duplicateCopyCount) {}
+
+} // namespace sorvik

@@ -1,0 +1,23 @@
+// The live Trash: the freedesktop.org Trash that file managers and trash-cli share. The
+// ".trashinfo" is created with O_EXCL before the move, a name taken in the Trash is retried with a
+// number, and every move is renameat2(RENAME_NOREPLACE) between folders opened without following
+// links; a move that would leave the item's mount is refused, never turned into a copy and a
+// delete. Holds no state; may be called from any thread.
+#pragma once
+
+#include "SorvikCleanup/TrashService.hpp"
+
+namespace sorvik {
+
+class FileManagerTrashService final : public TrashService {
+public:
+    std::optional<std::string> moveToTrash(const std::string& path, const Reserved& reserved = {}) override;
+    // Also removes the item's ".trashinfo".
+    void restore(const std::string& trashPath, const std::string& originalPath) override;
+    // Removes the ".trashinfo" files written for this path whose item is not in "files".
+    void releaseReservations(const std::string& originalPath) override;
+    // The home Trash's "files" folder.
+    std::string trashFolderURL() const override;
+};
+
+} // namespace sorvik

@@ -1,0 +1,25 @@
+// What recovery at start-up settled of the runs a previous process left unfinished.
+#pragma once
+
+#include "SorvikCore/CleanupJournalEntry.hpp"
+
+#include <cstddef>
+#include <vector>
+
+namespace sorvik {
+
+struct JournalRecoveryReport {
+    std::size_t interruptedOperations = 0;              // running → interrupted
+    std::vector<CleanupJournalEntry> notMoved;          // still in place, now skipped
+    std::vector<CleanupJournalEntry> needsVerification; // gone from its place, not found in the Trash
+    std::vector<CleanupJournalEntry> foundInTrash; // at its recorded place in the Trash, now movedToTrash
+
+    bool isEmpty() const {
+        return interruptedOperations == 0 && notMoved.empty() && needsVerification.empty() &&
+               foundInTrash.empty();
+    }
+
+    friend bool operator==(const JournalRecoveryReport&, const JournalRecoveryReport&) = default;
+};
+
+} // namespace sorvik

@@ -1,0 +1,41 @@
+// The freedesktop Trash folder an item goes to: the home Trash for an item on the same mount as the
+// data folder, else the Trash at the top of the item's own mount ("$topdir/.Trash/$uid" when that
+// is a sticky folder and not a link, else "$topdir/.Trash-$uid"). Holds its "files" and "info"
+// folders open, so nothing is resolved by path twice.
+#pragma once
+
+#include "SorvikCore/UniqueFd.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sorvik {
+
+class TrashDirectory {
+public:
+    // Finds, and creates when missing, the Trash for an item on the mount `mountID` whose folder is
+    // `parentPath`. Throws TrashServiceError: unsupportedVolume when no Trash on the item's own
+    // mount can be used.
+    static TrashDirectory forItem(const std::string& parentPath, std::uint64_t mountID);
+
+    // The Trash folder itself.
+    const std::string& path() const { return path_; }
+    std::string filesPath() const { return path_ + "/files"; }
+    int files() const { return files_.get(); }
+    int info() const { return info_.get(); }
+
+    // The ".trashinfo" Path of an item: absolute in the home Trash, relative to the top of the
+    // mount in a mount's own Trash.
+    std::string infoPath(const std::string& originalPath) const;
+
+private:
+    TrashDirectory(std::string path, std::optional<std::string> topDirectory, UniqueFd trash);
+
+    std::string path_;
+    std::optional<std::string> topDirectory_;
+    UniqueFd files_;
+    UniqueFd info_;
+};
+
+} // namespace sorvik

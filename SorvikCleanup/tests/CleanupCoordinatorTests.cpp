@@ -1,0 +1,488 @@
+#include "CleanupTestSupport.hpp"
+#include "RecordingJournal.hpp"
+#include "SorvikCleanup/CleanupCoordinator.hpp"
+#include "SorvikCleanup/FileManagerTrashService.hpp"
+#include "SorvikCleanup/LiveCleanupFileSystem.hpp"
+#include "SorvikCleanup/SimulatedTrashService.hpp"
+#include "SorvikCleanup/TrashInfo.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <pthread.h>
+#include <sstream>
+
+namespace sorvik {
+namespace {
+
+using testing::RecordingJournal;
+using testing::request;
+using Status = CleanupEntryStatus;
+using State = CleanupOperationState;
+namespace fs = std::filesystem;
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+std::vector<std::string> originals(const std::vector<CleanupJournalEntry>& entries) {
+    std::vector<std::string> paths;
+    for (const auto& entry : entries)
+        paths.push_back(fs::path(entry.originalPath).filename().string());
+    return paths;
+}
+
+// A Trash service that hands every call to another one and lets a test look or interfere first.
+class ObservedTrash final : public TrashService {
+public:
+    explicit ObservedTrash(std::shared_ptr<TrashService> inner) : inner_(std::move(inner)) {}
+
+    std::function<void(const std::string&)> beforeMove = [](const std::string&) {};
+    bool reportNoPath = false;
+    int moves = 0;
+
+    std::optional<std::string> moveToTrash(const std::string& path, const Reserved& reserved) override {
+        ++moves;
+        beforeMove(path);
+        auto moved = inner_->moveToTrash(path, reserved);
+        return reportNoPath ? std::nullopt : moved;
+    }
+    void restore(const std::string& trashPath, const std::string& originalPath) override {
+        inner_->restore(trashPath, originalPath);
+    }
+    void releaseReservations(const std::string& originalPath) override {
+        inner_->releaseReservations(originalPath);
+    }
+    std::string trashFolderURL() const override { return inner_->trashFolderURL(); }
+
+private:
+    std::shared_ptr<TrashService> inner_;
+};
+
+class CleanupCoordinatorTest : public ::testing::Test {
+protected:
+    CleanupCoordinatorTest()
+        : fixture_("coordinator"), home_(fixture_.path("home")), data_(fixture_.path("data")),
+          dataHome_(data_),
+          planner_(ProtectedPathPolicy(home_, {}), std::make_shared<LiveCleanupFileSystem>()),
+          journal_(std::make_shared<RecordingJournal>()),
+          simulated_(std::make_shared<SimulatedTrashService>(fixture_.path("trash"))),
+          trash_(std::make_shared<ObservedTrash>(simulated_)) {
+        const char* names[] = {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"};
+        for (std::size_t i = 0; i < 5; ++i)
+            fixture_.patternFile(std::string("home/") + names[i], static_cast<std::uint8_t>(i), 100 + 10 * i);
+    }
+
+    std::string path(std::string_view name) const { return home_ + "/" + std::string(name); }
+    // Requests for the named items, sized so the plan keeps their order.
+    CleanupPlan plan(const std::vector<std::string>& names) const {
+        std::vector<CleanupRequestItem> requests;
+        std::int64_t bytes = 1000;
+        for (const auto& name : names)
+            requests.push_back(request(path(name), home_, {.bytes = bytes--}));
+        return planner_.plan(requests, {});
+    }
+    CleanupCoordinator coordinator(std::shared_ptr<TrashService> trash = nullptr) {
+        return CleanupCoordinator(planner_, trash ? trash : std::shared_ptr<TrashService>(trash_), journal_);
+    }
+    CleanupReport run(CleanupCoordinator& coordinator, const CleanupPlan& plan, bool dryRun = false) {
+        return coordinator.execute(plan, dryRun, {}, [](std::size_t, std::size_t) {});
+    }
+
+    FixtureBuilder fixture_;
+    std::string home_;
+    std::string data_;
+    testing::ScopedDataHome dataHome_;
+    CleanupPlanner planner_;
+    std::shared_ptr<RecordingJournal> journal_;
+    std::shared_ptr<SimulatedTrashService> simulated_;
+    std::shared_ptr<ObservedTrash> trash_;
+};
+
+TEST_F(CleanupCoordinatorTest, EmptyPlans) {
+    auto cleanup = coordinator();
+    const auto real = run(cleanup, {});
+    ASSERT_EQ(journal_->operationWrites.size(), 2u);
+    EXPECT_EQ(journal_->operationWrites[0].state, State::running);
+    EXPECT_FALSE(journal_->operationWrites[0].finishedAt);
+    EXPECT_EQ(real.operation.state, State::completed);
+    EXPECT_TRUE(real.operation.finishedAt);
+    EXPECT_EQ(journal_->operationWrites[1], real.operation);
+    EXPECT_TRUE(journal_->entryWrites.empty());
+    EXPECT_EQ(run(cleanup, {}, true).operation.state, State::dryRun);
+}
+
+TEST_F(CleanupCoordinatorTest, RealRunWritesEachEntryBeforeMovingItsItem) {
+    auto cleanup = coordinator();
+    trash_->beforeMove = [&](const std::string& original) {
+        // The stored entry is pending when the move begins.
+        const auto pending = journal_->stored.entriesWithStatus(Status::pending);
+        ASSERT_EQ(pending.size(), 1u);
+        EXPECT_EQ(pending[0].originalPath, original);
+        EXPECT_TRUE(exists(original));
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    const auto plan = this->plan({"a.bin", "b.bin", "c.bin"});
+    const auto report = cleanup.execute(
+        plan, false, {}, [&](std::size_t done, std::size_t total) { progress.emplace_back(done, total); });
+
+    EXPECT_EQ(originals(report.moved), (std::vector<std::string>{"a.bin", "b.bin", "c.bin"}));
+    EXPECT_EQ(report.operation.state, State::completed);
+    EXPECT_EQ(report.operation.movedBytes, 1000 + 999 + 998);
+    EXPECT_EQ(report.movedBytes(), report.operation.movedBytes);
+    EXPECT_EQ(report.operation.plannedBytes, plan.totalBytes());
+    EXPECT_EQ(report.operation.itemCount, 3);
+    EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 3}, {2, 3}, {3, 3}}));
+    // Per item: pending, pending with its place in the Trash, then the outcome.
+    ASSERT_EQ(journal_->entryWrites.size(), 9u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& first = journal_->entryWrites[3 * i];
+        const auto& reserved = journal_->entryWrites[3 * i + 1];
+        const auto& outcome = journal_->entryWrites[3 * i + 2];
+        EXPECT_EQ(first.status, Status::pending);
+        EXPECT_FALSE(first.trashPath);
+        EXPECT_EQ(reserved.status, Status::pending);
+        EXPECT_EQ(reserved.trashPath, outcome.trashPath);
+        EXPECT_EQ(outcome, report.moved[i]);
+        EXPECT_EQ(first.id, outcome.id);
+        EXPECT_EQ(outcome.ruleIdentifier, "test.cache");
+        EXPECT_EQ(outcome.category, FileCategory::caches);
+        EXPECT_FALSE(exists(outcome.originalPath));
+        EXPECT_TRUE(exists(*outcome.trashPath));
+    }
+    EXPECT_EQ(journal_->stored.recentOperations(1), (std::vector{report.operation}));
+}
+
+TEST_F(CleanupCoordinatorTest, AnOperationThatCannotBeRecordedMovesNothing) {
+    journal_->failOperation = [](const CleanupOperation&) { return true; };
+    auto cleanup = coordinator();
+    std::vector<CleanupRequestItem> requests{request(path("a.bin"), home_), request(path("gone"), home_)};
+    const auto plan = planner_.plan(requests, {});
+    const auto report = run(cleanup, plan);
+    EXPECT_EQ(report.operation.state, State::cancelled);
+    EXPECT_FALSE(report.operation.finishedAt);
+    EXPECT_EQ(report.journalError, "The database is locked.");
+    EXPECT_TRUE(report.moved.empty() && report.skipped.empty() && report.failed.empty() &&
+                report.simulated.empty());
+    EXPECT_EQ(report.plannedSkips, plan.skipped);
+    EXPECT_EQ(report.plannedSkips.size(), 1u);
+    EXPECT_EQ(trash_->moves, 0);
+    EXPECT_TRUE(journal_->entryWrites.empty());
+    EXPECT_EQ(journal_->operationWrites.size(), 1u);
+    EXPECT_TRUE(exists(path("a.bin")));
+
+    const auto dry = run(cleanup, plan, true);
+    EXPECT_EQ(dry.journalError, "The database is locked.");
+    EXPECT_EQ(dry.operation.state, State::dryRun);
+    EXPECT_EQ(originals(dry.simulated), (std::vector<std::string>{"a.bin"}));
+}
+
+TEST_F(CleanupCoordinatorTest, RejectedEntriesSkipEveryItem) {
+    journal_->failEntry = [](const CleanupJournalEntry&) { return true; };
+    auto cleanup = coordinator();
+    const auto report = run(cleanup, plan({"a.bin", "b.bin"}));
+    EXPECT_TRUE(report.moved.empty());
+    ASSERT_EQ(report.skipped.size(), 2u);
+    for (const auto& entry : report.skipped) {
+        EXPECT_EQ(entry.status, Status::skipped);
+        EXPECT_EQ(entry.message, "Skipped because the cleanup journal could not be written.");
+    }
+    EXPECT_EQ(report.operation.state, State::completedWithIssues);
+    EXPECT_EQ(trash_->moves, 0);
+    // Each entry was tried once and never again.
+    EXPECT_EQ(journal_->entryWrites.size(), 2u);
+    EXPECT_TRUE(exists(path("a.bin")) && exists(path("b.bin")));
+}
+
+TEST_F(CleanupCoordinatorTest, AnUnrecordedPlaceInTheTrashStopsTheMove) {
+    journal_->failEntry = [](const CleanupJournalEntry& entry) { return entry.trashPath.has_value(); };
+    auto cleanup = coordinator(std::make_shared<FileManagerTrashService>());
+    const auto report = run(cleanup, plan({"a.bin"}));
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].message, "Skipped because the cleanup journal could not be written.");
+    EXPECT_FALSE(report.skipped[0].trashPath);
+    EXPECT_TRUE(exists(path("a.bin")));
+    EXPECT_TRUE(fs::is_empty(data_ + "/Trash/info"));
+    EXPECT_TRUE(fs::is_empty(data_ + "/Trash/files"));
+    EXPECT_EQ(journal_->stored.entriesWithStatus(Status::skipped).size(), 1u);
+}
+
+TEST_F(CleanupCoordinatorTest, AMoveTheJournalCannotRecordIsUndone) {
+    journal_->failEntry = [](const CleanupJournalEntry& entry) {
+        return entry.status == Status::movedToTrash;
+    };
+    auto cleanup = coordinator(std::make_shared<FileManagerTrashService>());
+    const auto before = read(path("a.bin"));
+    const auto report = run(cleanup, plan({"a.bin"}));
+    EXPECT_TRUE(report.moved.empty());
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].message, "Skipped because the cleanup journal could not be written.");
+    EXPECT_EQ(read(path("a.bin")), before);
+    EXPECT_TRUE(fs::is_empty(data_ + "/Trash/info"));
+    EXPECT_EQ(report.operation.state, State::completedWithIssues);
+    EXPECT_EQ(report.operation.movedBytes, 0);
+
+    // The stored entry still says pending; the next start settles it as not moved.
+    journal_->failEntry = [](const CleanupJournalEntry&) { return false; };
+    const auto recovery = cleanup.recoverInterruptedOperations();
+    EXPECT_EQ(originals(recovery.notMoved), (std::vector<std::string>{"a.bin"}));
+}
+
+TEST_F(CleanupCoordinatorTest, ItemsChangedSinceThePlanAreSkipped) {
+    auto cleanup = coordinator();
+    const auto plan = this->plan({"a.bin", "b.bin", "c.bin"});
+    fs::remove(path("b.bin"));
+    fs::remove(path("c.bin"));
+    fixture_.file("home/c.bin", "new");
+    const auto report = run(cleanup, plan);
+    EXPECT_EQ(originals(report.moved), (std::vector<std::string>{"a.bin"}));
+    ASSERT_EQ(report.skipped.size(), 2u);
+    EXPECT_EQ(report.skipped[0].message,
+              "The item no longer exists at this location. It may have been moved or removed already.");
+    EXPECT_EQ(report.skipped[1].message,
+              "The item was replaced or changed since the scan. Rescan before cleaning it up.");
+    EXPECT_EQ(journal_->stored.entriesWithStatus(Status::skipped).size(), 2u);
+    EXPECT_EQ(report.operation.state, State::completedWithIssues);
+    EXPECT_EQ(trash_->moves, 1);
+}
+
+TEST_F(CleanupCoordinatorTest, AFailedMoveIsRecordedAndTheRunGoesOn) {
+    simulated_->setFailure(TrashServiceError(TrashServiceError::Case::locked), "b.bin");
+    auto cleanup = coordinator();
+    const auto report = run(cleanup, plan({"a.bin", "b.bin", "c.bin"}));
+    EXPECT_EQ(originals(report.moved), (std::vector<std::string>{"a.bin", "c.bin"}));
+    ASSERT_EQ(report.failed.size(), 1u);
+    EXPECT_EQ(report.failed[0].status, Status::failed);
+    EXPECT_EQ(report.failed[0].message, "The item is locked or in use.");
+    EXPECT_FALSE(report.failed[0].trashPath);
+    EXPECT_EQ(report.operation.movedBytes, 1000 + 998);
+    EXPECT_EQ(report.operation.state, State::completedWithIssues);
+    EXPECT_TRUE(exists(path("b.bin")));
+}
+
+TEST_F(CleanupCoordinatorTest, AMoveWithoutAResultingPathCannotBePutBack) {
+    trash_->reportNoPath = true;
+    auto cleanup = coordinator();
+    const auto report = run(cleanup, plan({"a.bin"}));
+    ASSERT_EQ(report.moved.size(), 1u);
+    EXPECT_FALSE(report.moved[0].trashPath);
+    const auto result = cleanup.restore(report.moved[0]);
+    ASSERT_TRUE(std::holds_alternative<TrashServiceError>(result));
+    EXPECT_EQ(std::get<TrashServiceError>(result).which(), TrashServiceError::Case::itemMissingFromTrash);
+}
+
+TEST_F(CleanupCoordinatorTest, CancellingBeforeTheThirdItem) {
+    auto cleanup = coordinator();
+    std::stop_source stop;
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    const auto report = cleanup.execute(
+        plan({"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"}), false, {},
+        [&](std::size_t done, std::size_t total) {
+            progress.emplace_back(done, total);
+            if (done == 2)
+                stop.request_stop();
+        },
+        stop.get_token());
+    EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{1, 5}, {2, 5}}));
+    EXPECT_EQ(report.operation.state, State::cancelled);
+    EXPECT_TRUE(report.operation.finishedAt);
+    EXPECT_EQ(report.moved.size(), 2u);
+    EXPECT_EQ(journal_->stored.recentOperations(1)[0].state, State::cancelled);
+    EXPECT_TRUE(exists(path("c.bin")));
+}
+
+TEST_F(CleanupCoordinatorTest, DryRunMovesNothing) {
+    auto cleanup = coordinator();
+    auto plan = this->plan({"a.bin", "b.bin"});
+    fs::remove(path("b.bin"));
+    const auto report = run(cleanup, plan, true);
+    EXPECT_EQ(trash_->moves, 0);
+    EXPECT_EQ(originals(report.simulated), (std::vector<std::string>{"a.bin"}));
+    EXPECT_EQ(report.simulated[0].status, Status::simulated);
+    EXPECT_EQ(originals(report.skipped), (std::vector<std::string>{"b.bin"}));
+    EXPECT_EQ(report.operation.state, State::dryRun);
+    EXPECT_TRUE(report.operation.isDryRun);
+    EXPECT_EQ(report.operation.movedBytes, 0);
+    ASSERT_EQ(journal_->entryWrites.size(), 2u);
+    EXPECT_EQ(journal_->entryWrites[0].status, Status::simulated);
+    EXPECT_EQ(journal_->entryWrites[1].status, Status::skipped);
+    EXPECT_TRUE(exists(path("a.bin")));
+}
+
+TEST_F(CleanupCoordinatorTest, CallsRunOnTheCoordinatorsOwnThread) {
+    auto cleanup = coordinator();
+    std::string name;
+    cleanup.execute(plan({"a.bin"}), true, {}, [&](std::size_t, std::size_t) {
+        char buffer[16] = {};
+        ::pthread_getname_np(::pthread_self(), buffer, sizeof buffer);
+        name = buffer;
+    });
+    EXPECT_EQ(name, "sorvik-cleanup");
+}
+
+class PutBackTest : public CleanupCoordinatorTest {
+protected:
+    PutBackTest() : cleanup_(coordinator(std::make_shared<FileManagerTrashService>())) {
+        contents_ = read(path("a.bin"));
+        moved_ = run(cleanup_, plan({"a.bin"})).moved.at(0);
+    }
+
+    TrashServiceError::Case failure(const CleanupJournalEntry& entry) {
+        const auto writes = journal_->entryWrites.size();
+        const auto result = cleanup_.restore(entry);
+        EXPECT_EQ(journal_->entryWrites.size(), writes) << "the journal is left unchanged";
+        return std::get<TrashServiceError>(result).which();
+    }
+
+    CleanupCoordinator cleanup_;
+    std::string contents_;
+    CleanupJournalEntry moved_;
+};
+
+TEST_F(PutBackTest, PutsTheItemBackAndRecordsIt) {
+    const auto result = cleanup_.restore(moved_);
+    ASSERT_TRUE(std::holds_alternative<CleanupJournalEntry>(result));
+    const auto& restored = std::get<CleanupJournalEntry>(result);
+    EXPECT_EQ(restored.status, Status::restored);
+    EXPECT_EQ(restored.message, "Moved back to its original location.");
+    EXPECT_GE(restored.updatedAt, moved_.updatedAt);
+    EXPECT_EQ(read(path("a.bin")), contents_);
+    EXPECT_TRUE(fs::is_empty(data_ + "/Trash/info"));
+    EXPECT_EQ(journal_->stored.entriesWithStatus(Status::restored), (std::vector{restored}));
+    // Once back, it cannot be put back again.
+    EXPECT_EQ(failure(restored), TrashServiceError::Case::itemMissingFromTrash);
+}
+
+TEST_F(PutBackTest, Failures) {
+    auto skipped = moved_;
+    skipped.status = Status::skipped;
+    EXPECT_EQ(failure(skipped), TrashServiceError::Case::itemMissingFromTrash);
+
+    fixture_.file("home/a.bin", "new");
+    EXPECT_EQ(failure(moved_), TrashServiceError::Case::destinationExists);
+    EXPECT_EQ(read(path("a.bin")), "new");
+    EXPECT_TRUE(exists(*moved_.trashPath));
+
+    fs::remove_all(home_);
+    EXPECT_EQ(failure(moved_), TrashServiceError::Case::originalFolderMissing);
+    fixture_.file("home", "a file where the folder was");
+    EXPECT_EQ(failure(moved_), TrashServiceError::Case::originalFolderMissing);
+
+    fs::remove(*moved_.trashPath);
+    EXPECT_EQ(failure(moved_), TrashServiceError::Case::itemMissingFromTrash);
+}
+
+TEST_F(PutBackTest, AFailedRecordStillReturnsTheRestoredEntry) {
+    journal_->failEntry = [](const CleanupJournalEntry&) { return true; };
+    const auto result = cleanup_.restore(moved_);
+    ASSERT_TRUE(std::holds_alternative<CleanupJournalEntry>(result));
+    EXPECT_EQ(std::get<CleanupJournalEntry>(result).status, Status::restored);
+    EXPECT_EQ(read(path("a.bin")), contents_);
+}
+
+class RecoveryTest : public CleanupCoordinatorTest {
+protected:
+    CleanupOperation operation(State state, double createdAt, std::optional<Date> finishedAt = std::nullopt) {
+        const CleanupOperation made{
+            Uuid::random(), Date{createdAt}, finishedAt, state, state == State::dryRun, 0, 0, 1};
+        journal_->stored.saveOperation(made);
+        return made;
+    }
+    CleanupJournalEntry pending(const CleanupOperation& operation, const std::string& original,
+                                std::optional<std::string> trashPath = std::nullopt, double updatedAt = 1) {
+        CleanupJournalEntry entry{Uuid::random(),       operation.id, original,
+                                  std::move(trashPath), 10,           FileCategory::caches,
+                                  SafetyLevel::safe,    "test.cache", "",
+                                  Status::pending,      std::nullopt, Date{updatedAt}};
+        journal_->stored.saveEntry(entry);
+        return entry;
+    }
+};
+
+TEST_F(RecoveryTest, AnEmptyJournalGivesAnEmptyReport) {
+    auto cleanup = coordinator();
+    const auto report = cleanup.recoverInterruptedOperations();
+    EXPECT_TRUE(report.isEmpty());
+    EXPECT_EQ(report, JournalRecoveryReport{});
+}
+
+TEST_F(RecoveryTest, SettlesRunningOperationsAndPendingEntries) {
+    auto cleanup = coordinator(std::make_shared<FileManagerTrashService>());
+    const auto running = operation(State::running, 100);
+    operation(State::running, 90, Date{95});
+    const auto completed = operation(State::completed, 80, Date{85});
+    const auto dry = operation(State::dryRun, 70, Date{75});
+    // Still in place; gone without a trace; at its recorded place in the Trash.
+    pending(running, path("a.bin"), std::nullopt, 3);
+    pending(running, path("gone.bin"), std::nullopt, 1);
+    fixture_.file("data/Trash/files/b.bin", "moved");
+    pending(completed, path("b.bin-original"), data_ + "/Trash/files/b.bin", 2);
+    // Reserved, never moved: its ".trashinfo" goes.
+    fixture_.file("data/Trash/info/c.bin.trashinfo", TrashInfo::contents(path("c.bin"), 0));
+    pending(running, path("c.bin"), data_ + "/Trash/files/c.bin", 4);
+
+    const auto before = Date::now();
+    const auto report = cleanup.recoverInterruptedOperations();
+    EXPECT_EQ(report.interruptedOperations, 2u);
+    EXPECT_EQ(originals(report.notMoved), (std::vector<std::string>{"a.bin", "c.bin"}));
+    EXPECT_EQ(originals(report.needsVerification), (std::vector<std::string>{"gone.bin"}));
+    EXPECT_EQ(originals(report.foundInTrash), (std::vector<std::string>{"b.bin-original"}));
+    EXPECT_FALSE(report.isEmpty());
+
+    EXPECT_EQ(report.notMoved[0].status, Status::skipped);
+    EXPECT_EQ(report.notMoved[0].message,
+              "Not moved: Sorvik stopped before moving this item. It is still in its original location.");
+    EXPECT_EQ(report.needsVerification[0].status, Status::needsVerification);
+    EXPECT_EQ(
+        report.needsVerification[0].message,
+        "Sorvik stopped while moving this item. It is no longer at its original location; check the Trash.");
+    EXPECT_EQ(report.foundInTrash[0].status, Status::movedToTrash);
+    EXPECT_GE(report.notMoved[0].updatedAt, before);
+    EXPECT_FALSE(exists(data_ + "/Trash/info/c.bin.trashinfo"));
+    EXPECT_TRUE(journal_->stored.entriesWithStatus(Status::pending).empty());
+
+    const auto operations = journal_->stored.recentOperations(10);
+    EXPECT_EQ(operations[0].state, State::interrupted);
+    EXPECT_GE(*operations[0].finishedAt, before);
+    EXPECT_EQ(operations[1].state, State::interrupted);
+    EXPECT_EQ(operations[1].finishedAt, Date{95});
+    EXPECT_EQ(operations[2], completed);
+    EXPECT_EQ(operations[3], dry);
+
+    // What was found in the Trash can be put back.
+    const auto result = cleanup.restore(report.foundInTrash[0]);
+    ASSERT_TRUE(std::holds_alternative<CleanupJournalEntry>(result));
+    EXPECT_EQ(read(path("b.bin-original")), "moved");
+    EXPECT_TRUE(cleanup.recoverInterruptedOperations().isEmpty());
+}
+
+TEST_F(RecoveryTest, OnlyTheNewestOperationsButEveryPendingEntry) {
+    auto cleanup = coordinator();
+    const auto old = operation(State::running, 1);
+    for (int i = 0; i < 200; ++i)
+        operation(State::completed, 10 + i, Date{1000});
+    pending(old, path("a.bin"));
+    const auto report = cleanup.recoverInterruptedOperations();
+    EXPECT_EQ(report.interruptedOperations, 0u);
+    EXPECT_EQ(report.notMoved.size(), 1u);
+    EXPECT_EQ(journal_->stored.recentOperations(201).back().state, State::running);
+}
+
+TEST_F(RecoveryTest, UnreadableJournalListsCountAsEmpty) {
+    auto cleanup = coordinator();
+    pending(operation(State::running, 1), path("a.bin"));
+    journal_->failReads = true;
+    EXPECT_TRUE(cleanup.recoverInterruptedOperations().isEmpty());
+}
+
+} // namespace
+} // namespace sorvik

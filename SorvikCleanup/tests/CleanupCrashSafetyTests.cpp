@@ -1,0 +1,228 @@
+// A cleanup of a few hundred items killed with SIGKILL at many points of its run, each followed by
+// the recovery of the next start: every item must be in its place or in the Trash with an entry
+// whose put back gives it back byte for byte.
+#include "CleanupTestSupport.hpp"
+#include "FileJournal.hpp"
+#include "SorvikCleanup/CleanupCoordinator.hpp"
+#include "SorvikCleanup/FileManagerTrashService.hpp"
+#include "SorvikCleanup/LiveCleanupFileSystem.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace sorvik {
+namespace {
+
+namespace fs = std::filesystem;
+using Status = CleanupEntryStatus;
+
+constexpr std::size_t itemCount = 200;
+// Journal writes and Trash steps of one item: pending, place reserved, place recorded, moved, outcome.
+constexpr std::size_t stepsPerItem = 5;
+
+// Opens the journal a run writes to. The crash test's own file journal stands in for the database
+// store; a test that switches to it changes only this function.
+std::shared_ptr<CleanupJournalRepository> openJournal(const std::string& path,
+                                                      std::function<void()> afterWrite = {}) {
+    return std::make_shared<testing::FileJournal>(path, std::move(afterWrite));
+}
+
+// Counts the steps of a run and kills the process at the chosen one.
+struct KillSwitch {
+    std::size_t stepsLeft = 0; // 0: never
+    void step() {
+        if (stepsLeft != 0 && --stepsLeft == 0)
+            ::raise(SIGKILL);
+    }
+};
+
+// The live Trash with a step after the item's place is reserved and after the item has moved.
+class SteppingTrash final : public TrashService {
+public:
+    explicit SteppingTrash(KillSwitch& kill) : kill_(kill) {}
+    std::optional<std::string> moveToTrash(const std::string& path, const Reserved& reserved) override {
+        auto moved = live_.moveToTrash(path, [&](const std::string& trashPath) {
+            kill_.step();
+            reserved(trashPath);
+        });
+        kill_.step();
+        return moved;
+    }
+    void restore(const std::string& trashPath, const std::string& originalPath) override {
+        live_.restore(trashPath, originalPath);
+    }
+    void releaseReservations(const std::string& originalPath) override {
+        live_.releaseReservations(originalPath);
+    }
+    std::string trashFolderURL() const override { return live_.trashFolderURL(); }
+
+private:
+    FileManagerTrashService live_;
+    KillSwitch& kill_;
+};
+
+// Every file below a path with its bytes; a file maps to itself under the key "".
+std::map<std::string, std::string> snapshot(const std::string& path) {
+    std::map<std::string, std::string> files;
+    const auto readFile = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    if (!fs::is_directory(fs::symlink_status(path)))
+        return {{"", readFile(path)}};
+    for (const auto& entry : fs::recursive_directory_iterator(path))
+        files[fs::relative(entry.path(), path).string()] =
+            entry.is_regular_file() ? readFile(entry.path()) : std::string("<folder>");
+    return files;
+}
+
+class CleanupCrashSafetyTest : public ::testing::Test {
+protected:
+    CleanupCrashSafetyTest()
+        : fixture_("crash", fs::exists("/dev/shm") ? std::optional<fs::path>("/dev/shm") : std::nullopt),
+          dataHome_(fixture_.path("data")) {}
+
+    // A fresh tree of files and folders of varied sizes, with the plan that moves all of them.
+    CleanupPlan prepare(int round) {
+        fs::remove_all(fixture_.path("home"));
+        fs::remove_all(fixture_.path("data"));
+        fs::remove(journalPath());
+        expected_.clear();
+        std::vector<CleanupRequestItem> requests;
+        for (std::size_t i = 0; i < itemCount; ++i) {
+            const auto name = "item " + std::to_string(i) + (i % 7 == 0 ? "" : ".bin");
+            const auto seed = static_cast<std::uint8_t>(i + round);
+            if (i % 7 == 0) {
+                fixture_.patternFile("home/" + name + "/inner/a", seed, 300 + i);
+                fixture_.file("home/" + name + "/b", std::to_string(i));
+            } else {
+                fixture_.patternFile("home/" + name, seed, 100 + 37 * i);
+            }
+            const auto path = fixture_.path("home/" + name);
+            expected_[path] = snapshot(path);
+            requests.push_back(
+                testing::request(path, fixture_.path("home"), {.bytes = 10'000 - std::int64_t(i)}));
+        }
+        return planner().plan(requests, {});
+    }
+
+    CleanupPlanner planner() const {
+        return CleanupPlanner(ProtectedPathPolicy(fixture_.path("home"), {}),
+                              std::make_shared<LiveCleanupFileSystem>());
+    }
+    std::string journalPath() const { return fixture_.path("journal.jsonl"); }
+
+    // Runs the plan in a child process that dies at the given step (0: runs to the end), or after
+    // the given delay. Returns whether the child was killed.
+    bool runChild(const CleanupPlan& plan, std::size_t killAtStep,
+                  std::optional<std::chrono::microseconds> delay) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            KillSwitch kill{killAtStep};
+            CleanupCoordinator coordinator(planner(), std::make_shared<SteppingTrash>(kill),
+                                           openJournal(journalPath(), [&] { kill.step(); }));
+            coordinator.execute(plan, false, {}, [](std::size_t, std::size_t) {});
+            ::_exit(0);
+        }
+        if (delay) {
+            std::this_thread::sleep_for(*delay);
+            ::kill(child, SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // The next start: recovery, then every item is in place or put back from the Trash intact.
+    void recoverAndCheck(const std::string& label) {
+        CleanupCoordinator coordinator(planner(), std::make_shared<FileManagerTrashService>(),
+                                       openJournal(journalPath()));
+        const auto report = coordinator.recoverInterruptedOperations();
+        EXPECT_TRUE(report.needsVerification.empty()) << label;
+        auto journal = openJournal(journalPath());
+        EXPECT_TRUE(journal->entriesWithStatus(Status::pending).empty()) << label;
+        // No ".trashinfo" is left without its item.
+        const auto trash = fixture_.path("data/Trash");
+        if (fs::exists(trash + "/info")) {
+            for (const auto& info : fs::directory_iterator(trash + "/info"))
+                EXPECT_TRUE(fs::exists(trash + "/files/" + info.path().stem().string()))
+                    << label << ": " << info.path().filename();
+        }
+        std::map<std::string, CleanupJournalEntry> moved;
+        for (const auto& entry : journal->entriesWithStatus(Status::movedToTrash))
+            moved.emplace(entry.originalPath, entry);
+        for (const auto& [path, contents] : expected_) {
+            std::error_code error;
+            if (fs::exists(fs::symlink_status(path, error))) {
+                EXPECT_EQ(moved.count(path), 0u) << label << ": in place and in the Trash: " << path;
+                EXPECT_EQ(snapshot(path), contents) << label << ": changed in place: " << path;
+                continue;
+            }
+            const auto entry = moved.find(path);
+            if (entry == moved.end()) {
+                ADD_FAILURE() << label << ": lost: " << path;
+                continue;
+            }
+            const auto result = coordinator.restore(entry->second);
+            EXPECT_TRUE(std::holds_alternative<CleanupJournalEntry>(result))
+                << label << ": cannot put back " << path;
+            EXPECT_EQ(snapshot(path), contents) << label << ": not restored intact: " << path;
+        }
+    }
+
+    FixtureBuilder fixture_;
+    testing::ScopedDataHome dataHome_;
+    std::map<std::string, std::map<std::string, std::string>> expected_;
+};
+
+TEST_F(CleanupCrashSafetyTest, KilledAtAnyPointNothingIsLost) {
+    // A run to the end first: it fixes the number of steps and how long a run takes.
+    auto plan = prepare(0);
+    ASSERT_EQ(plan.items.size(), itemCount);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(runChild(plan, 0, std::nullopt));
+    const auto runTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    recoverAndCheck("complete run");
+
+    // Each kind of step, spread over the run: after the operation, after an item's pending entry,
+    // after its place is reserved, after the place is recorded, after the move, after the outcome.
+    std::vector<std::size_t> steps{1};
+    for (std::size_t i = 0; i < 60; ++i)
+        steps.push_back(2 + stepsPerItem * (i * itemCount / 60) + i % stepsPerItem);
+    int round = 1;
+    for (const auto step : steps) {
+        plan = prepare(round++);
+        EXPECT_TRUE(runChild(plan, step, std::nullopt)) << "step " << step << " was never reached";
+        recoverAndCheck("killed at step " + std::to_string(step));
+        if (HasFailure())
+            return;
+    }
+
+    // And at moments no step chooses.
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::int64_t> moment(0, runTime.count());
+    for (int i = 0; i < 10; ++i) {
+        plan = prepare(round++);
+        const std::chrono::microseconds delay(moment(random));
+        runChild(plan, 0, delay);
+        recoverAndCheck("killed after " + std::to_string(delay.count()) + " µs");
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
+} // namespace sorvik

@@ -1,0 +1,270 @@
+#include "CleanupTestSupport.hpp"
+#include "SorvikCleanup/FileManagerTrashService.hpp"
+#include "SorvikCleanup/TrashInfo.hpp"
+#include "SorvikCleanup/TrashServiceError.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/Unprivileged.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sched.h>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace sorvik {
+namespace {
+
+namespace fs = std::filesystem;
+using Case = TrashServiceError::Case;
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool exists(const std::string& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+// The case of the TrashServiceError the call throws, or none when it returns.
+template <class Call> std::optional<Case> failureOf(Call call) {
+    try {
+        call();
+    } catch (const TrashServiceError& error) {
+        return error.which();
+    }
+    return std::nullopt;
+}
+
+class FileManagerTrashServiceTest : public ::testing::Test {
+protected:
+    FileManagerTrashServiceTest()
+        : fixture_("live-trash"), data_(fixture_.path("data")), trashRoot_(data_ + "/Trash"),
+          dataHome_(data_) {}
+
+    std::string infoOf(const std::string& trashName) const {
+        return read(trashRoot_ + "/info/" + trashName + ".trashinfo");
+    }
+
+    FixtureBuilder fixture_;
+    std::string data_;
+    std::string trashRoot_;
+    testing::ScopedDataHome dataHome_;
+    FileManagerTrashService trash_;
+};
+
+TEST_F(FileManagerTrashServiceTest, MovesIntoTheHomeTrashWithItsInfo) {
+    fixture_.patternFile("home/with space.bin", 1, 5000);
+    fixture_.file("home/folder/inner/f", "inside");
+    EXPECT_EQ(trash_.trashFolderURL(), trashRoot_ + "/files");
+
+    std::string reserved;
+    const auto moved = trash_.moveToTrash(fixture_.path("home/with space.bin"), [&](const std::string& at) {
+        reserved = at;
+        // Recorded before the move: the item is still in place and its ".trashinfo" exists.
+        EXPECT_TRUE(exists(fixture_.path("home/with space.bin")));
+        EXPECT_TRUE(exists(trashRoot_ + "/info/with space.bin.trashinfo"));
+    });
+    EXPECT_EQ(moved, trashRoot_ + "/files/with space.bin");
+    EXPECT_EQ(reserved, *moved);
+    EXPECT_EQ(read(*moved), FixtureBuilder::patternBytes(1, 5000));
+    EXPECT_FALSE(exists(fixture_.path("home/with space.bin")));
+    const std::regex info(
+        "\\[Trash Info\\]\nPath=" +
+        std::regex_replace(fixture_.path("home"), std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&") +
+        "/with%20space\\.bin\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n");
+    EXPECT_TRUE(std::regex_match(infoOf("with space.bin"), info)) << infoOf("with space.bin");
+
+    EXPECT_EQ(trash_.moveToTrash(fixture_.path("home/folder")), trashRoot_ + "/files/folder");
+    EXPECT_EQ(read(trashRoot_ + "/files/folder/inner/f"), "inside");
+    struct stat status {};
+    ASSERT_EQ(::stat(trashRoot_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+
+    trash_.restore(*moved, fixture_.path("home/with space.bin"));
+    EXPECT_EQ(read(fixture_.path("home/with space.bin")), FixtureBuilder::patternBytes(1, 5000));
+    EXPECT_FALSE(exists(trashRoot_ + "/info/with space.bin.trashinfo"));
+}
+
+TEST_F(FileManagerTrashServiceTest, NamesTakenInTheTrashAreNeverReplaced) {
+    fixture_.file("home/a.txt", "mine");
+    // Another item's info holds "a.txt"; an item without info holds "a 2.txt".
+    fixture_.file("data/Trash/info/a.txt.trashinfo", "[Trash Info]\nPath=/elsewhere/a.txt\n");
+    fixture_.file("data/Trash/files/a.txt", "theirs");
+    fixture_.file("data/Trash/files/a 2.txt", "orphan");
+    const auto moved = trash_.moveToTrash(fixture_.path("home/a.txt"));
+    EXPECT_EQ(moved, trashRoot_ + "/files/a 3.txt");
+    EXPECT_EQ(read(trashRoot_ + "/files/a.txt"), "theirs");
+    EXPECT_EQ(read(trashRoot_ + "/files/a 2.txt"), "orphan");
+    EXPECT_EQ(read(*moved), "mine");
+    EXPECT_FALSE(exists(trashRoot_ + "/info/a 2.txt.trashinfo"));
+    EXPECT_TRUE(exists(trashRoot_ + "/info/a 3.txt.trashinfo"));
+}
+
+TEST_F(FileManagerTrashServiceTest, ALongNameLeavesRoomForTheInfoExtension) {
+    const std::string name(255, 'n');
+    fixture_.file("home/" + name, "long");
+    const auto moved = trash_.moveToTrash(fixture_.path("home/" + name));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(fs::path(*moved).filename().string(), std::string(245, 'n'));
+    EXPECT_TRUE(exists(trashRoot_ + "/info/" + std::string(245, 'n') + ".trashinfo"));
+}
+
+TEST_F(FileManagerTrashServiceTest, AFailedRecordLeavesEverythingInPlace) {
+    fixture_.file("home/a.txt", "mine");
+    EXPECT_THROW(trash_.moveToTrash(fixture_.path("home/a.txt"),
+                                    [](const std::string&) { throw std::runtime_error("journal"); }),
+                 std::runtime_error);
+    EXPECT_EQ(read(fixture_.path("home/a.txt")), "mine");
+    EXPECT_TRUE(fs::is_empty(trashRoot_ + "/info"));
+}
+
+TEST_F(FileManagerTrashServiceTest, RefusalsLeaveTheItemInPlace) {
+    fixture_.file("home/real/f", "behind a link");
+    fixture_.symbolicLink("home/link", fixture_.path("home/real"));
+    EXPECT_EQ(failureOf([&] { trash_.moveToTrash(fixture_.path("home/link/f")); }),
+              Case::itemMissingFromTrash);
+    EXPECT_EQ(failureOf([&] { trash_.moveToTrash(fixture_.path("home/none")); }), Case::itemMissingFromTrash);
+    EXPECT_EQ(failureOf([&] { trash_.moveToTrash("/"); }), Case::failed);
+    EXPECT_TRUE(exists(fixture_.path("home/real/f")));
+
+    fixture_.file("home/locked", "kept");
+    const testing::ScopedImmutable immutable(fixture_.path("home/locked"));
+    if (immutable.applied()) {
+        EXPECT_EQ(failureOf([&] { trash_.moveToTrash(fixture_.path("home/locked")); }), Case::locked);
+        EXPECT_TRUE(exists(fixture_.path("home/locked")));
+    }
+    EXPECT_FALSE(exists(trashRoot_ + "/info") && !fs::is_empty(trashRoot_ + "/info"));
+}
+
+TEST_F(FileManagerTrashServiceTest, AFolderTheUserCannotChangeRefusesWithPermissionDenied) {
+    fixture_.file("home/fixed/item", "stays");
+    fixture_.directory("nobody-data");
+    ::chmod(fixture_.path("").c_str(), 0755);
+    ::chmod(fixture_.path("home").c_str(), 0755);
+    ::chmod(fixture_.path("home/fixed").c_str(), 0555);
+    ::chown(fixture_.path("nobody-data").c_str(), unprivileged::userID, unprivileged::userID);
+    const auto item = fixture_.path("home/fixed/item");
+    const auto nobodyData = fixture_.path("nobody-data");
+    const int result = unprivileged::run([&] {
+        const testing::ScopedDataHome data(nobodyData);
+        const auto failure = failureOf([&] { FileManagerTrashService().moveToTrash(item); });
+        if (failure != Case::permissionDenied)
+            return 1;
+        return fs::is_empty(nobodyData + "/Trash/info") ? 0 : 2;
+    });
+    if (result == unprivileged::failedToRun)
+        GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(read(item), "stays");
+}
+
+TEST_F(FileManagerTrashServiceTest, ReleasingReservationsRemovesOnlyUnusedInfoOfThatPath) {
+    const auto original = fixture_.path("home/a file");
+    fixture_.file("home/a file", "still here");
+    const auto info = TrashInfo::contents(original, 0);
+    // Reserved and never used; used by an item in the Trash; another path's.
+    fixture_.file("data/Trash/info/a file.trashinfo", info);
+    fixture_.file("data/Trash/info/a file 2.trashinfo", info);
+    fixture_.file("data/Trash/files/a file 2", "moved earlier");
+    fixture_.file("data/Trash/info/b.trashinfo", TrashInfo::contents(fixture_.path("home/b"), 0));
+    trash_.releaseReservations(original);
+    EXPECT_FALSE(exists(trashRoot_ + "/info/a file.trashinfo"));
+    EXPECT_TRUE(exists(trashRoot_ + "/info/a file 2.trashinfo"));
+    EXPECT_TRUE(exists(trashRoot_ + "/info/b.trashinfo"));
+    EXPECT_EQ(read(original), "still here");
+}
+
+// Runs the check in a child process with a mount namespace of its own, where it may mount a tmpfs
+// without touching the machine's mounts. 77 means the namespace or the mount was refused.
+constexpr int cannotMount = 77;
+int inOwnMountNamespace(const std::function<int()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(cannotMount);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+class OtherMountTest : public FileManagerTrashServiceTest {
+protected:
+    OtherMountTest() : mount_(fixture_.path("mnt")) { fixture_.directory("mnt"); }
+
+    // Mounts a tmpfs at "mnt" with one file in it, then runs the check.
+    void runOnTmpfs(const std::function<int()>& check) {
+        const int result = inOwnMountNamespace([&] {
+            if (::mount("tmpfs", mount_.c_str(), "tmpfs", 0, "mode=0755") != 0)
+                return cannotMount;
+            std::ofstream(mount_ + "/x.bin") << "on tmpfs";
+            return check();
+        });
+        if (result == cannotMount)
+            GTEST_SKIP()
+                << "this machine does not let the tests mount a tmpfs in a mount namespace of their own";
+        EXPECT_EQ(result, 0);
+    }
+
+    std::string mount_;
+};
+
+TEST_F(OtherMountTest, GoesToTheTrashAtTheTopOfItsMount) {
+    runOnTmpfs([&] {
+        const auto uid = std::to_string(::geteuid());
+        const auto moved = trash_.moveToTrash(mount_ + "/x.bin");
+        if (moved != mount_ + "/.Trash-" + uid + "/files/x.bin" || read(*moved) != "on tmpfs")
+            return 1;
+        // The path is relative to the top of the mount.
+        if (read(mount_ + "/.Trash-" + uid + "/info/x.bin.trashinfo").find("\nPath=x.bin\n") ==
+            std::string::npos)
+            return 2;
+        if (exists(trashRoot_ + "/files/x.bin"))
+            return 3;
+        trash_.restore(*moved, mount_ + "/x.bin");
+        return read(mount_ + "/x.bin") == "on tmpfs" ? 0 : 4;
+    });
+}
+
+TEST_F(OtherMountTest, UsesAStickySharedTrash) {
+    runOnTmpfs([&] {
+        fs::create_directory(mount_ + "/.Trash");
+        ::chmod((mount_ + "/.Trash").c_str(), 01777);
+        const auto moved = trash_.moveToTrash(mount_ + "/x.bin");
+        return moved == mount_ + "/.Trash/" + std::to_string(::geteuid()) + "/files/x.bin" ? 0 : 1;
+    });
+}
+
+TEST_F(OtherMountTest, WithoutAUsableTrashNothingMoves) {
+    runOnTmpfs([&] {
+        // A shared Trash that is not sticky, and a file where the user's own Trash would go.
+        fs::create_directory(mount_ + "/.Trash");
+        std::ofstream(mount_ + "/.Trash-" + std::to_string(::geteuid())) << "not a folder";
+        if (failureOf([&] { trash_.moveToTrash(mount_ + "/x.bin"); }) != Case::unsupportedVolume)
+            return 1;
+        return read(mount_ + "/x.bin") == "on tmpfs" && !exists(trashRoot_ + "/files/x.bin") ? 0 : 2;
+    });
+}
+
+TEST_F(OtherMountTest, AReadOnlyMountRefusesWithPermissionDenied) {
+    runOnTmpfs([&] {
+        if (::mount(nullptr, mount_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return cannotMount;
+        if (failureOf([&] { trash_.moveToTrash(mount_ + "/x.bin"); }) != Case::permissionDenied)
+            return 1;
+        return read(mount_ + "/x.bin") == "on tmpfs" ? 0 : 2;
+    });
+}
+
+} // namespace
+} // namespace sorvik

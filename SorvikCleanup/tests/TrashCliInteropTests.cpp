@@ -1,0 +1,129 @@
+// What Sorvik puts in the Trash is what other freedesktop programs expect: trash-cli lists it with
+// its original path and puts it back.
+#include "CleanupTestSupport.hpp"
+#include "SorvikCleanup/FileManagerTrashService.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace sorvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolResult {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a program found on PATH with the given input, never through a shell.
+ToolResult runTool(const std::vector<std::string>& arguments, const std::string& input = {}) {
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(toChild[0], STDIN_FILENO);
+        ::dup2(fromChild[1], STDOUT_FILENO);
+        ::close(toChild[1]);
+        ::close(fromChild[0]);
+        std::vector<char*> argv;
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    if (!input.empty() && ::write(toChild[1], input.data(), input.size()) < 0)
+        ::close(toChild[1]);
+    ::close(toChild[1]);
+    ToolResult result;
+    char buffer[4096];
+    for (ssize_t count; (count = ::read(fromChild[0], buffer, sizeof buffer)) > 0;)
+        result.output.append(buffer, static_cast<std::size_t>(count));
+    ::close(fromChild[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class TrashCliInteropTest : public ::testing::Test {
+protected:
+    TrashCliInteropTest() : fixture_("trash-cli"), dataHome_(fixture_.path("data")) {
+        if (runTool({"trash-list", "--version"}).status != 0)
+            skip_ = true;
+    }
+
+    FixtureBuilder fixture_;
+    testing::ScopedDataHome dataHome_;
+    FileManagerTrashService trash_;
+    bool skip_ = false;
+};
+
+TEST_F(TrashCliInteropTest, ListedWithTheirOriginalPathsAndPutBack) {
+    if (skip_)
+        GTEST_SKIP() << "trash-cli is not installed (scripts/install-deps installs it)";
+    const std::vector<std::string> names{"with space.txt", "new\nline.txt", "plain folder"};
+    for (const auto& name : names) {
+        if (name == "plain folder")
+            fixture_.file("home/" + name + "/inner", "folder of " + name);
+        else
+            fixture_.file("home/" + name, "bytes of " + name);
+        ASSERT_TRUE(trash_.moveToTrash(fixture_.path("home/" + name)));
+    }
+
+    const auto listed = runTool({"trash-list"});
+    ASSERT_EQ(listed.status, 0);
+    for (const auto& name : names)
+        EXPECT_NE(listed.output.find(" " + fixture_.path("home/" + name) + "\n"), std::string::npos)
+            << "not listed: " << name << "\n"
+            << listed.output;
+
+    for (const auto& name : names) {
+        const auto original = fixture_.path("home/" + name);
+        const auto restored = runTool({"trash-restore", original}, "0\n");
+        EXPECT_EQ(restored.status, 0) << restored.output;
+        const auto file = name == "plain folder" ? original + "/inner" : original;
+        EXPECT_EQ(read(file), (name == "plain folder" ? "folder of " : "bytes of ") + name);
+    }
+    EXPECT_TRUE(fs::is_empty(fixture_.path("data/Trash/files")));
+    EXPECT_TRUE(fs::is_empty(fixture_.path("data/Trash/info")));
+}
+
+TEST_F(TrashCliInteropTest, NamesThatAreNotUtf8) {
+    if (skip_)
+        GTEST_SKIP() << "trash-cli is not installed (scripts/install-deps installs it)";
+    const std::string name = "caf\xE9 \xFF.txt";
+    fixture_.file("home/" + name, "latin-1 name");
+    const auto moved = trash_.moveToTrash(fixture_.path("home/" + name));
+    ASSERT_TRUE(moved);
+    // The .trashinfo keeps every byte, percent-encoded.
+    EXPECT_NE(read(fixture_.path("data/Trash/info/" + name + ".trashinfo")).find("/caf%E9%20%FF.txt\n"),
+              std::string::npos);
+    // trash-cli decodes the path as UTF-8 and shows what it cannot decode as U+FFFD, so it lists
+    // the item under that name; it cannot put it back under the exact bytes, which Sorvik can.
+    const auto listed = runTool({"trash-list"});
+    EXPECT_NE(listed.output.find(fixture_.path("home/caf\xEF\xBF\xBD \xEF\xBF\xBD.txt")), std::string::npos)
+        << listed.output;
+    trash_.restore(*moved, fixture_.path("home/" + name));
+    EXPECT_EQ(read(fixture_.path("home/" + name)), "latin-1 name");
+}
+
+} // namespace
+} // namespace sorvik
