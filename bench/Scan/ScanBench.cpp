@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -26,6 +27,14 @@ using namespace sorvik::bench;
 constexpr int rounds = 7;
 constexpr double timeBar = 1.3;
 constexpr double memoryBar = 150;
+
+// Processor time of the whole process, user and system: less disturbed than the elapsed time when
+// other programs share the processors.
+double processorSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -47,6 +56,7 @@ void resetPeak() {
 
 struct Scanned {
     double seconds = 0;
+    double processorSeconds = 0;
     std::size_t nodes = 0;
     std::int64_t peakGrowth = 0;
     bool finished = false;
@@ -62,6 +72,7 @@ Scanned scanOnce(const ClassificationEngine& classifier, const FileEnumerator& e
     resetPeak();
     const auto before = peakResident();
     const auto start = std::chrono::steady_clock::now();
+    const auto startProcessor = processorSeconds();
     ScanTree tree(root, context.classification, context.modified);
     IssueCollector issues(IssueCollector::defaultSamplesPerKind);
     ScanEngine engine(tree, classifier, configuration, enumerator, issues, now);
@@ -75,6 +86,7 @@ Scanned scanOnce(const ClassificationEngine& classifier, const FileEnumerator& e
                  .parentMarkers = context.parentMarkers,
                  .identity = context.identity}});
     Scanned scanned{.seconds = seconds(start),
+                    .processorSeconds = processorSeconds() - startProcessor,
                     .nodes = tree.nodeCount(),
                     .peakGrowth = peakResident() - before,
                     .finished = tree.isFinished()};
@@ -96,13 +108,15 @@ int main() {
     const ClassificationEngine classifier(treeRoot().string(), RuleCatalog::builtIn());
     const BulkFileEnumerator enumerator;
     walk(listBare); // fills the kernel's caches
-    std::vector<double> bare, whole, perNode;
+    std::vector<double> bare, whole, bareProcessor, wholeProcessor, perNode;
     for (int round = 0; round < rounds; ++round) {
         const auto start = std::chrono::steady_clock::now();
         const auto walked = walk(listBare);
         bare.push_back(seconds(start));
+        bareProcessor.push_back(walked.processorSeconds);
         const auto scanned = scanOnce(classifier, enumerator);
         whole.push_back(scanned.seconds);
+        wholeProcessor.push_back(scanned.processorSeconds);
         perNode.push_back(static_cast<double>(scanned.peakGrowth) / static_cast<double>(scanned.nodes));
         std::cout << "round " << round + 1 << ": bare walk " << bare.back() << " s (" << walked.entries
                   << " entries), scan " << whole.back() << " s (" << scanned.nodes << " nodes"
@@ -118,6 +132,9 @@ int main() {
     std::cout << "\nMedians of " << rounds << " rounds on " << threadCount << " threads\n"
               << "bare walk " << median(bare) << " s, whole scan " << median(whole) << " s, ratio " << ratio
               << " (bar " << timeBar << ": " << (ratio <= timeBar ? "met" : "MISSED") << ")\n"
+              << "processor time: bare walk " << median(bareProcessor) << " s, whole scan "
+              << median(wholeProcessor) << " s, ratio " << median(wholeProcessor) / median(bareProcessor)
+              << "\n"
               << "peak memory growth " << memory << " B/node (bar " << memoryBar << ": "
               << (memory <= memoryBar ? "met" : "MISSED") << ")\n";
 }
