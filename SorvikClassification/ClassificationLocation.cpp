@@ -14,6 +14,19 @@ bool beginsWith(std::span<const std::string> components, std::span<const std::st
     return components.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), components.begin());
 }
 
+// text::lowercased into storage that is kept: ASCII and invalid UTF-8 are lowered byte by byte in
+// place, as it does.
+void assignLowercased(std::string& target, std::string_view name) {
+    if (!text::isAscii(name) && text::isValidUtf8(name)) {
+        target = text::lowercased(name);
+        return;
+    }
+    target.assign(name);
+    for (auto& c : target)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+}
+
 } // namespace
 
 ClassificationLocation::ClassificationLocation(std::string_view given,
@@ -35,18 +48,27 @@ ClassificationLocation ClassificationLocation::appending(std::string_view name,
                                                          std::span<const std::string> homeComponents) const {
     ClassificationLocation child;
     child.path.reserve(path.size() + 1 + name.size());
-    child.path = path;
-    if (path != "/")
-        child.path += '/';
-    child.path += name;
     child.components.reserve(components.size() + 1);
-    child.components = components;
-    child.components.push_back(text::lowercased(name));
-    child.homeComponentCount = homeComponentCount;
-    if (!child.homeComponentCount && child.components.size() == homeComponents.size() &&
-        beginsWith(child.components, homeComponents))
-        child.homeComponentCount = static_cast<std::int64_t>(homeComponents.size());
+    child.assignAppending(*this, name, homeComponents);
     return child;
+}
+
+void ClassificationLocation::assignAppending(const ClassificationLocation& parent, std::string_view name,
+                                             std::span<const std::string> homeComponents) {
+    path.assign(parent.path);
+    if (parent.path != "/")
+        path += '/';
+    path += name;
+    // Element by element, so that each kept string reuses its room.
+    const auto depth = parent.components.size();
+    components.resize(depth + 1);
+    for (std::size_t i = 0; i < depth; ++i)
+        components[i].assign(parent.components[i]);
+    assignLowercased(components[depth], name);
+    homeComponentCount = parent.homeComponentCount;
+    if (!homeComponentCount && components.size() == homeComponents.size() &&
+        beginsWith(components, homeComponents))
+        homeComponentCount = static_cast<std::int64_t>(homeComponents.size());
 }
 
 std::optional<std::span<const std::string>> ClassificationLocation::homeRelativeComponents() const {

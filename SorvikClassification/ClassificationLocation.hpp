@@ -27,6 +27,12 @@ struct ClassificationLocation {
     ClassificationLocation appending(std::string_view name,
                                      std::span<const std::string> homeComponents) const;
 
+    // Makes this the location `parent.appending(name, homeComponents)` gives, in this value's own
+    // storage: a scan that keeps one location for the entries of a folder allocates nothing per
+    // entry once its strings have grown to the longest name.
+    void assignAppending(const ClassificationLocation& parent, std::string_view name,
+                         std::span<const std::string> homeComponents);
+
     // The components below the home folder; absent outside it.
     std::optional<std::span<const std::string>> homeRelativeComponents() const;
 

@@ -1,7 +1,8 @@
 // A growable array kept in fixed-size chunks, the storage of one per-node column of the scan tree.
 // Elements never move once written, so growing costs no copy of what is there, and the room held
 // beyond the last element is at most one chunk (the first chunk grows geometrically up to its full
-// size, so a small tree holds little).
+// size, so a small tree holds little). Spare chunks made ahead of need (preparedChunk, addSpare)
+// are used before any new allocation, so that the owner can pay for fresh memory outside its lock.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +40,17 @@ public:
             chunks_.front().reserve(count < chunkSize ? count : chunkSize);
     }
 
+    // A chunk's room with every page already written once, for addSpare: its first touch, the
+    // costly part of growing, happens wherever this is called.
+    static std::vector<T> preparedChunk() {
+        std::vector<T> chunk(chunkSize);
+        chunk.clear();
+        return chunk;
+    }
+    bool hasSpare() const { return !spares_.empty(); }
+    // Room that a new chunk takes instead of allocating its own.
+    void addSpare(std::vector<T> chunk) { spares_.push_back(std::move(chunk)); }
+
     // Empties the column and keeps its room.
     void clear() {
         for (auto& chunk : chunks_)
@@ -51,6 +63,8 @@ public:
         std::size_t elements = 0;
         for (const auto& chunk : chunks_)
             elements += chunk.capacity();
+        for (const auto& spare : spares_)
+            elements += spare.capacity();
         if constexpr (std::is_same_v<T, bool>)
             return (elements + 7) / 8;
         else
@@ -62,6 +76,12 @@ private:
 
     // Every chunk but the first is made at its full size at once; the first grows as it is filled.
     void addChunk() {
+        if (hasSpare() && !chunks_.empty()) {
+            chunks_.front().reserve(chunkSize);
+            chunks_.push_back(std::move(spares_.back()));
+            spares_.pop_back();
+            return;
+        }
         chunks_.emplace_back();
         if (chunks_.size() > 1) {
             chunks_.front().reserve(chunkSize);
@@ -70,6 +90,7 @@ private:
     }
 
     std::vector<std::vector<T>> chunks_;
+    std::vector<std::vector<T>> spares_;
     std::size_t size_ = 0;
 };
 

@@ -10,7 +10,12 @@ NameArena::Handle NameArena::store(std::string_view name) {
     if (name.size() >= lengthMask)
         return storeAlone(name);
     if (blockSize - used_ < name.size()) {
-        blocks_.push_back({std::make_unique_for_overwrite<char[]>(blockSize), blockSize});
+        if (hasSpare()) {
+            blocks_.push_back({std::move(spares_.back()), blockSize});
+            spares_.pop_back();
+        } else {
+            blocks_.push_back({std::make_unique_for_overwrite<char[]>(blockSize), blockSize});
+        }
         current_ = blocks_.size() - 1;
         used_ = 0;
     }
@@ -27,8 +32,14 @@ NameArena::Handle NameArena::storeAlone(std::string_view name) {
     return (Handle{blocks_.size() - 1} << (lengthBits + offsetBits)) | lengthMask;
 }
 
+std::unique_ptr<char[]> NameArena::preparedBlock() {
+    auto block = std::make_unique_for_overwrite<char[]>(blockSize);
+    std::memset(block.get(), 0, blockSize);
+    return block;
+}
+
 std::size_t NameArena::capacityBytes() const {
-    std::size_t bytes = 0;
+    std::size_t bytes = spares_.size() * blockSize;
     for (const auto& block : blocks_)
         bytes += block.size;
     return bytes;

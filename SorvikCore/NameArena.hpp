@@ -1,6 +1,7 @@
 // The bytes of every node name of a scan tree in a few large blocks, so that a node holds one
 // 64-bit handle instead of a string of its own. Names are stored exactly as given (file-system
-// bytes, any length); stored names never move.
+// bytes, any length); stored names never move. Spare blocks made ahead of need (preparedBlock,
+// addSpare) are the next blocks, so that its owner can pay for fresh memory outside its lock.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,11 @@ public:
         return {blocks_[block].bytes.get() + offset, length};
     }
 
+    // A block with every page already written once, for addSpare.
+    static std::unique_ptr<char[]> preparedBlock();
+    bool hasSpare() const { return !spares_.empty(); }
+    void addSpare(std::unique_ptr<char[]> block) { spares_.push_back(std::move(block)); }
+
     // Bytes held for names, used or not.
     std::size_t capacityBytes() const;
 
@@ -49,6 +55,7 @@ private:
     Handle storeAlone(std::string_view name);
 
     std::vector<Block> blocks_;
+    std::vector<std::unique_ptr<char[]>> spares_; // of blockSize bytes each
     std::size_t used_ = blockSize; // bytes used in the last ordinary block; full when there is none
     std::size_t current_ = 0;      // index of the last ordinary block
 };

@@ -6,12 +6,14 @@
 #include "SorvikCore/ScanState.hpp"
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace sorvik {
 
 struct NodeInsertion {
-    std::string name;
+    // Not owned: the bytes stay with the caller until the listing is inserted, so that a scan
+    // reuses one buffer for the names of every folder.
+    std::string_view name;
     NodeFlags flags;
     // Pending for a directory still to be listed; any other state for an entry that is final.
     ScanState state = ScanState::complete;

@@ -34,12 +34,31 @@ ScanTree::ScanTree(std::string_view rootPath, CompactClassification rootClassifi
 std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
     std::vector<NodeID> ids;
     ids.reserve(listing.entries.size());
-    const NodeID directory = listing.directory;
+    std::uint64_t missingSpares = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        insertLocked(listing, ids);
+        if (preparing_ < maxPreparing) {
+            missingSpares = storage_.missingSpares();
+            preparing_ += missingSpares != 0 ? 1 : 0;
+        }
+    }
+    // Inserting threads make the next chunks while the others go on inserting; two at once keep
+    // ahead of eight threads inserting.
+    if (missingSpares != 0) {
+        auto room = ScanTreeStorage::prepareRoom(missingSpares);
+        const std::lock_guard lock(mutex_);
+        storage_.adoptRoom(room);
+        --preparing_;
+    }
+    return ids;
+}
 
-    const std::lock_guard lock(mutex_);
+void ScanTree::insertLocked(const DirectoryListing& listing, std::vector<NodeID>& ids) {
+    const NodeID directory = listing.directory;
     auto& s = storage_;
     if (!s.contains(directory) || s.flags[directory.rawValue].contains(NodeFlags::removed))
-        return {};
+        return;
 
     std::size_t groups = 0;
     for (const auto& group : listing.smallItems)
@@ -47,10 +66,10 @@ std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
     if (ScanTreeStorage::maxNodeCount - s.count() < listing.entries.size() + groups) {
         // No room for the listing's identifiers: the folder ends as a listing cut short.
         if (s.states[directory.rawValue] != ScanState::pending)
-            return {};
+            return;
         markFinished(directory, ScanState::partial);
         ++s.mutationGeneration;
-        return {};
+        return;
     }
 
     std::int64_t directories = 0;
@@ -150,7 +169,6 @@ std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
     if (s.pendingChildren[d] == 0 && s.states[d] == ScanState::scanning)
         markFinished(directory, ScanState::complete);
     ++s.mutationGeneration;
-    return ids;
 }
 
 void ScanTree::markFinished(NodeID id, ScanState state) {

@@ -116,6 +116,8 @@ public:
     std::vector<PersistedNode> allPersistedNodes() const;
 
 private:
+    // Appends the new entries' ids to `ids`; the lock is held.
+    void insertLocked(const DirectoryListing& listing, std::vector<NodeID>& ids);
     void markFinished(NodeID id, ScanState state);
     void adjustCategoryTotals(NodeID id, int sign);
     void replaceClassification(NodeID id, CompactClassification classification);
@@ -129,6 +131,9 @@ private:
     std::string rootPath_;
     mutable std::mutex mutex_;
     ScanTreeStorage storage_;
+    // Insertions making spare chunks outside the lock.
+    static constexpr int maxPreparing = 2;
+    int preparing_ = 0;
 };
 
 } // namespace sorvik

@@ -1,6 +1,34 @@
 #include "SorvikCore/ScanTreeStorage.hpp"
 
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
 namespace sorvik {
+
+namespace {
+
+constexpr auto columns = std::make_tuple(
+    &ScanTreeStorage::names, &ScanTreeStorage::parents, &ScanTreeStorage::firstChild,
+    &ScanTreeStorage::nextSibling, &ScanTreeStorage::flags, &ScanTreeStorage::states,
+    &ScanTreeStorage::logical, &ScanTreeStorage::allocated, &ScanTreeStorage::fileCounts,
+    &ScanTreeStorage::directoryCounts, &ScanTreeStorage::childCounts, &ScanTreeStorage::modified,
+    &ScanTreeStorage::newestModified, &ScanTreeStorage::accessed, &ScanTreeStorage::created,
+    &ScanTreeStorage::fileIdentifiers, &ScanTreeStorage::classifications, &ScanTreeStorage::markers,
+    &ScanTreeStorage::pendingChildren, &ScanTreeStorage::dirty, &ScanTreeStorage::dirtyList);
+constexpr std::uint64_t namesBit = std::uint64_t{1} << std::tuple_size_v<decltype(columns)>;
+
+// Calls visit(member pointer, bit) for every column.
+template <class Visit> void forEachColumn(Visit&& visit) {
+    std::apply(
+        [&](auto... column) {
+            unsigned bit = 0;
+            (visit(column, std::uint64_t{1} << bit++), ...);
+        },
+        columns);
+}
+
+} // namespace
 
 NodeID ScanTreeStorage::append(const NodeValues& values, NodeID sibling, bool markedDirty) {
     const NodeID id(static_cast<std::uint32_t>(count()));
@@ -50,6 +78,33 @@ void ScanTreeStorage::reserve(std::size_t nodes) {
     markers.reserve(nodes);
     pendingChildren.reserve(nodes);
     dirty.reserve(nodes);
+}
+
+std::uint64_t ScanTreeStorage::missingSpares() const {
+    if (count() < ChunkedColumn<NodeID>::chunkSize)
+        return 0;
+    std::uint64_t missing = nameBytes.hasSpare() ? 0 : namesBit;
+    forEachColumn([&](auto column, std::uint64_t bit) {
+        if (!(this->*column).hasSpare())
+            missing |= bit;
+    });
+    return missing;
+}
+
+ScanTreeStorage::Room ScanTreeStorage::prepareRoom(std::uint64_t missing) {
+    Room room;
+    forEachColumn([&](auto column, std::uint64_t bit) {
+        if ((missing & bit) == 0)
+            return;
+        using Column = std::remove_reference_t<decltype(std::declval<ScanTreeStorage&>().*column)>;
+        room.columns.emplace_back(
+            [column, chunk = Column::preparedChunk()](ScanTreeStorage& storage) mutable {
+                (storage.*column).addSpare(std::move(chunk));
+            });
+    });
+    if (missing & namesBit)
+        room.nameBlock = NameArena::preparedBlock();
+    return room;
 }
 
 std::size_t ScanTreeStorage::capacityBytes() const {

@@ -13,8 +13,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace sorvik {
 
@@ -89,6 +92,23 @@ struct ScanTreeStorage {
 
     // Bytes held by the columns and the name arena, used or not.
     std::size_t capacityBytes() const;
+
+    // Spare chunks, made outside the tree's lock and handed to their columns under it, so that an
+    // insertion under the lock never pays for the first touch of fresh memory. Small trees keep
+    // no spares.
+    struct Room {
+        std::vector<std::function<void(ScanTreeStorage&)>> columns; // each hands one chunk over
+        std::unique_ptr<char[]> nameBlock;
+    };
+    // One bit per column (and one for the names) that has no spare; 0 when nothing is wanted.
+    std::uint64_t missingSpares() const;
+    static Room prepareRoom(std::uint64_t missing);
+    void adoptRoom(Room& room) {
+        for (auto& handOver : room.columns)
+            handOver(*this);
+        if (room.nameBlock)
+            nameBytes.addSpare(std::move(room.nameBlock));
+    }
 };
 
 // Sums and differences of the tree's totals stop at the ends of their width instead of wrapping.

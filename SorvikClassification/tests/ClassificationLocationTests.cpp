@@ -75,6 +75,28 @@ TEST(ClassificationLocation, AppendingAgreesWithBuildingFromThePath) {
     EXPECT_EQ(ClassificationLocation("/", shortHome).appending("home", shortHome).homeComponentCount, 1);
 }
 
+TEST(ClassificationLocation, AssigningAChildGivesWhatAppendingGives) {
+    const ClassificationLocation library("/Users/Ann/Library", home);
+    const ClassificationLocation users("/Users", home);
+    const ClassificationLocation root("/", home);
+    // One kept value, reused across parents of other depths and names of every kind.
+    ClassificationLocation kept;
+    const struct {
+        const ClassificationLocation& parent;
+        std::string name;
+    } cases[] = {
+        {library, "Caches.NEW"}, {library, "a name longer than the small-string room of a string"},
+        {users, "Ann"},          {library, "ÉTÉ"},
+        {users, "bad\xFFNAME"},  {root, "Users"},
+        {library, "x"},
+    };
+    for (const auto& c : cases) {
+        kept.assignAppending(c.parent, c.name, home);
+        EXPECT_EQ(kept, c.parent.appending(c.name, home)) << c.name;
+    }
+    EXPECT_EQ(kept.components.back(), "x");
+}
+
 TEST(ClassificationLocation, HomeRelativeComponents) {
     const ClassificationLocation inside("/Users/Ann/Library/Caches", home);
     ASSERT_TRUE(inside.homeRelativeComponents());

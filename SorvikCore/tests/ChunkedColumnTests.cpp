@@ -55,6 +55,23 @@ TEST(ChunkedColumn, ReserveThenFillAndClearKeepingRoom) {
     EXPECT_EQ(column[0], 42);
 }
 
+TEST(ChunkedColumn, ASpareChunkIsTheRoomOfTheNextChunk) {
+    ChunkedColumn<int> column;
+    for (std::size_t i = 0; i < chunk; ++i)
+        column.push_back(1);
+    auto spare = ChunkedColumn<int>::preparedChunk();
+    const int* room = spare.data();
+    column.addSpare(std::move(spare));
+    EXPECT_TRUE(column.hasSpare());
+    EXPECT_EQ(column.capacityBytes(), 2 * chunk * sizeof(int));
+    column.push_back(2);
+    EXPECT_EQ(&column[chunk], room);
+    EXPECT_FALSE(column.hasSpare());
+    EXPECT_EQ(column.capacityBytes(), 2 * chunk * sizeof(int));
+    EXPECT_EQ(column[chunk - 1], 1);
+    EXPECT_EQ(column[chunk], 2);
+}
+
 TEST(ChunkedColumn, BooleansAreBits) {
     ChunkedColumn<bool> column;
     for (std::size_t i = 0; i < chunk + 3; ++i)

@@ -13,7 +13,9 @@ struct Verdict {
     std::optional<Kind> matched{}; // the content kind of a primary knowledge match
     bool hasAssessment = false;
     bool reproducible = false;
-    std::optional<std::string> origin{};
+    // A plain pointer (none when null): g++ 12 at -O3 takes a table of optional texts for
+    // uninitialised.
+    const char* origin = nullptr;
 };
 
 ClassificationResult build(const Verdict& v) {
@@ -23,7 +25,8 @@ ClassificationResult build(const Verdict& v) {
                                         .riskScore = 0.2,
                                         .explanation = "x",
                                         .recommendedAction = RecommendedAction::review,
-                                        .origin = v.origin,
+                                        .origin =
+                                            v.origin ? std::optional<std::string>(v.origin) : std::nullopt,
                                         .ruleIdentifier = "rule",
                                         .isReproducible = v.reproducible};
     if (v.hasAssessment || v.matched) {

@@ -39,6 +39,18 @@ TEST(NameArena, NamesThatDoNotFitStartANewBlockAndStoredNamesStayPut) {
         ASSERT_EQ(arena.name(handles[i]), name + std::to_string(i));
 }
 
+TEST(NameArena, ASpareBlockIsTheNextBlock) {
+    NameArena arena;
+    auto spare = NameArena::preparedBlock();
+    const char* room = spare.get();
+    arena.addSpare(std::move(spare));
+    EXPECT_EQ(arena.capacityBytes(), NameArena::blockSize);
+    const auto handle = arena.store("first");
+    EXPECT_EQ(arena.name(handle).data(), room);
+    EXPECT_FALSE(arena.hasSpare());
+    EXPECT_EQ(arena.capacityBytes(), NameArena::blockSize);
+}
+
 TEST(NameArena, EmptyArenaHoldsNothing) {
     NameArena arena;
     EXPECT_EQ(arena.capacityBytes(), 0u);

@@ -16,10 +16,11 @@ inline CompactClassification classified(FileCategory category, SafetyLevel safet
     return classification;
 }
 
-inline NodeInsertion file(std::string name, std::int64_t logical = 0, std::int64_t allocated = 0,
+// The name's bytes stay with the caller, as a listing's names do.
+inline NodeInsertion file(std::string_view name, std::int64_t logical = 0, std::int64_t allocated = 0,
                           FileCategory category = FileCategory::unknown, double modified = 0) {
     NodeInsertion entry;
-    entry.name = std::move(name);
+    entry.name = name;
     entry.logicalSize = logical;
     entry.allocatedSize = allocated;
     entry.modified = modified;
@@ -27,9 +28,10 @@ inline NodeInsertion file(std::string name, std::int64_t logical = 0, std::int64
     return entry;
 }
 
-inline NodeInsertion folder(std::string name, ScanState state = ScanState::pending, double modified = 0) {
+inline NodeInsertion folder(std::string_view name, ScanState state = ScanState::pending,
+                            double modified = 0) {
     NodeInsertion entry;
-    entry.name = std::move(name);
+    entry.name = name;
     entry.flags = NodeFlags::directory;
     entry.state = state;
     entry.modified = modified;

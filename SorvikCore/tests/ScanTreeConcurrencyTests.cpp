@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <random>
@@ -38,7 +39,7 @@ public:
         for (std::size_t next = 1, open = 0; open < folders_.size(); ++open) {
             const auto subfolders = next < folderCount ? 1 + random() % 4 : 0;
             for (std::size_t j = 0; j < subfolders && next < folderCount; ++j, ++next) {
-                folders_[open].entries.push_back(folder("d" + std::to_string(next)));
+                folders_[open].entries.push_back(folder(kept("d" + std::to_string(next))));
                 folders_[open].subfolders.push_back(next);
                 folders_.emplace_back();
                 folders_.back().reached = folders_[open].reached && !folders_[open].unlistable;
@@ -47,8 +48,8 @@ public:
             }
             for (std::uint32_t j = 0, files = random() % 25; j < files; ++j) {
                 const auto category = static_cast<FileCategory>(random() % 21);
-                folders_[open].entries.push_back(file("file" + std::to_string(j) + ".dat", random() % 100000,
-                                                      4096 * (random() % 30), category,
+                folders_[open].entries.push_back(file(kept("file" + std::to_string(j) + ".dat"),
+                                                      random() % 100000, 4096 * (random() % 30), category,
                                                       1000.0 + random() % 5000));
             }
             if (random() % 3 == 0)
@@ -93,6 +94,10 @@ public:
     }
 
 private:
+    // Keeps a name's bytes for the model's lifetime, as the listings only point at them.
+    std::string_view kept(std::string name) { return names_.emplace_back(std::move(name)); }
+
+    std::deque<std::string> names_;
     std::vector<ModelFolder> folders_;
 };
 

@@ -73,6 +73,7 @@ void number(std::string& name, std::size_t value) {
 void listFolders(ScanTree& tree, WorkStack& work, std::atomic<std::size_t>& serial) {
     DirectoryListing listing;
     listing.entries.resize(entriesPerListing);
+    std::vector<std::string> names(entriesPerListing, std::string(12, ' ')); // the entries' bytes
     std::vector<NodeID> folders;
     while (const auto folder = work.pop()) {
         listing.directory = folder->id;
@@ -80,8 +81,9 @@ void listFolders(ScanTree& tree, WorkStack& work, std::atomic<std::size_t>& seri
         const auto base = serial.fetch_add(entriesPerListing);
         for (std::size_t j = 0; j < entriesPerListing; ++j) {
             auto& entry = listing.entries[j];
-            entry.name = j < folderCount ? "d0000000.dir" : "f0000000.dat";
-            number(entry.name, base + j);
+            names[j] = j < folderCount ? "d0000000.dir" : "f0000000.dat";
+            number(names[j], base + j);
+            entry.name = names[j];
             const bool isFolder = j < folderCount;
             entry.flags = isFolder ? NodeFlags::directory : NodeFlags();
             entry.state = isFolder ? ScanState::pending : ScanState::complete;

@@ -1,0 +1,73 @@
+// Everything one worker thread does with one folder of a scan: list it, give every entry its sizes,
+// flags and compact classification, fold small files into one group per category, decide which
+// subfolders to descend, record the problems met, and insert the whole folder into the tree in one
+// step. Owned by one worker, whose buffers it keeps from folder to folder, so that an entry costs
+// no allocation beyond its name's place in the tree.
+#pragma once
+
+#include "SorvikClassification/ClassificationContext.hpp"
+#include "SorvikClassification/MarkerAccumulator.hpp"
+#include "SorvikClassification/RuleCatalog.hpp"
+#include "SorvikCore/DirectoryListing.hpp"
+#include "SorvikScanner/FileEnumerator.hpp"
+#include "SorvikScanner/RawEntry.hpp"
+#include "SorvikScanner/ScanWorkItem.hpp"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sorvik {
+
+class ScanEngine;
+
+class FolderScan {
+public:
+    explicit FolderScan(ScanEngine& engine);
+
+    // Lists the item's folder into the tree and appends to `next` a work item for every subfolder
+    // to descend. A folder that cannot be listed is finished with a state that says why; a cancel
+    // before the insertion leaves it pending. Never fails.
+    void process(const ScanWorkItem& item, std::vector<ScanWorkItem>& next);
+
+private:
+    // A subfolder to descend, by its places in the listing and the insertions.
+    struct Pending {
+        std::size_t entry;
+        std::size_t insertion;
+        std::optional<FileSystemIdentity> identity;
+        NodeKind kind;
+        CompactClassification classification;
+    };
+
+    // Lists the folder into `entries_`, following it once onto another volume when the scan
+    // crosses volumes; gives the listed folder's device, or finishes the folder and gives none.
+    std::optional<std::uint64_t> list(const ScanWorkItem& item);
+    ListingOutcome listOnce(const std::string& path, const std::optional<FileSystemIdentity>& expected);
+    void finish(const ScanWorkItem& item, ScanState state, NodeFlags flags, ScanIssue::Kind kind,
+                std::optional<std::string> detail = std::nullopt);
+    // The folder's classification with its own markers known, when they matter and change it.
+    std::optional<CompactClassification> refined(const ScanWorkItem& item, ProjectMarkers markers) const;
+    void addEntries(const ScanWorkItem& item, std::uint64_t device,
+                    const RuleCatalog::ChildRuleFilter& filter);
+    void addSmallFile(const CompactClassification& classification, const RawEntry& entry,
+                      std::int64_t logical, std::int64_t allocated);
+    // The lower-cased path of the entry whose location `context_` holds.
+    const std::string& lowercasedChildPath();
+    void trimBuffers();
+
+    ScanEngine& engine_;
+    std::vector<RawEntry> entries_; // the first entryCount_ are this folder's
+    std::size_t entryCount_ = 0;
+    MarkerAccumulator markers_;
+    ClassificationContext context_; // of the entry being classified
+    DirectoryListing listing_;
+    std::vector<Pending> pending_;
+    std::array<int, 32> groupOfCategory_{}; // by storage code; -1 while the category has no group
+    std::string folderLowercased_;
+    std::string childLowercased_;
+};
+
+} // namespace sorvik

@@ -1,0 +1,36 @@
+// A value behind a lock of its own, for the flags and counters that a scan's threads share: each
+// read copies the value and each write or update happens while the lock is held, and nothing else
+// does, so the lock is a leaf lock.
+#pragma once
+
+#include <mutex>
+#include <utility>
+
+namespace sorvik {
+
+template <class Value> class LockedValue {
+public:
+    explicit LockedValue(Value value = {}) : storage_(std::move(value)) {}
+    LockedValue(const LockedValue&) = delete;
+    LockedValue& operator=(const LockedValue&) = delete;
+
+    Value get() const {
+        const std::lock_guard lock(lock_);
+        return storage_;
+    }
+    void set(Value value) {
+        const std::lock_guard lock(lock_);
+        storage_ = std::move(value);
+    }
+    // Calls change(value&) under the lock.
+    template <class Change> void update(Change&& change) {
+        const std::lock_guard lock(lock_);
+        change(storage_);
+    }
+
+private:
+    mutable std::mutex lock_;
+    Value storage_;
+};
+
+} // namespace sorvik

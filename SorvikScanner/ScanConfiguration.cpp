@@ -1,0 +1,48 @@
+#include "SorvikScanner/ScanConfiguration.hpp"
+
+#include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/Text.hpp"
+
+#include <algorithm>
+#include <sched.h>
+
+namespace sorvik {
+
+namespace {
+
+std::string normalizedLowercased(std::string_view path) {
+    return text::lowercased(PathUtilities::normalize(path));
+}
+
+} // namespace
+
+ScanConfiguration ScanConfiguration::make(const ScanScope& scope, std::string homeDirectory,
+                                          std::optional<std::int64_t> maximumConcurrency,
+                                          const std::optional<std::string>& alreadyCountedMountPath) {
+    ScanConfiguration configuration;
+    configuration.retentionThreshold = scope.effectiveRetentionThreshold();
+    configuration.maximumConcurrency =
+        maximumConcurrency ? *maximumConcurrency : automaticConcurrency(availableProcessors());
+    configuration.crossesVolumes = scope.crossesVolumes;
+    configuration.includesAppContainers = scope.includesAppContainers;
+    for (const auto& exclusion : scope.exclusions)
+        configuration.exclusions.insert(normalizedLowercased(exclusion));
+    configuration.homeDirectory = std::move(homeDirectory);
+    if (alreadyCountedMountPath)
+        configuration.alreadyCountedMountPath = normalizedLowercased(*alreadyCountedMountPath);
+    return configuration;
+}
+
+std::int64_t ScanConfiguration::automaticConcurrency(std::int64_t processors) {
+    return std::clamp<std::int64_t>(processors, 2, 8);
+}
+
+std::int64_t ScanConfiguration::availableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) != 0)
+        return 1;
+    return CPU_COUNT(&set);
+}
+
+} // namespace sorvik

@@ -1,0 +1,75 @@
+#include "SorvikScanner/ScanWorkQueue.hpp"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace sorvik {
+namespace {
+
+TEST(ScanWorkQueue, TheLastPushedItemIsTakenFirst) {
+    ScanWorkQueue<int> queue;
+    std::vector<int> items{1, 2, 3};
+    queue.push(items);
+    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(queue.pop(), 3);
+    std::vector<int> children{4, 5};
+    queue.push(children);
+    queue.done();
+    EXPECT_EQ(queue.pop(), 5);
+    queue.done();
+    EXPECT_EQ(queue.pop(), 4);
+    queue.done();
+    EXPECT_EQ(queue.pop(), 2);
+    queue.done();
+    EXPECT_EQ(queue.pop(), 1);
+    queue.done();
+    EXPECT_EQ(queue.pop(), std::nullopt); // empty, and nobody busy
+}
+
+TEST(ScanWorkQueue, WorkersWaitWhileOthersMayPushAndAllStopAtTheEnd) {
+    // A tree of 3 levels, 4 children each: 1 + 4 + 16 + 64 items.
+    ScanWorkQueue<int> queue;
+    std::vector<int> root{0};
+    queue.push(root);
+    std::atomic<int> taken = 0;
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < 8; ++t)
+        workers.emplace_back([&] {
+            std::vector<int> children;
+            while (const auto depth = queue.pop()) {
+                ++taken;
+                if (*depth < 3)
+                    children.assign(4, *depth + 1);
+                queue.push(children);
+                queue.done();
+            }
+        });
+    workers.clear();
+    EXPECT_EQ(taken, 85);
+}
+
+TEST(ScanWorkQueue, ClosingDropsWaitingItemsAndWakesEveryWorker) {
+    ScanWorkQueue<int> queue;
+    std::vector<int> items{1, 2};
+    queue.push(items);
+    ASSERT_EQ(queue.pop(), 2); // busy: the others wait instead of stopping
+    std::atomic<int> stopped = 0;
+    std::vector<std::jthread> waiting;
+    for (int t = 0; t < 3; ++t)
+        waiting.emplace_back([&] {
+            while (queue.pop())
+                queue.done();
+            ++stopped;
+        });
+    queue.close();
+    waiting.clear();
+    EXPECT_EQ(stopped, 3);
+    std::vector<int> late{9};
+    queue.push(late);
+    queue.done();
+    EXPECT_EQ(queue.pop(), std::nullopt);
+}
+
+} // namespace
+} // namespace sorvik
