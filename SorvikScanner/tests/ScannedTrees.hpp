@@ -84,10 +84,11 @@ inline ClassificationEngine laterEngine() {
     return engineWith({buildFolders, appCaches, cacheLogs, logFiles, stuffGuess});
 }
 
-inline NodeInsertion fileEntry(std::string name, std::int64_t size = 0,
+// The name is not copied: its bytes must outlive the insertion.
+inline NodeInsertion fileEntry(std::string_view name, std::int64_t size = 0,
                                CompactClassification classification = CompactClassification::unclassified) {
     NodeInsertion entry;
-    entry.name = std::move(name);
+    entry.name = name;
     entry.logicalSize = size;
     entry.allocatedSize = size;
     entry.modified = scannedAt.secondsSinceReference;
@@ -96,10 +97,10 @@ inline NodeInsertion fileEntry(std::string name, std::int64_t size = 0,
 }
 
 // A folder still to be listed.
-inline NodeInsertion folderEntry(std::string name,
+inline NodeInsertion folderEntry(std::string_view name,
                                  CompactClassification classification = CompactClassification::unclassified) {
     NodeInsertion entry;
-    entry.name = std::move(name);
+    entry.name = name;
     entry.flags = NodeFlags::directory;
     entry.state = ScanState::pending;
     entry.modified = scannedAt.secondsSinceReference;
