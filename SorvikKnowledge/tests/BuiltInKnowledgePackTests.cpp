@@ -64,6 +64,13 @@ TEST(BuiltInKnowledgePackTests, DescribesCommonPlacesOfALinuxHomeWithoutDisagree
         {"/home/me/.gradle/wrapper/dists", "Gradle wrapper distributions", SafetyLevel::lowRisk},
         {"/home/me/.rustup/toolchains/stable", "rustup toolchains", SafetyLevel::reviewRequired},
         {"/home/me/.ssh", "SSH keys and settings", SafetyLevel::protected_},
+        {"/home/me/src/tool/pkg/__pycache__", "Python bytecode cache", SafetyLevel::lowRisk},
+        {"/home/me/src/tool/__pycache__/a.cpython-312.pyc", "Python bytecode cache", SafetyLevel::lowRisk},
+        {"/home/me/.cache/JetBrains/IntelliJIdea2024.1", "JetBrains IDE caches (Linux)",
+         SafetyLevel::reviewRequired},
+        {"/home/me/.cache/mesa_shader_cache", "Mesa shader cache", SafetyLevel::lowRisk},
+        {"/home/me/.cache/pypoetry/virtualenvs", "Poetry cache (Linux)", SafetyLevel::reviewRequired},
+        {"/home/me/.android/avd/Pixel.avd", "Android virtual devices", SafetyLevel::reviewRequired},
     };
     const auto report = KnowledgeLoader::loadBundled(Date::now());
     const KnowledgeBaseClassificationProvider provider(report.base, FeedbackSnapshot(), "/home/me", "12.0.0");
