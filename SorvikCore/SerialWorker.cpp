@@ -1,4 +1,4 @@
-#include "SorvikPersistence/SerialWorker.hpp"
+#include "SorvikCore/SerialWorker.hpp"
 
 #include <pthread.h>
 
