@@ -86,7 +86,7 @@ ClassificationFeedback feedbackFor(std::string pattern, FeedbackVerdict verdict)
                                   .appVersion = "1.0"};
 }
 
-// A documented cache entry for ~/.cache/tool unless the spec says otherwise.
+// A documented cache entry for ~/.cache/tool unless given another EntrySpec.
 kf::EntrySpec tool() {
     return {.title = "Tool cache", .pattern = "~/.cache/tool"};
 }
