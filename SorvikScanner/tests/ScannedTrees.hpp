@@ -219,8 +219,8 @@ private:
             const auto& name = listing.entries[i].name;
             const auto own = listing.entries[i].classification;
             const auto childLocation = location.appending(name, engine_.homeComponents());
-            list(tree, ids[i], relative.empty() ? name : relative + "/" + name, childLocation,
-                 ClassificationEngine::inheritableClassification(own, inherited),
+            list(tree, ids[i], relative.empty() ? std::string(name) : relative + "/" + std::string(name),
+                 childLocation, ClassificationEngine::inheritableClassification(own, inherited),
                  coversContents(own) ? std::optional(childLocation.path) : inheritedFrom);
         }
     }
