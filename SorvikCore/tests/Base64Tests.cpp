@@ -1,11 +1,11 @@
-#include "SorvikKnowledge/Base64.hpp"
+#include "SorvikCore/Base64.hpp"
 
 #include <gtest/gtest.h>
 
 namespace sorvik {
 namespace {
 
-TEST(Base64Tests, KnownVectors) {
+TEST(Base64, KnownVectors) {
     const std::pair<const char*, const char*> vectors[] = {
         {"", ""},
         {"f", "Zg=="},
@@ -23,16 +23,17 @@ TEST(Base64Tests, KnownVectors) {
     }
 }
 
-TEST(Base64Tests, EveryByteValueRoundTrips) {
+TEST(Base64, EveryByteValueRoundTrips) {
     std::string bytes;
     for (int i = 0; i < 256; ++i)
         bytes.push_back(static_cast<char>(i));
     EXPECT_EQ(Base64::decoded(Base64::encoded(bytes)), bytes);
 }
 
-TEST(Base64Tests, StrictReadingRefusesSloppyText) {
-    for (const char* text : {"Zg", "Zg=", "Zg===", "Z===", "====", "Zm9v\n", " Zm9v", "Zm 9v", "Zm9v YmFy",
-                             "Zm-v", "Zm_v", "Z=m9", "Zg==Zg==", "Zm9vYmFy\r\n"}) {
+TEST(Base64, StrictReadingRefusesSloppyText) {
+    for (const char* text :
+         {"Zg", "Zg=", "Zg===", "Z===", "====", "Zm9v\n", " Zm9v", "Zm 9", "Zm 9v", "Zm9v YmFy", "Zm-v",
+          "Zm_v", "Zm9-", "A*==", "Z=m9", "Z=g=", "Zg==Zg==", "Zm9vYmFy\r\n"}) {
         EXPECT_FALSE(Base64::decoded(text)) << text;
     }
 }
