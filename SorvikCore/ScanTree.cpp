@@ -5,6 +5,8 @@
 #include "SorvikCore/PathUtilities.hpp"
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace sorvik {
@@ -45,13 +47,22 @@ std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
     }
     // Inserting threads make the next chunks while the others go on inserting; two at once keep
     // ahead of eight threads inserting.
-    if (missingSpares != 0) {
-        auto room = ScanTreeStorage::prepareRoom(missingSpares);
-        const std::lock_guard lock(mutex_);
-        storage_.adoptRoom(room);
-        --preparing_;
-    }
+    if (missingSpares != 0)
+        prepareSpares(missingSpares);
     return ids;
+}
+
+void ScanTree::prepareSpares(std::uint64_t missing) {
+    std::optional<ScanTreeStorage::Room> room;
+    try {
+        room = ScanTreeStorage::prepareRoom(missing);
+    } catch (const std::bad_alloc&) {
+        // Spares only keep work out of the lock: without them the columns grow when they must.
+    }
+    const std::lock_guard lock(mutex_);
+    --preparing_;
+    if (room)
+        storage_.adoptRoom(*room);
 }
 
 void ScanTree::insertLocked(const DirectoryListing& listing, std::vector<NodeID>& ids) {

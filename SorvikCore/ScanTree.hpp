@@ -118,6 +118,8 @@ public:
 private:
     // Appends the new entries' ids to `ids`; the lock is held.
     void insertLocked(const DirectoryListing& listing, std::vector<NodeID>& ids);
+    // Makes the missing chunks outside the lock and hands them to the columns.
+    void prepareSpares(std::uint64_t missing);
     void markFinished(NodeID id, ScanState state);
     void adjustCategoryTotals(NodeID id, int sign);
     void replaceClassification(NodeID id, CompactClassification classification);

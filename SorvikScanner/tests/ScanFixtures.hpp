@@ -52,10 +52,9 @@ inline ScanWorkItem rootItem(const ClassificationEngine& classifier, const std::
             .identity = context.identity};
 }
 
-// Scans the root into a new tree, as the scan coordinator does.
+// Scans the root into a new tree with the classifier, as the scan coordinator does.
 inline ScanResult scan(const std::string& root, const ScanConfiguration& options,
-                       const FileEnumerator& enumerator = BulkFileEnumerator(), Date now = Date::now()) {
-    const ClassificationEngine classifier(options.homeDirectory, RuleCatalog::builtIn());
+                       const ClassificationEngine& classifier, const FileEnumerator& enumerator, Date now) {
     auto item = rootItem(classifier, root, enumerator, now);
     ScanResult result;
     result.tree = std::make_unique<ScanTree>(root, item.classification);
@@ -64,6 +63,13 @@ inline ScanResult scan(const std::string& root, const ScanConfiguration& options
     engine.run({std::move(item)});
     result.listedDirectories = engine.listedDirectories();
     return result;
+}
+
+// Scans the root with the built-in rules.
+inline ScanResult scan(const std::string& root, const ScanConfiguration& options,
+                       const FileEnumerator& enumerator = BulkFileEnumerator(), Date now = Date::now()) {
+    return scan(root, options, ClassificationEngine(options.homeDirectory, RuleCatalog::builtIn()),
+                enumerator, now);
 }
 
 struct Totals {
