@@ -19,6 +19,8 @@ class PermissionManager {
 public:
     PermissionManager(std::shared_ptr<BookmarkStore> store, bool isSandboxed, std::string homeDirectory);
 
+    bool isSandboxed() const { return isSandboxed_; }
+
     FolderAccess folderAccess(const std::string& location) const;
 
     // Remembers the folder the user chose. Throws PermissionError::bookmarkFailed when it is no
