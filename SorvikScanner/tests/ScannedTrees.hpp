@@ -84,10 +84,11 @@ inline ClassificationEngine laterEngine() {
     return engineWith({buildFolders, appCaches, cacheLogs, logFiles, stuffGuess});
 }
 
-inline NodeInsertion fileEntry(std::string name, std::int64_t size = 0,
+// The insertion refers to the name, whose storage the caller keeps until the listing is inserted.
+inline NodeInsertion fileEntry(std::string_view name, std::int64_t size = 0,
                                CompactClassification classification = CompactClassification::unclassified) {
     NodeInsertion entry;
-    entry.name = std::move(name);
+    entry.name = name;
     entry.logicalSize = size;
     entry.allocatedSize = size;
     entry.modified = scannedAt.secondsSinceReference;
@@ -96,10 +97,10 @@ inline NodeInsertion fileEntry(std::string name, std::int64_t size = 0,
 }
 
 // A folder still to be listed.
-inline NodeInsertion folderEntry(std::string name,
+inline NodeInsertion folderEntry(std::string_view name,
                                  CompactClassification classification = CompactClassification::unclassified) {
     NodeInsertion entry;
-    entry.name = std::move(name);
+    entry.name = name;
     entry.flags = NodeFlags::directory;
     entry.state = ScanState::pending;
     entry.modified = scannedAt.secondsSinceReference;
@@ -218,8 +219,8 @@ private:
             const auto& name = listing.entries[i].name;
             const auto own = listing.entries[i].classification;
             const auto childLocation = location.appending(name, engine_.homeComponents());
-            list(tree, ids[i], relative.empty() ? name : relative + "/" + name, childLocation,
-                 ClassificationEngine::inheritableClassification(own, inherited),
+            list(tree, ids[i], relative.empty() ? std::string(name) : relative + "/" + std::string(name),
+                 childLocation, ClassificationEngine::inheritableClassification(own, inherited),
                  coversContents(own) ? std::optional(childLocation.path) : inheritedFrom);
         }
     }
