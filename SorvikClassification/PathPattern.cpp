@@ -4,6 +4,7 @@
 #include "SorvikCore/Text.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace sorvik {
 
@@ -91,36 +92,35 @@ bool PathPattern::matchesFrom(std::span<const std::string> components,
 
 bool PathPattern::matchSegments(std::span<const Segment> segments, std::span<const std::string> components,
                                 bool child) {
-    while (!segments.empty()) {
-        const auto& segment = segments.front();
-        segments = segments.subspan(1);
-        if (segment.kind == Segment::Kind::globstar) {
-            if (segments.empty())
-                return true;
-            // Without a further globstar every remaining segment takes exactly one component, so
-            // only one absorption can lead to a match.
-            if (std::none_of(segments.begin(), segments.end(), isGlobstar)) {
-                const auto available = components.size() + (child ? 1 : 0);
-                return available >= segments.size() &&
-                       matchSegments(segments, components.subspan(available - segments.size()), child);
-            }
-            // The shortest absorption that leads to a match is found first.
-            for (std::size_t taken = 0; taken <= components.size(); ++taken)
-                if (matchSegments(segments, components.subspan(taken), child))
-                    return true;
-            return child && matchSegments(segments, {}, false);
-        }
-        if (!components.empty()) {
-            if (!segment.accepts(components.front()))
-                return false;
-            components = components.subspan(1);
-        } else if (child) {
-            child = false; // the placeholder satisfies any single segment
+    // The components, then the child placeholder when asked for.
+    const auto count = components.size() + (child ? 1 : 0);
+    const auto component = [&](std::size_t i) {
+        return i < components.size() ? std::string_view(components[i]) : childPlaceholder;
+    };
+    // Greedy, returning only to the last globstar seen: a globstar takes any run of whole
+    // components and every other segment exactly one, so whatever an earlier globstar could have
+    // taken instead, the later one can absorb. This finds every match the exhaustive search finds,
+    // in at most (segments + 1) x (components + 1) steps.
+    constexpr auto none = std::numeric_limits<std::size_t>::max();
+    std::size_t segment = 0;
+    std::size_t index = 0;
+    std::size_t lastGlobstar = none;
+    std::size_t absorbedUpTo = 0; // the components the last globstar has taken end here
+    while (index < count) {
+        if (segment < segments.size() && isGlobstar(segments[segment])) {
+            lastGlobstar = segment++;
+            absorbedUpTo = index;
+        } else if (segment < segments.size() && segments[segment].accepts(component(index))) {
+            ++segment;
+            ++index;
+        } else if (lastGlobstar != none) {
+            segment = lastGlobstar + 1;
+            index = ++absorbedUpTo;
         } else {
             return false;
         }
     }
-    return components.empty() && !child;
+    return std::all_of(segments.begin() + static_cast<std::ptrdiff_t>(segment), segments.end(), isGlobstar);
 }
 
 } // namespace sorvik

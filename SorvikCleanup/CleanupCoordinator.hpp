@@ -12,10 +12,10 @@
 #include "SorvikCleanup/CleanupPlanner.hpp"
 #include "SorvikCleanup/CleanupReport.hpp"
 #include "SorvikCleanup/JournalRecoveryReport.hpp"
-#include "SorvikCleanup/SerialWorker.hpp"
 #include "SorvikCleanup/TrashService.hpp"
 #include "SorvikCleanup/TrashServiceError.hpp"
 #include "SorvikCore/CleanupJournalRepository.hpp"
+#include "SorvikCore/SerialWorker.hpp"
 
 #include <cstddef>
 #include <functional>

@@ -59,7 +59,7 @@ Payload makePayload(const std::vector<ClassificationFeedback>& feedback, bool sh
 std::string jsonData(const std::vector<ClassificationFeedback>& feedback, bool sharingEnabled,
                      std::optional<std::int64_t> knowledgePackVersion) {
     // Json objects keep their keys sorted, and slashes are never escaped.
-    return Json(makePayload(feedback, sharingEnabled, knowledgePackVersion)).dump(2);
+    return json::dump(Json(makePayload(feedback, sharingEnabled, knowledgePackVersion)), 2);
 }
 
 void to_json(Json& json, const Item& item) {

@@ -38,9 +38,8 @@ struct Payload {
 Payload makePayload(const std::vector<ClassificationFeedback>& feedback, bool sharingEnabled,
                     std::optional<std::int64_t> knowledgePackVersion);
 
-// The payload as an indented JSON document with sorted keys and unescaped slashes. Throws
-// FeedbackExportError when sharing is not enabled, and nlohmann::json::type_error for a text
-// that is not UTF-8.
+// The payload as an indented JSON document with sorted keys and unescaped slashes; invalid UTF-8
+// in a text is written replaced. Throws FeedbackExportError when sharing is not enabled.
 std::string jsonData(const std::vector<ClassificationFeedback>& feedback, bool sharingEnabled,
                      std::optional<std::int64_t> knowledgePackVersion);
 

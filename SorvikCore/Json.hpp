@@ -60,7 +60,10 @@ template <class T> T decode(const Json& value) {
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!value.is_number())
             throw DecodingError("expected a number");
-        return value.get<T>();
+        const auto raw = value.get<T>();
+        if (!std::isfinite(raw))
+            throw DecodingError("expected a finite number");
+        return raw;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!value.is_string())
             throw DecodingError("expected a text");
@@ -106,8 +109,19 @@ template <class T> void putOptional(Json& object, std::string_view key, const st
         object[std::string(key)] = *value;
 }
 
-// Parses JSON text, turning a syntax error into a DecodingError.
+// Arrays and objects nested deeper than this are refused: copying, comparing and writing a value
+// recurse once per level, and no form of ours comes near it.
+inline constexpr std::size_t maximumDepth = 256;
+
+// Parses JSON text. Every failure of the JSON library (syntax, invalid UTF-8, a number beyond the
+// range of a double) and nesting beyond maximumDepth is a DecodingError.
 Json parse(std::string_view text);
+
+// The JSON text of a value, indented by `indent` spaces per level or on one line when negative.
+// Texts that are not valid UTF-8 are written with each invalid sequence replaced by U+FFFD, so
+// writing never fails; a byte sequence that must survive exactly takes a form of its own (a file
+// URL, a database column).
+std::string dump(const Json& value, int indent = -1);
 
 } // namespace json
 } // namespace sorvik

@@ -160,8 +160,8 @@ std::string_view lastComponent(std::string_view path) {
         path.remove_suffix(1);
     if (path == "/")
         return path;
-    const auto* slash = static_cast<const char*>(::memrchr(path.data(), '/', path.size()));
-    return slash ? path.substr(static_cast<std::size_t>(slash - path.data()) + 1) : path;
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 bool isInside(std::string_view path, std::string_view ancestor) {

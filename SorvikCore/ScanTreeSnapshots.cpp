@@ -7,6 +7,23 @@
 
 namespace sorvik {
 
+namespace {
+
+// Whether a stored name, joined to its folder's path, names one entry of that folder and nothing
+// else: a name of "..", "/" or a NUL would make the node's path point elsewhere. The root's name
+// is never joined, and a small-items node has none.
+bool isEntryName(std::string_view name, bool root, bool smallItems) {
+    constexpr std::string_view nul{"\0", 1};
+    if (root)
+        return name.find(nul) == std::string_view::npos;
+    if (name.empty())
+        return smallItems;
+    return name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find(nul) == std::string_view::npos;
+}
+
+} // namespace
+
 void ScanTree::removeNode(NodeID id) {
     const std::lock_guard lock(mutex_);
     auto& s = storage_;
@@ -199,6 +216,8 @@ ScanTree::ScanTree(std::string_view rootPath, std::span<const PersistedNode> row
             throw ScanTreeError::invalidSnapshot("Non-dense node identifiers");
         if (row.parentID != NodeID::absentRawValue && row.parentID >= row.id)
             throw ScanTreeError::invalidSnapshot("Parent must precede child");
+        if (!isEntryName(row.name, i == 0, row.flags.contains(NodeFlags::smallItems)))
+            throw ScanTreeError::invalidSnapshot("Invalid node name");
         attachRow(row);
     }
 }

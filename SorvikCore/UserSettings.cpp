@@ -1,6 +1,8 @@
 #include "SorvikCore/UserSettings.hpp"
 
 #include "SorvikCore/Clamped.hpp"
+#include "SorvikCore/L10n.hpp"
+#include "SorvikCore/Text.hpp"
 
 #include <limits>
 
@@ -13,6 +15,15 @@ const UserSettings& UserSettings::defaults() {
 
 std::int64_t UserSettings::effectiveMinimumSuggestionSize() const {
     return clamped<std::int64_t>(minimumSuggestionSize, 0, std::numeric_limits<std::int64_t>::max());
+}
+
+std::optional<std::string> UserSettings::refusalOfEnteredPath(std::string_view path) {
+    if (text::isValidUtf8(path))
+        return std::nullopt;
+    return L10n::format("settings.pathNotUtf8",
+                        "\u201C%@\u201D cannot be used: its name is not valid UTF-8 text. Rename the folder "
+                        "or choose another one.",
+                        {FormatArgument(text::displayable(path))});
 }
 
 void to_json(Json& json, const UserSettings& settings) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorvik {
@@ -38,6 +39,10 @@ struct UserSettings {
 
     // Not below 0: a negative size proposes nothing more than 0 does.
     std::int64_t effectiveMinimumSuggestionSize() const;
+
+    // Why a path the user enters (the custom scope folder, an exclusion) cannot be kept, or none
+    // when it can: settings are JSON, which holds only UTF-8, and a path is never stored altered.
+    static std::optional<std::string> refusalOfEnteredPath(std::string_view path);
 
     friend bool operator==(const UserSettings&, const UserSettings&) = default;
 };

@@ -169,7 +169,7 @@ std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
 
 std::string dayText(std::int64_t days) {
     const auto civil = civilFromDays(days);
-    char text[16];
+    char text[48]; // room for any 64-bit year
     std::snprintf(text, sizeof text, "%04lld-%02d-%02d", static_cast<long long>(civil.year), civil.month,
                   civil.day);
     return text;

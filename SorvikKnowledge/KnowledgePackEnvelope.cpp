@@ -1,7 +1,7 @@
 #include "SorvikKnowledge/KnowledgePackEnvelope.hpp"
 
+#include "SorvikCore/Base64.hpp"
 #include "SorvikCore/Json.hpp"
-#include "SorvikKnowledge/Base64.hpp"
 #include "SorvikKnowledge/KnowledgePackError.hpp"
 #include "SorvikKnowledge/KnowledgePackSignature.hpp"
 #include "SorvikKnowledge/Sha256.hpp"

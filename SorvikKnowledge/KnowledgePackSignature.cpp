@@ -1,6 +1,6 @@
 #include "SorvikKnowledge/KnowledgePackSignature.hpp"
 
-#include "SorvikKnowledge/Base64.hpp"
+#include "SorvikCore/Base64.hpp"
 #include "SorvikKnowledge/KnowledgePackError.hpp"
 
 #include <memory>

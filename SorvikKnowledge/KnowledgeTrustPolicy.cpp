@@ -1,6 +1,6 @@
 #include "SorvikKnowledge/KnowledgeTrustPolicy.hpp"
 
-#include "SorvikKnowledge/Base64.hpp"
+#include "SorvikCore/Base64.hpp"
 
 namespace sorvik {
 

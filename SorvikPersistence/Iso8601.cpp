@@ -49,6 +49,36 @@ std::optional<int> offset(std::string_view text, std::size_t& at) {
     return sign * (*hours * 3600 + *minutes * 60);
 }
 
+// The calendar fields up to the seconds, each checked as soon as it is read.
+std::optional<std::tm> dateAndTime(std::string_view text, std::size_t& at) {
+    std::tm parts{};
+    const auto year = digits(text, at, 4);
+    if (!year || !expect(text, at, '-'))
+        return std::nullopt;
+    const auto month = digits(text, at, 2);
+    if (!month || *month < 1 || *month > 12 || !expect(text, at, '-'))
+        return std::nullopt;
+    const auto day = digits(text, at, 2);
+    if (!day || *day < 1 || *day > daysInMonth(*year, *month) || !expect(text, at, 'T'))
+        return std::nullopt;
+    const auto hour = digits(text, at, 2);
+    if (!hour || *hour > 23 || !expect(text, at, ':'))
+        return std::nullopt;
+    const auto minute = digits(text, at, 2);
+    if (!minute || *minute > 59 || !expect(text, at, ':'))
+        return std::nullopt;
+    const auto second = digits(text, at, 2);
+    if (!second || *second > 59)
+        return std::nullopt;
+    parts.tm_year = *year - 1900;
+    parts.tm_mon = *month - 1;
+    parts.tm_mday = *day;
+    parts.tm_hour = *hour;
+    parts.tm_min = *minute;
+    parts.tm_sec = *second;
+    return parts;
+}
+
 } // namespace
 
 std::string format(Date date) {
@@ -62,14 +92,8 @@ std::string format(Date date) {
 
 std::optional<Date> parse(std::string_view text) {
     std::size_t at = 0;
-    const auto year = digits(text, at, 4);
-    const auto month = expect(text, at, '-') ? digits(text, at, 2) : std::nullopt;
-    const auto day = expect(text, at, '-') ? digits(text, at, 2) : std::nullopt;
-    const auto hour = expect(text, at, 'T') ? digits(text, at, 2) : std::nullopt;
-    const auto minute = expect(text, at, ':') ? digits(text, at, 2) : std::nullopt;
-    const auto second = expect(text, at, ':') ? digits(text, at, 2) : std::nullopt;
-    if (!year || !month || !day || !hour || !minute || !second || *month < 1 || *month > 12 || *day < 1 ||
-        *day > daysInMonth(*year, *month) || *hour > 23 || *minute > 59 || *second > 59)
+    auto parts = dateAndTime(text, at);
+    if (!parts)
         return std::nullopt;
     double fraction = 0;
     if (expect(text, at, '.')) {
@@ -82,14 +106,7 @@ std::optional<Date> parse(std::string_view text) {
     const auto east = offset(text, at);
     if (!east || at != text.size())
         return std::nullopt;
-    std::tm parts{};
-    parts.tm_year = *year - 1900;
-    parts.tm_mon = *month - 1;
-    parts.tm_mday = *day;
-    parts.tm_hour = *hour;
-    parts.tm_min = *minute;
-    parts.tm_sec = *second;
-    const auto unix = static_cast<double>(timegm(&parts)) - *east + fraction;
+    const auto unix = static_cast<double>(timegm(&*parts)) - *east + fraction;
     return Date::fromUnixSeconds(unix);
 }
 

@@ -9,8 +9,8 @@
 #include "SorvikCore/CleanupJournalRepository.hpp"
 #include "SorvikCore/FileHashCacheRepository.hpp"
 #include "SorvikCore/ScanSessionRepository.hpp"
+#include "SorvikCore/SerialWorker.hpp"
 #include "SorvikPersistence/SQLiteConnection.hpp"
-#include "SorvikPersistence/SerialWorker.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -215,9 +215,9 @@ void SQLiteStore::pruneNodesKeepingLatest(std::size_t count) {
 // session's nodes and issues, which a replaced row would take with it, stay.
 void SQLiteStore::upsertSession(const ScanSession& session) {
     // Encoded first, so a failure writes nothing.
-    const std::string scope = Json(session.scope).dump();
-    const std::string summary = Json(session.summary).dump();
-    const auto volume = session.volume ? std::optional(Json(*session.volume).dump()) : std::nullopt;
+    const std::string scope = json::dump(Json(session.scope));
+    const std::string summary = json::dump(Json(session.summary));
+    const auto volume = session.volume ? std::optional(json::dump(Json(*session.volume))) : std::nullopt;
     auto statement = connection_->prepare(upsertSessionSQL);
     statement.bindText(1, session.id.string());
     statement.bindReal(2, session.startedAt.secondsSinceReference);

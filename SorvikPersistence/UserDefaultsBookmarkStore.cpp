@@ -1,9 +1,9 @@
 #include "SorvikPersistence/UserDefaultsBookmarkStore.hpp"
 
+#include "SorvikCore/Base64.hpp"
 #include "SorvikCore/Json.hpp"
 #include "SorvikCore/SorvikLog.hpp"
 #include "SorvikCore/Text.hpp"
-#include "SorvikPersistence/Base64.hpp"
 #include "SorvikPersistence/UserDefaults.hpp"
 
 #include <algorithm>
@@ -63,10 +63,10 @@ UserDefaultsBookmarkStore::Bookmarks UserDefaultsBookmarkStore::readBookmarks() 
         json::requireObject(stored, "bookmarks");
         Bookmarks bookmarks;
         for (const auto& [key, value] : stored.items()) {
-            auto data = Base64::decode(json::decode<std::string>(value));
+            const auto data = Base64::decoded(json::decode<std::string>(value));
             if (!data)
                 throw DecodingError("bookmark \"" + key + "\": not base64");
-            bookmarks.emplace(key, std::move(*data));
+            bookmarks.emplace(key, BookmarkData(data->begin(), data->end()));
         }
         return bookmarks;
     } catch (const DecodingError&) {
@@ -82,7 +82,7 @@ void UserDefaultsBookmarkStore::writeBookmarks(const Bookmarks& bookmarks) {
     try {
         Json stored = Json::object();
         for (const auto& [key, data] : bookmarks)
-            stored[key] = Base64::encode(data);
+            stored[key] = Base64::encoded(std::string(data.begin(), data.end()));
         document_.write(stored.dump());
     } catch (const Json::exception& error) {
         SorvikLog::persistence.error(std::string("Bookmarks not saved: ") + error.what());

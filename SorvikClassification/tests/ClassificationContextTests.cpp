@@ -56,6 +56,7 @@ TEST(ClassificationContext, ParentNameIsTheHoldingFolder) {
         {"/Users/Ann/Downloads", "Ann"},
         {"/Applications", "/"},
         {"/", "/"},
+        {"", ""},
     };
     for (const auto& [path, parent] : cases)
         EXPECT_EQ(ClassificationContext(ClassificationLocation(path, home)).parentName(), parent) << path;

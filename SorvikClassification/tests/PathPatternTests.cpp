@@ -1,7 +1,9 @@
 #include "SorvikClassification/PathPattern.hpp"
 #include "SorvikCore/Text.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <span>
 #include <unordered_set>
 
 namespace sorvik {
@@ -141,6 +143,64 @@ TEST(PathPattern, ChildPlaceholderStandsForAnyDirectChild) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(canMatchChild(c.pattern, c.folder), c.canMatch) << c.pattern << " below " << c.folder;
+}
+
+// The matching rule as defined, by exhaustive search: a globstar tries every run it could take,
+// shortest first. Exponential in the number of globstars, so only for small cases.
+bool matchesByDefinition(std::span<const PathPattern::Segment> segments,
+                         std::span<const std::string> components, bool child) {
+    if (segments.empty())
+        return components.empty() && !child;
+    const auto rest = segments.subspan(1);
+    if (segments.front().kind == Kind::globstar) {
+        for (std::size_t taken = 0; taken <= components.size(); ++taken)
+            if (matchesByDefinition(rest, components.subspan(taken), child))
+                return true;
+        return child && matchesByDefinition(rest, {}, false);
+    }
+    if (components.empty())
+        return child && matchesByDefinition(rest, {}, false);
+    return segments.front().accepts(components.front()) &&
+           matchesByDefinition(rest, components.subspan(1), child);
+}
+
+TEST(PathPattern, ManyGlobstarsMatchAsDefined) {
+    // Every pattern of up to five segments over a small alphabet, against every path of up to four
+    // components over the letters the patterns use, with and without the child placeholder.
+    const std::vector<std::string> pieces{"**", "*", "a", "b", "a*", "*b"};
+    const std::vector<std::string> letters{"a", "b", "ab"};
+    std::vector<std::vector<std::string>> paths{{}};
+    for (std::size_t i = 0; i < paths.size() && paths[i].size() < 4; ++i)
+        for (const auto& letter : letters) {
+            auto longer = paths[i];
+            longer.push_back(letter);
+            paths.push_back(std::move(longer));
+        }
+    std::vector<std::string> patterns{""};
+    for (std::size_t i = 0;
+         i < patterns.size() && std::count(patterns[i].begin(), patterns[i].end(), '/') < 4; ++i)
+        for (const auto& piece : pieces)
+            patterns.push_back(patterns[i] + "/" + piece);
+    for (const auto& text : patterns) {
+        const PathPattern pattern(text);
+        for (const auto& path : paths)
+            for (const bool child : {false, true})
+                ASSERT_EQ(PathPattern::matchSegments(pattern.segments(), path, child),
+                          matchesByDefinition(pattern.segments(), path, child))
+                    << text << " on " << path.size() << " components" << (child ? " and a child" : "");
+    }
+}
+
+TEST(PathPattern, GlobstarsDoNotBacktrackWithoutEnd) {
+    // Twenty globstars, each followed by "a", against forty components of which none ends the
+    // pattern: the exhaustive search would try some 10^11 ways of splitting the path.
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "/**/a";
+    text += "/b";
+    const std::vector<std::string> path(40, "a");
+    EXPECT_FALSE(PathPattern(text).matches(path, std::nullopt));
+    EXPECT_TRUE(PathPattern(text).canMatchChild(path, std::nullopt)); // the child can be the "b"
 }
 
 TEST(PathPattern, CompilesAnchorSegmentsAndSource) {

@@ -5,6 +5,8 @@
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
 #include "SorvikCleanup/SimulatedTrashService.hpp"
 #include "SorvikCleanup/TrashInfo.hpp"
+#include "SorvikCore/InMemoryCleanupJournalRepository.hpp"
+#include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <filesystem>
@@ -68,13 +70,20 @@ private:
     std::shared_ptr<TrashService> inner_;
 };
 
-class CleanupCoordinatorTest : public ::testing::Test {
+// Where the journal keeps what it is given: every case runs against both stores.
+enum class JournalStore { memory, sqlite };
+
+std::string storeName(const ::testing::TestParamInfo<JournalStore>& info) {
+    return info.param == JournalStore::memory ? "InMemory" : "SQLite";
+}
+
+class CleanupCoordinatorTest : public ::testing::TestWithParam<JournalStore> {
 protected:
     CleanupCoordinatorTest()
         : fixture_("coordinator"), home_(fixture_.path("home")), data_(fixture_.path("data")),
           dataHome_(data_),
           planner_(ProtectedPathPolicy(home_, {}), std::make_shared<LiveCleanupFileSystem>()),
-          journal_(std::make_shared<RecordingJournal>()),
+          journal_(std::make_shared<RecordingJournal>(store())),
           simulated_(std::make_shared<SimulatedTrashService>(fixture_.path("trash"))),
           trash_(std::make_shared<ObservedTrash>(simulated_)) {
         const char* names[] = {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"};
@@ -97,6 +106,12 @@ protected:
     CleanupReport run(CleanupCoordinator& coordinator, const CleanupPlan& plan, bool dryRun = false) {
         return coordinator.execute(plan, dryRun, {}, [](std::size_t, std::size_t) {});
     }
+    // A database file in the test's folder, as the application keeps it.
+    std::shared_ptr<CleanupJournalRepository> store() const {
+        if (GetParam() == JournalStore::sqlite)
+            return std::make_shared<SQLiteStore>(fixture_.path("database/Sorvik.sqlite"));
+        return std::make_shared<InMemoryCleanupJournalRepository>();
+    }
 
     FixtureBuilder fixture_;
     std::string home_;
@@ -108,7 +123,7 @@ protected:
     std::shared_ptr<ObservedTrash> trash_;
 };
 
-TEST_F(CleanupCoordinatorTest, EmptyPlans) {
+TEST_P(CleanupCoordinatorTest, EmptyPlans) {
     auto cleanup = coordinator();
     const auto real = run(cleanup, {});
     ASSERT_EQ(journal_->operationWrites.size(), 2u);
@@ -121,11 +136,11 @@ TEST_F(CleanupCoordinatorTest, EmptyPlans) {
     EXPECT_EQ(run(cleanup, {}, true).operation.state, State::dryRun);
 }
 
-TEST_F(CleanupCoordinatorTest, RealRunWritesEachEntryBeforeMovingItsItem) {
+TEST_P(CleanupCoordinatorTest, RealRunWritesEachEntryBeforeMovingItsItem) {
     auto cleanup = coordinator();
     trash_->beforeMove = [&](const std::string& original) {
         // The stored entry is pending when the move begins.
-        const auto pending = journal_->stored.entriesWithStatus(Status::pending);
+        const auto pending = journal_->stored->entriesWithStatus(Status::pending);
         ASSERT_EQ(pending.size(), 1u);
         EXPECT_EQ(pending[0].originalPath, original);
         EXPECT_TRUE(exists(original));
@@ -159,10 +174,10 @@ TEST_F(CleanupCoordinatorTest, RealRunWritesEachEntryBeforeMovingItsItem) {
         EXPECT_FALSE(exists(outcome.originalPath));
         EXPECT_TRUE(exists(*outcome.trashPath));
     }
-    EXPECT_EQ(journal_->stored.recentOperations(1), (std::vector{report.operation}));
+    EXPECT_EQ(journal_->stored->recentOperations(1), (std::vector{report.operation}));
 }
 
-TEST_F(CleanupCoordinatorTest, AnOperationThatCannotBeRecordedMovesNothing) {
+TEST_P(CleanupCoordinatorTest, AnOperationThatCannotBeRecordedMovesNothing) {
     journal_->failOperation = [](const CleanupOperation&) { return true; };
     auto cleanup = coordinator();
     std::vector<CleanupRequestItem> requests{request(path("a.bin"), home_), request(path("gone"), home_)};
@@ -186,7 +201,7 @@ TEST_F(CleanupCoordinatorTest, AnOperationThatCannotBeRecordedMovesNothing) {
     EXPECT_EQ(originals(dry.simulated), (std::vector<std::string>{"a.bin"}));
 }
 
-TEST_F(CleanupCoordinatorTest, RejectedEntriesSkipEveryItem) {
+TEST_P(CleanupCoordinatorTest, RejectedEntriesSkipEveryItem) {
     journal_->failEntry = [](const CleanupJournalEntry&) { return true; };
     auto cleanup = coordinator();
     const auto report = run(cleanup, plan({"a.bin", "b.bin"}));
@@ -203,7 +218,7 @@ TEST_F(CleanupCoordinatorTest, RejectedEntriesSkipEveryItem) {
     EXPECT_TRUE(exists(path("a.bin")) && exists(path("b.bin")));
 }
 
-TEST_F(CleanupCoordinatorTest, AnUnrecordedPlaceInTheTrashStopsTheMove) {
+TEST_P(CleanupCoordinatorTest, AnUnrecordedPlaceInTheTrashStopsTheMove) {
     journal_->failEntry = [](const CleanupJournalEntry& entry) { return entry.trashPath.has_value(); };
     auto cleanup = coordinator(std::make_shared<FileManagerTrashService>());
     const auto report = run(cleanup, plan({"a.bin"}));
@@ -213,10 +228,10 @@ TEST_F(CleanupCoordinatorTest, AnUnrecordedPlaceInTheTrashStopsTheMove) {
     EXPECT_TRUE(exists(path("a.bin")));
     EXPECT_TRUE(fs::is_empty(data_ + "/Trash/info"));
     EXPECT_TRUE(fs::is_empty(data_ + "/Trash/files"));
-    EXPECT_EQ(journal_->stored.entriesWithStatus(Status::skipped).size(), 1u);
+    EXPECT_EQ(journal_->stored->entriesWithStatus(Status::skipped).size(), 1u);
 }
 
-TEST_F(CleanupCoordinatorTest, AMoveTheJournalCannotRecordIsUndone) {
+TEST_P(CleanupCoordinatorTest, AMoveTheJournalCannotRecordIsUndone) {
     journal_->failEntry = [](const CleanupJournalEntry& entry) {
         return entry.status == Status::movedToTrash;
     };
@@ -237,7 +252,7 @@ TEST_F(CleanupCoordinatorTest, AMoveTheJournalCannotRecordIsUndone) {
     EXPECT_EQ(originals(recovery.notMoved), (std::vector<std::string>{"a.bin"}));
 }
 
-TEST_F(CleanupCoordinatorTest, ItemsChangedSinceThePlanAreSkipped) {
+TEST_P(CleanupCoordinatorTest, ItemsChangedSinceThePlanAreSkipped) {
     auto cleanup = coordinator();
     const auto plan = this->plan({"a.bin", "b.bin", "c.bin"});
     fs::remove(path("b.bin"));
@@ -250,12 +265,12 @@ TEST_F(CleanupCoordinatorTest, ItemsChangedSinceThePlanAreSkipped) {
               "The item no longer exists at this location. It may have been moved or removed already.");
     EXPECT_EQ(report.skipped[1].message,
               "The item was replaced or changed since the scan. Rescan before cleaning it up.");
-    EXPECT_EQ(journal_->stored.entriesWithStatus(Status::skipped).size(), 2u);
+    EXPECT_EQ(journal_->stored->entriesWithStatus(Status::skipped).size(), 2u);
     EXPECT_EQ(report.operation.state, State::completedWithIssues);
     EXPECT_EQ(trash_->moves, 1);
 }
 
-TEST_F(CleanupCoordinatorTest, AFailedMoveIsRecordedAndTheRunGoesOn) {
+TEST_P(CleanupCoordinatorTest, AFailedMoveIsRecordedAndTheRunGoesOn) {
     simulated_->setFailure(TrashServiceError(TrashServiceError::Case::locked), "b.bin");
     auto cleanup = coordinator();
     const auto report = run(cleanup, plan({"a.bin", "b.bin", "c.bin"}));
@@ -269,7 +284,7 @@ TEST_F(CleanupCoordinatorTest, AFailedMoveIsRecordedAndTheRunGoesOn) {
     EXPECT_TRUE(exists(path("b.bin")));
 }
 
-TEST_F(CleanupCoordinatorTest, AMoveWithoutAResultingPathCannotBePutBack) {
+TEST_P(CleanupCoordinatorTest, AMoveWithoutAResultingPathCannotBePutBack) {
     trash_->reportNoPath = true;
     auto cleanup = coordinator();
     const auto report = run(cleanup, plan({"a.bin"}));
@@ -280,7 +295,7 @@ TEST_F(CleanupCoordinatorTest, AMoveWithoutAResultingPathCannotBePutBack) {
     EXPECT_EQ(std::get<TrashServiceError>(result).which(), TrashServiceError::Case::itemMissingFromTrash);
 }
 
-TEST_F(CleanupCoordinatorTest, CancellingBeforeTheThirdItem) {
+TEST_P(CleanupCoordinatorTest, CancellingBeforeTheThirdItem) {
     auto cleanup = coordinator();
     std::stop_source stop;
     std::vector<std::pair<std::size_t, std::size_t>> progress;
@@ -296,11 +311,11 @@ TEST_F(CleanupCoordinatorTest, CancellingBeforeTheThirdItem) {
     EXPECT_EQ(report.operation.state, State::cancelled);
     EXPECT_TRUE(report.operation.finishedAt);
     EXPECT_EQ(report.moved.size(), 2u);
-    EXPECT_EQ(journal_->stored.recentOperations(1)[0].state, State::cancelled);
+    EXPECT_EQ(journal_->stored->recentOperations(1)[0].state, State::cancelled);
     EXPECT_TRUE(exists(path("c.bin")));
 }
 
-TEST_F(CleanupCoordinatorTest, DryRunMovesNothing) {
+TEST_P(CleanupCoordinatorTest, DryRunMovesNothing) {
     auto cleanup = coordinator();
     auto plan = this->plan({"a.bin", "b.bin"});
     fs::remove(path("b.bin"));
@@ -318,7 +333,7 @@ TEST_F(CleanupCoordinatorTest, DryRunMovesNothing) {
     EXPECT_TRUE(exists(path("a.bin")));
 }
 
-TEST_F(CleanupCoordinatorTest, CallsRunOnTheCoordinatorsOwnThread) {
+TEST_P(CleanupCoordinatorTest, CallsRunOnTheCoordinatorsOwnThread) {
     auto cleanup = coordinator();
     std::string name;
     cleanup.execute(plan({"a.bin"}), true, {}, [&](std::size_t, std::size_t) {
@@ -328,6 +343,9 @@ TEST_F(CleanupCoordinatorTest, CallsRunOnTheCoordinatorsOwnThread) {
     });
     EXPECT_EQ(name, "sorvik-cleanup");
 }
+
+INSTANTIATE_TEST_SUITE_P(Journals, CleanupCoordinatorTest,
+                         ::testing::Values(JournalStore::memory, JournalStore::sqlite), storeName);
 
 class PutBackTest : public CleanupCoordinatorTest {
 protected:
@@ -348,7 +366,7 @@ protected:
     CleanupJournalEntry moved_;
 };
 
-TEST_F(PutBackTest, PutsTheItemBackAndRecordsIt) {
+TEST_P(PutBackTest, PutsTheItemBackAndRecordsIt) {
     const auto result = cleanup_.restore(moved_);
     ASSERT_TRUE(std::holds_alternative<CleanupJournalEntry>(result));
     const auto& restored = std::get<CleanupJournalEntry>(result);
@@ -357,12 +375,12 @@ TEST_F(PutBackTest, PutsTheItemBackAndRecordsIt) {
     EXPECT_GE(restored.updatedAt, moved_.updatedAt);
     EXPECT_EQ(read(path("a.bin")), contents_);
     EXPECT_TRUE(fs::is_empty(data_ + "/Trash/info"));
-    EXPECT_EQ(journal_->stored.entriesWithStatus(Status::restored), (std::vector{restored}));
+    EXPECT_EQ(journal_->stored->entriesWithStatus(Status::restored), (std::vector{restored}));
     // Once back, it cannot be put back again.
     EXPECT_EQ(failure(restored), TrashServiceError::Case::itemMissingFromTrash);
 }
 
-TEST_F(PutBackTest, Failures) {
+TEST_P(PutBackTest, Failures) {
     auto skipped = moved_;
     skipped.status = Status::skipped;
     EXPECT_EQ(failure(skipped), TrashServiceError::Case::itemMissingFromTrash);
@@ -381,7 +399,7 @@ TEST_F(PutBackTest, Failures) {
     EXPECT_EQ(failure(moved_), TrashServiceError::Case::itemMissingFromTrash);
 }
 
-TEST_F(PutBackTest, AFailedRecordStillReturnsTheRestoredEntry) {
+TEST_P(PutBackTest, AFailedRecordStillReturnsTheRestoredEntry) {
     journal_->failEntry = [](const CleanupJournalEntry&) { return true; };
     const auto result = cleanup_.restore(moved_);
     ASSERT_TRUE(std::holds_alternative<CleanupJournalEntry>(result));
@@ -389,12 +407,15 @@ TEST_F(PutBackTest, AFailedRecordStillReturnsTheRestoredEntry) {
     EXPECT_EQ(read(path("a.bin")), contents_);
 }
 
+INSTANTIATE_TEST_SUITE_P(Journals, PutBackTest, ::testing::Values(JournalStore::memory, JournalStore::sqlite),
+                         storeName);
+
 class RecoveryTest : public CleanupCoordinatorTest {
 protected:
     CleanupOperation operation(State state, double createdAt, std::optional<Date> finishedAt = std::nullopt) {
         const CleanupOperation made{
             Uuid::random(), Date{createdAt}, finishedAt, state, state == State::dryRun, 0, 0, 1};
-        journal_->stored.saveOperation(made);
+        journal_->stored->saveOperation(made);
         return made;
     }
     CleanupJournalEntry pending(const CleanupOperation& operation, const std::string& original,
@@ -403,19 +424,19 @@ protected:
                                   std::move(trashPath), 10,           FileCategory::caches,
                                   SafetyLevel::safe,    "test.cache", "",
                                   Status::pending,      std::nullopt, Date{updatedAt}};
-        journal_->stored.saveEntry(entry);
+        journal_->stored->saveEntry(entry);
         return entry;
     }
 };
 
-TEST_F(RecoveryTest, AnEmptyJournalGivesAnEmptyReport) {
+TEST_P(RecoveryTest, AnEmptyJournalGivesAnEmptyReport) {
     auto cleanup = coordinator();
     const auto report = cleanup.recoverInterruptedOperations();
     EXPECT_TRUE(report.isEmpty());
     EXPECT_EQ(report, JournalRecoveryReport{});
 }
 
-TEST_F(RecoveryTest, SettlesRunningOperationsAndPendingEntries) {
+TEST_P(RecoveryTest, SettlesRunningOperationsAndPendingEntries) {
     auto cleanup = coordinator(std::make_shared<FileManagerTrashService>());
     const auto running = operation(State::running, 100);
     operation(State::running, 90, Date{95});
@@ -448,9 +469,9 @@ TEST_F(RecoveryTest, SettlesRunningOperationsAndPendingEntries) {
     EXPECT_EQ(report.foundInTrash[0].status, Status::movedToTrash);
     EXPECT_GE(report.notMoved[0].updatedAt, before);
     EXPECT_FALSE(exists(data_ + "/Trash/info/c.bin.trashinfo"));
-    EXPECT_TRUE(journal_->stored.entriesWithStatus(Status::pending).empty());
+    EXPECT_TRUE(journal_->stored->entriesWithStatus(Status::pending).empty());
 
-    const auto operations = journal_->stored.recentOperations(10);
+    const auto operations = journal_->stored->recentOperations(10);
     EXPECT_EQ(operations[0].state, State::interrupted);
     EXPECT_GE(*operations[0].finishedAt, before);
     EXPECT_EQ(operations[1].state, State::interrupted);
@@ -465,7 +486,7 @@ TEST_F(RecoveryTest, SettlesRunningOperationsAndPendingEntries) {
     EXPECT_TRUE(cleanup.recoverInterruptedOperations().isEmpty());
 }
 
-TEST_F(RecoveryTest, OnlyTheNewestOperationsButEveryPendingEntry) {
+TEST_P(RecoveryTest, OnlyTheNewestOperationsButEveryPendingEntry) {
     auto cleanup = coordinator();
     const auto old = operation(State::running, 1);
     for (int i = 0; i < 200; ++i)
@@ -474,15 +495,18 @@ TEST_F(RecoveryTest, OnlyTheNewestOperationsButEveryPendingEntry) {
     const auto report = cleanup.recoverInterruptedOperations();
     EXPECT_EQ(report.interruptedOperations, 0u);
     EXPECT_EQ(report.notMoved.size(), 1u);
-    EXPECT_EQ(journal_->stored.recentOperations(201).back().state, State::running);
+    EXPECT_EQ(journal_->stored->recentOperations(201).back().state, State::running);
 }
 
-TEST_F(RecoveryTest, UnreadableJournalListsCountAsEmpty) {
+TEST_P(RecoveryTest, UnreadableJournalListsCountAsEmpty) {
     auto cleanup = coordinator();
     pending(operation(State::running, 1), path("a.bin"));
     journal_->failReads = true;
     EXPECT_TRUE(cleanup.recoverInterruptedOperations().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Journals, RecoveryTest,
+                         ::testing::Values(JournalStore::memory, JournalStore::sqlite), storeName);
 
 } // namespace
 } // namespace sorvik

@@ -2,10 +2,10 @@
 // the recovery of the next start: every item must be in its place or in the Trash with an entry
 // whose put back gives it back byte for byte.
 #include "CleanupTestSupport.hpp"
-#include "FileJournal.hpp"
 #include "SorvikCleanup/CleanupCoordinator.hpp"
 #include "SorvikCleanup/FileManagerTrashService.hpp"
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
+#include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <chrono>
@@ -29,13 +29,6 @@ using Status = CleanupEntryStatus;
 constexpr std::size_t itemCount = 200;
 // Journal writes and Trash steps of one item: pending, place reserved, place recorded, moved, outcome.
 constexpr std::size_t stepsPerItem = 5;
-
-// Opens the journal a run writes to. The crash test's own file journal stands in for the database
-// store; a test that switches to it changes only this function.
-std::shared_ptr<CleanupJournalRepository> openJournal(const std::string& path,
-                                                      std::function<void()> afterWrite = {}) {
-    return std::make_shared<testing::FileJournal>(path, std::move(afterWrite));
-}
 
 // Counts the steps of a run and kills the process at the chosen one.
 struct KillSwitch {
@@ -71,6 +64,37 @@ private:
     KillSwitch& kill_;
 };
 
+// The database journal with a step after each write, once the write is in the file.
+class SteppingJournal final : public CleanupJournalRepository {
+public:
+    SteppingJournal(const std::string& path, KillSwitch& kill) : store_(path), kill_(kill) {}
+    void saveOperation(const CleanupOperation& operation) override {
+        store_.saveOperation(operation);
+        kill_.step();
+    }
+    void updateOperation(const CleanupOperation& operation) override {
+        store_.updateOperation(operation);
+        kill_.step();
+    }
+    void saveEntry(const CleanupJournalEntry& entry) override {
+        store_.saveEntry(entry);
+        kill_.step();
+    }
+    std::vector<CleanupOperation> recentOperations(std::size_t limit) override {
+        return store_.recentOperations(limit);
+    }
+    std::vector<CleanupJournalEntry> entriesForOperation(const Uuid& id) override {
+        return store_.entriesForOperation(id);
+    }
+    std::vector<CleanupJournalEntry> entriesWithStatus(CleanupEntryStatus status) override {
+        return store_.entriesWithStatus(status);
+    }
+
+private:
+    SQLiteStore store_;
+    KillSwitch& kill_;
+};
+
 // Every file below a path with its bytes; a file maps to itself under the key "".
 std::map<std::string, std::string> snapshot(const std::string& path) {
     std::map<std::string, std::string> files;
@@ -98,7 +122,7 @@ protected:
     CleanupPlan prepare(int round) {
         fs::remove_all(fixture_.path("home"));
         fs::remove_all(fixture_.path("data"));
-        fs::remove(journalPath());
+        fs::remove_all(fixture_.path("database"));
         expected_.clear();
         std::vector<CleanupRequestItem> requests;
         for (std::size_t i = 0; i < itemCount; ++i) {
@@ -122,7 +146,8 @@ protected:
         return CleanupPlanner(ProtectedPathPolicy(fixture_.path("home"), {}),
                               std::make_shared<LiveCleanupFileSystem>());
     }
-    std::string journalPath() const { return fixture_.path("journal.jsonl"); }
+    // The database a run writes its journal to, with its write-ahead log beside it.
+    std::string databasePath() const { return fixture_.path("database/Sorvik.sqlite"); }
 
     // Runs the plan in a child process that dies at the given step (0: runs to the end), or after
     // the given delay. Returns whether the child was killed.
@@ -132,7 +157,7 @@ protected:
         if (child == 0) {
             KillSwitch kill{killAtStep};
             CleanupCoordinator coordinator(planner(), std::make_shared<SteppingTrash>(kill),
-                                           openJournal(journalPath(), [&] { kill.step(); }));
+                                           std::make_shared<SteppingJournal>(databasePath(), kill));
             coordinator.execute(plan, false, {}, [](std::size_t, std::size_t) {});
             ::_exit(0);
         }
@@ -145,13 +170,13 @@ protected:
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
-    // The next start: recovery, then every item is in place or put back from the Trash intact.
+    // The next start: the database opened afresh, recovery, then every item is in place or put
+    // back from the Trash intact.
     void recoverAndCheck(const std::string& label) {
-        CleanupCoordinator coordinator(planner(), std::make_shared<FileManagerTrashService>(),
-                                       openJournal(journalPath()));
+        const auto journal = std::make_shared<SQLiteStore>(databasePath());
+        CleanupCoordinator coordinator(planner(), std::make_shared<FileManagerTrashService>(), journal);
         const auto report = coordinator.recoverInterruptedOperations();
         EXPECT_TRUE(report.needsVerification.empty()) << label;
-        auto journal = openJournal(journalPath());
         EXPECT_TRUE(journal->entriesWithStatus(Status::pending).empty()) << label;
         // No ".trashinfo" is left without its item.
         const auto trash = fixture_.path("data/Trash");

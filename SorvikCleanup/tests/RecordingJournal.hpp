@@ -1,10 +1,11 @@
-// A journal for coordinator tests: the in-memory journal, every write it was asked for in order,
-// and switches that make chosen writes fail.
+// A journal for coordinator tests: a store that keeps what was written, every write it was asked
+// for in order, and switches that make chosen writes fail.
 #pragma once
 
-#include "SorvikCore/InMemoryCleanupJournalRepository.hpp"
+#include "SorvikCore/CleanupJournalRepository.hpp"
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace sorvik::testing {
 
 class RecordingJournal final : public CleanupJournalRepository {
 public:
+    explicit RecordingJournal(std::shared_ptr<CleanupJournalRepository> store) : stored(std::move(store)) {}
+
     std::function<bool(const CleanupOperation&)> failOperation = [](const CleanupOperation&) {
         return false;
     };
@@ -22,7 +25,7 @@ public:
 
     std::vector<CleanupOperation> operationWrites;
     std::vector<CleanupJournalEntry> entryWrites;
-    InMemoryCleanupJournalRepository stored;
+    const std::shared_ptr<CleanupJournalRepository> stored;
 
     void saveOperation(const CleanupOperation& operation) override { write(operation); }
     void updateOperation(const CleanupOperation& operation) override { write(operation); }
@@ -30,19 +33,19 @@ public:
         entryWrites.push_back(entry);
         if (failEntry(entry))
             throw std::runtime_error("The disk is full.");
-        stored.saveEntry(entry);
+        stored->saveEntry(entry);
     }
     std::vector<CleanupOperation> recentOperations(std::size_t limit) override {
         read();
-        return stored.recentOperations(limit);
+        return stored->recentOperations(limit);
     }
     std::vector<CleanupJournalEntry> entriesForOperation(const Uuid& id) override {
         read();
-        return stored.entriesForOperation(id);
+        return stored->entriesForOperation(id);
     }
     std::vector<CleanupJournalEntry> entriesWithStatus(CleanupEntryStatus status) override {
         read();
-        return stored.entriesWithStatus(status);
+        return stored->entriesWithStatus(status);
     }
 
 private:
@@ -50,7 +53,7 @@ private:
         operationWrites.push_back(operation);
         if (failOperation(operation))
             throw std::runtime_error("The database is locked.");
-        stored.saveOperation(operation);
+        stored->saveOperation(operation);
     }
     void read() const {
         if (failReads)

@@ -75,6 +75,15 @@ TEST(FeedbackExport, LeavesOutIdentityNotesAndExactTimes) {
         EXPECT_EQ(document.find(hidden), std::string::npos) << hidden;
 }
 
+TEST(FeedbackExport, WritesTextsThatAreNotUtf8Replaced) {
+    auto odd = verdict(april2024);
+    odd.genericPattern = "~/Library/Caches/caf\xE9/*";
+    odd.appVersion = "2.0\xFF";
+    const auto document = FeedbackExport::jsonData({odd}, true, std::nullopt);
+    EXPECT_NE(document.find("\"~/Library/Caches/caf\xEF\xBF\xBD/*\""), std::string::npos) << document;
+    EXPECT_NE(document.find("\"2.0\xEF\xBF\xBD\""), std::string::npos) << document;
+}
+
 TEST(FeedbackExport, TakesTheMonthInGmt) {
     const struct {
         const char* zone;

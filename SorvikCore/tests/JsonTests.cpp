@@ -1,6 +1,9 @@
 #include "SorvikCore/Json.hpp"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace sorvik {
 namespace {
@@ -48,8 +51,56 @@ TEST(Json, DatesAreSecondsSince2001AndUuidsUpperCase) {
     EXPECT_THROW(json::decode<Uuid>(Json(5)), DecodingError);
 }
 
-TEST(Json, SyntaxErrorsAreDecodingErrors) {
-    EXPECT_THROW(json::parse("{"), DecodingError);
+TEST(Json, EveryFailureOfTheParserIsADecodingError) {
+    const std::vector<std::string> texts{"{",         R"({"parentID":1e400})",
+                                         "-1e400",    "[1e999999]",
+                                         "NaN",       "Infinity",
+                                         "-Infinity", "\"\xFF\"",
+                                         "\"\xC3\"",  std::string("\"a\0b\"", 5),
+                                         ""};
+    for (const auto& text : texts)
+        EXPECT_THROW(json::parse(text), DecodingError) << text;
+}
+
+TEST(Json, NestingIsBounded) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_NO_THROW(json::parse(nested(json::maximumDepth)));
+    EXPECT_THROW(json::parse(nested(json::maximumDepth + 1)), DecodingError);
+    EXPECT_THROW(json::parse(nested(100'000)), DecodingError);
+    EXPECT_THROW(json::parse(std::string(100'000, '{')), DecodingError);
+    // Brackets inside strings, escaped quotes among them, are no nesting.
+    const auto text = "[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]";
+    EXPECT_EQ(json::parse(text)[0].get<std::string>().size(), 2001u);
+}
+
+TEST(Json, DuplicateKeysKeepTheLastValue) {
+    EXPECT_EQ(json::required<int>(json::parse(R"({"n": 1, "n": 2})"), "n"), 2);
+}
+
+TEST(Json, NumbersMustBeFinite) {
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(json::decode<double>(Json(bad)), DecodingError) << bad;
+        EXPECT_THROW(json::decode<Date>(Json(bad)), DecodingError) << bad;
+        EXPECT_THROW(json::decode<std::int64_t>(Json(bad)), DecodingError) << bad;
+    }
+    EXPECT_EQ(json::decode<double>(Json(1.7976931348623157e308)), 1.7976931348623157e308);
+}
+
+TEST(Json, WritingReplacesInvalidUtf8AndNeverThrows) {
+    const Json object = {{"name", "caf\xC3\xA9 \xFF\xFE tail \xC3"}, {"list", {"ok", "\x80"}}};
+    EXPECT_EQ(json::dump(object),
+              "{\"list\":[\"ok\",\"\xEF\xBF\xBD\"],\"name\":\"caf\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD tail "
+              "\xEF\xBF\xBD\"}");
+    EXPECT_EQ(json::dump(Json{{"a", 1}}, 2), "{\n  \"a\": 1\n}");
+    EXPECT_EQ(json::dump(Json(std::numeric_limits<double>::quiet_NaN())), "null");
+}
+
+TEST(Json, AHundredMegabyteStringIsReadWhole) {
+    const auto object = json::parse("{\"s\": \"" + std::string(100'000'000, 'a') + "\"}");
+    EXPECT_EQ(json::required<std::string>(object, "s").size(), 100'000'000u);
+    EXPECT_THROW(json::required<int>(object, "s"), DecodingError);
 }
 
 TEST(Uuid, ParsesOnlyTheGroupedForm) {

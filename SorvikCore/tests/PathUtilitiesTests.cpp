@@ -149,6 +149,7 @@ TEST(PathUtilities, LastComponent) {
     };
     for (const auto& [path, expected] : cases)
         EXPECT_EQ(PathUtilities::lastComponent(path), expected) << path;
+    EXPECT_EQ(PathUtilities::lastComponent(std::string_view{}), ""); // no data pointer at all
 }
 
 } // namespace

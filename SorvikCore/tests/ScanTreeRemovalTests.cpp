@@ -275,6 +275,10 @@ TEST(ScanTreeSnapshot, RowsThatDoNotDescribeATreeAreRefused) {
         node.flags = NodeFlags::directory;
         return node;
     };
+    const auto named = [](PersistedNode node, std::string name) {
+        node.name = std::move(name);
+        return node;
+    };
     constexpr auto none = NodeID::absentRawValue;
     struct Case {
         std::vector<PersistedNode> rows;
@@ -288,6 +292,15 @@ TEST(ScanTreeSnapshot, RowsThatDoNotDescribeATreeAreRefused) {
         {{row(0, none), row(1, 1)}, "Parent must precede child"},
         {{row(0, none), row(1, 5)}, "Parent must precede child"},
         {{row(0, none), row(2, 5)}, "Non-dense node identifiers"}, // the id is checked before the parent
+        {{named(row(0, none), "/"), named(row(1, 0), "")}, "Invalid node name"},
+        {{named(row(0, none), "/"), named(row(1, 0), ".")}, "Invalid node name"},
+        {{named(row(0, none), "/"), named(row(1, 0), "..")}, "Invalid node name"},
+        {{named(row(0, none), "/"), named(row(1, 0), "a/../../etc")}, "Invalid node name"},
+        {{named(row(0, none), "/"), named(row(1, 0), "/")}, "Invalid node name"},
+        {{named(row(0, none), "/"), named(row(1, 0), std::string("a\0b", 3))}, "Invalid node name"},
+        {{named(row(0, none), std::string("r\0", 2))}, "Invalid node name"},
+        {{named(row(0, none), "r"), named(row(1, 0), "ok"), named(row(2, 1), "..")}, "Invalid node name"},
+        {{named(row(0, none), "r"), named(row(1, 7), "..")}, "Parent must precede child"},
     };
     for (const auto& c : cases) {
         try {
@@ -300,6 +313,22 @@ TEST(ScanTreeSnapshot, RowsThatDoNotDescribeATreeAreRefused) {
                       "The saved scan could not be loaded (" + c.detail + "). Run a new scan.");
         }
     }
+}
+
+TEST(ScanTreeSnapshot, NamesThatStayInsideTheirFolderAreKept) {
+    ScanTree tree("/");
+    const auto top = tree.insertListing(listing(NodeID::root, {folder("..."), folder(".hidden")}));
+    tree.insertListing(listing(top[0], {file("caf\xC3\xA9 \xFF", 1, 1, FileCategory::caches),
+                                        file(" ", 1, 1, FileCategory::caches)}));
+    auto rows = tree.allPersistedNodes();
+    PersistedNode group; // a small-items node has no name
+    group.id = static_cast<std::uint32_t>(rows.size());
+    group.parentID = top[1].rawValue;
+    group.flags = NodeFlags::smallItems;
+    rows.push_back(group);
+    const ScanTree rebuilt("/", rows);
+    EXPECT_EQ(rebuilt.path(NodeID(3)), "/.../caf\xC3\xA9 \xFF");
+    EXPECT_EQ(rebuilt.nodeCount(), rows.size());
 }
 
 TEST(ScanTreeSnapshot, RemovedRowsAreNeitherAttachedNorCounted) {

@@ -161,6 +161,23 @@ TEST(UserSettings, DefaultsAreOneValueBuiltOnce) {
     EXPECT_EQ(UserSettings::defaults(), UserSettings{});
 }
 
+TEST(UserSettings, EnteredPathsMustBeUtf8) {
+    for (const char* fine : {"/home/ann/Projects", "/home/ann/caf\xC3\xA9", ""})
+        EXPECT_EQ(UserSettings::refusalOfEnteredPath(fine), std::nullopt) << fine;
+    EXPECT_EQ(UserSettings::refusalOfEnteredPath("/home/ann/caf\xE9"),
+              "\u201C/home/ann/caf\uFFFD\u201D cannot be used: its name is not valid UTF-8 text. Rename the "
+              "folder or choose another one.");
+}
+
+TEST(UserSettings, WritingNeverFailsOnTextsThatAreNotUtf8) {
+    UserSettings settings;
+    settings.customScopePath = "/home/ann/caf\xE9";
+    settings.exclusions = {"/x/\xFF"};
+    const auto read = json::decode<UserSettings>(json::parse(json::dump(Json(settings))));
+    EXPECT_EQ(read.customScopePath, "/home/ann/caf\uFFFD");
+    EXPECT_EQ(read.exclusions, std::vector<std::string>{"/x/\uFFFD"});
+}
+
 TEST(IntelligenceSettings, RemoteProviderNeedsConsent) {
     const struct {
         bool enabled;

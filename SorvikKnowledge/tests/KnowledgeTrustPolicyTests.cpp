@@ -1,4 +1,4 @@
-#include "SorvikKnowledge/Base64.hpp"
+#include "SorvikCore/Base64.hpp"
 #include "SorvikKnowledge/KnowledgeTrustPolicy.hpp"
 
 #include <gtest/gtest.h>

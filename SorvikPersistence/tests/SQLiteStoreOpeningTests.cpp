@@ -59,7 +59,7 @@ TEST(SQLiteStoreOpening, NewFileHoldsTheSchemaAtVersionOneInWriteAheadMode) {
                 ::testing::EndsWith("WITHOUT ROWID"));
 }
 
-TEST(SQLiteStoreOpening, DataFolderIsCreatedPrivateAndASharedOneIsRefused) {
+TEST(SQLiteStoreOpening, DataFolderIsCreatedPrivateAndASharedOneIsClosedOrALinkRefused) {
     StoreFolder folder;
     { SQLiteStore store(folder.path); }
     struct stat info {};
@@ -68,8 +68,13 @@ TEST(SQLiteStoreOpening, DataFolderIsCreatedPrivateAndASharedOneIsRefused) {
 
     folder.fixture.directory("shared");
     ::chmod(folder.fixture.path("shared").c_str(), 0777);
-    EXPECT_THROW(SQLiteStore(folder.fixture.path("shared/Sorvik.sqlite")), std::system_error);
-    EXPECT_FALSE(fs::exists(folder.fixture.path("shared/Sorvik.sqlite")));
+    { SQLiteStore store(folder.fixture.path("shared/Sorvik.sqlite")); }
+    ASSERT_EQ(::stat(folder.fixture.path("shared").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    folder.fixture.symbolicLink("link", folder.fixture.path("shared"));
+    EXPECT_THROW(SQLiteStore(folder.fixture.path("link/Other.sqlite")), std::system_error);
+    EXPECT_FALSE(fs::exists(folder.fixture.path("shared/Other.sqlite")));
 }
 
 TEST(SQLiteStoreOpening, ReopeningKeepsTheDataAndDoesNotRunTheSchemaAgain) {

@@ -84,7 +84,7 @@ inline ClassificationEngine laterEngine() {
     return engineWith({buildFolders, appCaches, cacheLogs, logFiles, stuffGuess});
 }
 
-// The insertion refers to the name, whose storage the caller keeps until the listing is inserted.
+// The name is not copied: its bytes must outlive the insertion.
 inline NodeInsertion fileEntry(std::string_view name, std::int64_t size = 0,
                                CompactClassification classification = CompactClassification::unclassified) {
     NodeInsertion entry;

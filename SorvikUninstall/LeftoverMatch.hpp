@@ -1,0 +1,32 @@
+// How a leftover was tied to the application, and whether that tie can be trusted on its own.
+#pragma once
+
+#include "SorvikCore/EnumTable.hpp"
+
+#include <string>
+
+namespace sorvik {
+
+enum class LeftoverMatch {
+    applicationBundle,
+    bundleIdentifier,
+    bundleIdentifierFile,
+    groupIdentifier,
+    applicationName
+};
+
+inline constexpr EnumTable<LeftoverMatch, 5> leftoverMatchTable{
+    {"applicationBundle", "bundleIdentifier", "bundleIdentifierFile", "groupIdentifier", "applicationName"}};
+
+constexpr std::string_view rawValue(LeftoverMatch match) {
+    return leftoverMatchTable.name(match);
+}
+
+// A name alone may be another program's folder.
+constexpr bool isReliable(LeftoverMatch match) {
+    return match != LeftoverMatch::applicationName;
+}
+
+std::string explanation(LeftoverMatch match);
+
+} // namespace sorvik
