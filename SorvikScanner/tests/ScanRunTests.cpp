@@ -147,8 +147,9 @@ TEST(ScanRun, CancelEndsTheSessionCancelledWithUnfinishedFoldersPartial) {
     fixture.file("a/other/y.bin", 10);
     Steered steered;
     std::shared_ptr<ScanRun> run;
-    steered.enumerator->before = [&, a = fixture.path("a")](const std::string& path) {
-        if (path == a)
+    // Cancelled as the first folder inside a is about to be listed: a itself is listed by then.
+    steered.enumerator->before = [&, inside = fixture.path("a") + "/"](const std::string& path) {
+        if (path.starts_with(inside))
             run->cancel();
     };
     run = coordinator(steered.repository, steered.enumerator, 1h)
@@ -162,8 +163,8 @@ TEST(ScanRun, CancelEndsTheSessionCancelledWithUnfinishedFoldersPartial) {
     const auto& tree = *run->tree();
     EXPECT_EQ(tree.rootState(), ScanState::partial);
     EXPECT_EQ(tree.pendingDirectoryCount(), 0);
-    // Folder a was being listed and is finished; what it found was never listed.
-    for (const auto* name : {"a/more", "a/other"}) {
+    // What a holds was found but never listed.
+    for (const auto* name : {"a/inner", "a/more", "a/other"}) {
         const auto id = tree.nodeIDForPath(fixture.path(name));
         ASSERT_TRUE(id) << name;
         EXPECT_EQ(tree.node(*id)->scanState, ScanState::partial) << name;
