@@ -285,14 +285,24 @@ TEST(ScanCoordinatorRestore, ASessionOfAnotherCatalogueVersionIsReclassified) {
 
 TEST(ScanCoordinatorRestore, AnUnknownOrPrunedSessionGivesNothing) {
     const auto repository = std::make_shared<InMemoryScanSessionRepository>();
-    ScanSession session;
-    session.id = Uuid::random();
-    session.scope = scopeOf("/Users/ann");
-    session.startedAt = now;
-    repository->saveSession(session);
+    const auto scanned = scannedTree(firstEngine(), std::string(home), {{"Documents/a.txt", 10}});
+    // The older session's nodes are pruned when only the newest session keeps its own.
+    std::vector<ScanSession> sessions(2);
+    for (std::size_t index = 0; index < sessions.size(); ++index) {
+        auto& session = sessions[index];
+        session.id = Uuid::random();
+        session.scope = scopeOf(std::string(home));
+        session.startedAt = now.adding(static_cast<double>(index));
+        session.state = ScanSessionState::completed;
+        repository->saveSession(session);
+        repository->saveNodes(scanned->allPersistedNodes(), session.id);
+    }
+    repository->pruneNodesKeepingLatest(1);
     const auto restorer = coordinator(repository);
-    EXPECT_FALSE(restorer.restoreSession(session.id, now));
+    EXPECT_FALSE(restorer.restoreSession(sessions[0].id, now));
     EXPECT_FALSE(restorer.restoreSession(Uuid::random(), now));
+    EXPECT_TRUE(restorer.restoreSession(sessions[1].id, now));
+    EXPECT_EQ(repository->loadSession(sessions[0].id), sessions[0]);
 }
 
 } // namespace
