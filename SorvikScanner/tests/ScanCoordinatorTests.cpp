@@ -1,5 +1,6 @@
 #include "CoordinatorFixtures.hpp"
 #include "ScannedTrees.hpp"
+#include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikScanner/ScanCoordinator.hpp"
@@ -79,7 +80,10 @@ TEST(ScanCoordinatorPrepare, RefusesARootItCannotRead) {
                 coordinator(repository).prepareScan(scopeOf(root), std::nullopt, Date::now());
                 return code;
             } catch (const ScanPreparationError& error) {
-                if (error != ScanPreparationError::rootNotFound(root) || !repository->sessionStates().empty())
+                const auto expected = "\u201c" + std::string(PathUtilities::lastComponent(root)) +
+                                      "\u201d could not be found or read.";
+                if (error != ScanPreparationError::rootNotFound(root) || error.message() != expected ||
+                    !repository->sessionStates().empty())
                     return 10 + code;
             }
         }
