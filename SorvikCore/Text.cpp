@@ -176,4 +176,26 @@ std::string displayable(std::string_view text) {
     return utf8(unicode(text)); // ICU substitutes U+FFFD for each invalid sequence
 }
 
+std::string_view trimmedSpaces(std::string_view text) {
+    const auto trimmable = [](UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; };
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    int32_t start = 0;
+    auto end = static_cast<int32_t>(text.size());
+    for (int32_t next = start; start < end; start = next) {
+        UChar32 c;
+        U8_NEXT(bytes, next, end, c);
+        if (c < 0 || !trimmable(c))
+            break;
+    }
+    while (end > start) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, start, previous, c);
+        if (c < 0 || !trimmable(c))
+            break;
+        end = previous;
+    }
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
 } // namespace sorvik::text

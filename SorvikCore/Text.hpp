@@ -41,6 +41,9 @@ std::string joined(const std::vector<std::string>& parts, std::string_view separ
 // White space (Unicode) removed from both ends.
 std::string trimmed(std::string_view text);
 
+// Tabs and space separators removed from both ends; line breaks stay. Invalid UTF-8 ends the trim.
+std::string_view trimmedSpaces(std::string_view text);
+
 // The text with every invalid UTF-8 sequence replaced by U+FFFD, for display.
 std::string displayable(std::string_view text);
 

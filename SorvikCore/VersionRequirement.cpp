@@ -1,5 +1,7 @@
 #include "SorvikCore/VersionRequirement.hpp"
 
+#include "SorvikCore/Text.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -36,34 +38,6 @@ std::optional<std::int64_t> pieceValue(std::string_view piece) {
     return value;
 }
 
-bool isTrimmable(UChar32 c) {
-    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
-}
-
-// Trims tabs and space separators, but not line breaks, from both ends.
-std::string_view trimmedPattern(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    int32_t start = 0;
-    auto end = static_cast<int32_t>(text.size());
-    while (start < end) {
-        int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, end, c);
-        if (c < 0 || !isTrimmable(c))
-            break;
-        start = next;
-    }
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !isTrimmable(c))
-            break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
-
 } // namespace
 
 std::vector<std::int64_t> parseComponents(std::string_view version) {
@@ -95,7 +69,7 @@ int compare(const std::vector<std::int64_t>& a, const std::vector<std::int64_t>&
 }
 
 bool versionMatchesPattern(std::string_view version, std::string_view pattern) {
-    const auto trimmed = trimmedPattern(pattern);
+    const auto trimmed = text::trimmedSpaces(pattern);
     if (trimmed.empty() || trimmed == "*")
         return true;
     const auto components = parseComponents(version);

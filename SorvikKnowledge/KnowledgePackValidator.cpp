@@ -5,8 +5,6 @@
 #include "SorvikCore/VersionRequirement.hpp"
 
 #include <algorithm>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 #include <unordered_map>
 #include <uriparser/Uri.h>
 
@@ -32,34 +30,8 @@ std::string inQuotes(std::string_view text) {
     return std::string(open) + std::string(text) + std::string(close);
 }
 
-bool isTrimmable(UChar32 c) {
-    return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR;
-}
-
-// Tabs and space separators removed from both ends; line breaks stay. Invalid UTF-8 ends the trim.
-std::string_view trimmed(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    int32_t start = 0;
-    auto end = static_cast<int32_t>(text.size());
-    for (int32_t next = start; start < end; start = next) {
-        UChar32 c;
-        U8_NEXT(bytes, next, end, c);
-        if (c < 0 || !isTrimmable(c))
-            break;
-    }
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !isTrimmable(c))
-            break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
-
 bool isBlank(std::string_view text) {
-    return trimmed(text).empty();
+    return text::trimmedSpaces(text).empty();
 }
 
 bool isInFuture(Date date, Date now) {
@@ -128,7 +100,7 @@ bool hasComponents(std::string_view piece) {
 }
 
 bool isUnderstoodVersionRequirement(std::string_view requirement) {
-    auto text = trimmed(requirement);
+    auto text = text::trimmedSpaces(requirement);
     if (text.empty() || text == "*")
         return true;
     if (text.ends_with('+'))

@@ -71,5 +71,14 @@ TEST(Text, TrimAndDisplay) {
     EXPECT_EQ(text::displayable(invalid), "bad\xEF\xBF\xBD\xEF\xBF\xBDname");
 }
 
+TEST(Text, TrimmingSpacesKeepsLineBreaksAndStopsAtInvalidBytes) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {" \t1.2+\t ", "1.2+"}, {"\xE2\x80\x83x\xC2\xA0", "x"}, // an em space and a no-break space
+        {"\n x \n", "\n x \n"}, {" \xFF x", "\xFF x"},          {"\t ", ""}, {"", ""},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(text::trimmedSpaces(given), expected) << given;
+}
+
 } // namespace
 } // namespace sorvik
