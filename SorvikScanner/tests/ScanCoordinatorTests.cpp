@@ -1,0 +1,313 @@
+#include "CoordinatorFixtures.hpp"
+#include "ScannedTrees.hpp"
+#include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/Text.hpp"
+#include "SorvikPersistence/SQLiteStore.hpp"
+#include "SorvikScanner/ScanCoordinator.hpp"
+#include "SorvikScanner/ScanPreparationError.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/Unprivileged.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+using namespace sorvik::testing;
+using namespace std::chrono_literals;
+
+// The error prepare throws; fails the test when it throws none.
+template <class Prepare> std::optional<ScanPreparationError> refusal(Prepare&& prepare) {
+    try {
+        prepare();
+    } catch (const ScanPreparationError& error) {
+        return error;
+    }
+    ADD_FAILURE() << "nothing refused";
+    return std::nullopt;
+}
+
+TEST(ScanCoordinatorPrepare, RefusesALinkAMissingRootAndAFileWritingNothing) {
+    FixtureBuilder fixture("PrepareRefusals");
+    fixture.directory("Projects");
+    fixture.symbolicLink("Linked", fixture.path("Projects"));
+    fixture.file("notes.txt", 10);
+    struct Case {
+        const char* root;
+        ScanPreparationError expected;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Linked", ScanPreparationError::rootIsSymbolicLink(fixture.path("Linked")),
+         "\u201cLinked\u201d is a symbolic link. Choose the folder it points to instead; Sorvik never "
+         "follows "
+         "links."},
+        {"missing", ScanPreparationError::rootNotFound(fixture.path("missing")),
+         "\u201cmissing\u201d could not be found or read."},
+        {"notes.txt", ScanPreparationError::rootNotADirectory(fixture.path("notes.txt")),
+         "\u201cnotes.txt\u201d is not a folder."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        const auto repository = std::make_shared<RecordingRepository>();
+        const auto error = refusal([&] {
+            coordinator(repository).prepareScan(scopeOf(fixture.path(c.root)), std::nullopt, Date::now());
+        });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, c.expected);
+        EXPECT_EQ(error->message(), c.message);
+        EXPECT_STREQ(error->what(), c.message);
+        EXPECT_TRUE(repository->sessionStates().empty());
+    }
+}
+
+TEST(ScanCoordinatorPrepare, RefusesARootItCannotRead) {
+    FixtureBuilder fixture("PrepareUnreadable");
+    fixture.file("closed/inside/x.bin", 10);
+    fixture.makeUnreadable("closed");
+    const auto closed = fixture.path("closed");
+    const auto inside = fixture.path("closed/inside");
+    // Only an unprivileged user is kept out; the folder can be examined but not opened, and what
+    // lies inside cannot even be examined.
+    const int failed = unprivileged::run([&] {
+        int code = 0;
+        for (const auto& root : {closed, inside}) {
+            ++code;
+            const auto repository = std::make_shared<RecordingRepository>();
+            try {
+                coordinator(repository).prepareScan(scopeOf(root), std::nullopt, Date::now());
+                return code;
+            } catch (const ScanPreparationError& error) {
+                const auto expected = "\u201c" + std::string(PathUtilities::lastComponent(root)) +
+                                      "\u201d could not be found or read.";
+                if (error != ScanPreparationError::rootNotFound(root) || error.message() != expected ||
+                    !repository->sessionStates().empty())
+                    return 10 + code;
+            }
+        }
+        return 0;
+    });
+    EXPECT_EQ(failed, 0);
+}
+
+TEST(ScanCoordinatorPrepare, StoresTheNewSessionAndAssemblesTheRun) {
+    FixtureBuilder fixture("PrepareStores");
+    fixture.file("Stuff/x.bin", 10);
+    const auto repository = std::make_shared<RecordingRepository>();
+    const Date now = Date::now();
+    const auto scope =
+        scopeOf(fixture.root().string() + "/", {fixture.path("Stuff") + "/", fixture.path("stuff")}, -5);
+    const auto run = coordinator(repository).prepareScan(scope, std::nullopt, now);
+
+    const auto& session = run->initialSession();
+    EXPECT_EQ(repository->loadSession(session.id), session);
+    EXPECT_EQ(session.scope, scope);
+    EXPECT_EQ(session.state, ScanSessionState::inProgress);
+    EXPECT_EQ(session.startedAt, now);
+    EXPECT_EQ(session.finishedAt, std::nullopt);
+    EXPECT_EQ(session.summary, ScanSummary{});
+    EXPECT_EQ(session.ruleCatalogVersion, 1);
+    EXPECT_TRUE(session.volume);
+
+    EXPECT_EQ(run->tree()->rootPath(), fixture.root().string());
+    EXPECT_EQ(run->tree()->rootState(), ScanState::pending);
+    const auto& configuration = run->engine().configuration();
+    EXPECT_EQ(configuration.retentionThreshold, 0);
+    EXPECT_EQ(configuration.maximumConcurrency, 1);
+    EXPECT_EQ(configuration.exclusions, std::set{text::lowercased(fixture.path("stuff"))});
+    EXPECT_TRUE(repository->loadNodes(session.id).empty());
+}
+
+TEST(ScanCoordinatorPrepare, AFailedSessionSavePassesOnTheRepositorysError) {
+    FixtureBuilder fixture("PrepareSaveFails");
+    const auto repository = std::make_shared<RecordingRepository>();
+    repository->failSessions = true;
+    EXPECT_THROW(
+        coordinator(repository).prepareScan(scopeOf(fixture.root().string()), std::nullopt, Date::now()),
+        std::runtime_error);
+    EXPECT_TRUE(repository->recentSessions(10).empty());
+}
+
+// A scanned fixture with issues inside and outside the folder photos.
+struct Rescanned {
+    FixtureBuilder fixture{"Rescan"};
+    std::shared_ptr<RecordingRepository> repository = std::make_shared<RecordingRepository>();
+    ScanCoordinator coordinator = testing::coordinator(repository);
+    std::shared_ptr<ScanTree> tree;
+    ScanResult first;
+
+    Rescanned() {
+        fixture.file("docs/a.txt", 100);
+        fixture.file("photos/p1.jpg", 1000);
+        fixture.file("photos/old.jpg", 300);
+        fixture.symbolicLink("photos/link", "/nowhere");
+        fixture.symbolicLink("link", "/nowhere");
+        const auto run = coordinator.prepareScan(scopeOf(fixture.root().string()), std::nullopt, Date::now());
+        first = run->run();
+        tree = run->tree();
+    }
+    NodeID idOf(std::string_view relative) const { return testing::idOf(*tree, fixture.path(relative)); }
+};
+
+TEST(ScanCoordinatorRescan, ListsTheFolderAgainAndKeepsTheRestWithItsIssueCounts) {
+    Rescanned scanned;
+    auto& fixture = scanned.fixture;
+    const auto docsBefore = scanned.tree->node(scanned.idOf("docs"));
+    const auto rootBefore = scanned.tree->node(NodeID::root);
+    std::filesystem::remove(fixture.url("photos/old.jpg"));
+    fixture.file("photos/new.jpg", 2000);
+    // An issue recorded under another spelling of the folder, counted in the summary.
+    auto session = scanned.first.session;
+    auto issues = scanned.first.issues;
+    issues.push_back(
+        {Uuid::random(), ScanIssue::Kind::permissionDenied, fixture.path("Photos") + "/x", std::nullopt});
+    session.summary.issueCounts["permissionDenied"] = 1;
+    session.summary.issueCount = 1;
+    const auto outside = std::ranges::find(issues, fixture.path("link"), &ScanIssue::path);
+    ASSERT_NE(outside, issues.end());
+
+    const auto run =
+        scanned.coordinator.prepareRescan(scanned.idOf("photos"), scanned.tree, session, issues, Date::now());
+    EXPECT_EQ(run->initialSession().state, ScanSessionState::inProgress);
+    EXPECT_EQ(run->progress().estimatedFraction, std::nullopt);
+    const auto result = run->run();
+
+    EXPECT_EQ(result.session.id, session.id);
+    EXPECT_EQ(result.session.startedAt, session.startedAt);
+    EXPECT_EQ(result.session.state, ScanSessionState::completed);
+    EXPECT_EQ(result.persistenceError, std::nullopt);
+    // The link outside keeps its sample; the one inside was met again; the issue of the old spelling
+    // is gone with its count.
+    EXPECT_EQ(result.session.summary.issueCounts,
+              (std::map<std::string, std::int64_t>{{"symbolicLinkNotFollowed", 2}}));
+    EXPECT_EQ(result.session.summary.issueCount, 0);
+    EXPECT_EQ(std::ranges::count(result.issues, outside->id, &ScanIssue::id), 1);
+    EXPECT_EQ(result.issues.size(), 2u);
+
+    const auto& tree = *scanned.tree;
+    EXPECT_EQ(tree.node(scanned.idOf("docs")), docsBefore);
+    EXPECT_FALSE(tree.nodeIDForPath(fixture.path("photos/old.jpg")));
+    EXPECT_TRUE(tree.nodeIDForPath(fixture.path("photos/new.jpg")));
+    EXPECT_EQ(tree.node(NodeID::root)->byteSize, rootBefore->byteSize - 300 + 2000);
+    EXPECT_EQ(result.session.summary, tree.summary(0, result.session.summary.issueCounts));
+
+    // The stored session is whole again and restores to the same tree.
+    EXPECT_EQ(scanned.repository->loadSession(session.id), result.session);
+    const auto restored = scanned.coordinator.restoreSession(session.id, Date::now());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->tree->allPersistedNodes(), tree.allPersistedNodes());
+}
+
+TEST(ScanCoordinatorRescan, RefusesWhatCannotBeRescannedLeavingTheTreeAlone) {
+    Rescanned scanned;
+    auto& fixture = scanned.fixture;
+    fixture.directory("moved");
+    std::filesystem::remove_all(fixture.url("docs"));
+    const auto photos = scanned.idOf("photos");
+    const auto rescan = [&](NodeID id) {
+        return refusal([&] {
+            scanned.coordinator.prepareRescan(id, scanned.tree, scanned.first.session, scanned.first.issues,
+                                              Date::now());
+        });
+    };
+    const auto generation = scanned.tree->generation();
+    EXPECT_EQ(rescan(NodeID(9999)), ScanPreparationError::rescanUnavailable());
+    EXPECT_EQ(rescan(scanned.idOf("photos/p1.jpg")), ScanPreparationError::rescanUnavailable());
+    EXPECT_EQ(rescan(scanned.idOf("docs")), ScanPreparationError::rootNotFound(fixture.path("docs")));
+    std::filesystem::rename(fixture.url("photos"), fixture.url("moved/photos"));
+    fixture.symbolicLink("photos", fixture.path("moved/photos"));
+    EXPECT_EQ(rescan(photos), ScanPreparationError::rootNotFound(fixture.path("photos")));
+    EXPECT_EQ(scanned.tree->generation(), generation);
+
+    // A folder reopened for a rescan that has not run yet is still waiting.
+    std::filesystem::remove(fixture.url("photos"));
+    std::filesystem::rename(fixture.url("moved/photos"), fixture.url("photos"));
+    const auto waiting = scanned.coordinator.prepareRescan(photos, scanned.tree, scanned.first.session,
+                                                           scanned.first.issues, Date::now());
+    EXPECT_EQ(rescan(photos), ScanPreparationError::rescanUnavailable());
+    EXPECT_EQ(rescan(NodeID::root), ScanPreparationError::rescanUnavailable());
+}
+
+TEST(ScanCoordinatorRestore, ASessionStoredInTheDatabaseComesBackAsSaved) {
+    FixtureBuilder fixture("RestoreRoundTrip");
+    fixture.file("top.bin", 7000);
+    fixture.file("a/one.bin", 3000);
+    fixture.file("a/b/c/deep.log", 123);
+    fixture.symbolicLink("a/link", "/nowhere");
+    fixture.directory("a/empty");
+    FixtureBuilder data("RestoreDatabase");
+    const auto database = data.path("store/Sorvik.sqlite");
+
+    ScanResult result;
+    std::vector<PersistedNode> rows;
+    {
+        const auto run = coordinator(std::make_shared<SQLiteStore>(database))
+                             .prepareScan(scopeOf(fixture.root().string()), std::nullopt, Date::now());
+        result = run->run();
+        rows = run->tree()->allPersistedNodes();
+    }
+    ASSERT_EQ(result.persistenceError, std::nullopt);
+    const auto restored =
+        coordinator(std::make_shared<SQLiteStore>(database)).restoreSession(result.session.id, Date::now());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->session, result.session);
+    EXPECT_EQ(restored->tree->allPersistedNodes(), rows);
+    EXPECT_TRUE(restored->tree->isFinished());
+    EXPECT_TRUE(restored->tree->drainDirtyNodes().empty());
+    EXPECT_TRUE(std::ranges::is_permutation(restored->issues, result.issues));
+    EXPECT_EQ(result.issues.size(), 1u);
+}
+
+TEST(ScanCoordinatorRestore, ASessionOfAnotherCatalogueVersionIsReclassified) {
+    const std::vector<ScannedItem> items{{"Projects/app/main.c", 1000}, {"Projects/app/build/out.o", 50'000}};
+    const auto scanned = scannedTree(firstEngine(), std::string(home), items);
+    const auto fresh = scannedTree(laterEngine(), std::string(home), items);
+    const auto build = idOf(*scanned, std::string(home) + "/Projects/app/build");
+    ASSERT_NE(storedClassification(*scanned, build), storedClassification(*fresh, build));
+    for (const std::int64_t version : {0, 1, 2}) {
+        SCOPED_TRACE(version);
+        const auto repository = std::make_shared<InMemoryScanSessionRepository>();
+        ScanSession session;
+        session.id = Uuid::random();
+        session.scope = scopeOf(std::string(home));
+        session.startedAt = now;
+        session.state = ScanSessionState::completed;
+        session.ruleCatalogVersion = version;
+        repository->saveSession(session);
+        repository->saveNodes(scanned->allPersistedNodes(), session.id);
+        const auto restored =
+            coordinator(repository, std::make_shared<BulkFileEnumerator>(), 1s, laterEngine())
+                .restoreSession(session.id, now);
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(restored->session, session);
+        EXPECT_EQ(storedClassification(*restored->tree, build),
+                  storedClassification(version == 1 ? *scanned : *fresh, build));
+    }
+}
+
+TEST(ScanCoordinatorRestore, AnUnknownOrPrunedSessionGivesNothing) {
+    const auto repository = std::make_shared<InMemoryScanSessionRepository>();
+    const auto scanned = scannedTree(firstEngine(), std::string(home), {{"Documents/a.txt", 10}});
+    // The older session's nodes are pruned when only the newest session keeps its own.
+    std::vector<ScanSession> sessions(2);
+    for (std::size_t index = 0; index < sessions.size(); ++index) {
+        auto& session = sessions[index];
+        session.id = Uuid::random();
+        session.scope = scopeOf(std::string(home));
+        session.startedAt = now.adding(static_cast<double>(index));
+        session.state = ScanSessionState::completed;
+        repository->saveSession(session);
+        repository->saveNodes(scanned->allPersistedNodes(), session.id);
+    }
+    repository->pruneNodesKeepingLatest(1);
+    const auto restorer = coordinator(repository);
+    EXPECT_FALSE(restorer.restoreSession(sessions[0].id, now));
+    EXPECT_FALSE(restorer.restoreSession(Uuid::random(), now));
+    EXPECT_TRUE(restorer.restoreSession(sessions[1].id, now));
+    EXPECT_EQ(repository->loadSession(sessions[0].id), sessions[0]);
+}
+
+} // namespace
+} // namespace sorvik
