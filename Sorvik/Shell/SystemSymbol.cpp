@@ -1,6 +1,7 @@
 #include "Sorvik/Shell/SystemSymbol.hpp"
 
 #include <QPainter>
+#include <QStandardPaths>
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -74,13 +75,24 @@ constexpr std::array mappings{
     Mapping{"internaldrive", {"drive-harddisk-symbolic", "drive-harddisk"}},
     Mapping{"checklist", {"view-list-symbolic", "view-list-bullet-symbolic", "view-list"}},
     Mapping{"sparkles", {"starred-symbolic", "starred"}},
+    Mapping{"books.vertical",
+            {"accessories-dictionary-symbolic", "user-bookmarks-symbolic", "accessories-dictionary"}},
 };
 
-// Our symbols are the names of one theme; the desktop's own theme is asked first and this one after.
+// The symbols are named after one theme: the desktop's own theme is asked first and that one after;
+// without a desktop theme (offscreen, a bare window manager) it is the theme, found in the XDG data
+// folders as a desktop would search them.
 void useFallbackTheme() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
+        auto paths = QIcon::themeSearchPaths();
+        for (const auto& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+            if (!paths.contains(data + "/icons"))
+                paths << data + "/icons";
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor")
+            QIcon::setThemeName("Adwaita");
+        else if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == "hicolor")
             QIcon::setFallbackThemeName("Adwaita");
     });
 }

@@ -1,0 +1,143 @@
+// Renders the shared components and the About window offscreen, in light and in dark, into PNG files
+// under the build folder ("screenshots" beside "bin") for a reviewer to look at.
+#include "Sorvik/Shell/CategoryIcon.hpp"
+#include "Sorvik/Shell/DisclosureCard.hpp"
+#include "Sorvik/Shell/EmptyStateView.hpp"
+#include "Sorvik/Shell/SafetyBadge.hpp"
+#include "Sorvik/Shell/StatTile.hpp"
+#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Shell/ThemedLabel.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace sorvik {
+namespace {
+
+// The palettes a light and a dark desktop theme hand to the application.
+QPalette desktopPalette(Appearance appearance) {
+    if (appearance == Appearance::light)
+        return QPalette(QColor(239, 239, 239), QColor(239, 239, 239));
+    QPalette palette(QColor(53, 53, 53), QColor(40, 40, 40));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        palette.setColor(role, QColor(235, 235, 235));
+    palette.setColor(QPalette::Base, QColor(30, 30, 30));
+    return palette;
+}
+
+const char* suffix(Appearance appearance) {
+    return appearance == Appearance::dark ? "dark" : "light";
+}
+
+// The page colour of the screens over the desktop's palette.
+void onCanvas(QWidget& page, Appearance appearance) {
+    auto palette = desktopPalette(appearance);
+    palette.setColor(QPalette::Window, Theme::canvasBackground().resolved(appearance));
+    page.setPalette(palette);
+    page.setAutoFillBackground(true);
+}
+
+QImage grab(QWidget& widget, QSize size) {
+    widget.resize(size);
+    widget.ensurePolished();
+    if (widget.layout())
+        widget.layout()->activate();
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+std::size_t distinctColours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return static_cast<std::size_t>(colours.size());
+}
+
+void save(const QImage& image, const QString& name) {
+    const QDir folder(QCoreApplication::applicationDirPath() + "/../screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    ASSERT_TRUE(image.save(folder.filePath(name + ".png"))) << name.toStdString();
+}
+
+// Every shared component once, in one page.
+class Gallery : public QWidget {
+public:
+    Gallery() {
+        grid_.setContentsMargins(24, 24, 24, 24);
+        grid_.setHorizontalSpacing(16);
+        grid_.setVerticalSpacing(14);
+        int row = 0;
+        for (const auto level : safetyLevelTable.allCases()) {
+            add(std::make_unique<SafetyBadge>(level), row, 0);
+            add(std::make_unique<SafetyBadge>(level, true), row++, 1);
+        }
+        int column = 0;
+        for (const auto category : fileCategoryTable.allCases()) {
+            add(std::make_unique<CategoryIcon>(category, 32), 7 + static_cast<int>(column) / 7,
+                static_cast<int>(column) % 7 + 2);
+            ++column;
+        }
+        grid_.addWidget(add(std::make_unique<StatTile>("Analysed", "128.4 GB", QString("1,234,567 files"),
+                                                       std::string("internaldrive"))),
+                        0, 2, 2, 3);
+        grid_.addWidget(add(std::make_unique<StatTile>("Reclaimable", "9.2 GB", QString("Safe and low risk"),
+                                                       std::string("sparkles"))),
+                        0, 5, 2, 3);
+        auto label = std::make_unique<QLabel>("Secret file.txt");
+        label->setTextFormat(Qt::PlainText);
+        auto open = std::make_unique<DisclosureCard>("Evidence", "checklist", std::move(label));
+        open->setExpanded(true);
+        grid_.addWidget(add(std::move(open)), 2, 2, 2, 3);
+        grid_.addWidget(add(std::make_unique<DisclosureCard>("Knowledge sources", "books.vertical",
+                                                             std::make_unique<QLabel>("Hidden"))),
+                        2, 5, 2, 3);
+        grid_.addWidget(add(std::make_unique<EmptyStateView>(
+                            "No Suggestions Yet", "Scan a folder to see what can be removed.",
+                            "magnifyingglass", QString("Scan Home Folder"), [] {})),
+                        4, 2, 3, 6);
+        grid_.addWidget(add(std::make_unique<ThemedLabel>("Secondary caption under a card",
+                                                          TextStyle::caption, Theme::secondaryLabel())),
+                        10, 0, 1, 2);
+        setLayout(&grid_);
+    }
+
+private:
+    QWidget* add(std::unique_ptr<QWidget> widget) {
+        parts_.push_back(std::move(widget));
+        return parts_.back().get();
+    }
+    void add(std::unique_ptr<QWidget> widget, int row, int column) {
+        grid_.addWidget(add(std::move(widget)), row, column);
+    }
+
+    QGridLayout grid_;
+    std::vector<std::unique_ptr<QWidget>> parts_;
+};
+
+TEST(Screenshots, SharedComponentsInLightAndDark) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(suffix(appearance));
+        Gallery gallery;
+        onCanvas(gallery, appearance);
+        const auto image = grab(gallery, {980, 620});
+        EXPECT_EQ(image.size(), QSize(980, 620));
+        EXPECT_GT(distinctColours(image), 50u);
+        // The page is drawn in the canvas colour of its appearance.
+        EXPECT_EQ(image.pixelColor(2, 2).rgb(), Theme::canvasBackground().resolved(appearance).rgb());
+        save(image, QString("components-") + suffix(appearance));
+    }
+}
+
+} // namespace
+} // namespace sorvik
