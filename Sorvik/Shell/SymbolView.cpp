@@ -2,6 +2,7 @@
 
 #include "Sorvik/Shell/SystemSymbol.hpp"
 
+#include <QLinearGradient>
 #include <QPainter>
 
 namespace sorvik {
@@ -25,10 +26,22 @@ void SymbolView::setColor(std::optional<ThemeColor> color) {
     update();
 }
 
+void SymbolView::setGradientEnd(std::optional<ThemeColor> color) {
+    gradientEnd_ = std::move(color);
+    update();
+}
+
 void SymbolView::paintEvent(QPaintEvent*) {
     const QColor color = color_ ? color_->resolved(palette()) : palette().color(QPalette::WindowText);
+    QBrush fill(color);
+    if (gradientEnd_) {
+        QLinearGradient gradient(0, 0, 0, size_);
+        gradient.setColorAt(0, color);
+        gradient.setColorAt(1, gradientEnd_->resolved(palette()));
+        fill = QBrush(gradient);
+    }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, SystemSymbol::pixmap(symbolName_, size_, color, devicePixelRatioF()));
+    painter.drawPixmap(0, 0, SystemSymbol::pixmap(symbolName_, size_, fill, devicePixelRatioF()));
 }
 
 } // namespace sorvik

@@ -1,5 +1,6 @@
-// One symbol drawn in a fixed square, in a theme colour or, without one, in the text colour; it
-// follows the window's appearance. Decoration only: it takes no focus and no clicks.
+// One symbol drawn in a fixed square, in a theme colour (or a top-to-bottom gradient of two) or,
+// without one, in the text colour; it follows the window's appearance. Decoration only: it takes no
+// focus and no clicks.
 #pragma once
 
 #include "Sorvik/Shell/ThemeColor.hpp"
@@ -20,6 +21,7 @@ public:
     const std::string& symbolName() const { return symbolName_; }
     void setSymbolName(std::string symbolName);
     void setColor(std::optional<ThemeColor> color);
+    void setGradientEnd(std::optional<ThemeColor> color);
 
     QSize sizeHint() const override { return {size_, size_}; }
 
@@ -30,6 +32,7 @@ private:
     std::string symbolName_;
     int size_;
     std::optional<ThemeColor> color_;
+    std::optional<ThemeColor> gradientEnd_;
 };
 
 } // namespace sorvik

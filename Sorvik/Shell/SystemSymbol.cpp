@@ -115,7 +115,7 @@ QIcon icon(std::string_view name) {
     return {};
 }
 
-QPixmap pixmap(std::string_view name, int size, const QColor& color, qreal devicePixelRatio) {
+QPixmap pixmap(std::string_view name, int size, const QBrush& fill, qreal devicePixelRatio) {
     const int device = std::max(1, static_cast<int>(size * devicePixelRatio + 0.5));
     QPixmap result(device, device);
     result.fill(Qt::transparent);
@@ -126,7 +126,8 @@ QPixmap pixmap(std::string_view name, int size, const QColor& color, qreal devic
         painter.drawPixmap(QRect(0, 0, device, device), source.pixmap(QSize(device, device)));
         // Keep the symbol's shape, replace its colour.
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(result.rect(), color);
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.fillRect(QRectF(0, 0, size, size), fill);
     }
     result.setDevicePixelRatio(devicePixelRatio);
     return result;

@@ -4,7 +4,7 @@
 
 namespace sorvik {
 
-ThemedLabel::ThemedLabel(const QString& text, TextStyle style, ThemeColor color, QWidget* parent)
+ThemedLabel::ThemedLabel(const QString& text, TextStyle style, std::optional<ThemeColor> color, QWidget* parent)
     : QLabel(parent), color_(std::move(color)) {
     setTextFormat(Qt::PlainText);
     setText(text);
@@ -22,7 +22,9 @@ void ThemedLabel::changeEvent(QEvent* event) {
 // still reaches this label and tells it which variant to take. Setting an equal colour is skipped,
 // which ends the palette change that setting one causes.
 void ThemedLabel::applyColor() {
-    const QColor wanted = color_.resolved(palette());
+    if (!color_)
+        return;
+    const QColor wanted = color_->resolved(palette());
     if (palette().color(QPalette::WindowText) == wanted)
         return;
     QPalette adjusted = palette();
