@@ -1,6 +1,7 @@
 // The shared components: what each shows, what it announces, and what it does when used.
 #include "Sorvik/Shell/ApplicationIcon.hpp"
 #include "Sorvik/Shell/ApplicationIconCache.hpp"
+#include "Sorvik/Shell/Card.hpp"
 #include "Sorvik/Shell/DisclosureCard.hpp"
 #include "Sorvik/Shell/EmptyStateView.hpp"
 #include "Sorvik/Shell/SafetyBadge.hpp"
@@ -168,6 +169,36 @@ QImage render(QWidget& widget) {
     image.fill(Qt::transparent);
     widget.render(&image);
     return image;
+}
+
+// The card's fill over an opaque page, as the screen composes it.
+QColor over(const QColor& fill, const QColor& page) {
+    const double a = fill.alphaF();
+    const auto mix = [&](double top, double bottom) { return top * a + bottom * (1 - a); };
+    return QColor::fromRgbF(static_cast<float>(mix(fill.redF(), page.redF())),
+                            static_cast<float>(mix(fill.greenF(), page.greenF())),
+                            static_cast<float>(mix(fill.blueF(), page.blueF())));
+}
+
+TEST(Card, RepaintsInTheVariantOfTheNewPalette) {
+    QWidget page;
+    page.setAutoFillBackground(true);
+    Card card(QBoxLayout::TopToBottom, 12, 0, &page);
+    card.setGeometry(0, 0, 120, 80);
+    page.resize(120, 80);
+    for (const auto& palette : {QPalette(), darkPalette()}) {
+        page.setPalette(palette);
+        const QColor window = palette.color(QPalette::Window);
+        QImage image(page.size(), QImage::Format_ARGB32);
+        page.render(&image);
+        const auto expected = over(Theme::cardBackground().resolved(palette), window);
+        const auto centre = image.pixelColor(60, 40);
+        EXPECT_NEAR(centre.red(), expected.red(), 2);
+        EXPECT_NEAR(centre.green(), expected.green(), 2);
+        EXPECT_NEAR(centre.blue(), expected.blue(), 2);
+        // The corners lie outside the rounded shape.
+        EXPECT_EQ(image.pixelColor(0, 0).rgb(), window.rgb());
+    }
 }
 
 TEST(ApplicationIconCache, ADesktopEntryGivesTheIconItNames) {
