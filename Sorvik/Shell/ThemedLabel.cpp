@@ -4,7 +4,8 @@
 
 namespace sorvik {
 
-ThemedLabel::ThemedLabel(const QString& text, TextStyle style, std::optional<ThemeColor> color, QWidget* parent)
+ThemedLabel::ThemedLabel(const QString& text, TextStyle style, std::optional<ThemeColor> color,
+                         QWidget* parent)
     : QLabel(parent), color_(std::move(color)) {
     setTextFormat(Qt::PlainText);
     setText(text);
