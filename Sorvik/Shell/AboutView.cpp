@@ -105,10 +105,12 @@ void AboutView::addLinkButtons() {
     for (const auto destination : offeredDestinations) {
         if (!links_.isAvailable(destination))
             continue;
-        auto button = std::make_unique<QPushButton>(LinkController::title(destination));
+        const auto title = LinkController::title(destination);
+        // A single "&" would mark a shortcut letter ("Contact & Help").
+        auto button = std::make_unique<QPushButton>(QString(title).replace("&", "&&"));
         button->setObjectName(QString("aboutLink.") +
                               LinkController::destinationTable.name(destination).data());
-        button->setAccessibleName(button->text());
+        button->setAccessibleName(title);
         connect(button.get(), &QPushButton::clicked, this, [this, destination] { links_.open(destination); });
         linkRow_.addWidget(button.get());
         linkButtons_.emplace_back(destination, std::move(button));

@@ -20,8 +20,6 @@ constexpr int shadowRadius = 8;
 constexpr int shadowOffset = 3;
 constexpr int margin = shadowRadius + shadowOffset;
 constexpr double shadowOpacity = 0.12;
-// The platform's regular material: the window colour, nearly opaque.
-constexpr double materialOpacity = 0.94;
 constexpr int transitionMilliseconds = 250;
 
 } // namespace
@@ -36,9 +34,14 @@ BannerOverlay::BannerOverlay(const BannerCenter& banners, QWidget& column)
         animation->setDuration(transitionMilliseconds);
         animation->setEasingCurve(QEasingCurve::OutCubic);
     }
+    // The fade works only during a transition: a banner at rest is drawn directly, which is cheaper
+    // and keeps renders of the column in place.
+    fade_.setEnabled(false);
     connect(&opacity_, &QPropertyAnimation::finished, this, [this] {
         if (message_.isEmpty())
             hide();
+        else
+            fade_.setEnabled(false);
     });
     connect(&banners_, &BannerCenter::currentChanged, this, [this] { present(banners_.current()); });
     column.installEventFilter(this);
@@ -83,6 +86,7 @@ void BannerOverlay::animate(bool entering) {
     const QPoint above(resting.x(), -height());
     slide_.stop();
     opacity_.stop();
+    fade_.setEnabled(true);
     slide_.setStartValue(entering ? above : pos());
     slide_.setEndValue(entering ? resting : above);
     opacity_.setStartValue(entering ? 0.0 : fade_.opacity());
@@ -130,9 +134,7 @@ void BannerOverlay::paintEvent(QPaintEvent*) {
 
     QPainterPath shape;
     shape.addRoundedRect(capsule.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    QColor material = palette().color(QPalette::Window);
-    material.setAlphaF(static_cast<float>(materialOpacity));
-    painter.fillPath(shape, material);
+    painter.fillPath(shape, Theme::material().resolved(palette()));
     painter.strokePath(shape, QPen(Theme::cardBorder().resolved(palette()), 1));
 
     const int line = fontMetrics().height();

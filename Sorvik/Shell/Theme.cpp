@@ -98,6 +98,11 @@ const ThemeColor& warning() {
     return color;
 }
 
+const ThemeColor& material() {
+    static const ThemeColor color{white(0.94), hsb(222, 0.08, 0.24, 0.94)};
+    return color;
+}
+
 const ThemeColor& pink() {
     static const ThemeColor color{QColor(255, 112, 150), QColor(255, 122, 160)};
     return color;

@@ -20,6 +20,8 @@ const ThemeColor& cardBorder();
 const ThemeColor& secondaryLabel();
 const ThemeColor& tertiaryLabel();
 const ThemeColor& warning();
+// The banner's capsule: nearly opaque, a step lighter than the page in either appearance.
+const ThemeColor& material();
 // The two ends of the support card's heart gradient.
 const ThemeColor& pink();
 const ThemeColor& pinkDeep();

@@ -91,6 +91,11 @@ TEST(AboutView, ALinkButtonOpensItsDestination) {
     EXPECT_EQ(privacy->accessibleName(), "Privacy Policy");
     privacy->click();
     EXPECT_EQ(about.workspace->lastOpenedURL(), QUrl("https://sorvik.app/privacy"));
+
+    // The ampersand is shown, not taken as a shortcut marker.
+    const auto* contact = about.view.findChild<QPushButton*>("aboutLink.contact");
+    EXPECT_EQ(contact->text(), "Contact && Help");
+    EXPECT_EQ(contact->accessibleName(), "Contact & Help");
 }
 
 TEST(AboutView, WarnsWhileAnyLinkIsAPlaceholder) {

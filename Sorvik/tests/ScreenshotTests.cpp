@@ -1,8 +1,12 @@
-// Renders the shared components and the About window offscreen, in light and in dark, into PNG files
-// under the build folder ("screenshots" beside "bin") for a reviewer to look at.
+// Renders the shared components, the banner and the About window offscreen, in light and in dark, into PNG
+// files under the build folder ("screenshots" beside "bin") for a reviewer to look at.
+#include "Sorvik/Shell/AboutView.hpp"
+#include "Sorvik/Shell/BannerOverlay.hpp"
 #include "Sorvik/Shell/CategoryIcon.hpp"
 #include "Sorvik/Shell/DisclosureCard.hpp"
 #include "Sorvik/Shell/EmptyStateView.hpp"
+#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
 #include "Sorvik/Shell/SafetyBadge.hpp"
 #include "Sorvik/Shell/StatTile.hpp"
 #include "Sorvik/Shell/Theme.hpp"
@@ -14,6 +18,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QSet>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -136,6 +141,62 @@ TEST(Screenshots, SharedComponentsInLightAndDark) {
         // The page is drawn in the canvas colour of its appearance.
         EXPECT_EQ(image.pixelColor(2, 2).rgb(), Theme::canvasBackground().resolved(appearance).rgb());
         save(image, QString("components-") + suffix(appearance));
+    }
+}
+
+ReleaseConfiguration release(const std::string& host) {
+    ReleaseConfiguration configuration;
+    configuration.productName = "Sorvik";
+    configuration.version = "1.0";
+    configuration.build = "42";
+    for (auto* link : {&configuration.supportURL, &configuration.websiteURL, &configuration.privacyURL,
+                       &configuration.releaseNotesURL, &configuration.contactURL})
+        *link = "https://" + host + "/";
+    return configuration;
+}
+
+TEST(Screenshots, AboutWindowInLightAndDark) {
+    struct Case {
+        const char* name;
+        std::string host;
+    };
+    const Case cases[] = {{"about", "sorvik.app"}, {"about-placeholder", "example.com"}};
+    for (const auto& c : cases)
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(std::string(c.name) + " " + suffix(appearance));
+            const auto configuration = release(c.host);
+            LinkController links(configuration, std::make_shared<RecordingWorkspaceActions>());
+            AboutView about(configuration, links);
+            about.setPalette(desktopPalette(appearance));
+            about.setAutoFillBackground(true);
+            EXPECT_EQ(about.minimumWidth(), AboutView::contentWidth);
+            EXPECT_EQ(about.maximumWidth(), AboutView::contentWidth);
+            const QSize size(AboutView::contentWidth, about.sizeHint().height());
+            EXPECT_GT(size.height(), 500);
+            const auto image = grab(about, size);
+            EXPECT_GT(distinctColours(image), 50u);
+            save(image, QString(c.name) + "-" + suffix(appearance));
+        }
+}
+
+TEST(Screenshots, BannerOverTheDetailColumnInLightAndDark) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(suffix(appearance));
+        BannerCenter banners(std::make_shared<RecordingAnnouncer>(), std::chrono::hours(1));
+        QWidget column;
+        onCanvas(column, appearance);
+        column.resize(640, 120);
+        BannerOverlay overlay(banners, column);
+        column.show();
+        banners.show("Moved 12 items to the Trash.", "trash");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return overlay.capsuleGeometry().top() == BannerOverlay::topOffset; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay.graphicsEffect()->isEnabled(); }));
+        const auto image = grab(column, column.size());
+        // The capsule stands out from the page.
+        const auto capsule = overlay.capsuleGeometry();
+        EXPECT_NE(image.pixel(capsule.center().x(), capsule.top() + 2), image.pixel(2, 2));
+        save(image, QString("banner-") + suffix(appearance));
     }
 }
 
