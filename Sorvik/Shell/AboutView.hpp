@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 #include <utility>

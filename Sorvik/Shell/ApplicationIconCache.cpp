@@ -13,8 +13,13 @@ namespace {
 
 // The desktop entry's own icon; null when the file is no readable entry or names no icon we have.
 QIcon desktopEntryIcon(const QString& path) {
+    // Flatpak exports its entries as links: the link is followed, the file itself then read as a
+    // regular file.
+    const auto real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty())
+        return {};
     try {
-        const auto text = resources::readRegularFile(path.toStdString(), DesktopEntry::sizeLimit);
+        const auto text = resources::readRegularFile(real.toStdString(), DesktopEntry::sizeLimit);
         const auto keys = DesktopEntry::keysOfGroup(text, "Desktop Entry");
         if (!keys)
             return {};

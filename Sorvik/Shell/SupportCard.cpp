@@ -44,6 +44,8 @@ SupportCard::SupportCard(LinkController& links, bool dismissible, QWidget* paren
     column_.setSpacing(6);
     column_.addWidget(&message_);
     column_.addLayout(&actions_);
+    // Taller than its text, the card keeps the text at its top.
+    column_.addStretch();
 
     content().addWidget(&heart_, 0, Qt::AlignTop);
     content().addLayout(&column_, 1);

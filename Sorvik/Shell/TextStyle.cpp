@@ -1,6 +1,7 @@
 #include "Sorvik/Shell/TextStyle.hpp"
 
 #include <QApplication>
+#include <algorithm>
 #include <array>
 
 namespace sorvik {

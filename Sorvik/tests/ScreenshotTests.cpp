@@ -9,6 +9,7 @@
 #include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
 #include "Sorvik/Shell/SafetyBadge.hpp"
 #include "Sorvik/Shell/StatTile.hpp"
+#include "Sorvik/Shell/SupportCard.hpp"
 #include "Sorvik/Shell/Theme.hpp"
 #include "Sorvik/Shell/ThemedLabel.hpp"
 
@@ -78,7 +79,7 @@ void save(const QImage& image, const QString& name) {
 // Every shared component once, in one page.
 class Gallery : public QWidget {
 public:
-    Gallery() {
+    Gallery() : links(supportOnly(), std::make_shared<RecordingWorkspaceActions>()) {
         grid_.setContentsMargins(24, 24, 24, 24);
         grid_.setHorizontalSpacing(16);
         grid_.setVerticalSpacing(14);
@@ -114,8 +115,17 @@ public:
         grid_.addWidget(add(std::make_unique<ThemedLabel>("Secondary caption under a card",
                                                           TextStyle::caption, Theme::secondaryLabel())),
                         10, 0, 1, 2);
+        grid_.addWidget(add(std::make_unique<SupportCard>(links, true)), 10, 2, 2, 6);
         setLayout(&grid_);
     }
+
+    static ReleaseConfiguration supportOnly() {
+        ReleaseConfiguration configuration;
+        configuration.supportURL = "https://sorvik.app/support";
+        return configuration;
+    }
+
+    LinkController links;
 
 private:
     QWidget* add(std::unique_ptr<QWidget> widget) {
@@ -135,8 +145,8 @@ TEST(Screenshots, SharedComponentsInLightAndDark) {
         SCOPED_TRACE(suffix(appearance));
         Gallery gallery;
         onCanvas(gallery, appearance);
-        const auto image = grab(gallery, {980, 620});
-        EXPECT_EQ(image.size(), QSize(980, 620));
+        const auto image = grab(gallery, {980, 720});
+        EXPECT_EQ(image.size(), QSize(980, 720));
         EXPECT_GT(distinctColours(image), 50u);
         // The page is drawn in the canvas colour of its appearance.
         EXPECT_EQ(image.pixelColor(2, 2).rgb(), Theme::canvasBackground().resolved(appearance).rgb());

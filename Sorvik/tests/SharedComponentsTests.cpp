@@ -211,9 +211,13 @@ TEST(ApplicationIconCache, ADesktopEntryGivesTheIconItNames) {
     fixture.file("applications/editor.desktop",
                  "[Desktop Entry]\nType=Application\nName=Editor\nIcon=" + png.toStdString() + "\n");
 
-    ApplicationIcon icon(QString::fromStdString(fixture.path("applications/editor.desktop")), 32);
-    const auto image = render(icon);
-    EXPECT_EQ(image.pixelColor(16, 16), QColor(Qt::blue));
+    fixture.symbolicLink("applications/exported.desktop", fixture.path("applications/editor.desktop"));
+    ApplicationIconCache cache;
+    for (const auto* entry : {"applications/editor.desktop", "applications/exported.desktop"}) {
+        ApplicationIcon icon(QString::fromStdString(fixture.path(entry)), 32, cache);
+        const auto image = render(icon);
+        EXPECT_EQ(image.pixelColor(16, 16), QColor(Qt::blue)) << entry;
+    }
 }
 
 TEST(ApplicationIconCache, AnythingElseGetsTheIconOfItsKind) {
