@@ -25,6 +25,20 @@ AncestorContextResolver::AncestorContextResolver(ClassificationEngine classifier
                                                  const FileEnumerator& enumerator)
     : classifier_(std::move(classifier)), enumerator_(enumerator) {}
 
+ScanWorkItem AncestorContextResolver::RootContext::workItem(const ClassificationEngine& classifier,
+                                                            std::string root) const {
+    auto location = classifier.location(root);
+    return {.nodeID = NodeID::root,
+            .path = std::move(root),
+            .location = std::move(location),
+            .kind = kind,
+            .classification = classification,
+            .inherited = inherited,
+            .inheritedFromPath = inheritedFromPath,
+            .parentMarkers = parentMarkers,
+            .identity = identity};
+}
+
 AncestorContextResolver::RootContext AncestorContextResolver::rootContext(std::string_view root,
                                                                           Date now) const {
     const auto rootPath = PathUtilities::normalize(root);

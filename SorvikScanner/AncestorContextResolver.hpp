@@ -10,6 +10,7 @@
 #include "SorvikCore/ProjectMarkers.hpp"
 #include "SorvikScanner/FileEnumerator.hpp"
 #include "SorvikScanner/FileSystemIdentity.hpp"
+#include "SorvikScanner/ScanWorkItem.hpp"
 
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
         // Of the root itself, not following a link; none when it cannot be examined.
         std::optional<FileSystemIdentity> identity;
         double modified = 0; // seconds since 2001; 0 when unknown
+
+        // The work item that starts a scan at the root, whose normalised path is `root`.
+        ScanWorkItem workItem(const ClassificationEngine& classifier, std::string root) const;
 
         friend bool operator==(const RootContext&, const RootContext&) = default;
     };

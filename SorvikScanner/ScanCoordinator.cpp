@@ -100,15 +100,7 @@ std::shared_ptr<ScanRun> ScanCoordinator::prepareScan(const ScanScope& scope,
 
     auto parts = setup(std::move(session), std::move(tree),
                        std::make_unique<IssueCollector>(IssueCollector::defaultSamplesPerKind), scope, now);
-    parts.workItems.push_back({.nodeID = NodeID::root,
-                               .path = rootPath,
-                               .location = classifier_.location(rootPath),
-                               .kind = context.kind,
-                               .classification = context.classification,
-                               .inherited = context.inherited,
-                               .inheritedFromPath = context.inheritedFromPath,
-                               .parentMarkers = context.parentMarkers,
-                               .identity = context.identity});
+    parts.workItems.push_back(context.workItem(classifier_, rootPath));
     parts.previousSummary = previousSummary;
     return std::make_shared<ScanRun>(std::move(parts));
 }

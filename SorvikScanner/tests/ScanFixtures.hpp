@@ -39,17 +39,9 @@ inline ScanConfiguration configuration(std::string home, std::int64_t threads = 
 
 inline ScanWorkItem rootItem(const ClassificationEngine& classifier, const std::string& root,
                              const FileEnumerator& enumerator, Date now) {
-    const auto context = AncestorContextResolver(classifier, enumerator).rootContext(root, now);
-    const auto path = PathUtilities::normalize(root);
-    return {.nodeID = NodeID::root,
-            .path = path,
-            .location = classifier.location(path),
-            .kind = context.kind,
-            .classification = context.classification,
-            .inherited = context.inherited,
-            .inheritedFromPath = context.inheritedFromPath,
-            .parentMarkers = context.parentMarkers,
-            .identity = context.identity};
+    return AncestorContextResolver(classifier, enumerator)
+        .rootContext(root, now)
+        .workItem(classifier, PathUtilities::normalize(root));
 }
 
 // Scans the root into a new tree with the classifier, as the scan coordinator does.

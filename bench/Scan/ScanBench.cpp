@@ -84,15 +84,7 @@ Scanned scanOnce(const ClassificationEngine& classifier, const FileEnumerator& e
     ScanTree tree(root, context.classification, context.modified);
     IssueCollector issues(IssueCollector::defaultSamplesPerKind);
     ScanEngine engine(tree, classifier, configuration, enumerator, issues, now);
-    engine.run({{.nodeID = NodeID::root,
-                 .path = root,
-                 .location = classifier.location(root),
-                 .kind = context.kind,
-                 .classification = context.classification,
-                 .inherited = context.inherited,
-                 .inheritedFromPath = context.inheritedFromPath,
-                 .parentMarkers = context.parentMarkers,
-                 .identity = context.identity}});
+    engine.run({context.workItem(classifier, root)});
     Scanned scanned{.seconds = seconds(start),
                     .processorSeconds = processorSeconds() - startProcessor,
                     .nodes = tree.nodeCount(),

@@ -43,15 +43,7 @@ std::unique_ptr<ScanTree> scan(const ClassificationEngine& classifier, const Fil
     auto tree = std::make_unique<ScanTree>(root, context.classification, context.modified);
     IssueCollector issues(IssueCollector::defaultSamplesPerKind);
     ScanEngine engine(*tree, classifier, configuration, enumerator, issues, now);
-    engine.run({{.nodeID = NodeID::root,
-                 .path = root,
-                 .location = classifier.location(root),
-                 .kind = context.kind,
-                 .classification = context.classification,
-                 .inherited = context.inherited,
-                 .inheritedFromPath = context.inheritedFromPath,
-                 .parentMarkers = context.parentMarkers,
-                 .identity = context.identity}});
+    engine.run({context.workItem(classifier, root)});
     elapsed = secondsSince(start);
     return tree;
 }
