@@ -1,5 +1,6 @@
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/SystemPaths.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,33 +11,11 @@
 namespace sorvik {
 namespace {
 
-// Sets or removes one environment variable for the life of the guard.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        set(value);
-    }
-    ~ScopedEnvironment() { set(old_); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    void set(const std::optional<std::string>& value) {
-        if (value)
-            setenv(name_, value->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 TEST(SystemPaths, RealHomeComesFromTheUserDatabaseNotFromHome) {
     const passwd* entry = getpwuid(getuid());
     ASSERT_NE(entry, nullptr);
-    ScopedEnvironment home("HOME", "/somewhere/else");
+    ScopedEnvironment home;
+    home.set("HOME", "/somewhere/else");
     EXPECT_EQ(SystemPaths::realHomeURL(), PathUtilities::normalize(entry->pw_dir));
 }
 
@@ -47,7 +26,8 @@ TEST(SystemPaths, SandboxedWhileTheContainerVariableIsSetToAnyValue) {
         {"com.example.container", true},
     };
     for (const auto& [value, sandboxed] : cases) {
-        ScopedEnvironment container("APP_SANDBOX_CONTAINER_ID", value);
+        ScopedEnvironment container;
+        container.set("APP_SANDBOX_CONTAINER_ID", value);
         EXPECT_EQ(SystemPaths::isSandboxed(), sandboxed) << value.value_or("(unset)");
     }
 }
@@ -63,7 +43,8 @@ TEST(SystemPaths, TrashFolderFollowsAnAbsoluteDataHome) {
         {"/srv//me/./share", "/srv/me/share/Trash/files"},
     };
     for (const auto& [value, expected] : cases) {
-        ScopedEnvironment data("XDG_DATA_HOME", value);
+        ScopedEnvironment data;
+        data.set("XDG_DATA_HOME", value);
         EXPECT_EQ(SystemPaths::trashFolderURL(), expected) << value.value_or("(unset)");
     }
 }

@@ -1,4 +1,4 @@
-#include "ScopedEnvironment.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
 #include "SorvikCore/SystemPaths.hpp"
 #include "SorvikScanner/DesktopEntryFolders.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"

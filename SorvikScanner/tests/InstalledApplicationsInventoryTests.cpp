@@ -1,4 +1,4 @@
-#include "ScopedEnvironment.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
 #include "SorvikScanner/InstalledApplicationsInventory.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 

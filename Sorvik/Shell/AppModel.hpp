@@ -1,0 +1,117 @@
+// The application's one observable state: the section shown, the inspector column, a pending
+// folder-access question, the scope kinds the user chose, and the controllers every screen reads.
+// It turns a scope kind or a chosen folder into a scan, asks for folder access when the sandbox
+// needs a grant, and keeps the screens in step with new results. Lives on the main thread.
+#pragma once
+
+#include "Sorvik/Scan/ScanController.hpp"
+#include "Sorvik/Shell/AccessRequest.hpp"
+#include "Sorvik/Shell/Announcer.hpp"
+#include "Sorvik/Shell/AppEnvironment.hpp"
+#include "Sorvik/Shell/AppSection.hpp"
+#include "Sorvik/Shell/BannerCenter.hpp"
+#include "Sorvik/Shell/FolderPanel.hpp"
+#include "Sorvik/Shell/LinkController.hpp"
+#include "Sorvik/Shell/PermissionsController.hpp"
+#include "Sorvik/Shell/SettingsStore.hpp"
+#include "SorvikCore/NodeID.hpp"
+#include "SorvikCore/ScanScope.hpp"
+#include "SorvikCore/ScanScopeKind.hpp"
+
+#include <QFuture>
+#include <QObject>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorvik {
+
+class AppModel final : public QObject {
+    Q_OBJECT
+
+public:
+    // `panel` asks the user for folders: the one to scan, and the one to grant.
+    AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer> announcer,
+             std::shared_ptr<FolderPanel> panel, QObject* parent = nullptr);
+
+    AppSection section() const { return section_; }
+    void setSection(AppSection section);
+    bool showInspector() const { return showInspector_; }
+    void setShowInspector(bool show);
+    const std::optional<AccessRequest>& accessRequest() const { return accessRequest_; }
+    void setAccessRequest(std::optional<AccessRequest> request);
+    ScanScopeKind selectedScopeKind() const { return selectedScopeKind_; }
+    void setSelectedScopeKind(ScanScopeKind kind);
+    // The first-run choice of the onboarding screen.
+    ScanScopeKind firstScanChoice() const { return firstScanChoice_; }
+    void setFirstScanChoice(ScanScopeKind kind);
+    bool started() const { return started_; }
+
+    const AppEnvironment& environment() const { return environment_; }
+    SettingsStore& settings() { return settings_; }
+    LinkController& links() { return links_; }
+    BannerCenter& banners() { return banners_; }
+    PermissionsController& permissions() { return permissions_; }
+    ScanController& scan() { return scan_; }
+
+    // The start-up sequence, once per model: permissions and the application inventory are read in
+    // the background, and the newest stored scan is restored. The future finishes after the restore.
+    QFuture<void> start();
+    bool shouldShowSupportCard() const;
+
+    // The scope of a kind from the settings; none for kinds without a default root.
+    std::optional<ScanScope> makeScope(ScanScopeKind kind) const;
+    // Scans the kind (the selected one when none is given), or asks for a folder when the kind has
+    // no default root.
+    void startScan(std::optional<ScanScopeKind> kind = std::nullopt);
+    void chooseFolderAndScan();
+    // What a folder chosen in the panel is scanned as: "/" is the startup disk, a folder directly
+    // in "/Volumes" a volume named after it, anything else a custom folder named after it.
+    ScanScope chosenFolderScope(const std::string& chosen) const;
+    // Scans the scope, or asks for access when no grant covers its root.
+    void beginScan(const ScanScope& scope);
+    void performScan(const ScanScope& scope);
+    // The answer to the access sheet: a grant of the requested folder or of an ancestor scans the
+    // request's scope; a grant of another folder scans that folder instead.
+    // Taken by value: the sheet usually passes the pending request, which this clears.
+    void grantAccess(AccessRequest request);
+    void rescanFolder(NodeID id);
+
+    // The scan controller has a new, finished or restored result.
+    void scanResultsChanged();
+    void itemsRestored();
+    void excludeFromFutureScans(std::string_view path);
+
+signals:
+    void sectionChanged();
+    void showInspectorChanged();
+    void accessRequestChanged();
+    void selectedScopeKindChanged();
+    void firstScanChoiceChanged();
+    void startedChanged();
+
+private:
+    // The scope with the four options the settings decide.
+    ScanScope scopeFromSettings(ScanScopeKind kind, std::string_view root,
+                                std::optional<std::string> displayName) const;
+    // Selects the kind and remembers it as the last one scanned.
+    void rememberScopeKind(ScanScopeKind kind);
+    void requestAccess(const ScanScope& scope);
+
+    const AppEnvironment& environment_;
+    std::shared_ptr<FolderPanel> panel_;
+    AppSection section_ = AppSection::overview;
+    bool showInspector_ = true;
+    std::optional<AccessRequest> accessRequest_;
+    ScanScopeKind firstScanChoice_ = ScanScopeKind::home;
+    bool started_ = false;
+    SettingsStore settings_;
+    ScanScopeKind selectedScopeKind_;
+    LinkController links_;
+    BannerCenter banners_;
+    PermissionsController permissions_;
+    ScanController scan_;
+};
+
+} // namespace sorvik

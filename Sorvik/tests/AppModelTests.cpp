@@ -1,0 +1,288 @@
+#include "FuturesForTests.hpp"
+#include "Sorvik/Shell/AppModel.hpp"
+#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "SorvikCore/PathUtilities.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+// Answers the folder panel from a script, and remembers what it was asked.
+class ScriptedFolderPanel final : public FolderPanel {
+public:
+    std::optional<std::string> answer;
+    QString askedMessage;
+    int asked = 0;
+
+    std::optional<std::string> chooseFolder(const std::string&, const QString& message,
+                                            const QString&) override {
+        ++asked;
+        askedMessage = message;
+        return answer;
+    }
+};
+
+// A model over the live composition in the test's own XDG folders, in or outside the sandbox.
+struct AppModelTest : ::testing::Test {
+    FixtureBuilder fixture{"AppModel"};
+    ScopedEnvironment variables;
+    std::shared_ptr<ScriptedFolderPanel> panel = std::make_shared<ScriptedFolderPanel>();
+    std::shared_ptr<RecordingAnnouncer> announcer = std::make_shared<RecordingAnnouncer>();
+    std::unique_ptr<const AppEnvironment> environment;
+    std::unique_ptr<AppModel> model;
+
+    AppModelTest() {
+        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"})
+            variables.set(name, fixture.path(name));
+        variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+        for (const auto* folder : {"disk/Projects/app", "disk/Music"})
+            fixture.directory(folder);
+        fixture.file("disk/Projects/app/main.c", std::string(5000, 'x'));
+    }
+
+    AppModel& make(bool sandboxed = false, ReleaseConfiguration configuration = {}) {
+        model.reset();
+        environment.reset();
+        variables.set("APP_SANDBOX_CONTAINER_ID",
+                      sandboxed ? std::optional<std::string>("test") : std::nullopt);
+        environment = AppEnvironment::live(LaunchOptions{}, std::move(configuration));
+        model = std::make_unique<AppModel>(*environment, announcer, panel);
+        return *model;
+    }
+
+    std::string at(const std::string& relative) const { return fixture.path(relative); }
+
+    // Waits until the scan that was just started has a finished result.
+    void waitForResults() {
+        QSignalSpy results(&model->scan(), &ScanController::resultsChanged);
+        while (model->scan().phase().isScanning() || results.isEmpty())
+            ASSERT_TRUE(results.wait(10'000)) << "no result";
+        while (model->scan().phase().isScanning())
+            ASSERT_TRUE(results.wait(10'000)) << "the scan did not finish";
+    }
+};
+
+TEST_F(AppModelTest, AFreshInstallationStartsOnTheOverviewWithTheDefaultScope) {
+    auto& app = make();
+    EXPECT_EQ(app.section(), AppSection::overview);
+    EXPECT_TRUE(app.showInspector());
+    EXPECT_FALSE(app.accessRequest());
+    EXPECT_EQ(app.selectedScopeKind(), UserSettings().lastScopeKind);
+    EXPECT_EQ(app.firstScanChoice(), ScanScopeKind::home);
+    EXPECT_FALSE(app.started());
+}
+
+TEST_F(AppModelTest, SettersNotifyOnlyOnChange) {
+    auto& app = make();
+    QSignalSpy section(&app, &AppModel::sectionChanged);
+    QSignalSpy inspector(&app, &AppModel::showInspectorChanged);
+    QSignalSpy scope(&app, &AppModel::selectedScopeKindChanged);
+    QSignalSpy choice(&app, &AppModel::firstScanChoiceChanged);
+    for (int round = 0; round < 2; ++round) {
+        app.setSection(AppSection::explorer);
+        app.setShowInspector(false);
+        app.setSelectedScopeKind(ScanScopeKind::downloads);
+        app.setFirstScanChoice(ScanScopeKind::startupDisk);
+    }
+    EXPECT_EQ(section.count(), 1);
+    EXPECT_EQ(inspector.count(), 1);
+    EXPECT_EQ(scope.count(), 1);
+    EXPECT_EQ(choice.count(), 1);
+}
+
+TEST_F(AppModelTest, StartRunsOnce) {
+    auto& app = make();
+    QSignalSpy started(&app, &AppModel::startedChanged);
+    testing::waitFor(app.start());
+    testing::waitFor(app.start());
+    EXPECT_TRUE(app.started());
+    EXPECT_EQ(started.count(), 1);
+}
+
+TEST_F(AppModelTest, ScopesComeFromTheSettings) {
+    auto& app = make();
+    app.settings().update([](UserSettings& settings) {
+        settings.crossVolumes = true;
+        settings.includeAppContainers = true;
+        settings.exclusions = {"/tmp/skip"};
+        settings.retentionThreshold = 4096;
+    });
+    EXPECT_FALSE(app.makeScope(ScanScopeKind::volume));
+    EXPECT_FALSE(app.makeScope(ScanScopeKind::custom));
+    const auto disk = app.makeScope(ScanScopeKind::startupDisk);
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->rootURL, "/");
+    EXPECT_TRUE(disk->crossesVolumes);
+    EXPECT_TRUE(disk->includesAppContainers);
+    EXPECT_EQ(disk->exclusions, std::vector<std::string>{"/tmp/skip"});
+    EXPECT_EQ(disk->retentionThreshold, 4096);
+}
+
+TEST_F(AppModelTest, ChosenFoldersAreScannedAsTheStartupDiskAVolumeOrACustomFolder) {
+    auto& app = make();
+    struct Case {
+        std::string chosen;
+        ScanScopeKind kind;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"/", ScanScopeKind::startupDisk, title(ScanScopeKind::startupDisk)},
+        {"/Volumes/Backup", ScanScopeKind::volume, "Backup"},
+        {"/Volumes/Backup/Photos", ScanScopeKind::custom, "Photos"},
+        {"/home/someone/Music", ScanScopeKind::custom, "Music"},
+    };
+    for (const auto& c : cases) {
+        const auto scope = app.chosenFolderScope(c.chosen);
+        EXPECT_EQ(scope.kind, c.kind) << c.chosen;
+        EXPECT_EQ(scope.displayName, c.name) << c.chosen;
+        EXPECT_EQ(scope.rootURL, c.chosen) << c.chosen;
+    }
+}
+
+TEST_F(AppModelTest, AKindWithoutADefaultRootAsksForAFolderAndACancelChangesNothing) {
+    auto& app = make();
+    QSignalSpy scope(&app, &AppModel::selectedScopeKindChanged);
+    app.startScan(ScanScopeKind::custom);
+    EXPECT_EQ(panel->asked, 1);
+    EXPECT_EQ(panel->askedMessage,
+              "Choose a folder or volume to scan. Sorvik reads names, sizes and dates only.");
+    EXPECT_EQ(scope.count(), 0);
+    EXPECT_TRUE(app.scan().phase() == ScanPhase::idle());
+}
+
+TEST_F(AppModelTest, OutsideTheSandboxAChosenFolderIsScannedAtOnceAndNoGrantIsStored) {
+    auto& app = make();
+    panel->answer = at("disk/Projects");
+    app.chooseFolderAndScan();
+    waitForResults();
+    ASSERT_TRUE(app.scan().session());
+    EXPECT_EQ(app.scan().session()->scope.kind, ScanScopeKind::custom);
+    EXPECT_EQ(app.scan().session()->scope.displayName, "Projects");
+    EXPECT_EQ(app.selectedScopeKind(), UserSettings().lastScopeKind) << "a custom folder is not remembered";
+    EXPECT_FALSE(app.accessRequest());
+    EXPECT_TRUE(app.permissions().state().bookmarkedFolders.empty());
+}
+
+TEST_F(AppModelTest, InTheSandboxAFolderChosenToScanIsGrantedFirst) {
+    auto& app = make(true);
+    panel->answer = at("disk/Projects");
+    app.chooseFolderAndScan();
+    EXPECT_FALSE(app.accessRequest());
+    waitForResults();
+    EXPECT_EQ(app.scan().session()->scope.rootURL, at("disk/Projects"));
+}
+
+TEST_F(AppModelTest, InTheSandboxAScopeWithoutAGrantWaitsForTheAccessSheet) {
+    auto& app = make(true);
+    const auto scope =
+        ScanScope::make(ScanScopeKind::custom, at("disk/Projects/app"), std::nullopt, false, false, {}, 0);
+    app.beginScan(scope);
+    ASSERT_TRUE(app.accessRequest());
+    EXPECT_EQ(app.accessRequest()->scope, scope);
+    EXPECT_TRUE(app.scan().phase() == ScanPhase::idle());
+}
+
+TEST_F(AppModelTest, GrantingTheFolderOrAnAncestorScansTheRequestAndAnotherFolderIsScannedInstead) {
+    struct Case {
+        std::string granted;
+        std::string scanned;
+        ScanScopeKind kind;
+    };
+    const Case cases[] = {
+        {"disk/Projects/app", "disk/Projects/app", ScanScopeKind::documents},
+        {"disk/Projects", "disk/Projects/app", ScanScopeKind::documents},
+        {"disk/Music", "disk/Music", ScanScopeKind::custom},
+    };
+    for (const auto& c : cases) {
+        // Grants are stored in the user's configuration: each case starts without any.
+        variables.set("XDG_CONFIG_HOME", fixture.path("config for " + c.granted));
+        auto& app = make(true);
+        const auto scope = ScanScope::make(ScanScopeKind::documents, at("disk/Projects/app"), std::nullopt,
+                                           false, false, {}, 0);
+        app.beginScan(scope);
+        ASSERT_TRUE(app.accessRequest());
+        panel->answer = at(c.granted);
+        app.grantAccess(*app.accessRequest());
+        EXPECT_FALSE(app.accessRequest()) << "the sheet closes";
+        waitForResults();
+        ASSERT_TRUE(app.scan().session()) << c.granted;
+        EXPECT_EQ(app.scan().session()->scope.rootURL, at(c.scanned)) << c.granted;
+        EXPECT_EQ(app.scan().session()->scope.kind, c.kind) << c.granted;
+    }
+}
+
+TEST_F(AppModelTest, CancellingTheGrantPanelScansNothing) {
+    auto& app = make(true);
+    app.beginScan(
+        ScanScope::make(ScanScopeKind::custom, at("disk/Music"), std::nullopt, false, false, {}, 0));
+    app.grantAccess(*app.accessRequest());
+    EXPECT_FALSE(app.accessRequest());
+    EXPECT_TRUE(app.scan().phase() == ScanPhase::idle());
+}
+
+TEST_F(AppModelTest, AScanLeavesTheSuggestionsAndTheReviewForTheOverviewButKeepsTheExplorer) {
+    const std::pair<AppSection, AppSection> cases[] = {
+        {AppSection::suggestions, AppSection::overview},
+        {AppSection::review, AppSection::overview},
+        {AppSection::explorer, AppSection::explorer},
+    };
+    for (const auto& [shown, after] : cases) {
+        auto& app = make();
+        app.setSection(shown);
+        app.performScan(
+            ScanScope::make(ScanScopeKind::custom, at("disk/Music"), std::nullopt, false, false, {}, 0));
+        EXPECT_EQ(app.section(), after) << rawValue(shown);
+        waitForResults();
+    }
+}
+
+TEST_F(AppModelTest, ExcludingAPathStoresItAndNamesItsLastComponent) {
+    auto& app = make();
+    app.excludeFromFutureScans(at("disk/Projects/app/"));
+    EXPECT_EQ(app.settings().settings().exclusions, std::vector<std::string>{at("disk/Projects/app")});
+    ASSERT_TRUE(app.banners().current());
+    EXPECT_EQ(app.banners().current()->message, "“app” will be skipped in future scans.");
+    EXPECT_EQ(app.banners().current()->symbolName, "eye.slash");
+}
+
+TEST_F(AppModelTest, APathThatCannotBeStoredIsReportedNotClaimed) {
+    auto& app = make();
+    app.excludeFromFutureScans("/tmp/bad\xFFname");
+    EXPECT_TRUE(app.settings().settings().exclusions.empty());
+    ASSERT_TRUE(app.banners().current());
+    EXPECT_FALSE(app.banners().current()->message.contains("will be skipped"));
+}
+
+TEST_F(AppModelTest, RestoredItemsAreAnnouncedWithoutTouchingTheTree) {
+    auto& app = make();
+    app.itemsRestored();
+    ASSERT_TRUE(app.banners().current());
+    EXPECT_EQ(app.banners().current()->message, "Restored. Rescan the folder to update sizes.");
+    EXPECT_EQ(app.banners().current()->symbolName, "arrow.uturn.backward.circle");
+}
+
+TEST_F(AppModelTest, TheSupportCardNeedsACompletedScanALinkAndNoDismissal) {
+    ReleaseConfiguration withSupport;
+    withSupport.supportURL = "https://support.example.com/sorvik";
+    auto& app = make(false, withSupport);
+    EXPECT_FALSE(app.shouldShowSupportCard()) << "before any scan";
+    app.performScan(
+        ScanScope::make(ScanScopeKind::custom, at("disk/Music"), std::nullopt, false, false, {}, 0));
+    waitForResults();
+    EXPECT_TRUE(app.shouldShowSupportCard());
+    app.links().setSupportCardDismissed(true);
+    EXPECT_FALSE(app.shouldShowSupportCard());
+
+    auto& plain = make();
+    plain.performScan(
+        ScanScope::make(ScanScopeKind::custom, at("disk/Music"), std::nullopt, false, false, {}, 0));
+    waitForResults();
+    EXPECT_FALSE(plain.shouldShowSupportCard()) << "without a support link";
+}
+
+} // namespace
+} // namespace sorvik

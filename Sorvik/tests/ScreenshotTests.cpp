@@ -1,0 +1,214 @@
+// Renders the shared components, the banner and the About window offscreen, in light and in dark, into PNG
+// files under the build folder ("screenshots" beside "bin") for a reviewer to look at.
+#include "Sorvik/Shell/AboutView.hpp"
+#include "Sorvik/Shell/BannerOverlay.hpp"
+#include "Sorvik/Shell/CategoryIcon.hpp"
+#include "Sorvik/Shell/DisclosureCard.hpp"
+#include "Sorvik/Shell/EmptyStateView.hpp"
+#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
+#include "Sorvik/Shell/SafetyBadge.hpp"
+#include "Sorvik/Shell/StatTile.hpp"
+#include "Sorvik/Shell/SupportCard.hpp"
+#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Shell/ThemedLabel.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QSet>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace sorvik {
+namespace {
+
+// The palettes a light and a dark desktop theme hand to the application.
+QPalette desktopPalette(Appearance appearance) {
+    if (appearance == Appearance::light)
+        return QPalette(QColor(239, 239, 239), QColor(239, 239, 239));
+    QPalette palette(QColor(53, 53, 53), QColor(40, 40, 40));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        palette.setColor(role, QColor(235, 235, 235));
+    palette.setColor(QPalette::Base, QColor(30, 30, 30));
+    return palette;
+}
+
+const char* suffix(Appearance appearance) {
+    return appearance == Appearance::dark ? "dark" : "light";
+}
+
+// The page colour of the screens over the desktop's palette.
+void onCanvas(QWidget& page, Appearance appearance) {
+    auto palette = desktopPalette(appearance);
+    palette.setColor(QPalette::Window, Theme::canvasBackground().resolved(appearance));
+    page.setPalette(palette);
+    page.setAutoFillBackground(true);
+}
+
+QImage grab(QWidget& widget, QSize size) {
+    widget.resize(size);
+    widget.ensurePolished();
+    if (widget.layout())
+        widget.layout()->activate();
+    QImage image(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image);
+    return image;
+}
+
+std::size_t distinctColours(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    return static_cast<std::size_t>(colours.size());
+}
+
+void save(const QImage& image, const QString& name) {
+    const QDir folder(QCoreApplication::applicationDirPath() + "/../screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    ASSERT_TRUE(image.save(folder.filePath(name + ".png"))) << name.toStdString();
+}
+
+// Every shared component once, in one page.
+class Gallery : public QWidget {
+public:
+    Gallery() : links(supportOnly(), std::make_shared<RecordingWorkspaceActions>()) {
+        grid_.setContentsMargins(24, 24, 24, 24);
+        grid_.setHorizontalSpacing(16);
+        grid_.setVerticalSpacing(14);
+        int row = 0;
+        for (const auto level : safetyLevelTable.allCases()) {
+            add(std::make_unique<SafetyBadge>(level), row, 0);
+            add(std::make_unique<SafetyBadge>(level, true), row++, 1);
+        }
+        int column = 0;
+        for (const auto category : fileCategoryTable.allCases()) {
+            add(std::make_unique<CategoryIcon>(category, 32), 7 + static_cast<int>(column) / 7,
+                static_cast<int>(column) % 7 + 2);
+            ++column;
+        }
+        grid_.addWidget(add(std::make_unique<StatTile>("Analysed", "128.4 GB", QString("1,234,567 files"),
+                                                       std::string("internaldrive"))),
+                        0, 2, 2, 3);
+        grid_.addWidget(add(std::make_unique<StatTile>("Reclaimable", "9.2 GB", QString("Safe and low risk"),
+                                                       std::string("sparkles"))),
+                        0, 5, 2, 3);
+        auto label = std::make_unique<QLabel>("Secret file.txt");
+        label->setTextFormat(Qt::PlainText);
+        auto open = std::make_unique<DisclosureCard>("Evidence", "checklist", std::move(label));
+        open->setExpanded(true);
+        grid_.addWidget(add(std::move(open)), 2, 2, 2, 3);
+        grid_.addWidget(add(std::make_unique<DisclosureCard>("Knowledge sources", "books.vertical",
+                                                             std::make_unique<QLabel>("Hidden"))),
+                        2, 5, 2, 3);
+        grid_.addWidget(add(std::make_unique<EmptyStateView>(
+                            "No Suggestions Yet", "Scan a folder to see what can be removed.",
+                            "magnifyingglass", QString("Scan Home Folder"), [] {})),
+                        4, 2, 3, 6);
+        grid_.addWidget(add(std::make_unique<ThemedLabel>("Secondary caption under a card",
+                                                          TextStyle::caption, Theme::secondaryLabel())),
+                        10, 0, 1, 2);
+        grid_.addWidget(add(std::make_unique<SupportCard>(links, true)), 10, 2, 2, 6);
+        setLayout(&grid_);
+    }
+
+    static ReleaseConfiguration supportOnly() {
+        ReleaseConfiguration configuration;
+        configuration.supportURL = "https://sorvik.app/support";
+        return configuration;
+    }
+
+    LinkController links;
+
+private:
+    QWidget* add(std::unique_ptr<QWidget> widget) {
+        parts_.push_back(std::move(widget));
+        return parts_.back().get();
+    }
+    void add(std::unique_ptr<QWidget> widget, int row, int column) {
+        grid_.addWidget(add(std::move(widget)), row, column);
+    }
+
+    QGridLayout grid_;
+    std::vector<std::unique_ptr<QWidget>> parts_;
+};
+
+TEST(Screenshots, SharedComponentsInLightAndDark) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(suffix(appearance));
+        Gallery gallery;
+        onCanvas(gallery, appearance);
+        const auto image = grab(gallery, {980, 720});
+        EXPECT_EQ(image.size(), QSize(980, 720));
+        EXPECT_GT(distinctColours(image), 50u);
+        // The page is drawn in the canvas colour of its appearance.
+        EXPECT_EQ(image.pixelColor(2, 2).rgb(), Theme::canvasBackground().resolved(appearance).rgb());
+        save(image, QString("components-") + suffix(appearance));
+    }
+}
+
+ReleaseConfiguration release(const std::string& host) {
+    ReleaseConfiguration configuration;
+    configuration.productName = "Sorvik";
+    configuration.version = "1.0";
+    configuration.build = "42";
+    for (auto* link : {&configuration.supportURL, &configuration.websiteURL, &configuration.privacyURL,
+                       &configuration.releaseNotesURL, &configuration.contactURL})
+        *link = "https://" + host + "/";
+    return configuration;
+}
+
+TEST(Screenshots, AboutWindowInLightAndDark) {
+    struct Case {
+        const char* name;
+        std::string host;
+    };
+    const Case cases[] = {{"about", "sorvik.app"}, {"about-placeholder", "example.com"}};
+    for (const auto& c : cases)
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(std::string(c.name) + " " + suffix(appearance));
+            const auto configuration = release(c.host);
+            LinkController links(configuration, std::make_shared<RecordingWorkspaceActions>());
+            AboutView about(configuration, links);
+            about.setPalette(desktopPalette(appearance));
+            about.setAutoFillBackground(true);
+            EXPECT_EQ(about.minimumWidth(), AboutView::contentWidth);
+            EXPECT_EQ(about.maximumWidth(), AboutView::contentWidth);
+            const QSize size(AboutView::contentWidth, about.sizeHint().height());
+            EXPECT_GT(size.height(), 500);
+            const auto image = grab(about, size);
+            EXPECT_GT(distinctColours(image), 50u);
+            save(image, QString(c.name) + "-" + suffix(appearance));
+        }
+}
+
+TEST(Screenshots, BannerOverTheDetailColumnInLightAndDark) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(suffix(appearance));
+        BannerCenter banners(std::make_shared<RecordingAnnouncer>(), std::chrono::hours(1));
+        QWidget column;
+        onCanvas(column, appearance);
+        column.resize(640, 120);
+        BannerOverlay overlay(banners, column);
+        column.show();
+        banners.show("Moved 12 items to the Trash.", "trash");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return overlay.capsuleGeometry().top() == BannerOverlay::topOffset; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay.graphicsEffect()->isEnabled(); }));
+        const auto image = grab(column, column.size());
+        // The capsule stands out from the page.
+        const auto capsule = overlay.capsuleGeometry();
+        EXPECT_NE(image.pixel(capsule.center().x(), capsule.top() + 2), image.pixel(2, 2));
+        save(image, QString("banner-") + suffix(appearance));
+    }
+}
+
+} // namespace
+} // namespace sorvik

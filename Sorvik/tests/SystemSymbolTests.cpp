@@ -1,0 +1,58 @@
+#include "Sorvik/Shell/SystemSymbol.hpp"
+#include "SorvikCore/FileCategory.hpp"
+#include "SorvikCore/SafetyLevel.hpp"
+
+#include <QImage>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace sorvik {
+namespace {
+
+std::vector<std::string> symbolsTheScreensName() {
+    std::vector<std::string> names;
+    for (const auto category : fileCategoryTable.allCases())
+        names.emplace_back(symbolName(category));
+    for (const auto level : safetyLevelTable.allCases())
+        names.emplace_back(symbolName(level));
+    for (const auto* fixed : {"heart", "heart.circle.fill", "globe", "hand.raised", "doc.text",
+                              "arrow.down.circle", "questionmark.bubble", "arrow.up.right.square", "xmark",
+                              "chevron.right", "exclamationmark.triangle", "doc.text.magnifyingglass",
+                              "lock.laptopcomputer", "network.slash", "cpu", "checkmark.circle"})
+        names.emplace_back(fixed);
+    return names;
+}
+
+// Drawn from the icon theme the dependencies install; a missing one would leave an empty square.
+TEST(SystemSymbol, EverySymbolTheSharedComponentsNameIsDrawn) {
+    for (const auto& name : symbolsTheScreensName())
+        EXPECT_FALSE(SystemSymbol::icon(name).isNull()) << name;
+}
+
+TEST(SystemSymbol, TakesTheColourItIsGiven) {
+    const auto image = SystemSymbol::pixmap("trash", 32, QColor(200, 30, 60)).toImage();
+    ASSERT_EQ(image.size(), QSize(32, 32));
+    int painted = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const auto pixel = image.pixelColor(x, y);
+            if (pixel.alpha() == 255) {
+                ++painted;
+                EXPECT_EQ(pixel.rgb(), QColor(200, 30, 60).rgb());
+            }
+        }
+    EXPECT_GT(painted, 30);
+}
+
+TEST(SystemSymbol, AnUnknownNameDrawsNothing) {
+    EXPECT_TRUE(SystemSymbol::icon("no.such.symbol").isNull());
+    const auto image = SystemSymbol::pixmap("no.such.symbol", 16, Qt::black, 2).toImage();
+    EXPECT_EQ(image.size(), QSize(32, 32));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(image.pixelColor(x, y).alpha(), 0);
+}
+
+} // namespace
+} // namespace sorvik
