@@ -5,7 +5,6 @@
 #include "SorvikCore/ByteFormatting.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/L10n.hpp"
-#include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/SorvikLog.hpp"
 
 #include <exception>

@@ -499,7 +499,7 @@ TEST_F(ScanControllerTest, ARescanListsTheFolderAgainWithinTheSession) {
     EXPECT_EQ(repository->prunes().size(), 1u);
 }
 
-TEST_F(ScanControllerTest, ARescanKeepsTheWarningAndProgressUntilItFinishes) {
+TEST_F(ScanControllerTest, ARescanKeepsTheWarningUntilItFinishes) {
     repository->failSaveNodes = true;
     scanHome();
     repository->failSaveNodes = false;
@@ -509,9 +509,8 @@ TEST_F(ScanControllerTest, ARescanKeepsTheWarningAndProgressUntilItFinishes) {
 
     const auto future = controller->rescanFolder(idOf("home/gate/sub"));
     EXPECT_EQ(controller->persistenceWarning(), QString::fromStdString(diskFull));
-    // The first poll has run, but the revision rises only when the tree changed since the
-    // rescan began, which the reopened folder did.
-    EXPECT_LE(revisions.count(), 1);
+    // The tree stays the same object: only the first poll publishes the reopened folder.
+    EXPECT_EQ(revisions.count(), 1);
     enumerator->gate->open();
     testing::waitFor(future);
     EXPECT_FALSE(controller->persistenceWarning());
