@@ -25,7 +25,8 @@ struct MainWindowTest : ::testing::Test {
     std::unique_ptr<SorvikApp> app;
 
     MainWindowTest() {
-        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"})
+        // The system's data folders stay: the symbols come from its icon theme.
+        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             variables.set(name, fixture.path(name));
         variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
         fixture.file("disk/Projects/app/main.c", std::string(5000, 'x'));

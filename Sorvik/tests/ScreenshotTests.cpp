@@ -220,7 +220,8 @@ TEST(Screenshots, BannerOverTheDetailColumnInLightAndDark) {
 TEST(Screenshots, MainWindowInLightAndDark) {
     FixtureBuilder fixture{"MainWindowScreenshots"};
     ScopedEnvironment variables;
-    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"})
+    // The system's data folders stay: the symbols come from its icon theme.
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
         variables.set(name, fixture.path(name));
     variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
     const auto home = SampleHome::build(fixture, Date::now());
@@ -231,6 +232,8 @@ TEST(Screenshots, MainWindowInLightAndDark) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
             window.setPalette(desktopPalette(appearance));
+            // Lay out what changed since the last render, as the event loop would before painting.
+            QCoreApplication::sendPostedEvents();
             const auto image = grab(window, MainWindow::defaultSize);
             EXPECT_EQ(image.size(), MainWindow::defaultSize);
             EXPECT_GT(distinctColours(image), 30u);
