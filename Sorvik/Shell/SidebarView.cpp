@@ -3,6 +3,8 @@
 #include "Sorvik/Shell/SystemSymbol.hpp"
 #include "SorvikCore/L10n.hpp"
 
+#include <QEvent>
+
 namespace sorvik {
 
 namespace {
@@ -73,6 +75,20 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     connect(&model_.scan(), &ScanController::sessionChanged, this, &SidebarView::refreshBadges);
     showSelection();
     refreshBadges();
+    refreshSymbols();
+}
+
+void SidebarView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refreshSymbols();
+}
+
+void SidebarView::refreshSymbols() {
+    const auto colour = palette().color(QPalette::Text);
+    for (const auto& [section, row] : rows_)
+        row->setIcon(QIcon(SystemSymbol::pixmap(symbolName(section), list_.iconSize().width(), colour,
+                                                devicePixelRatioF())));
 }
 
 std::int64_t SidebarView::badge(AppSection section) const {
@@ -89,7 +105,6 @@ void SidebarView::addHeader(const QString& title) {
 void SidebarView::addRow(AppSection section) {
     list_.addItem(title(section));
     auto* row = list_.item(list_.count() - 1);
-    row->setIcon(SystemSymbol::icon(symbolName(section)));
     row->setData(sectionRole, static_cast<int>(section));
     row->setData(Qt::AccessibleTextRole, title(section));
     // Tests and assistive tools find a row by its identifier.

@@ -27,11 +27,16 @@ public:
     // The badge shown on a section's row; 0 when it shows none.
     std::int64_t badge(AppSection section) const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void addHeader(const QString& title);
     void addRow(AppSection section);
     void showSelection();
     void refreshBadges();
+    // Draws the row symbols in the list's text colour.
+    void refreshSymbols();
 
     AppModel& model_;
     QVBoxLayout column_;
