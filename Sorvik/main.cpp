@@ -1,7 +1,42 @@
+// Starts Sorvik: the environment (one instance per user), the model and the main window.
+#include "Sorvik/Shell/AccessibilityAnnouncer.hpp"
+#include "Sorvik/Shell/FileDialogFolderPanel.hpp"
+#include "Sorvik/Shell/SorvikApp.hpp"
+
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Sorvik");
-    return 0;
+    QApplication::setDesktopFileName("sorvik");
+    QApplication::setWindowIcon(sorvik::SorvikApp::applicationIcon());
+
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    std::unique_ptr<const sorvik::AppEnvironment> environment;
+    try {
+        environment = sorvik::AppEnvironment::make(arguments);
+    } catch (const sorvik::AppEnvironment::AlreadyRunning& error) {
+        std::cerr << error.what() << '\n';
+        if (QGuiApplication::platformName() != "offscreen")
+            QMessageBox::warning(nullptr, "Sorvik", QString::fromUtf8(error.what()));
+        return EXIT_FAILURE;
+    }
+
+    sorvik::SorvikApp app(std::move(environment), std::make_shared<sorvik::AccessibilityAnnouncer>(),
+                          std::make_shared<sorvik::FileDialogFolderPanel>());
+    app.openWindow("main");
+    // The start-up check of the build: quit after the first turn of the loop, failing when the
+    // window did not show.
+    if (qEnvironmentVariableIsSet("SORVIK_QUIT_AFTER_LAUNCH"))
+        QTimer::singleShot(0, &application, [&app] {
+            QApplication::exit(app.mainWindow().isVisible() ? EXIT_SUCCESS : EXIT_FAILURE);
+        });
+    return QApplication::exec();
 }

@@ -1,4 +1,5 @@
 #include "FuturesForTests.hpp"
+#include "ScriptedFolderPanel.hpp"
 #include "Sorvik/Shell/AppModel.hpp"
 #include "Sorvik/Shell/RecordingAnnouncer.hpp"
 #include "SorvikCore/PathUtilities.hpp"
@@ -10,21 +11,6 @@
 
 namespace sorvik {
 namespace {
-
-// Answers the folder panel from a script, and remembers what it was asked.
-class ScriptedFolderPanel final : public FolderPanel {
-public:
-    std::optional<std::string> answer;
-    QString askedMessage;
-    int asked = 0;
-
-    std::optional<std::string> chooseFolder(const std::string&, const QString& message,
-                                            const QString&) override {
-        ++asked;
-        askedMessage = message;
-        return answer;
-    }
-};
 
 // A model over the live composition in the test's own XDG folders, in or outside the sandbox.
 struct AppModelTest : ::testing::Test {

@@ -1,5 +1,6 @@
-// Renders the shared components, the banner and the About window offscreen, in light and in dark, into PNG
-// files under the build folder ("screenshots" beside "bin") for a reviewer to look at.
+// Renders the shared components, the banner, the About window and the main window offscreen, in light and in
+// dark, into PNG files under the build folder ("screenshots" beside "bin") for a reviewer to look at.
+#include "ScriptedFolderPanel.hpp"
 #include "Sorvik/Shell/AboutView.hpp"
 #include "Sorvik/Shell/BannerOverlay.hpp"
 #include "Sorvik/Shell/CategoryIcon.hpp"
@@ -8,10 +9,14 @@
 #include "Sorvik/Shell/RecordingAnnouncer.hpp"
 #include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
 #include "Sorvik/Shell/SafetyBadge.hpp"
+#include "Sorvik/Shell/SorvikApp.hpp"
 #include "Sorvik/Shell/StatTile.hpp"
 #include "Sorvik/Shell/SupportCard.hpp"
 #include "Sorvik/Shell/Theme.hpp"
 #include "Sorvik/Shell/ThemedLabel.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/SampleHome.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -208,6 +214,43 @@ TEST(Screenshots, BannerOverTheDetailColumnInLightAndDark) {
         EXPECT_NE(image.pixel(capsule.center().x(), capsule.top() + 2), image.pixel(2, 2));
         save(image, QString("banner-") + suffix(appearance));
     }
+}
+
+// The main window on first launch, then with a finished scan of the sample home.
+TEST(Screenshots, MainWindowInLightAndDark) {
+    FixtureBuilder fixture{"MainWindowScreenshots"};
+    ScopedEnvironment variables;
+    // The system's data folders stay: the symbols come from its icon theme.
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        variables.set(name, fixture.path(name));
+    variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+    const auto home = SampleHome::build(fixture, Date::now());
+    SorvikApp app(AppEnvironment::live(LaunchOptions{}, release("sorvik.app")),
+                  std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>());
+    auto& window = app.mainWindow();
+    const auto shoot = [&window](const QString& name) {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+            window.setPalette(desktopPalette(appearance));
+            // Lay out what changed since the last render, as the event loop would before painting.
+            QCoreApplication::sendPostedEvents();
+            const auto image = grab(window, MainWindow::defaultSize);
+            EXPECT_EQ(image.size(), MainWindow::defaultSize);
+            EXPECT_GT(distinctColours(image), 30u);
+            save(image, name + "-" + suffix(appearance));
+        }
+    };
+    shoot("main-onboarding");
+
+    app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QSignalSpy results(&app.model().scan(), &ScanController::resultsChanged);
+    app.model().beginScan(
+        ScanScope::make(ScanScopeKind::custom, home.home().string(), "Home", false, false, {}, 0));
+    while (app.model().scan().phase().isScanning() || results.isEmpty())
+        ASSERT_TRUE(results.wait(20'000)) << "no result";
+    ASSERT_TRUE(app.model().scan().session());
+    shoot("main-scanned");
 }
 
 } // namespace

@@ -2,6 +2,12 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// Fontconfig keeps a cache entry for the process's lifetime, which the leak checker of a sanitizer
+// build reports once text in a fallback font has been laid out; the leak is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -1,0 +1,78 @@
+#include "Sorvik/Shell/DetailView.hpp"
+
+#include "Sorvik/Shell/EmptyStateView.hpp"
+#include "Sorvik/Shell/Theme.hpp"
+#include "SorvikCore/L10n.hpp"
+
+#include <QPainter>
+
+namespace sorvik {
+
+namespace {
+
+QString localized(std::string_view english) {
+    return QString::fromStdString(L10n::string(english, english));
+}
+
+// The screens of the sections are built one by one; until then a section shows its name.
+std::unique_ptr<QWidget> makeScreen(AppSection section) {
+    const auto name = title(section);
+    auto screen = std::make_unique<EmptyStateView>(
+        name,
+        QString::fromStdString(
+            L10n::string("This screen is not built yet.", "This screen is not built yet.")),
+        "square.dashed");
+    screen->setObjectName("screen." + QString::fromUtf8(rawValue(section)));
+    return screen;
+}
+
+} // namespace
+
+DetailView::DetailView(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), banner_(model.banners(), *this) {
+    setObjectName("detail");
+    setAccessibleName(localized("Detail"));
+    row_.setContentsMargins(0, 0, 0, 0);
+    setLayout(&row_);
+    row_.setSpacing(0);
+    connect(&model_, &AppModel::sectionChanged, this, &DetailView::showSection);
+    connect(&model_, &AppModel::showInspectorChanged, this, &DetailView::showInspector);
+    showSection();
+}
+
+void DetailView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Theme::canvasBackground().resolved(palette()));
+}
+
+void DetailView::showSection() {
+    auto next = makeScreen(model_.section());
+    row_.insertWidget(0, next.get(), 1);
+    screen_ = std::move(next);
+    banner_.raise();
+    showInspector();
+}
+
+void DetailView::showInspector() {
+    // One flag for both sections: another section hides the column and leaves the flag alone.
+    const bool shown = model_.showInspector() && supportsInspector(model_.section());
+    if (shown == (inspector_ != nullptr))
+        return;
+    if (!shown) {
+        inspector_.reset();
+        return;
+    }
+    // The node inspector comes with the Explorer; until then the column shows its empty state.
+    inspector_ =
+        std::make_unique<EmptyStateView>(localized("Nothing Selected"),
+                                         localized("Select an item in the Explorer or Suggestions to see "
+                                                   "what it is, why it exists and whether it is "
+                                                   "safe to remove."),
+                                         "sidebar.trailing");
+    inspector_->setObjectName("inspector");
+    inspector_->setMinimumWidth(inspectorMinimumWidth);
+    inspector_->setMaximumWidth(inspectorMaximumWidth);
+    inspector_->resize(inspectorIdealWidth, inspector_->height());
+    row_.addWidget(inspector_.get());
+}
+
+} // namespace sorvik

@@ -1,0 +1,352 @@
+// The application's top level as a user meets it: the main window and its menus, the root view's
+// onboarding and split view, the access sheet, the sidebar with its footer, and the detail column.
+#include "ScriptedFolderPanel.hpp"
+#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Shell/SorvikApp.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+// The whole application over the live composition in the test's own XDG folders.
+struct MainWindowTest : ::testing::Test {
+    FixtureBuilder fixture{"MainWindow"};
+    ScopedEnvironment variables;
+    std::shared_ptr<ScriptedFolderPanel> panel = std::make_shared<ScriptedFolderPanel>();
+    std::unique_ptr<SorvikApp> app;
+
+    MainWindowTest() {
+        // The system's data folders stay: the symbols come from its icon theme.
+        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            variables.set(name, fixture.path(name));
+        variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+        fixture.file("disk/Projects/app/main.c", std::string(5000, 'x'));
+    }
+
+    SorvikApp& make(ReleaseConfiguration configuration = {}, bool sandboxed = false) {
+        app.reset();
+        variables.set("APP_SANDBOX_CONTAINER_ID",
+                      sandboxed ? std::optional<std::string>("test") : std::nullopt);
+        app = std::make_unique<SorvikApp>(AppEnvironment::live(LaunchOptions{}, std::move(configuration)),
+                                          std::make_shared<RecordingAnnouncer>(), panel);
+        return *app;
+    }
+
+    SorvikApp& makeOnboarded() {
+        auto& made = make();
+        completeOnboarding();
+        return made;
+    }
+
+    void completeOnboarding() {
+        app->model().settings().update(
+            [](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // None when the menu bar has no such command.
+    QAction* command(const QString& name) { return app->mainWindow().menuBar()->findChild<QAction*>(name); }
+
+    ScanScope customScope(const std::string& relative) const {
+        return ScanScope::make(ScanScopeKind::custom, fixture.path(relative), std::nullopt, false, false, {},
+                               0);
+    }
+
+    void scanAndWait(const ScanScope& scope) {
+        QSignalSpy results(&app->model().scan(), &ScanController::resultsChanged);
+        app->model().beginScan(scope);
+        while (app->model().scan().phase().isScanning() || results.isEmpty())
+            ASSERT_TRUE(results.wait(10'000)) << "no result";
+    }
+};
+
+TEST_F(MainWindowTest, TheMainWindowOpensAtItsDefaultSizeAndKeepsItsMinimum) {
+    auto& made = make();
+    auto& window = made.mainWindow();
+    EXPECT_EQ(window.objectName(), "main");
+    EXPECT_EQ(window.size(), MainWindow::defaultSize);
+    window.show();
+    window.resize(200, 100);
+    // The content's minimum, which is larger than the 900 by 600 of the window itself, holds.
+    EXPECT_GE(window.width(), RootView::minimumContentSize.width());
+    EXPECT_GE(window.height(), RootView::minimumContentSize.height());
+}
+
+TEST_F(MainWindowTest, LinkCommandsFollowTheConfiguredLinks) {
+    struct Case {
+        const char* name;
+        ReleaseConfiguration configuration;
+        bool linksEnabled;
+        bool contactAndSupportPresent;
+    };
+    ReleaseConfiguration all;
+    all.releaseNotesURL = "https://example.org/notes";
+    all.privacyURL = "https://example.org/privacy";
+    all.contactURL = "https://example.org/contact";
+    all.supportURL = "https://example.org/support";
+    for (const auto& test : {Case{"none", {}, false, false}, Case{"all", all, true, true}}) {
+        SCOPED_TRACE(test.name);
+        make(test.configuration);
+        for (const auto* name :
+             {"command.checkForUpdates", "command.releaseNotes", "command.privacyPolicy"}) {
+            ASSERT_NE(command(name), nullptr) << name;
+            EXPECT_EQ(command(name)->isEnabled(), test.linksEnabled) << name;
+        }
+        EXPECT_EQ(command("command.contact") != nullptr, test.contactAndSupportPresent);
+        EXPECT_EQ(command("command.support") != nullptr, test.contactAndSupportPresent);
+        EXPECT_TRUE(command("command.about")->isEnabled());
+    }
+    EXPECT_EQ(command("command.support")->text(), "Support development");
+}
+
+TEST_F(MainWindowTest, ScanCommandsSwapWithTheScanningPhase) {
+    auto& model = make().model();
+    const auto enabled = [this] {
+        return std::array{command("command.scanHome")->isEnabled(),
+                          command("command.scanFolder")->isEnabled(),
+                          command("command.cancelScan")->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), (std::array{true, true, false}));
+    model.scan().setPhase(ScanPhase::scanning());
+    EXPECT_EQ(enabled(), (std::array{false, false, true}));
+    // Without a run there is nothing to cancel: the phase stays.
+    command("command.cancelScan")->trigger();
+    EXPECT_TRUE(model.scan().phase().isScanning());
+    model.scan().setPhase(ScanPhase::failed("disk gone"));
+    EXPECT_EQ(enabled(), (std::array{true, true, false}));
+
+    EXPECT_EQ(command("command.scanHome")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
+    EXPECT_EQ(command("command.scanFolder")->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    EXPECT_EQ(command("command.cancelScan")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Period));
+}
+
+TEST_F(MainWindowTest, TheGoMenuSelectsEachSectionWithItsDigit) {
+    auto& model = make().model();
+    const auto* go = app->mainWindow().menuBar()->findChild<QMenu*>("menu.go");
+    ASSERT_NE(go, nullptr);
+    ASSERT_EQ(go->actions().size(), static_cast<qsizetype>(allAppSections.size()));
+    for (std::size_t position = 0; position < allAppSections.size(); ++position) {
+        auto* item = go->actions()[static_cast<qsizetype>(position)];
+        EXPECT_EQ(item->text(), title(allAppSections[position]));
+        EXPECT_EQ(item->shortcut(), QKeySequence(QString("Ctrl+%1").arg(position + 1)));
+    }
+    QSignalSpy changes(&model, &AppModel::sectionChanged);
+    command("command.go.suggestions")->trigger();
+    EXPECT_EQ(model.section(), AppSection::suggestions);
+    command("command.go.diagnostics")->trigger();
+    EXPECT_EQ(model.section(), AppSection::diagnostics);
+    command("command.go.diagnostics")->trigger();
+    EXPECT_EQ(changes.size(), 2);
+}
+
+TEST_F(MainWindowTest, TheAboutWindowIsOneFixedSizeWindow) {
+    auto& made = make();
+    EXPECT_EQ(made.window("about"), nullptr);
+    command("command.about")->trigger();
+    auto* about = made.window("about");
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_EQ(about->windowTitle(), "About Sorvik");
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    command("command.about")->trigger();
+    EXPECT_EQ(made.window("about"), about);
+    command("command.settings")->trigger();
+    ASSERT_NE(made.window("settings"), nullptr);
+}
+
+TEST_F(MainWindowTest, OnboardingComesFirstAndItsCompletionShowsTheSplitView) {
+    make();
+    auto& root = app->mainWindow().root();
+    ASSERT_TRUE(root.showsOnboarding());
+    EXPECT_EQ(root.sidebar(), nullptr);
+    auto* proceed = root.findChild<QPushButton*>("onboarding.continue");
+    ASSERT_NE(proceed, nullptr);
+    proceed->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(root.showsOnboarding());
+    ASSERT_NE(root.sidebar(), nullptr);
+    EXPECT_EQ(root.findChild<QWidget*>("onboarding"), nullptr);
+    EXPECT_TRUE(app->model().settings().settings().hasCompletedOnboarding);
+
+    // The next start remembers it.
+    make();
+    EXPECT_FALSE(app->mainWindow().root().showsOnboarding());
+}
+
+TEST_F(MainWindowTest, TheAccessSheetAppearsOverOnboardingAndAnyClosingDropsTheRequest) {
+    auto& model = make({}, true).model();
+    auto& root = app->mainWindow().root();
+    app->openWindow("main");
+    EXPECT_EQ(root.accessSheet(), nullptr);
+
+    model.beginScan(customScope("disk/Projects/app"));
+    ASSERT_TRUE(model.accessRequest());
+    ASSERT_NE(root.accessSheet(), nullptr);
+    EXPECT_TRUE(root.showsOnboarding());
+    EXPECT_TRUE(root.accessSheet()->isVisible());
+    EXPECT_EQ(root.accessSheet()->width(), AccessExplanationSheet::sheetWidth);
+    EXPECT_EQ(root.accessSheet()->findChild<QLabel*>("accessSheet.title")->text(),
+              "Allow Sorvik to read “app”");
+
+    root.accessSheet()->cancelButton().click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(model.accessRequest());
+    EXPECT_EQ(root.accessSheet(), nullptr);
+    EXPECT_FALSE(model.scan().phase().isScanning());
+    EXPECT_EQ(panel->asked, 0);
+
+    model.beginScan(customScope("disk/Projects/app"));
+    ASSERT_NE(root.accessSheet(), nullptr);
+    root.accessSheet()->close(); // the window's own close
+    EXPECT_FALSE(model.accessRequest());
+
+    model.beginScan(customScope("disk/Projects/app"));
+    ASSERT_NE(root.accessSheet(), nullptr);
+    EXPECT_TRUE(root.accessSheet()->chooseButton().isDefault());
+    root.accessSheet()->chooseButton().click();
+    EXPECT_EQ(panel->asked, 1);
+    EXPECT_FALSE(model.accessRequest());
+}
+
+TEST_F(MainWindowTest, TheSidebarListsTheSectionsInTheirGroupsAndFollowsTheSelection) {
+    makeOnboarded();
+    auto& model = app->model();
+    auto* sidebar = app->mainWindow().root().sidebar();
+    ASSERT_NE(sidebar, nullptr);
+    QStringList rows;
+    for (int row = 0; row < sidebar->list().count(); ++row)
+        rows << sidebar->list().item(row)->text();
+    EXPECT_EQ(rows, (QStringList{"Overview", "Explorer", "Suggestions", "Duplicates", "Uninstall", "Cleanup",
+                                 "Cleanup Review", "History", "", "Diagnostics"}));
+    EXPECT_EQ(sidebar->list().item(5)->flags(), Qt::NoItemFlags);
+    EXPECT_EQ(sidebar->list().item(1)->data(Qt::AccessibleDescriptionRole).toString(), "sidebar.explorer");
+
+    sidebar->list().setCurrentRow(6);
+    EXPECT_EQ(model.section(), AppSection::review);
+    EXPECT_EQ(app->mainWindow().windowTitle(), "Cleanup Review");
+    model.setSection(AppSection::diagnostics);
+    EXPECT_EQ(sidebar->list().currentRow(), 9);
+    EXPECT_EQ(sidebar->badge(AppSection::diagnostics), 0);
+}
+
+TEST_F(MainWindowTest, TheDetailColumnShowsTheSelectedSectionsScreen) {
+    makeOnboarded();
+    auto& model = app->model();
+    auto* detail = app->mainWindow().root().detail();
+    ASSERT_NE(detail, nullptr);
+    for (const auto section : allAppSections) {
+        model.setSection(section);
+        EXPECT_EQ(detail->screen().objectName(), "screen." + QString::fromUtf8(rawValue(section)));
+        EXPECT_EQ(detail->findChildren<QWidget*>(QRegularExpression("^screen\\."), Qt::FindDirectChildrenOnly)
+                      .size(),
+                  1);
+    }
+}
+
+TEST_F(MainWindowTest, TheScopeFooterTellsWhatTheLastScanCovered) {
+    makeOnboarded();
+    auto& footer = app->mainWindow().root().sidebar()->footer();
+    EXPECT_EQ(footer.headline(), "No scan yet");
+    EXPECT_EQ(footer.detail(), "");
+    EXPECT_FALSE(footer.showsProgress());
+
+    scanAndWait(customScope("disk/Projects"));
+    EXPECT_EQ(footer.headline(), "Projects");
+    EXPECT_EQ(footer.detail(), "Scanned now");
+    EXPECT_FALSE(footer.showsProgress());
+
+    // A failure keeps the session on show.
+    app->model().scan().setPhase(ScanPhase::failed("disk gone"));
+    EXPECT_EQ(footer.headline(), "Projects");
+}
+
+TEST_F(MainWindowTest, TheToolbarFollowsTheSectionAndTheScanPhase) {
+    make();
+    auto& window = app->mainWindow();
+    auto& model = app->model();
+    EXPECT_TRUE(window.toolbar().isHidden()) << "onboarding has no toolbar";
+    completeOnboarding();
+    EXPECT_FALSE(window.toolbar().isHidden());
+
+    for (const auto section : allAppSections) {
+        model.setSection(section);
+        EXPECT_EQ(window.inspectorToggle().isVisible(), supportsInspector(section)) << rawValue(section);
+    }
+
+    auto& scan = window.scanButton();
+    EXPECT_EQ(scan.objectName(), "toolbarScanButton");
+    EXPECT_EQ(scan.text(), "Scan " + QString::fromStdString(title(model.selectedScopeKind())));
+    EXPECT_EQ(scan.toolTip(), scan.text());
+    QStringList items;
+    for (const auto* item : scan.scopeMenu().actions())
+        items << (item->isSeparator() ? "-" : item->objectName());
+    EXPECT_EQ(items, (QStringList{"scan.home", "scan.desktop", "scan.documents", "scan.downloads",
+                                  "scan.library", "scan.developer", "scan.applications", "-",
+                                  "scan.startupDisk", "-", "scan.chooseFolder"}));
+
+    model.scan().setPhase(ScanPhase::scanning());
+    EXPECT_TRUE(scan.showsCancel());
+    EXPECT_EQ(scan.text(), "Cancel Scan");
+    scan.click(); // no run: nothing happens
+    EXPECT_TRUE(model.scan().phase().isScanning());
+    model.scan().setPhase(ScanPhase::idle());
+    EXPECT_FALSE(scan.showsCancel());
+}
+
+TEST_F(MainWindowTest, OneInspectorFlagServesExplorerAndSuggestions) {
+    makeOnboarded();
+    auto& model = app->model();
+    auto& detail = *app->mainWindow().root().detail();
+    auto& toggle = app->mainWindow().inspectorToggle();
+    EXPECT_EQ(detail.inspector(), nullptr) << "the overview has no inspector";
+
+    model.setSection(AppSection::explorer);
+    ASSERT_NE(detail.inspector(), nullptr);
+    toggle.trigger();
+    EXPECT_FALSE(model.showInspector());
+    EXPECT_EQ(detail.inspector(), nullptr);
+    model.setSection(AppSection::suggestions);
+    EXPECT_EQ(detail.inspector(), nullptr);
+
+    toggle.trigger();
+    model.setSection(AppSection::overview);
+    EXPECT_EQ(detail.inspector(), nullptr);
+    EXPECT_TRUE(model.showInspector());
+    model.setSection(AppSection::explorer);
+    EXPECT_NE(detail.inspector(), nullptr);
+}
+
+TEST(ScopeFooterRelativeDate, NamesTheMomentRelativeToNow) {
+    const auto now = Date::fromUnixSeconds(1'800'000'000);
+    const struct {
+        double secondsAgo;
+        const char* expected;
+    } cases[] = {
+        {0, "now"},
+        {59, "now"},
+        {60, "1 minute ago"},
+        {300, "5 minutes ago"},
+        {7200, "2 hours ago"},
+        {86400, "yesterday"},
+        {3 * 86400, "3 days ago"},
+        {14 * 86400, "2 weeks ago"},
+        {90 * 86400, "3 months ago"},
+        {800 * 86400, "2 years ago"},
+        {-2 * 86400, "in 2 days"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(ScopeFooter::relativeDate(now.adding(-test.secondsAgo), now), test.expected)
+            << test.secondsAgo;
+}
+
+} // namespace
+} // namespace sorvik
