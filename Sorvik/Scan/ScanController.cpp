@@ -71,7 +71,12 @@ ScanController::ScanController(std::shared_ptr<ScanSessionRepository> repository
     : QObject(parent), coordinator_(std::move(coordinator)), repository_(std::move(repository)),
       announcer_(std::move(announcer)) {}
 
-ScanController::~ScanController() = default;
+ScanController::~ScanController() {
+    // The run works on the thread pool, which the application waits for when it quits: stop the
+    // walk rather than make a quit wait for all of it.
+    if (currentRun_)
+        currentRun_->cancel();
+}
 
 QFuture<void> ScanController::restoreLastSession() {
     auto promise = started();
