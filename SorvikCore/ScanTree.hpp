@@ -109,6 +109,8 @@ public:
     // The rows of the nodes changed since the last drain, in the order they were first marked,
     // each once; their marks are cleared.
     std::vector<PersistedNode> drainDirtyNodes();
+    // The number of rows the next drain would give now.
+    std::size_t dirtyNodeCount() const;
     // Marks the nodes of drained rows changed again, so that the next drain gives them once more:
     // for a caller whose save of those rows failed. Rows of unknown ids are ignored.
     void requeueDrained(std::span<const PersistedNode> rows);
@@ -135,6 +137,8 @@ private:
     ScanTreeStorage storage_;
     // Insertions making spare chunks outside the lock.
     static constexpr int maxPreparing = 2;
+    // Rows a drain fills under one hold of the lock.
+    static constexpr std::size_t drainRun = 4096;
     int preparing_ = 0;
 };
 

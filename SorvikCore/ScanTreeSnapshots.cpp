@@ -176,17 +176,31 @@ PersistedNode ScanTree::persistedNode(NodeID id) const {
 }
 
 std::vector<PersistedNode> ScanTree::drainDirtyNodes() {
-    const std::lock_guard lock(mutex_);
-    auto& s = storage_;
-    std::vector<PersistedNode> rows;
-    rows.reserve(s.dirtyList.size());
-    for (std::size_t i = 0; i < s.dirtyList.size(); ++i) {
-        const auto id = s.dirtyList[i];
-        s.dirty[id.rawValue] = false;
-        rows.push_back(persistedNode(id));
+    ChunkedColumn<NodeID> marked;
+    {
+        const std::lock_guard lock(mutex_);
+        std::swap(marked, storage_.dirtyList);
     }
-    s.dirtyList.clear();
+    // The rows' memory is touched before any lock is taken, and the rows are filled a bounded run
+    // at a time, so inserting threads never wait for a whole drain of a large scan. A node of the
+    // list stays marked until its run, so a change made meanwhile lands in its row, not in a second
+    // one.
+    std::vector<PersistedNode> rows(marked.size());
+    for (std::size_t start = 0; start < marked.size(); start += drainRun) {
+        const auto end = std::min(marked.size(), start + drainRun);
+        const std::lock_guard lock(mutex_);
+        for (auto i = start; i < end; ++i) {
+            const auto id = marked[i];
+            storage_.dirty[id.rawValue] = false;
+            rows[i] = persistedNode(id);
+        }
+    }
     return rows;
+}
+
+std::size_t ScanTree::dirtyNodeCount() const {
+    const std::lock_guard lock(mutex_);
+    return storage_.dirtyList.size();
 }
 
 void ScanTree::requeueDrained(std::span<const PersistedNode> rows) {

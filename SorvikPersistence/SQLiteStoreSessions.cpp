@@ -3,6 +3,10 @@
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikPersistence/SQLiteTransaction.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 namespace sorvik {
 
 namespace {
@@ -16,14 +20,35 @@ const std::string upsertSessionSQL =
     "excluded.volume_json,\n"
     "    rule_catalog_version = excluded.rule_catalog_version";
 
-const std::string insertNodeSQL =
+const std::string insertNodeColumns =
     "INSERT OR REPLACE INTO scan_node (session_id, id, parent_id, name, flags, state, logical_size, "
     "allocated_size,\n"
     "    file_count, directory_count, child_count, modified, newest_modified, accessed, created, "
     "file_identifier,\n"
-    "    rule_index, category, safety, confidence, traits, markers)\n"
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, "
-    "?21, ?22)";
+    "    rule_index, category, safety, confidence, traits, markers)\n";
+const std::string insertNodeSQL =
+    insertNodeColumns + "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+                        "?18, ?19, ?20, ?21, ?22)";
+
+// The parameters of one node after the shared session id.
+constexpr int nodeParameters = 21;
+// A large save inserts this many nodes per step: each step and reset costs about as much as binding
+// a whole row, so one step for many rows takes a large part off the cost of a scan's first save.
+constexpr std::size_t nodesPerStatement = 32;
+
+// The node rows of one statement share ?1, the session id; row r binds ?(2 + 21r) to ?(22 + 21r).
+std::string insertNodesSQL(std::size_t rows) {
+    std::string sql = insertNodeColumns + "VALUES ";
+    for (std::size_t row = 0; row < rows; ++row) {
+        sql += row == 0 ? "(?1" : ", (?1";
+        for (int column = 0; column < nodeParameters; ++column)
+            sql += ", ?" + std::to_string(2 + static_cast<int>(row) * nodeParameters + column);
+        sql += ")";
+    }
+    return sql;
+}
+
+const std::string insertNodeRunSQL = insertNodesSQL(nodesPerStatement);
 
 const std::string selectNodesSQL =
     "SELECT id, parent_id, name, flags, state, logical_size, allocated_size, file_count, directory_count, "
@@ -31,6 +56,10 @@ const std::string selectNodesSQL =
     "    modified, newest_modified, accessed, created, file_identifier, rule_index, category, safety, "
     "confidence, traits, markers\n"
     "FROM scan_node WHERE session_id = ?1 ORDER BY id";
+
+const std::string lastNodeSQL = "SELECT max(id) FROM scan_node WHERE session_id = ?1";
+// Room for at most this many rows is made before they are read; a larger scan grows as it reads.
+constexpr std::int64_t reservedNodesLimit = std::int64_t{1} << 24;
 
 const std::string deleteIssuesSQL = "DELETE FROM scan_issue WHERE session_id = ?1";
 const std::string insertIssueSQL =
@@ -85,28 +114,33 @@ std::optional<ScanSession> decodeSessionRow(const SQLiteStatement& row) {
     return session;
 }
 
-void bindNode(SQLiteStatement& statement, const PersistedNode& node) {
-    statement.bindInteger(2, node.id);
-    statement.bindInteger(3, node.parentID);
-    statement.bindText(4, node.name);
-    statement.bindInteger(5, node.flags.rawValue);
-    statement.bindInteger(6, rawValue(node.state));
-    statement.bindInteger(7, node.logicalSize);
-    statement.bindInteger(8, node.allocatedSize);
-    statement.bindInteger(9, node.fileCount);
-    statement.bindInteger(10, node.directoryCount);
-    statement.bindInteger(11, node.childCount);
-    statement.bindReal(12, node.modified);
-    statement.bindReal(13, node.newestModified);
-    statement.bindReal(14, node.accessed);
-    statement.bindReal(15, node.created);
-    statement.bindInteger(16, static_cast<std::int64_t>(node.fileIdentifier));
-    statement.bindInteger(17, node.classification.ruleIndex);
-    statement.bindInteger(18, storageCode(node.classification.category));
-    statement.bindInteger(19, rawValue(node.classification.safety));
-    statement.bindInteger(20, node.classification.confidencePercent);
-    statement.bindInteger(21, node.classification.traits.rawValue);
-    statement.bindInteger(22, node.markers.rawValue);
+// Binds the node to ?2 to ?22, each moved up by `shift` for a later row of a multi-row insert.
+void bindNode(SQLiteStatement& statement, const PersistedNode& node, int shift = 0) {
+    const auto bindInteger = [&](int index, std::int64_t value) {
+        statement.bindInteger(index + shift, value);
+    };
+    const auto bindReal = [&](int index, double value) { statement.bindReal(index + shift, value); };
+    bindInteger(2, node.id);
+    bindInteger(3, node.parentID);
+    statement.bindText(4 + shift, node.name);
+    bindInteger(5, node.flags.rawValue);
+    bindInteger(6, rawValue(node.state));
+    bindInteger(7, node.logicalSize);
+    bindInteger(8, node.allocatedSize);
+    bindInteger(9, node.fileCount);
+    bindInteger(10, node.directoryCount);
+    bindInteger(11, node.childCount);
+    bindReal(12, node.modified);
+    bindReal(13, node.newestModified);
+    bindReal(14, node.accessed);
+    bindReal(15, node.created);
+    bindInteger(16, static_cast<std::int64_t>(node.fileIdentifier));
+    bindInteger(17, node.classification.ruleIndex);
+    bindInteger(18, storageCode(node.classification.category));
+    bindInteger(19, rawValue(node.classification.safety));
+    bindInteger(20, node.classification.confidencePercent);
+    bindInteger(21, node.classification.traits.rawValue);
+    bindInteger(22, node.markers.rawValue);
 }
 
 // Integers are cut to their field's width; an unknown state reads as partial, an unknown safety as
@@ -234,11 +268,23 @@ void SQLiteStore::upsertSession(const ScanSession& session) {
 void SQLiteStore::insertNodes(std::span<const PersistedNode> nodes, const Uuid& sessionID) {
     if (nodes.empty())
         return;
+    const auto session = sessionID.string();
     SQLiteTransaction transaction(*connection_);
-    {
+    std::size_t done = 0;
+    if (nodes.size() >= nodesPerStatement) {
+        auto statement = connection_->prepare(insertNodeRunSQL);
+        statement.bindText(1, session);
+        for (; nodes.size() - done >= nodesPerStatement; done += nodesPerStatement) {
+            for (std::size_t row = 0; row < nodesPerStatement; ++row)
+                bindNode(statement, nodes[done + row], static_cast<int>(row) * nodeParameters);
+            statement.step();
+            statement.reset();
+        }
+    }
+    if (done < nodes.size()) {
         auto statement = connection_->prepare(insertNodeSQL);
-        statement.bindText(1, sessionID.string());
-        for (const auto& node : nodes) {
+        statement.bindText(1, session);
+        for (const auto& node : nodes.subspan(done)) {
             bindNode(statement, node);
             statement.step();
             statement.reset();
@@ -248,9 +294,19 @@ void SQLiteStore::insertNodes(std::span<const PersistedNode> nodes, const Uuid& 
 }
 
 std::vector<PersistedNode> SQLiteStore::selectNodes(const Uuid& sessionID) {
-    auto statement = connection_->prepare(selectNodesSQL);
-    statement.bindText(1, sessionID.string());
+    const auto session = sessionID.string();
     std::vector<PersistedNode> nodes;
+    {
+        // The ids of a stored tree run from 0 without gaps, so the largest tells the count without
+        // reading the rows, and the rows are read into room made once.
+        auto last = connection_->prepare(lastNodeSQL);
+        last.bindText(1, session);
+        if (last.step() && !last.isNull(0))
+            nodes.reserve(static_cast<std::size_t>(
+                std::clamp<std::int64_t>(last.integer(0) + 1, 0, reservedNodesLimit)));
+    }
+    auto statement = connection_->prepare(selectNodesSQL);
+    statement.bindText(1, session);
     while (statement.step())
         nodes.push_back(decodeNodeRow(statement));
     return nodes;

@@ -76,16 +76,20 @@ ScanSession ScanRun::finalSession(ScanSessionState state) const {
 void ScanRun::saveWhileRunning(std::stop_token stop) {
     std::mutex mutex;
     std::condition_variable_any wake;
+    auto due = std::chrono::steady_clock::now() + persistInterval_;
     while (!stop.stop_requested()) {
+        const auto now = std::chrono::steady_clock::now();
         {
             std::unique_lock lock(mutex);
             // Nothing notifies but the stop request, which ends the wait early.
-            wake.wait_until(lock, stop, std::chrono::steady_clock::now() + persistInterval_,
-                            [] { return false; });
+            wake.wait_until(lock, stop, std::min(due, now + earlySaveCheck), [] { return false; });
         }
         if (stop.stop_requested())
             return;
+        if (std::chrono::steady_clock::now() < due && tree_->dirtyNodeCount() < earlySaveNodes)
+            continue;
         saveDirtyNodes();
+        due = std::chrono::steady_clock::now() + persistInterval_;
     }
 }
 

@@ -51,6 +51,11 @@ public:
     static constexpr double estimateCap = 0.99;
     // Progress reports at most this many categories.
     static constexpr std::size_t topCategoryCount = 8;
+    // The background saving also saves, before its interval is up, once this many nodes have
+    // changed, so that the first write of a large scan runs beside the walk instead of after it.
+    static constexpr std::size_t earlySaveNodes = 65536;
+    // How often the background saving looks at the number of changed nodes.
+    static constexpr std::chrono::milliseconds earlySaveCheck{50};
 
     // Starts the elapsed time; runs nothing yet.
     explicit ScanRun(Setup setup);
@@ -73,7 +78,7 @@ public:
     void cancel() { engine_->cancel(); }
 
 private:
-    // Saves the changed nodes every interval until asked to stop.
+    // Saves the changed nodes every interval, and whenever many have changed, until asked to stop.
     void saveWhileRunning(std::stop_token stop);
     // Drains the changed nodes and saves them; on failure keeps the error and marks the rows changed
     // again, so that a later save stores them.

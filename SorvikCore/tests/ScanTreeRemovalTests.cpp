@@ -210,6 +210,34 @@ TEST_F(ScanTreeRemoval, DrainsListEachChangedNodeOnce) {
     EXPECT_TRUE(tree.drainDirtyNodes().empty());
 }
 
+// A drain larger than the run it fills under one hold of the lock still gives every changed node
+// once, in the order first changed, with its values at the drain; the count says what waits.
+TEST(ScanTreeDrain, LargeDrainsGiveEachChangedNodeOnceInOrder) {
+    ScanTree tree("/r");
+    std::vector<std::string> names;
+    for (int index = 0; index < 10'000; ++index)
+        names.push_back("f" + std::to_string(index));
+    std::vector<NodeInsertion> entries;
+    for (const auto& name : names)
+        entries.push_back(file(name, 1, 1));
+    const auto inserted = tree.insertListing(listing(NodeID::root, entries));
+    EXPECT_EQ(tree.dirtyNodeCount(), 10'001u);
+    tree.setClassification(inserted[9'000], classified(FileCategory::trash));
+    EXPECT_EQ(tree.dirtyNodeCount(), 10'001u) << "a node changed twice waits once";
+
+    const auto rows = tree.drainDirtyNodes();
+    EXPECT_EQ(tree.dirtyNodeCount(), 0u);
+    ASSERT_EQ(rows.size(), 10'001u);
+    for (std::uint32_t index = 0; index < rows.size(); ++index) {
+        EXPECT_EQ(rows[index].id, index);
+        if (index > 0) {
+            ASSERT_EQ(rows[index].name, names[index - 1]);
+        }
+    }
+    EXPECT_EQ(rows[9'001].classification.category, FileCategory::trash);
+    EXPECT_TRUE(tree.drainDirtyNodes().empty());
+}
+
 TEST_F(ScanTreeRemoval, DrainedRowsPutBackComeInTheNextDrain) {
     tree.removeNode(a);
     const auto failedSave = tree.drainDirtyNodes();

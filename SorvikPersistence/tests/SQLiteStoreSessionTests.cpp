@@ -124,6 +124,37 @@ TEST(SQLiteStoreSessions, SavingNodesReplacesByIdAndKeepsTheOthers) {
     EXPECT_EQ(store.loadNodes(saved.id), (std::vector{node(1), node(2, "changed"), node(3), node(4)}));
 }
 
+// Large batches are inserted many rows per statement: around that size, a later row of the same id
+// still replaces an earlier one, in the batch or stored before, and every other row arrives.
+TEST(SQLiteStoreSessions, BatchesOfEverySizeReplaceInListOrder) {
+    for (const std::uint32_t count : {31u, 32u, 33u, 64u, 70u, 1000u}) {
+        SCOPED_TRACE(count);
+        SQLiteStore store;
+        const auto saved = session(1);
+        store.saveSession(saved);
+        store.saveNodes(std::vector{node(0, "stored"), node(count + 5, "kept")}, saved.id);
+        std::vector<PersistedNode> batch;
+        for (std::uint32_t id = 0; id < count; ++id)
+            batch.push_back(node(id, "n" + std::to_string(id)));
+        batch.push_back(node(count - 1, "last"));
+        store.saveNodes(batch, saved.id);
+
+        auto expected = std::vector(batch.begin(), batch.end() - 1);
+        expected.back() = node(count - 1, "last");
+        expected.push_back(node(count + 5, "kept"));
+        EXPECT_EQ(store.loadNodes(saved.id), expected);
+    }
+}
+
+TEST(SQLiteStoreSessions, NodesWithFarApartIdsLoadInIdOrder) {
+    SQLiteStore store;
+    const auto saved = session(1);
+    store.saveSession(saved);
+    const std::vector rows{node(0), node(7), node(NodeID::absentRawValue - 1)};
+    store.saveNodes(rows, saved.id);
+    EXPECT_EQ(store.loadNodes(saved.id), rows);
+}
+
 TEST(SQLiteStoreSessions, EmptyNodeListStartsNoTransaction) {
     StoreFolder folder;
     SQLiteStore store(folder.path);
@@ -154,6 +185,12 @@ TEST(SQLiteStoreSessions, FailedNodeBatchStoresNoneOfItsRows) {
                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     EXPECT_THROW(store.saveNodes(std::vector{node(1, "after"), node(2), node(3), node(4), node(5)}, saved.id),
                  SQLiteError);
+    EXPECT_EQ(store.loadNodes(saved.id), std::vector{node(1, "before")});
+    // Also when the refused row lies in a later statement of a large batch.
+    std::vector<PersistedNode> large{node(1, "after")};
+    for (std::uint32_t id = 5; id < 200; ++id)
+        large.push_back(node(id == 100 ? 4 : id)); // the fourth statement of 32 rows fails
+    EXPECT_THROW(store.saveNodes(large, saved.id), SQLiteError);
     EXPECT_EQ(store.loadNodes(saved.id), std::vector{node(1, "before")});
 }
 

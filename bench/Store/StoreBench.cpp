@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorvik {
@@ -41,17 +43,25 @@ double plainWalkSeconds() {
     return times[walkRounds / 2];
 }
 
-NodeInsertion folderEntry(std::string name) {
+// An entry only views its name, so the names live as long as the build.
+std::vector<std::string> namesOf(int count, std::string (*name)(int)) {
+    std::vector<std::string> names;
+    for (int index = 0; index < count; ++index)
+        names.push_back(name(index));
+    return names;
+}
+
+NodeInsertion folderEntry(std::string_view name) {
     NodeInsertion entry;
-    entry.name = std::move(name);
+    entry.name = name;
     entry.flags = NodeFlags::directory;
     entry.state = ScanState::pending;
     return entry;
 }
 
-NodeInsertion fileEntry(int index, std::uint64_t identifier) {
+NodeInsertion fileEntry(std::string_view name, int index, std::uint64_t identifier) {
     NodeInsertion entry;
-    entry.name = bench::fileName(index);
+    entry.name = name;
     entry.logicalSize = bench::fileSize(index);
     entry.allocatedSize = (entry.logicalSize + 4095) / 4096 * 4096;
     entry.modified = 700'000'000 + index;
@@ -79,17 +89,20 @@ void buildDrainingInBatches(ScanTree& tree, std::int64_t entriesPerBatch,
         listing.directory = directory;
         return listing;
     };
+    const auto topNames = namesOf(bench::topFolders, bench::topFolderName);
+    const auto folderNames = namesOf(bench::foldersEach, bench::folderName);
+    const auto fileNames = namesOf(bench::filesEach, bench::fileName);
     auto top = listingOf(NodeID::root);
-    for (int index = 0; index < bench::topFolders; ++index)
-        top.entries.push_back(folderEntry(bench::topFolderName(index)));
+    for (const auto& name : topNames)
+        top.entries.push_back(folderEntry(name));
     for (const auto topID : insert(top)) {
         auto folders = listingOf(topID);
-        for (int index = 0; index < bench::foldersEach; ++index)
-            folders.entries.push_back(folderEntry(bench::folderName(index)));
+        for (const auto& name : folderNames)
+            folders.entries.push_back(folderEntry(name));
         for (const auto folderID : insert(folders)) {
             auto files = listingOf(folderID);
             for (int index = 0; index < bench::filesEach; ++index)
-                files.entries.push_back(fileEntry(index, identifier++));
+                files.entries.push_back(fileEntry(fileNames[index], index, identifier++));
             insert(files);
         }
     }
