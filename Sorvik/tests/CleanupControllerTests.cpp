@@ -7,6 +7,7 @@
 #include "SorvikCore/InMemoryCleanupJournalRepository.hpp"
 #include "SorvikCore/PersistedNode.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QSignalSpy>
 #include <filesystem>
@@ -488,6 +489,21 @@ TEST_F(CleanupControllerTest, ARunCutOffByTheLastProcessIsRecoveredAtStart) {
     // The recovered item can be put back like any other.
     waitFor(controller->restore(controller->recovery()->foundInTrash.front()));
     EXPECT_TRUE(exists(path("a.bin")));
+}
+
+TEST(CleanupControllerEnvironmentTest, TheLiveControllerUsesTheEnvironmentsJournalTrashAndProtectedPaths) {
+    FixtureBuilder fixture{"CleanupControllerEnvironment"};
+    ScopedEnvironment variables;
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"})
+        variables.set(name, fixture.path(name));
+    const auto environment = AppEnvironment::live(LaunchOptions{}, ReleaseConfiguration{});
+
+    const CleanupController controller(*environment, std::make_shared<RecordingAnnouncer>());
+
+    EXPECT_EQ(controller.journal(), environment->journalRepository);
+    EXPECT_EQ(controller.trashFolder(), environment->trash->trashFolderURL());
+    EXPECT_EQ(controller.planner().policy().homePath(), environment->classifier->policy().homePath());
+    EXPECT_EQ(controller.planner().policy().systemRoots(), environment->classifier->policy().systemRoots());
 }
 
 } // namespace

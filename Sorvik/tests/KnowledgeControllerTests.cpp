@@ -10,6 +10,7 @@
 #include "SorvikKnowledge/KnowledgePackError.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/KnowledgeFixtures.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QSignalSpy>
 #include <filesystem>
@@ -362,6 +363,29 @@ TEST_F(KnowledgeControllerTest, AnEmptyExportSaysNoneAndAFailedOneKeepsTheOldFil
     controller->exportFeedback(true);
     EXPECT_EQ(controller->lastMessage(), error);
     EXPECT_TRUE(controller->lastMessageIsError());
+}
+
+TEST(KnowledgeControllerEnvironmentTest, TheLiveControllerStartsFromTheEnvironmentsKnowledge) {
+    FixtureBuilder fixture{"KnowledgeControllerEnvironment"};
+    ScopedEnvironment variables;
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS"})
+        variables.set(name, fixture.path(name));
+    ReleaseConfiguration configuration;
+    configuration.version = "7.1";
+    const auto environment = AppEnvironment::live(LaunchOptions{}, configuration);
+
+    const KnowledgeController controller(
+        *environment, [] { return true; }, std::make_shared<ScriptedFilePanel>());
+
+    const auto loaded = environment->loadKnowledge();
+    EXPECT_EQ(controller.base(), loaded.base);
+    EXPECT_EQ(controller.loadFailures(), loaded.failures);
+    EXPECT_EQ(controller.installer(), environment->knowledgeInstaller);
+    EXPECT_EQ(controller.repository(), environment->feedbackRepository);
+    EXPECT_EQ(controller.homeDirectory(), environment->homeDirectory);
+    EXPECT_EQ(controller.applicationVersion(), "7.1");
+    EXPECT_TRUE(controller.feedback().empty());
+    EXPECT_FALSE(controller.lastMessage());
 }
 
 } // namespace
