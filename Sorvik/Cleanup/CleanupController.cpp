@@ -1,0 +1,407 @@
+#include "Sorvik/Cleanup/CleanupController.hpp"
+
+#include "Sorvik/Shell/Background.hpp"
+#include "SorvikCleanup/LiveCleanupFileSystem.hpp"
+#include "SorvikCore/L10n.hpp"
+#include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/SafetyLevel.hpp"
+#include "SorvikCore/SorvikLog.hpp"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <algorithm>
+#include <exception>
+#include <utility>
+#include <variant>
+
+namespace sorvik {
+
+namespace {
+
+// Announcements and messages are English sentences that serve as their own keys.
+QString localized(std::string_view english, const std::vector<FormatArgument>& arguments = {}) {
+    return QString::fromStdString(L10n::format(english, english, arguments));
+}
+
+FormatArgument count(std::size_t number) {
+    return static_cast<std::int64_t>(number);
+}
+
+QFuture<void> ready() {
+    return QtFuture::makeReadyFuture();
+}
+
+std::shared_ptr<QPromise<void>> started() {
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    return promise;
+}
+
+struct History {
+    std::vector<CleanupOperation> operations;
+    std::map<Uuid, std::vector<CleanupJournalEntry>> entries;
+};
+
+History readHistory(CleanupJournalRepository& journal) {
+    History history;
+    try {
+        history.operations = journal.recentOperations(CleanupController::historyLimit);
+    } catch (const std::exception& error) {
+        SorvikLog::persistence.error(std::string("Reading the cleanup history failed: ") + error.what());
+    }
+    const auto loaded = std::min(history.operations.size(), CleanupController::historyEntriesLimit);
+    for (std::size_t index = 0; index < loaded; ++index) {
+        const auto& id = history.operations[index].id;
+        auto& entries = history.entries[id];
+        try {
+            entries = journal.entriesForOperation(id);
+        } catch (const std::exception& error) {
+            SorvikLog::persistence.error(std::string("Reading a cleanup's entries failed: ") + error.what());
+        }
+    }
+    return history;
+}
+
+} // namespace
+
+CleanupController::CleanupController(const AppEnvironment& environment, std::shared_ptr<Announcer> announcer,
+                                     QObject* parent)
+    : CleanupController(environment.classifier->policy(), environment.trash, environment.journalRepository,
+                        std::move(announcer), parent) {}
+
+CleanupController::CleanupController(const ProtectedPathPolicy& policy, std::shared_ptr<TrashService> trash,
+                                     std::shared_ptr<CleanupJournalRepository> journal,
+                                     std::shared_ptr<Announcer> announcer, QObject* parent)
+    : QObject(parent), planner_(policy, std::make_shared<LiveCleanupFileSystem>()),
+      coordinator_(std::make_shared<CleanupCoordinator>(planner_, trash, journal)), journal_(journal),
+      trashFolder_(trash->trashFolderURL()), announcer_(std::move(announcer)) {}
+
+void CleanupController::addCandidate(const CleanupCandidate& candidate, const ScanTree* tree,
+                                     std::string_view scanRootPath,
+                                     std::optional<std::int64_t> duplicateCopyCount) {
+    if (containsPath(candidate.url()) || candidate.safetyLevel() == SafetyLevel::protected_)
+        return;
+    std::optional<std::uint64_t> expected;
+    if (const auto node = candidate.nodeID(); node && tree)
+        expected = tree->read([&](const ScanTreeReader& reader) -> std::optional<std::uint64_t> {
+            if (!reader.contains(*node))
+                return std::nullopt;
+            return reader.fileIdentifier(*node);
+        });
+    auto requests = requests_;
+    requests.emplace_back(candidate, expected, scanRootPath, candidate.duplicateGroupID(),
+                          duplicateCopyCount);
+    setRequests(std::move(requests));
+    reviewChanged();
+    rebuildPlan();
+}
+
+bool CleanupController::containsPath(std::string_view path) const {
+    const auto target = PathUtilities::normalize(path);
+    return std::any_of(requests_.begin(), requests_.end(),
+                       [&](const CleanupRequestItem& request) { return request.path() == target; });
+}
+
+void CleanupController::removePath(std::string_view path) {
+    removeRequests({PathUtilities::normalize(path)});
+    reviewChanged();
+    rebuildPlan();
+}
+
+void CleanupController::clear() {
+    setRequests({});
+    confirmedHighRiskIDs_.clear();
+    emit confirmedHighRiskIDsChanged();
+    reviewChanged();
+    rebuildPlan();
+}
+
+void CleanupController::rebuildPlan() {
+    if (requests_.empty())
+        setPlan(std::nullopt);
+    else
+        setPlan(planner_.plan(requests_, confirmedHighRiskIDs_));
+}
+
+QFuture<void> CleanupController::runDryRun() {
+    rebuildPlan();
+    if (!plan_)
+        return ready();
+    auto promise = started();
+    auto future = promise->future();
+    const auto planned = plan_->items.size();
+    runInBackground(
+        this,
+        [coordinator = coordinator_, plan = *plan_, confirmed = confirmedHighRiskIDs_] {
+            return coordinator->execute(plan, true, confirmed, [](std::size_t, std::size_t) {});
+        },
+        [this, promise, planned, revision = reviewRevision_](CleanupReport report) {
+            // A rehearsal of a review that has changed since says nothing about the current one.
+            if (revision == reviewRevision_) {
+                setDryRunReport(std::move(report));
+                announce(
+                    localized("Dry run finished. %ld items would be moved to the Trash.", {count(planned)}));
+            }
+            loadHistoryThen([promise] { promise->finish(); });
+        });
+    return future;
+}
+
+QFuture<void> CleanupController::execute() {
+    rebuildPlan();
+    if (!isConfirmed_ || !plan_ || plan_->items.empty() || isExecuting_)
+        return ready();
+    setIsExecuting(true);
+    setExecutionProgress(ExecutionProgress{0, plan_->items.size()});
+    auto promise = started();
+    auto future = promise->future();
+    runInBackground(
+        this,
+        [coordinator = coordinator_, plan = *plan_, confirmed = confirmedHighRiskIDs_,
+         progress = progressReporter()] { return coordinator->execute(plan, false, confirmed, progress); },
+        [this, promise](CleanupReport report) {
+            finishRun(std::move(report));
+            loadHistoryThen([promise] { promise->finish(); });
+        });
+    return future;
+}
+
+void CleanupController::finishRun(CleanupReport report) {
+    std::vector<std::string> moved;
+    for (const auto& entry : report.moved)
+        moved.push_back(entry.originalPath);
+    std::set<std::string> removed(moved.begin(), moved.end());
+    for (const auto& skipped : report.plannedSkips)
+        if (skipped.reason.which() == CleanupSkipReason::Case::notFound)
+            removed.insert(skipped.request.path());
+    const auto movedCount = report.moved.size();
+    const auto failedCount = report.failed.size();
+
+    setLastReport(std::move(report));
+    setIsExecuting(false);
+    setExecutionProgress(std::nullopt);
+    setConfirmed(false);
+    setDryRunReport(std::nullopt);
+    removeRequests(removed);
+    rebuildPlan();
+    emit itemsRemoved(moved);
+    announce(localized("%ld items moved to the Trash. %ld failed.", {count(movedCount), count(failedCount)}));
+}
+
+CleanupCoordinator::Progress CleanupController::progressReporter() {
+    // Called on the coordinator's thread: the controller is touched only on the main thread, and
+    // only while it exists.
+    return [receiver = QPointer<CleanupController>(this)](std::size_t completed, std::size_t total) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [receiver, completed, total] {
+                if (receiver)
+                    receiver->reportProgress(completed, total);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void CleanupController::reportProgress(std::size_t completed, std::size_t total) {
+    setExecutionProgress(ExecutionProgress{completed, total});
+}
+
+QFuture<void> CleanupController::restore(const CleanupJournalEntry& entry) {
+    auto promise = started();
+    auto future = promise->future();
+    restoreThen(entry, [promise] { promise->finish(); });
+    return future;
+}
+
+void CleanupController::restoreThen(const CleanupJournalEntry& entry, Done done) {
+    runInBackground(
+        this, [coordinator = coordinator_, entry] { return coordinator->restore(entry); },
+        [this, id = entry.id, done = std::move(done)](CleanupCoordinator::RestoreResult result) {
+            if (const auto* error = std::get_if<TrashServiceError>(&result)) {
+                setRestoreMessage(id, QString::fromStdString(error->errorDescription()));
+            } else {
+                setRestoreMessage(id, localized("Restored to its original location."));
+                emit itemsRestored();
+            }
+            loadHistoryThen([this, done] {
+                refreshLastReport();
+                done();
+            });
+        });
+}
+
+QFuture<void> CleanupController::undoCleanup(const CleanupReport& report) {
+    auto inTrash = std::make_shared<std::vector<CleanupJournalEntry>>();
+    for (const auto& entry : report.moved)
+        if (entry.status == CleanupEntryStatus::movedToTrash)
+            inTrash->push_back(entry);
+    if (inTrash->empty())
+        return ready();
+    auto promise = started();
+    auto future = promise->future();
+    restoreEach(std::move(inTrash), 0, promise);
+    return future;
+}
+
+void CleanupController::restoreEach(std::shared_ptr<const std::vector<CleanupJournalEntry>> entries,
+                                    std::size_t index, Promise promise) {
+    if (index == entries->size()) {
+        promise->finish();
+        return;
+    }
+    const auto& entry = (*entries)[index];
+    restoreThen(entry, [this, entries, index, promise] { restoreEach(entries, index + 1, promise); });
+}
+
+void CleanupController::refreshLastReport() {
+    if (!lastReport_)
+        return;
+    const auto listed = entriesByOperation_.find(lastReport_->operation.id);
+    if (listed == entriesByOperation_.end())
+        return;
+    auto refreshed = *lastReport_;
+    for (auto& entry : refreshed.moved) {
+        const auto& current = listed->second;
+        const auto found =
+            std::find_if(current.begin(), current.end(),
+                         [&](const CleanupJournalEntry& stored) { return stored.id == entry.id; });
+        if (found != current.end())
+            entry = *found;
+    }
+    setLastReport(std::move(refreshed));
+}
+
+QFuture<void> CleanupController::reloadHistory() {
+    auto promise = started();
+    auto future = promise->future();
+    loadHistoryThen([promise] { promise->finish(); });
+    return future;
+}
+
+void CleanupController::loadHistoryThen(Done done) {
+    const auto load = ++historyLoad_;
+    runInBackground(
+        this, [journal = journal_] { return readHistory(*journal); },
+        [this, load, done = std::move(done)](History history) {
+            // Loads may overlap; an earlier one finishing last would show an older journal.
+            if (load == historyLoad_) {
+                setOperations(std::move(history.operations));
+                setEntriesByOperation(std::move(history.entries));
+            }
+            done();
+        });
+}
+
+QFuture<void> CleanupController::recoverInterruptedOperations() {
+    auto promise = started();
+    auto future = promise->future();
+    runInBackground(
+        this, [coordinator = coordinator_] { return coordinator->recoverInterruptedOperations(); },
+        [this, promise](JournalRecoveryReport report) {
+            setRecovery(report.isEmpty() ? std::nullopt : std::optional(std::move(report)));
+            promise->finish();
+        });
+    return future;
+}
+
+void CleanupController::removeRequests(const std::set<std::string>& paths) {
+    auto requests = requests_;
+    std::erase_if(requests,
+                  [&](const CleanupRequestItem& request) { return paths.contains(request.path()); });
+    setRequests(std::move(requests));
+    for (const auto& path : paths)
+        confirmedHighRiskIDs_.erase(path);
+    emit confirmedHighRiskIDsChanged();
+}
+
+void CleanupController::reviewChanged() {
+    ++reviewRevision_;
+    setDryRunReport(std::nullopt);
+    setConfirmed(false);
+}
+
+void CleanupController::announce(const QString& message) {
+    announcer_->announce(message);
+}
+
+void CleanupController::setRequests(std::vector<CleanupRequestItem> requests) {
+    // Changes made by the review itself always notify.
+    requests_ = std::move(requests);
+    emit requestsChanged();
+}
+
+void CleanupController::setConfirmedHighRiskIDs(std::set<std::string> ids) {
+    if (ids != confirmedHighRiskIDs_) {
+        confirmedHighRiskIDs_ = std::move(ids);
+        emit confirmedHighRiskIDsChanged();
+    }
+    rebuildPlan();
+}
+
+void CleanupController::setPlan(std::optional<CleanupPlan> plan) {
+    if (plan == plan_)
+        return;
+    plan_ = std::move(plan);
+    emit planChanged();
+}
+
+void CleanupController::setDryRunReport(std::optional<CleanupReport> report) {
+    if (report == dryRunReport_)
+        return;
+    dryRunReport_ = std::move(report);
+    emit dryRunReportChanged();
+}
+
+void CleanupController::setLastReport(std::optional<CleanupReport> report) {
+    if (report == lastReport_)
+        return;
+    lastReport_ = std::move(report);
+    emit lastReportChanged();
+}
+
+void CleanupController::setIsExecuting(bool executing) {
+    if (executing == isExecuting_)
+        return;
+    isExecuting_ = executing;
+    emit isExecutingChanged();
+}
+
+void CleanupController::setExecutionProgress(std::optional<ExecutionProgress> progress) {
+    executionProgress_ = progress;
+    emit executionProgressChanged();
+}
+
+void CleanupController::setRecovery(std::optional<JournalRecoveryReport> report) {
+    if (report == recovery_)
+        return;
+    recovery_ = std::move(report);
+    emit recoveryChanged();
+}
+
+void CleanupController::setOperations(std::vector<CleanupOperation> operations) {
+    if (operations == operations_)
+        return;
+    operations_ = std::move(operations);
+    emit operationsChanged();
+}
+
+void CleanupController::setEntriesByOperation(std::map<Uuid, std::vector<CleanupJournalEntry>> entries) {
+    if (entries == entriesByOperation_)
+        return;
+    entriesByOperation_ = std::move(entries);
+    emit entriesByOperationChanged();
+}
+
+void CleanupController::setRestoreMessage(const Uuid& id, QString message) {
+    restoreMessages_[id] = std::move(message);
+    emit restoreMessagesChanged();
+}
+
+void CleanupController::setConfirmed(bool confirmed) {
+    if (confirmed == isConfirmed_)
+        return;
+    isConfirmed_ = confirmed;
+    emit isConfirmedChanged();
+}
+
+} // namespace sorvik
