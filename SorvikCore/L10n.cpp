@@ -62,11 +62,11 @@ std::optional<std::string> fill(std::string_view format, const std::vector<Forma
                 return std::nullopt;
             out += std::get<std::string>(arguments[next++]);
             i += 1;
-        } else if (rest.starts_with("ld")) {
+        } else if (rest.starts_with("ld") || rest.starts_with("lld")) {
             if (next >= arguments.size() || !std::holds_alternative<std::int64_t>(arguments[next]))
                 return std::nullopt;
             out += std::to_string(std::get<std::int64_t>(arguments[next++]));
-            i += 2;
+            i += rest.starts_with("lld") ? 3 : 2;
         } else {
             return std::nullopt;
         }

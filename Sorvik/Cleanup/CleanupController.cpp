@@ -140,7 +140,7 @@ QFuture<void> CleanupController::runDryRun() {
             if (revision == reviewRevision_) {
                 setDryRunReport(std::move(report));
                 announce(
-                    localized("Dry run finished. %ld items would be moved to the Trash.", {count(planned)}));
+                    localized("Dry run finished. %lld items would be moved to the Trash.", {count(planned)}));
             }
             loadHistoryThen([promise] { promise->finish(); });
         });
@@ -185,7 +185,7 @@ void CleanupController::finishRun(CleanupReport report) {
     removeRequests(removed);
     rebuildPlan();
     emit itemsRemoved(moved);
-    announce(localized("%ld items moved to the Trash. %ld failed.", {count(movedCount), count(failedCount)}));
+    announce(localized("%lld items moved to the Trash. %lld failed.", {count(movedCount), count(failedCount)}));
 }
 
 CleanupCoordinator::Progress CleanupController::progressReporter() {

@@ -94,7 +94,7 @@ void KnowledgeController::installPack(const std::string& path) {
     }
     // The loader checks the installed file again and decides what is used.
     reload();
-    setMessage(localized("Installed knowledge pack version %ld with %ld entries.",
+    setMessage(localized("Installed knowledge pack version %lld with %lld entries.",
                          {installed.version, installed.entryCount}),
                false);
 }
@@ -173,7 +173,7 @@ void KnowledgeController::exportFeedback(bool sharingEnabled) {
         setMessage(text(error.what()), true);
         return;
     }
-    setMessage(localized("Exported %ld feedback entries. Nothing was sent anywhere.",
+    setMessage(localized("Exported %lld feedback entries. Nothing was sent anywhere.",
                          {static_cast<std::int64_t>(feedback_.size())}),
                false);
 }
