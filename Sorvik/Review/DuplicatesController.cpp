@@ -118,7 +118,7 @@ QFuture<void> DuplicatesController::start(std::shared_ptr<const ScanTree> tree,
             if (run != run_)
                 return;
             // A cancelled run that completed anyway belongs to a scan the user has moved on from.
-            if (!task_ || task_->stop_requested() || std::holds_alternative<Cancelled>(outcome)) {
+            if (!task_ || std::holds_alternative<Cancelled>(outcome)) {
                 setPhase(Phase::idle());
             } else if (const auto* failure = std::get_if<QString>(&outcome)) {
                 setPhase(Phase::failed(*failure));
