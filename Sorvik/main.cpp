@@ -1,5 +1,6 @@
 // Starts Sorvik: the environment (one instance per user), the model and the main window.
 #include "Sorvik/Shell/AccessibilityAnnouncer.hpp"
+#include "Sorvik/Shell/FileDialogFilePanel.hpp"
 #include "Sorvik/Shell/FileDialogFolderPanel.hpp"
 #include "Sorvik/Shell/SorvikApp.hpp"
 
@@ -30,7 +31,8 @@ int main(int argc, char* argv[]) {
     }
 
     sorvik::SorvikApp app(std::move(environment), std::make_shared<sorvik::AccessibilityAnnouncer>(),
-                          std::make_shared<sorvik::FileDialogFolderPanel>());
+                          std::make_shared<sorvik::FileDialogFolderPanel>(),
+                          std::make_shared<sorvik::FileDialogFilePanel>());
     app.openWindow("main");
     // The start-up check of the build: quit after the first turn of the loop, failing when the
     // window did not show.

@@ -31,12 +31,6 @@ QFuture<void> ready() {
     return QtFuture::makeReadyFuture();
 }
 
-std::shared_ptr<QPromise<void>> started() {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    return promise;
-}
-
 struct History {
     std::vector<CleanupOperation> operations;
     std::map<Uuid, std::vector<CleanupJournalEntry>> entries;
@@ -127,7 +121,7 @@ QFuture<void> CleanupController::runDryRun() {
     rebuildPlan();
     if (!plan_)
         return ready();
-    auto promise = started();
+    auto promise = startedPromise();
     auto future = promise->future();
     const auto planned = plan_->items.size();
     runInBackground(
@@ -153,7 +147,7 @@ QFuture<void> CleanupController::execute() {
         return ready();
     setIsExecuting(true);
     setExecutionProgress(ExecutionProgress{0, plan_->items.size()});
-    auto promise = started();
+    auto promise = startedPromise();
     auto future = promise->future();
     runInBackground(
         this,
@@ -185,7 +179,8 @@ void CleanupController::finishRun(CleanupReport report) {
     removeRequests(removed);
     rebuildPlan();
     emit itemsRemoved(moved);
-    announce(localized("%lld items moved to the Trash. %lld failed.", {count(movedCount), count(failedCount)}));
+    announce(
+        localized("%lld items moved to the Trash. %lld failed.", {count(movedCount), count(failedCount)}));
 }
 
 CleanupCoordinator::Progress CleanupController::progressReporter() {
@@ -207,7 +202,7 @@ void CleanupController::reportProgress(std::size_t completed, std::size_t total)
 }
 
 QFuture<void> CleanupController::restore(const CleanupJournalEntry& entry) {
-    auto promise = started();
+    auto promise = startedPromise();
     auto future = promise->future();
     restoreThen(entry, [promise] { promise->finish(); });
     return future;
@@ -237,7 +232,7 @@ QFuture<void> CleanupController::undoCleanup(const CleanupReport& report) {
             inTrash->push_back(entry);
     if (inTrash->empty())
         return ready();
-    auto promise = started();
+    auto promise = startedPromise();
     auto future = promise->future();
     restoreEach(std::move(inTrash), 0, promise);
     return future;
@@ -272,7 +267,7 @@ void CleanupController::refreshLastReport() {
 }
 
 QFuture<void> CleanupController::reloadHistory() {
-    auto promise = started();
+    auto promise = startedPromise();
     auto future = promise->future();
     loadHistoryThen([promise] { promise->finish(); });
     return future;
@@ -293,7 +288,7 @@ void CleanupController::loadHistoryThen(Done done) {
 }
 
 QFuture<void> CleanupController::recoverInterruptedOperations() {
-    auto promise = started();
+    auto promise = startedPromise();
     auto future = promise->future();
     runInBackground(
         this, [coordinator = coordinator_] { return coordinator->recoverInterruptedOperations(); },

@@ -28,6 +28,15 @@ QString text(const std::string& description) {
     return QString::fromStdString(description);
 }
 
+std::optional<std::vector<ClassificationFeedback>> readFeedback(FeedbackRepository& repository) {
+    try {
+        return repository.allFeedback();
+    } catch (const std::exception& error) {
+        SorvikLog::persistence.error(std::string("Reading feedback failed: ") + error.what());
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 KnowledgeController::KnowledgeController(KnowledgeLoadReport initial, KnowledgeTrustPolicy trust,
@@ -129,6 +138,15 @@ std::optional<FeedbackVerdict> KnowledgeController::feedbackVerdict(std::string_
     return std::nullopt;
 }
 
+QFuture<void> KnowledgeController::loadFeedback() {
+    return runInBackground(
+        this, [repository = repository_] { return readFeedback(*repository); },
+        [this](std::optional<std::vector<ClassificationFeedback>> stored) {
+            if (stored)
+                setFeedback(std::move(*stored));
+        });
+}
+
 QFuture<void> KnowledgeController::removeAllFeedback() {
     return runInBackground(
         this,
@@ -138,12 +156,7 @@ QFuture<void> KnowledgeController::removeAllFeedback() {
             } catch (const std::exception& error) {
                 SorvikLog::persistence.error(std::string("Deleting all feedback failed: ") + error.what());
             }
-            try {
-                return repository->allFeedback();
-            } catch (const std::exception& error) {
-                SorvikLog::persistence.error(std::string("Reading feedback failed: ") + error.what());
-                return std::nullopt;
-            }
+            return readFeedback(*repository);
         },
         [this](std::optional<std::vector<ClassificationFeedback>> stored) {
             if (stored)

@@ -9,8 +9,8 @@
 // is ever sent anywhere.
 #pragma once
 
-#include "Sorvik/Knowledge/FilePanel.hpp"
 #include "Sorvik/Shell/AppEnvironment.hpp"
+#include "Sorvik/Shell/FilePanel.hpp"
 #include "SorvikCore/ClassificationFeedback.hpp"
 #include "SorvikCore/FeedbackRepository.hpp"
 #include "SorvikCore/FeedbackVerdict.hpp"
@@ -88,6 +88,8 @@ public:
     void useBuiltInKnowledge();
     // The user's latest verdict for the path's generic pattern; none without one.
     std::optional<FeedbackVerdict> feedbackVerdict(std::string_view path) const;
+    // Reads the stored verdicts; a failed read keeps the list as it is.
+    QFuture<void> loadFeedback();
     // Deletes every stored verdict, then reads the list again. A failed deletion is dropped.
     QFuture<void> removeAllFeedback();
     // Writes the anonymous feedback file where the user chooses, only when sharing is switched on.

@@ -42,7 +42,7 @@ std::vector<Evidence> evidence(const DuplicateCopy& copy, const DuplicateGroup& 
     std::vector<Evidence> lines;
     lines.push_back(
         {Evidence::Kind::heuristic,
-         localized("Byte-for-byte identical to %ld other copies (SHA-256 %@\u2026).",
+         localized("Byte-for-byte identical to %lld other copies (SHA-256 %@\u2026).",
                    {static_cast<std::int64_t>(others.size()), group.id.substr(0, quotedHashLength)}),
          0.1, 0});
     for (std::size_t i = 0; i < std::min(others.size(), listedCopies); ++i)
@@ -128,7 +128,7 @@ QFuture<void> DuplicatesController::start(std::shared_ptr<const ScanTree> tree,
                 setGroups(std::move(found));
                 setPhase(Phase::finished());
                 announcer_->announce(QString::fromStdString(
-                    localized("Duplicate analysis finished. %ld groups found.", {count})));
+                    localized("Duplicate analysis finished. %lld groups found.", {count})));
             }
         });
 }

@@ -134,7 +134,7 @@ void UninstallController::assess(const InstalledApplication& application, Promis
             setSelection(std::move(ticked));
             setIsAssessing(false);
             announcer_->announce(QString::fromStdString(
-                L10n::format("%ld items belong to %@.", "%ld items belong to %@.", {count, name})));
+                L10n::format("%lld items belong to %@.", "%lld items belong to %@.", {count, name})));
             done->finish();
         });
 }

@@ -27,12 +27,6 @@ QFuture<void> ready() {
     return QtFuture::makeReadyFuture();
 }
 
-std::shared_ptr<QPromise<void>> started() {
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    return promise;
-}
-
 // What preparing a scan gives: its run, or the text of the failure.
 using Preparation = std::variant<std::shared_ptr<ScanRun>, QString>;
 
@@ -79,7 +73,7 @@ ScanController::~ScanController() {
 }
 
 QFuture<void> ScanController::restoreLastSession() {
-    auto promise = started();
+    auto promise = startedPromise();
     auto future = promise->future();
     runInBackground(
         this,
@@ -125,7 +119,7 @@ QFuture<void> ScanController::startScan(const ScanScope& scope) {
     setPersistenceWarning(std::nullopt);
     announce(localized("Scanning %@", {scope.displayName}));
 
-    auto promise = started();
+    auto promise = startedPromise();
     auto future = promise->future();
     runInBackground(
         this,
@@ -175,7 +169,7 @@ QFuture<void> ScanController::rescanFolder(NodeID id) {
     setCurrentRun(run);
     setIsRescanning(true);
     setPhase(Phase::scanning());
-    auto promise = started();
+    auto promise = startedPromise();
     auto future = promise->future();
     runPrepared(run, false, promise);
     return future;

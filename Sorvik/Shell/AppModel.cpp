@@ -1,21 +1,16 @@
 #include "Sorvik/Shell/AppModel.hpp"
 
 #include "Sorvik/Shell/Background.hpp"
-#include "SorvikCore/L10n.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikScanner/PermissionError.hpp"
+
+#include <algorithm>
+#include <filesystem>
 
 namespace sorvik {
 
 namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
-
-QString formatted(std::string_view english, const std::string& argument) {
-    return QString::fromStdString(L10n::format(english, english, {argument}));
-}
 
 // A volume's own folder: "/Volumes/<name>" and nothing below it.
 bool isVolumeRoot(std::string_view path) {
@@ -31,13 +26,23 @@ bool isVolumeRoot(std::string_view path) {
 } // namespace
 
 AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer> announcer,
-                   std::shared_ptr<FolderPanel> panel, QObject* parent)
+                   std::shared_ptr<FolderPanel> panel, std::shared_ptr<FilePanel> filePanel, QObject* parent)
     : QObject(parent), environment_(environment), panel_(panel), settings_(environment.settingsRepository),
       selectedScopeKind_(settings_.settings().lastScopeKind),
       links_(environment.configuration, environment.workspace), banners_(announcer),
       permissions_(environment.permissionManager, environment.workspace, std::move(panel)),
-      scan_(environment, std::move(announcer)) {
+      scan_(environment, announcer), suggestions_(*environment.classifier, environment.inventory),
+      cleanup_(environment, announcer),
+      duplicates_(environment.hashCache, environment.classifier->catalog(), announcer),
+      uninstall_(environment, announcer),
+      knowledge_(
+          environment, [this] { return settings_.settings().intelligence.knowledgeBaseEnabled; },
+          std::move(filePanel)) {
+    // The model receives these signals, so they stop reaching it once it is gone.
     connect(&scan_, &ScanController::resultsChanged, this, &AppModel::scanResultsChanged);
+    connect(&cleanup_, &CleanupController::itemsRemoved, this, &AppModel::itemsRemovedByCleanup);
+    connect(&cleanup_, &CleanupController::itemsRestored, this, &AppModel::itemsRestored);
+    applyKnowledgeRefiner();
 }
 
 void AppModel::setSection(AppSection section) {
@@ -84,7 +89,20 @@ QFuture<void> AppModel::start() {
     // Builds the inventory's snapshot before its first real use; the answer itself is not needed.
     runInBackground(
         this, [inventory = environment_.inventory] { inventory->installedApplicationNames(); }, [] {});
-    return scan_.restoreLastSession();
+    return runInOrder(this, {[this] { return knowledge_.loadFeedback(); },
+                             [this] {
+                                 applyKnowledgeRefiner();
+                                 return cleanup_.recoverInterruptedOperations();
+                             },
+                             [this] { return cleanup_.reloadHistory(); },
+                             [this] { return scan_.restoreLastSession(); }});
+}
+
+void AppModel::applyKnowledgeRefiner() {
+    // One provider for all of them, so their verdicts agree.
+    const std::shared_ptr<const ClassificationRefiner> refiner = knowledge_.makeProvider();
+    suggestions_.setRefiner(refiner);
+    uninstall_.setRefiner(refiner);
 }
 
 bool AppModel::shouldShowSupportCard() const {
@@ -170,10 +188,27 @@ void AppModel::performScan(const ScanScope& scope) {
         requestAccess(scope);
         return;
     }
+    resetResults();
+    clearReviewOfOtherRoots(scope);
     // These two sections show results that the new scan replaces.
     if (section_ == AppSection::suggestions || section_ == AppSection::review)
         setSection(AppSection::overview);
     scan_.startScan(scope);
+}
+
+void AppModel::resetResults() {
+    // Without groups, the stopped analysis settles as idle.
+    duplicates_.setGroups({});
+    duplicates_.cancel();
+    suggestions_.setDuplicateCandidates({});
+}
+
+void AppModel::clearReviewOfOtherRoots(const ScanScope& scope) {
+    const auto root = scope.normalizedRootPath();
+    if (std::ranges::any_of(cleanup_.requests(), [&](const CleanupRequestItem& request) {
+            return request.scanRootPath() != root;
+        }))
+        cleanup_.clear();
 }
 
 void AppModel::grantAccess(AccessRequest request) {
@@ -193,6 +228,11 @@ void AppModel::rescanFolder(NodeID id) {
     scan_.rescanFolder(id);
 }
 
+void AppModel::grantHomeAccessForUninstall() {
+    if (permissions_.requestAccess(environment_.homeDirectory, std::nullopt))
+        uninstall_.reload();
+}
+
 void AppModel::scanResultsChanged() {
     if (const auto& session = scan_.session()) {
         try {
@@ -201,10 +241,57 @@ void AppModel::scanResultsChanged() {
             // Access only helps the screens that read the disk; they report their own failures.
         }
     }
+    // While a scan runs its tree changes underneath; the suggestions wait for the finished one.
+    if (!scan_.phase().isScanning())
+        suggestions_.rebuild(scan_.tree(), settings_.settings());
+}
+
+void AppModel::itemsRemovedByCleanup(const std::vector<std::string>& paths) {
+    scan_.removePaths(paths);
+    suggestions_.removePaths({paths.begin(), paths.end()});
 }
 
 void AppModel::itemsRestored() {
     banners_.show(localized("Restored. Rescan the folder to update sizes."), "arrow.uturn.backward.circle");
+}
+
+void AppModel::addToReview(const CleanupCandidate& candidate,
+                           std::optional<std::int64_t> duplicateCopyCount) {
+    const auto& session = scan_.session();
+    if (!session)
+        return;
+    if (candidate.safetyLevel() == SafetyLevel::protected_) {
+        banners_.show(localized("Protected items cannot be added to a cleanup review."), "lock.shield");
+        return;
+    }
+    cleanup_.addCandidate(candidate, scan_.tree().get(), session->scope.normalizedRootPath(),
+                          duplicateCopyCount);
+    banners_.show(localized("Added “%@” to the cleanup review.", {candidate.name()}), "checklist");
+}
+
+std::int64_t AppModel::addUninstallItemsToReview(const std::vector<UninstallItem>& items) {
+    const auto home = PathUtilities::normalize(environment_.homeDirectory);
+    try {
+        permissions_.beginAccess(environment_.homeDirectory);
+    } catch (const PermissionError&) {
+        // The plan checks each item itself.
+    }
+    std::int64_t added = 0;
+    for (const auto& item : items) {
+        const auto path = PathUtilities::normalize(item.leftover.url);
+        if (item.safetyLevel() == SafetyLevel::protected_ || cleanup_.containsPath(path))
+            continue;
+        const auto scanRoot = PathUtilities::isStrictlyInside(path, home)
+                                  ? home
+                                  : std::filesystem::path(path).parent_path().string();
+        cleanup_.addCandidate(item.cleanupCandidate(), nullptr, scanRoot);
+        ++added;
+    }
+    if (added > 0) {
+        setSection(AppSection::review);
+        banners_.show(localized("Added %lld items to the cleanup review.", {added}), "checklist");
+    }
+    return added;
 }
 
 void AppModel::excludeFromFutureScans(std::string_view path) {
@@ -213,8 +300,24 @@ void AppModel::excludeFromFutureScans(std::string_view path) {
         return;
     }
     banners_.show(
-        formatted("“%@” will be skipped in future scans.", std::string(PathUtilities::lastComponent(path))),
+        localized("“%@” will be skipped in future scans.", {std::string(PathUtilities::lastComponent(path))}),
         "eye.slash");
+}
+
+void AppModel::startDuplicateScan() {
+    if (const auto& tree = scan_.tree())
+        duplicates_.start(tree, settings_.settings().duplicateOptions);
+}
+
+void AppModel::sendDuplicatesToSuggestions() {
+    std::vector<CleanupCandidate> candidates;
+    for (const auto& group : duplicates_.groups()) {
+        const auto keeper = DuplicatesController::keeper(group);
+        for (const auto& copy : group.copies)
+            if (!keeper || copy.url != keeper->url)
+                candidates.push_back(DuplicatesController::makeCandidate(copy, group));
+    }
+    suggestions_.setDuplicateCandidates(std::move(candidates));
 }
 
 } // namespace sorvik

@@ -4,26 +4,36 @@
 // needs a grant, and keeps the screens in step with new results. Lives on the main thread.
 #pragma once
 
+#include "Sorvik/Cleanup/CleanupController.hpp"
+#include "Sorvik/Knowledge/KnowledgeController.hpp"
+#include "Sorvik/Review/DuplicatesController.hpp"
+#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Review/UninstallController.hpp"
 #include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Shell/AccessRequest.hpp"
 #include "Sorvik/Shell/Announcer.hpp"
 #include "Sorvik/Shell/AppEnvironment.hpp"
 #include "Sorvik/Shell/AppSection.hpp"
 #include "Sorvik/Shell/BannerCenter.hpp"
+#include "Sorvik/Shell/FilePanel.hpp"
 #include "Sorvik/Shell/FolderPanel.hpp"
 #include "Sorvik/Shell/LinkController.hpp"
 #include "Sorvik/Shell/PermissionsController.hpp"
 #include "Sorvik/Shell/SettingsStore.hpp"
+#include "SorvikCore/CleanupCandidate.hpp"
 #include "SorvikCore/NodeID.hpp"
 #include "SorvikCore/ScanScope.hpp"
 #include "SorvikCore/ScanScopeKind.hpp"
+#include "SorvikUninstall/UninstallItem.hpp"
 
 #include <QFuture>
 #include <QObject>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvik {
 
@@ -31,9 +41,11 @@ class AppModel final : public QObject {
     Q_OBJECT
 
 public:
-    // `panel` asks the user for folders: the one to scan, and the one to grant.
+    // `panel` asks the user for folders: the one to scan, and the one to grant; `filePanel` for a
+    // knowledge pack to install and where to export feedback.
     AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer> announcer,
-             std::shared_ptr<FolderPanel> panel, QObject* parent = nullptr);
+             std::shared_ptr<FolderPanel> panel, std::shared_ptr<FilePanel> filePanel,
+             QObject* parent = nullptr);
 
     AppSection section() const { return section_; }
     void setSection(AppSection section);
@@ -54,10 +66,20 @@ public:
     BannerCenter& banners() { return banners_; }
     PermissionsController& permissions() { return permissions_; }
     ScanController& scan() { return scan_; }
+    const ScanController& scan() const { return scan_; }
+    SuggestionsController& suggestions() { return suggestions_; }
+    CleanupController& cleanup() { return cleanup_; }
+    DuplicatesController& duplicates() { return duplicates_; }
+    UninstallController& uninstall() { return uninstall_; }
+    KnowledgeController& knowledge() { return knowledge_; }
 
     // The start-up sequence, once per model: permissions and the application inventory are read in
-    // the background, and the newest stored scan is restored. The future finishes after the restore.
+    // the background; then, in order, the stored feedback joins the knowledge, cut-off cleanups are
+    // recovered, the history is read and the newest stored scan is restored. The future finishes
+    // after the restore.
     QFuture<void> start();
+    // Hands the knowledge provider, or none, to every controller that refines verdicts.
+    void applyKnowledgeRefiner();
     bool shouldShowSupportCard() const;
 
     // The scope of a kind from the settings; none for kinds without a default root.
@@ -77,11 +99,23 @@ public:
     // Taken by value: the sheet usually passes the pending request, which this clears.
     void grantAccess(AccessRequest request);
     void rescanFolder(NodeID id);
+    // Asks for access to the home folder, then lists the applications again.
+    void grantHomeAccessForUninstall();
 
     // The scan controller has a new, finished or restored result.
     void scanResultsChanged();
+    // A cleanup moved these paths to the Trash.
+    void itemsRemovedByCleanup(const std::vector<std::string>& paths);
     void itemsRestored();
+    // Adds the candidate to the cleanup review, unless it is protected, and says so in a banner.
+    // Needs a current scan session.
+    void addToReview(const CleanupCandidate& candidate, std::optional<std::int64_t> duplicateCopyCount);
+    // Adds the items that are neither protected nor already under review, and returns how many.
+    std::int64_t addUninstallItemsToReview(const std::vector<UninstallItem>& items);
     void excludeFromFutureScans(std::string_view path);
+    void startDuplicateScan();
+    // Every copy but the one to keep of each duplicate group becomes a suggestion.
+    void sendDuplicatesToSuggestions();
 
 signals:
     void sectionChanged();
@@ -98,6 +132,10 @@ private:
     // Selects the kind and remembers it as the last one scanned.
     void rememberScopeKind(ScanScopeKind kind);
     void requestAccess(const ScanScope& scope);
+    // The screens of the previous results start afresh.
+    void resetResults();
+    // Empties a review that holds items of another scan root; one of the same root survives.
+    void clearReviewOfOtherRoots(const ScanScope& scope);
 
     const AppEnvironment& environment_;
     std::shared_ptr<FolderPanel> panel_;
@@ -112,6 +150,11 @@ private:
     BannerCenter banners_;
     PermissionsController permissions_;
     ScanController scan_;
+    SuggestionsController suggestions_;
+    CleanupController cleanup_;
+    DuplicatesController duplicates_;
+    UninstallController uninstall_;
+    KnowledgeController knowledge_;
 };
 
 } // namespace sorvik

@@ -23,8 +23,9 @@ void bringForward(QWidget& window) {
 } // namespace
 
 SorvikApp::SorvikApp(std::unique_ptr<const AppEnvironment> environment, std::shared_ptr<Announcer> announcer,
-                     std::shared_ptr<FolderPanel> panel)
-    : environment_(std::move(environment)), model_(*environment_, std::move(announcer), std::move(panel)),
+                     std::shared_ptr<FolderPanel> panel, std::shared_ptr<FilePanel> filePanel)
+    : environment_(std::move(environment)),
+      model_(*environment_, std::move(announcer), std::move(panel), std::move(filePanel)),
       mainWindow_(model_, [this](const QString& identifier) { openWindow(identifier); }) {}
 
 void SorvikApp::openWindow(const QString& identifier) {

@@ -17,7 +17,7 @@ class SorvikApp {
 public:
     // The environment lives as long as the application.
     SorvikApp(std::unique_ptr<const AppEnvironment> environment, std::shared_ptr<Announcer> announcer,
-              std::shared_ptr<FolderPanel> panel);
+              std::shared_ptr<FolderPanel> panel, std::shared_ptr<FilePanel> filePanel);
 
     AppModel& model() { return model_; }
     MainWindow& mainWindow() { return mainWindow_; }

@@ -1,4 +1,5 @@
 #include "FuturesForTests.hpp"
+#include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/Shell/AppModel.hpp"
 #include "Sorvik/Shell/RecordingAnnouncer.hpp"
@@ -36,7 +37,8 @@ struct AppModelTest : ::testing::Test {
         variables.set("APP_SANDBOX_CONTAINER_ID",
                       sandboxed ? std::optional<std::string>("test") : std::nullopt);
         environment = AppEnvironment::live(LaunchOptions{}, std::move(configuration));
-        model = std::make_unique<AppModel>(*environment, announcer, panel);
+        model =
+            std::make_unique<AppModel>(*environment, announcer, panel, std::make_shared<ScriptedFilePanel>());
         return *model;
     }
 

@@ -1,5 +1,6 @@
 // The application's top level as a user meets it: the main window and its menus, the root view's
 // onboarding and split view, the access sheet, the sidebar with its footer, and the detail column.
+#include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/Shell/RecordingAnnouncer.hpp"
 #include "Sorvik/Shell/SorvikApp.hpp"
@@ -37,7 +38,8 @@ struct MainWindowTest : ::testing::Test {
         variables.set("APP_SANDBOX_CONTAINER_ID",
                       sandboxed ? std::optional<std::string>("test") : std::nullopt);
         app = std::make_unique<SorvikApp>(AppEnvironment::live(LaunchOptions{}, std::move(configuration)),
-                                          std::make_shared<RecordingAnnouncer>(), panel);
+                                          std::make_shared<RecordingAnnouncer>(), panel,
+                                          std::make_shared<ScriptedFilePanel>());
         return *app;
     }
 

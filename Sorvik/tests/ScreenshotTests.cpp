@@ -1,5 +1,6 @@
 // Renders the shared components, the banner, the About window and the main window offscreen, in light and in
 // dark, into PNG files under the build folder ("screenshots" beside "bin") for a reviewer to look at.
+#include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/Shell/AboutView.hpp"
 #include "Sorvik/Shell/BannerOverlay.hpp"
@@ -226,7 +227,8 @@ TEST(Screenshots, MainWindowInLightAndDark) {
     variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
     const auto home = SampleHome::build(fixture, Date::now());
     SorvikApp app(AppEnvironment::live(LaunchOptions{}, release("sorvik.app")),
-                  std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>());
+                  std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>(),
+                  std::make_shared<ScriptedFilePanel>());
     auto& window = app.mainWindow();
     const auto shoot = [&window](const QString& name) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {

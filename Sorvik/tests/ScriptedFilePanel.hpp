@@ -1,7 +1,7 @@
 // Answers the file panels from a script, and remembers what they were asked.
 #pragma once
 
-#include "Sorvik/Knowledge/FilePanel.hpp"
+#include "Sorvik/Shell/FilePanel.hpp"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // with the reason for the question above their list.
 #pragma once
 
-#include "Sorvik/Knowledge/FilePanel.hpp"
+#include "Sorvik/Shell/FilePanel.hpp"
 
 namespace sorvik {
 

@@ -1,4 +1,4 @@
-#include "Sorvik/Knowledge/FileDialogFilePanel.hpp"
+#include "Sorvik/Shell/FileDialogFilePanel.hpp"
 
 #include <QDir>
 #include <QFile>
