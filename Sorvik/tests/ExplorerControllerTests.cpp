@@ -7,6 +7,7 @@
 
 #include <QSignalSpy>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <tuple>
@@ -434,6 +435,38 @@ TEST_F(Explorer, SettersNotifyOnlyOfChanges) {
         EXPECT_EQ(spy->count(), 1);
     // The second refresh built an equal snapshot, and its pass found the same verdicts.
     EXPECT_EQ(snapshotSpy.count(), snapshots);
+}
+
+TEST(MapTiles, EveryFieldTakesPartInEqualityAndHashing) {
+    const MapTile base{.identity = MapTile::Identity::of(NodeID(3)),
+                       .name = "a",
+                       .size = 10,
+                       .inner = {{.size = 4, .category = FileCategory::logs, .safety = SafetyLevel::safe}}};
+    std::vector<std::function<void(MapTile&)>> changes{
+        [](MapTile& t) { t.identity = MapTile::Identity::others(); },
+        [](MapTile& t) { t.name = "b"; },
+        [](MapTile& t) { t.size = 11; },
+        [](MapTile& t) { t.category = FileCategory::caches; },
+        [](MapTile& t) { t.displayCategory = FileCategory::caches; },
+        [](MapTile& t) { t.safety = SafetyLevel::safe; },
+        [](MapTile& t) { t.kind = NodeKind::directory; },
+        [](MapTile& t) { t.state = ScanState::partial; },
+        [](MapTile& t) { t.flags = NodeFlags::hidden; },
+        [](MapTile& t) { t.itemCount = 2; },
+        [](MapTile& t) { t.inner.front().size = 5; },
+        [](MapTile& t) { t.inner.front().category = FileCategory::caches; },
+        [](MapTile& t) { t.inner.front().safety = SafetyLevel::highRisk; },
+        [](MapTile& t) { t.inner.clear(); },
+    };
+    const std::hash<MapTile> hash;
+    EXPECT_EQ(hash(base), hash(MapTile(base)));
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto changed = base;
+        changes[i](changed);
+        EXPECT_NE(changed, base);
+        EXPECT_NE(hash(changed), hash(base));
+    }
 }
 
 TEST(ExplorerModes, RawValuesAndTitles) {
