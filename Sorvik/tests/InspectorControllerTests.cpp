@@ -201,6 +201,24 @@ TEST_F(Inspector, OnlyTheNewestLoadWritesWhicheverFinishesFirst) {
     EXPECT_NE(inspector.classification()->category(), FileCategory::caches);
 }
 
+TEST_F(Inspector, AnOlderLoadOfTheSameNodeNeverOverwritesANewerOne) {
+    const auto data = nodeAt(*tree, "Library/Caches/com.app/data.bin");
+    const auto held = std::make_shared<GatedRefiner>(false, SafetyLevel::highRisk);
+    inspector.setRefiner(held);
+    inspector.load(data, tree, 1);
+    const auto first = inspector.loadTask();
+    ASSERT_TRUE(held->waitUntilReached());
+
+    inspector.setRefiner(nullptr);
+    loadAndSettle(data, 2);
+    ASSERT_TRUE(inspector.classification());
+    EXPECT_EQ(inspector.classification()->safetyLevel(), SafetyLevel::safe);
+    held->open();
+    waitFor(first->finished());
+    EXPECT_EQ(inspector.classification()->safetyLevel(), SafetyLevel::safe);
+    EXPECT_FALSE(inspector.isLoading());
+}
+
 TEST_F(Inspector, ClearingDuringALoadLeavesItEmpty) {
     const auto gate = std::make_shared<GatedRefiner>(false);
     inspector.setRefiner(gate);
