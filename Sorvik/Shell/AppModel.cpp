@@ -34,7 +34,8 @@ AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer>
       scan_(environment, announcer), suggestions_(*environment.classifier, environment.inventory),
       cleanup_(environment, announcer),
       duplicates_(environment.hashCache, environment.classifier->catalog(), announcer),
-      uninstall_(environment, announcer),
+      inspector_(*environment.classifier, environment.inventory),
+      explorer_(*environment.classifier, environment.inventory), uninstall_(environment, announcer),
       knowledge_(
           environment, [this] { return settings_.settings().intelligence.knowledgeBaseEnabled; },
           std::move(filePanel)) {
@@ -101,6 +102,8 @@ QFuture<void> AppModel::start() {
 void AppModel::applyKnowledgeRefiner() {
     // One provider for all of them, so their verdicts agree.
     const std::shared_ptr<const ClassificationRefiner> refiner = knowledge_.makeProvider();
+    inspector_.setRefiner(refiner);
+    explorer_.setRefiner(refiner);
     suggestions_.setRefiner(refiner);
     uninstall_.setRefiner(refiner);
 }
@@ -197,6 +200,8 @@ void AppModel::performScan(const ScanScope& scope) {
 }
 
 void AppModel::resetResults() {
+    explorer_.reset();
+    inspector_.clear();
     // Without groups, the stopped analysis settles as idle.
     duplicates_.setGroups({});
     duplicates_.cancel();
@@ -241,6 +246,7 @@ void AppModel::scanResultsChanged() {
             // Access only helps the screens that read the disk; they report their own failures.
         }
     }
+    refreshExplorerAndInspector();
     // While a scan runs its tree changes underneath; the suggestions wait for the finished one.
     if (!scan_.phase().isScanning())
         suggestions_.rebuild(scan_.tree(), settings_.settings());
@@ -249,6 +255,29 @@ void AppModel::scanResultsChanged() {
 void AppModel::itemsRemovedByCleanup(const std::vector<std::string>& paths) {
     scan_.removePaths(paths);
     suggestions_.removePaths({paths.begin(), paths.end()});
+    refreshExplorerAndInspector();
+}
+
+void AppModel::refreshExplorerAndInspector() {
+    explorer_.refresh(scan_.tree(), settings_.settings().sizeMode, scan_.treeRevision());
+    inspector_.load(explorer_.selectedID(), scan_.tree(), scan_.treeRevision());
+}
+
+void AppModel::revealInExplorer(NodeID id, AppSection section) {
+    const auto& tree = scan_.tree();
+    if (const auto node = tree ? tree->node(id) : std::nullopt) {
+        explorer_.setFocusID(node->parentID.value_or(NodeID::root));
+        explorer_.setSelectedID(id);
+        explorer_.refresh(tree, settings_.settings().sizeMode, scan_.treeRevision());
+    }
+    inspector_.load(id, tree, scan_.treeRevision());
+    setShowInspector(true);
+    setSection(section);
+}
+
+void AppModel::selectNode(std::optional<NodeID> id) {
+    explorer_.setSelectedID(id);
+    inspector_.load(id, scan_.tree(), scan_.treeRevision());
 }
 
 void AppModel::itemsRestored() {
@@ -267,6 +296,14 @@ void AppModel::addToReview(const CleanupCandidate& candidate,
     cleanup_.addCandidate(candidate, scan_.tree().get(), session->scope.normalizedRootPath(),
                           duplicateCopyCount);
     banners_.show(localized("Added “%@” to the cleanup review.", {candidate.name()}), "checklist");
+}
+
+void AppModel::addNodeToReview(NodeID id) {
+    const auto& tree = scan_.tree();
+    if (!tree)
+        return;
+    if (const auto candidate = inspector_.makeCandidate(id, *tree))
+        addToReview(*candidate, std::nullopt);
 }
 
 std::int64_t AppModel::addUninstallItemsToReview(const std::vector<UninstallItem>& items) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "Sorvik/Cleanup/CleanupController.hpp"
+#include "Sorvik/Explorer/ExplorerController.hpp"
+#include "Sorvik/Explorer/InspectorController.hpp"
 #include "Sorvik/Knowledge/KnowledgeController.hpp"
 #include "Sorvik/Review/DuplicatesController.hpp"
 #include "Sorvik/Review/SuggestionsController.hpp"
@@ -70,6 +72,8 @@ public:
     SuggestionsController& suggestions() { return suggestions_; }
     CleanupController& cleanup() { return cleanup_; }
     DuplicatesController& duplicates() { return duplicates_; }
+    InspectorController& inspector() { return inspector_; }
+    ExplorerController& explorer() { return explorer_; }
     UninstallController& uninstall() { return uninstall_; }
     KnowledgeController& knowledge() { return knowledge_; }
 
@@ -104,12 +108,20 @@ public:
 
     // The scan controller has a new, finished or restored result.
     void scanResultsChanged();
+    // Both follow the current tree: the explorer's focus and selection, the inspector's node.
+    void refreshExplorerAndInspector();
+    // Shows the node in the explorer, selected inside its folder, with the inspector open, and
+    // switches to the section.
+    void revealInExplorer(NodeID id, AppSection section);
+    void selectNode(std::optional<NodeID> id);
     // A cleanup moved these paths to the Trash.
     void itemsRemovedByCleanup(const std::vector<std::string>& paths);
     void itemsRestored();
     // Adds the candidate to the cleanup review, unless it is protected, and says so in a banner.
     // Needs a current scan session.
     void addToReview(const CleanupCandidate& candidate, std::optional<std::int64_t> duplicateCopyCount);
+    // Adds the node as the inspector would describe it; small-item groups and the root are not added.
+    void addNodeToReview(NodeID id);
     // Adds the items that are neither protected nor already under review, and returns how many.
     std::int64_t addUninstallItemsToReview(const std::vector<UninstallItem>& items);
     void excludeFromFutureScans(std::string_view path);
@@ -153,6 +165,8 @@ private:
     SuggestionsController suggestions_;
     CleanupController cleanup_;
     DuplicatesController duplicates_;
+    InspectorController inspector_;
+    ExplorerController explorer_;
     UninstallController uninstall_;
     KnowledgeController knowledge_;
 };
