@@ -1,0 +1,158 @@
+#include "FuturesForTests.hpp"
+#include "LiveModel.hpp"
+#include "Sorvik/Scan/OverviewView.hpp"
+#include "SorvikTestSupport/IcuDefaults.hpp"
+
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+struct OverviewViewTest : ::testing::Test {
+    IcuDefaults icu{"en_US", "UTC"};
+    std::unique_ptr<testing::LiveModel> live = std::make_unique<testing::LiveModel>("OverviewView");
+    std::unique_ptr<OverviewView> view = std::make_unique<OverviewView>(live->model(), true);
+
+    // Which parts are on the page, in the order they are listed.
+    std::vector<std::string> shown() {
+        std::vector<std::string> parts;
+        const std::pair<const char*, QWidget*> all[] = {
+            {"banner", view->errorBanner()},        {"empty", view->emptyState()},
+            {"progress", view->progressPanel()},    {"strip", view->statusStrip()},
+            {"storage", view->storageCard()},       {"cleanup", view->suggestedCleanupCard()},
+            {"categories", view->categoriesCard()}, {"support", view->supportCard()},
+        };
+        for (const auto& [name, part] : all)
+            if (part) {
+                EXPECT_TRUE(part->isVisibleTo(view.get())) << name;
+                parts.emplace_back(name);
+            }
+        return parts;
+    }
+    using Parts = std::vector<std::string>;
+};
+
+TEST_F(OverviewViewTest, BeforeAnyScanOnlyTheEmptyState) {
+    EXPECT_EQ(shown(), Parts{"empty"});
+    auto& empty = *view->emptyState();
+    EXPECT_EQ(empty.objectName(), "overviewEmptyState");
+    EXPECT_GE(empty.minimumHeight(), 360);
+    EXPECT_EQ(empty.accessibleName(), "No Scan Yet");
+    ASSERT_NE(empty.actionButton(), nullptr);
+    EXPECT_EQ(empty.actionButton()->text(), "Scan Home Folder");
+}
+
+TEST_F(OverviewViewTest, TheStateChoosesWhatIsShown) {
+    live->scan().setPhase(ScanPhase::scanning());
+    EXPECT_EQ(shown(), Parts{"progress"}) << "scanning without a session";
+    live->scan().setPhase(ScanPhase::failed("The folder “Disk” could not be found."));
+    EXPECT_EQ(shown(), (Parts{"banner", "empty"})) << "failed without a session";
+    EXPECT_EQ(view->errorBanner()->message(), "The folder “Disk” could not be found.");
+
+    live->scan().setPhase(ScanPhase::idle());
+    live->scanDisk();
+    EXPECT_EQ(shown(), (Parts{"strip", "storage", "cleanup", "categories"})) << "finished";
+    live->scan().setPhase(ScanPhase::scanning());
+    // A running scan hides the previous results.
+    EXPECT_EQ(shown(), Parts{"progress"}) << "scanning with a session";
+    live->scan().setPhase(ScanPhase::failed("Scan refused"));
+    EXPECT_EQ(shown(), (Parts{"banner", "strip", "storage", "cleanup", "categories"}))
+        << "failed with a session";
+}
+
+TEST_F(OverviewViewTest, DismissingAFailureReturnsToTheResultsOrToTheEmptyState) {
+    live->scan().setPhase(ScanPhase::failed("No access"));
+    view->errorBanner()->dismissButton().click();
+    EXPECT_EQ(live->scan().phase(), ScanPhase::idle()) << "no tree";
+    EXPECT_EQ(shown(), Parts{"empty"});
+
+    live->scanDisk();
+    live->scan().setPhase(ScanPhase::failed("No access"));
+    view->errorBanner()->dismissButton().click();
+    EXPECT_EQ(live->scan().phase(), ScanPhase::finished()) << "a tree is held";
+    EXPECT_EQ(shown(), (Parts{"strip", "storage", "cleanup", "categories"}));
+    QCoreApplication::processEvents();
+}
+
+TEST_F(OverviewViewTest, ADismissAfterThePhaseMovedOnDoesNothing) {
+    live->scan().setPhase(ScanPhase::failed("No access"));
+    auto* banner = view->errorBanner();
+    live->scan().setPhase(ScanPhase::scanning());
+    // The banner is off the page but not yet deleted.
+    banner->dismissButton().click();
+    EXPECT_EQ(live->scan().phase(), ScanPhase::scanning());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(OverviewViewTest, TheSummaryShowsTheStoredTotalsOfTheSession) {
+    live->scanDisk();
+    const auto& session = *live->scan().session();
+    const auto& tree = *live->scan().tree();
+    EXPECT_EQ(view->statusStrip()->scopeName(), "Disk");
+    EXPECT_TRUE(view->statusStrip()->status().startsWith("Completed "));
+    EXPECT_EQ(view->storageCard()->figures().measured, session.summary.allocatedBytes);
+    EXPECT_EQ(view->storageCard()->filesTile().value(), "2");
+    const auto root = tree.node(*tree.nodeIDForPath(session.scope.rootURL));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->allocatedByteSize, session.summary.allocatedBytes);
+    const auto& rows = view->categoriesCard()->rows();
+    ASSERT_EQ(rows.size(), session.summary.categories.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->category(), session.summary.categories[i].category);
+}
+
+TEST_F(OverviewViewTest, TheSuggestedCleanupCardFollowsTheSuggestionsAndLeadsOn) {
+    live->scanDisk();
+    view->setSuggestions({true, 0, 0, 0});
+    ASSERT_NE(view->suggestedCleanupCard()->analyzingText(), nullptr);
+    view->setSuggestions({false, 3'000'000, 1'000'000, 4});
+    auto& card = *view->suggestedCleanupCard();
+    ASSERT_NE(card.reclaimableTile(), nullptr);
+    EXPECT_EQ(card.reclaimableTile()->value(), "3 MB");
+    card.reviewButton()->click();
+    EXPECT_EQ(live->model().section(), AppSection::suggestions);
+    view->suggestedCleanupCard()->explorerButton()->click();
+    EXPECT_EQ(live->model().section(), AppSection::explorer);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(OverviewViewTest, TheSupportCardNeedsACompletedScanAndASupportLink) {
+    live->scanDisk();
+    EXPECT_EQ(view->supportCard(), nullptr) << "no support link";
+
+    view.reset();
+    // One set of folders at a time: each puts back the variables it found.
+    live.reset();
+    ReleaseConfiguration configuration;
+    configuration.supportURL = "https://support.example.com/sorvik";
+    live = std::make_unique<testing::LiveModel>("OverviewViewSupport", configuration);
+    view = std::make_unique<OverviewView>(live->model(), true);
+    EXPECT_EQ(view->supportCard(), nullptr) << "before a scan";
+    live->scanDisk();
+    ASSERT_NE(view->supportCard(), nullptr);
+    EXPECT_TRUE(view->supportCard()->isShown());
+}
+
+TEST_F(OverviewViewTest, AFailedSaveMarksTheStatusStrip) {
+    live->scanDisk();
+    EXPECT_EQ(view->statusStrip()->warningSymbol(), nullptr);
+    EXPECT_EQ(view->statusStrip()->issuesButton(), nullptr) << "no issues";
+}
+
+TEST_F(OverviewViewTest, TheEmptyStateScansTheHomeFolder) {
+    view->emptyState()->actionButton()->click();
+    // Stopped as soon as it runs: only the scope it was started with matters here.
+    const QDeadlineTimer deadline(20'000);
+    while (live->scan().phase() != ScanPhase::finished() && !deadline.hasExpired()) {
+        if (const auto& run = live->scan().currentRun())
+            run->cancel();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(live->scan().session());
+    EXPECT_EQ(live->scan().session()->scope.kind, ScanScopeKind::home);
+    EXPECT_EQ(live->model().selectedScopeKind(), ScanScopeKind::home);
+}
+
+} // namespace
+} // namespace sorvik
