@@ -46,6 +46,7 @@ TEST_F(OverviewViewTest, BeforeAnyScanOnlyTheEmptyState) {
 TEST_F(OverviewViewTest, TheStateChoosesWhatIsShown) {
     live->scan().setPhase(ScanPhase::scanning());
     EXPECT_EQ(shown(), Parts{"progress"}) << "scanning without a session";
+    EXPECT_FALSE(view->progressPanel()->orbit().animate()) << "the view was made for reduced motion";
     live->scan().setPhase(ScanPhase::failed("The folder “Disk” could not be found."));
     EXPECT_EQ(shown(), (Parts{"banner", "empty"})) << "failed without a session";
     EXPECT_EQ(view->errorBanner()->message(), "The folder “Disk” could not be found.");
@@ -138,6 +139,27 @@ TEST_F(OverviewViewTest, AFailedSaveMarksTheStatusStrip) {
     live->scanDisk();
     EXPECT_EQ(view->statusStrip()->warningSymbol(), nullptr);
     EXPECT_EQ(view->statusStrip()->issuesButton(), nullptr) << "no issues";
+}
+
+TEST_F(OverviewViewTest, ARestoredPartialScanWithIssuesLeadsToDiagnostics) {
+    live->scanDisk();
+    auto stored = *live->scan().session();
+    stored.state = ScanSessionState::cancelled;
+    stored.summary.issueCount = 2;
+    live->repository().updateSession(stored);
+    view.reset();
+    live->restart();
+    view = std::make_unique<OverviewView>(live->model(), true);
+    testing::waitFor(live->scan().restoreLastSession());
+
+    EXPECT_EQ(shown(), (Parts{"strip", "storage", "cleanup", "categories"}));
+    auto& strip = *view->statusStrip();
+    EXPECT_EQ(strip.statusSymbol().symbolName(), "exclamationmark.circle.fill");
+    EXPECT_TRUE(strip.status().startsWith("Cancelled (partial results) · ")) << strip.status().toStdString();
+    ASSERT_NE(strip.issuesButton(), nullptr);
+    EXPECT_EQ(strip.issuesButton()->text(), "2 items could not be read");
+    strip.issuesButton()->click();
+    EXPECT_EQ(live->model().section(), AppSection::diagnostics);
 }
 
 TEST_F(OverviewViewTest, TheEmptyStateScansTheHomeFolder) {
