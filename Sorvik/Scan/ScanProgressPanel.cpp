@@ -43,6 +43,8 @@ ScanProgressPanel::ScanProgressPanel(AppModel& model, bool reduceMotion, QWidget
     header_.setSpacing(24);
     header_.addWidget(&orbit_, 0, Qt::AlignVCenter);
     text_.setSpacing(6);
+    // The three lines stay together, centred beside the orbit.
+    text_.addStretch();
     title_.setObjectName("scanningTitle");
     title_.setTextFormat(Qt::PlainText);
     title_.setFont(textFont(TextStyle::title2, QFont::DemiBold));
@@ -56,6 +58,7 @@ ScanProgressPanel::ScanProgressPanel(AppModel& model, bool reduceMotion, QWidget
     pathLabel_.installEventFilter(this);
     text_.addWidget(&pathLabel_);
     text_.addWidget(&progress_);
+    text_.addStretch();
     header_.addLayout(&text_, 1);
 
     cancel_.setText(DisplayFormat::text("Cancel"));
