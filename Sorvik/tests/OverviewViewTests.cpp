@@ -1,5 +1,6 @@
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
+#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
@@ -86,21 +87,41 @@ TEST_F(OverviewViewTest, ADismissAfterThePhaseMovedOnDoesNothing) {
     QCoreApplication::processEvents();
 }
 
-TEST_F(OverviewViewTest, TheSummaryShowsTheStoredTotalsOfTheSession) {
+// The figures of one summary as the cards show them.
+struct Shown {
+    std::int64_t measured;
+    QString files;
+    std::vector<std::pair<FileCategory, QString>> rows;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown shownBy(OverviewView& view) {
+    Shown shown{view.storageCard()->figures().measured, view.storageCard()->filesTile().value(), {}};
+    for (const auto& row : view.categoriesCard()->rows())
+        shown.rows.emplace_back(row->category(), row->size());
+    return shown;
+}
+
+TEST_F(OverviewViewTest, TheSummaryShowsTheScannedTreesTotalsAndTheSameAfterARestart) {
     live->scanDisk();
-    const auto& session = *live->scan().session();
     const auto& tree = *live->scan().tree();
+    const auto root = tree.node(*tree.nodeIDForPath(live->scan().session()->scope.rootURL));
+    ASSERT_TRUE(root);
+    Shown expected{*root->allocatedByteSize, "2", {}};
+    for (const auto& aggregate : tree.categoryAggregates())
+        expected.rows.emplace_back(aggregate.category, DisplayFormat::bytes(aggregate.allocatedBytes));
+    ASSERT_FALSE(expected.rows.empty());
     EXPECT_EQ(view->statusStrip()->scopeName(), "Disk");
     EXPECT_TRUE(view->statusStrip()->status().startsWith("Completed "));
-    EXPECT_EQ(view->storageCard()->figures().measured, session.summary.allocatedBytes);
-    EXPECT_EQ(view->storageCard()->filesTile().value(), "2");
-    const auto root = tree.node(*tree.nodeIDForPath(session.scope.rootURL));
-    ASSERT_TRUE(root);
-    EXPECT_EQ(root->allocatedByteSize, session.summary.allocatedBytes);
-    const auto& rows = view->categoriesCard()->rows();
-    ASSERT_EQ(rows.size(), session.summary.categories.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(rows[i]->category(), session.summary.categories[i].category);
+    EXPECT_EQ(shownBy(*view), expected);
+
+    view.reset();
+    live->restart();
+    view = std::make_unique<OverviewView>(live->model(), true);
+    EXPECT_EQ(shown(), Parts{"empty"});
+    testing::waitFor(live->scan().restoreLastSession());
+    EXPECT_EQ(shown(), (Parts{"strip", "storage", "cleanup", "categories"}));
+    EXPECT_EQ(shownBy(*view), expected);
 }
 
 TEST_F(OverviewViewTest, TheSuggestedCleanupCardFollowsTheSuggestionsAndLeadsOn) {
