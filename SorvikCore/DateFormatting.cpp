@@ -5,9 +5,10 @@
 
 namespace sorvik::DateFormatting {
 
-std::string abbreviated(Date date) {
-    const std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kMedium));
+namespace {
+
+std::string formatted(const icu::DateFormat* made, Date date) {
+    const std::unique_ptr<const icu::DateFormat> format(made);
     if (!format)
         return {};
     icu::UnicodeString text;
@@ -15,6 +16,17 @@ std::string abbreviated(Date date) {
     std::string out;
     text.toUTF8String(out);
     return out;
+}
+
+} // namespace
+
+std::string abbreviated(Date date) {
+    return formatted(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium), date);
+}
+
+std::string abbreviatedWithTime(Date date) {
+    return formatted(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort), date);
 }
 
 } // namespace sorvik::DateFormatting

@@ -1,6 +1,8 @@
 #include "Sorvik/Shell/DetailView.hpp"
 
+#include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Shell/EmptyStateView.hpp"
+#include "Sorvik/Shell/ReducedMotion.hpp"
 #include "Sorvik/Shell/Theme.hpp"
 #include "SorvikCore/L10n.hpp"
 
@@ -15,7 +17,12 @@ QString localized(std::string_view english) {
 }
 
 // The screens of the sections are built one by one; until then a section shows its name.
-std::unique_ptr<QWidget> makeScreen(AppSection section) {
+std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
+    if (section == AppSection::overview) {
+        auto overview = std::make_unique<OverviewView>(model, ReducedMotion::requested());
+        overview->setObjectName("screen.overview");
+        return overview;
+    }
     const auto name = title(section);
     auto screen = std::make_unique<EmptyStateView>(
         name,
@@ -45,7 +52,7 @@ void DetailView::paintEvent(QPaintEvent*) {
 }
 
 void DetailView::showSection() {
-    auto next = makeScreen(model_.section());
+    auto next = makeScreen(model_, model_.section());
     row_.insertWidget(0, next.get(), 1);
     screen_ = std::move(next);
     banner_.raise();

@@ -95,6 +95,17 @@ constexpr std::array mappings{
     Mapping{"sparkles", {"starred-symbolic", "starred"}},
     Mapping{"books.vertical",
             {"accessories-dictionary-symbolic", "user-bookmarks-symbolic", "accessories-dictionary"}},
+    // The overview and the scan progress.
+    Mapping{"externaldrive.badge.questionmark", {"drive-harddisk-symbolic", "dialog-question-symbolic"}},
+    Mapping{"externaldrive.badge.exclamationmark", {"drive-harddisk-symbolic", "dialog-warning-symbolic"}},
+    Mapping{"exclamationmark.octagon.fill", {"dialog-error-symbolic", "dialog-error"}},
+    Mapping{"exclamationmark.circle.fill", {"dialog-warning-symbolic", "dialog-warning"}},
+    Mapping{"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic", "emblem-default"}},
+    Mapping{"arrow.right.circle", {"go-next-symbolic", "go-next"}},
+    Mapping{"doc.on.doc", {"edit-copy-symbolic", "edit-copy"}},
+    Mapping{"stop.fill", {"media-playback-stop-symbolic", "process-stop-symbolic", "process-stop"}},
+    Mapping{"square.stack.3d.up", {"drive-multidisk-symbolic", "drive-harddisk-symbolic", "drive-harddisk"}},
+    Mapping{"chart.bar.xaxis", {"view-list-symbolic", "view-list"}},
 };
 
 // The symbols are named after one theme: the desktop's own theme is asked first and that one after;
@@ -149,6 +160,10 @@ QPixmap pixmap(std::string_view name, int size, const QBrush& fill, qreal device
     }
     result.setDevicePixelRatio(devicePixelRatio);
     return result;
+}
+
+QIcon tintedIcon(std::string_view name, int size, const QWidget& widget, QPalette::ColorRole role) {
+    return QIcon(pixmap(name, size, widget.palette().color(role), widget.devicePixelRatioF()));
 }
 
 } // namespace sorvik::SystemSymbol

@@ -98,6 +98,11 @@ const ThemeColor& warning() {
     return color;
 }
 
+const ThemeColor& success() {
+    static const ThemeColor color{QColor(40, 167, 69), QColor(50, 215, 75)};
+    return color;
+}
+
 const ThemeColor& material() {
     static const ThemeColor color{white(0.94), hsb(222, 0.08, 0.24, 0.94)};
     return color;

@@ -16,10 +16,13 @@ const ThemeColor& canvasBackground();
 const ThemeColor& cardBackground();
 const ThemeColor& cardBorder();
 
-// Text and symbols drawn in the secondary and tertiary styles, and the warning orange.
+// Text and symbols drawn in the secondary and tertiary styles, the warning orange and the success
+// green.
 const ThemeColor& secondaryLabel();
 const ThemeColor& tertiaryLabel();
 const ThemeColor& warning();
+// The mark of a scan that completed.
+const ThemeColor& success();
 // The banner's capsule: nearly opaque, a step lighter than the page in either appearance.
 const ThemeColor& material();
 // The two ends of the support card's heart gradient.

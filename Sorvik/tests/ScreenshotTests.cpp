@@ -1,7 +1,10 @@
 // Renders the shared components, the banner, the About window and the main window offscreen, in light and in
 // dark, into PNG files under the build folder ("screenshots" beside "bin") for a reviewer to look at.
+#include "FuturesForTests.hpp"
+#include "LiveModel.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Shell/AboutView.hpp"
 #include "Sorvik/Shell/BannerOverlay.hpp"
 #include "Sorvik/Shell/CategoryIcon.hpp"
@@ -16,6 +19,7 @@
 #include "Sorvik/Shell/Theme.hpp"
 #include "Sorvik/Shell/ThemedLabel.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/SampleHome.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
@@ -253,6 +257,88 @@ TEST(Screenshots, MainWindowInLightAndDark) {
         ASSERT_TRUE(results.wait(20'000)) << "no result";
     ASSERT_TRUE(app.model().scan().session());
     shoot("main-scanned");
+}
+
+// A snapshot of a scan well under way, for the progress panel.
+ScanProgress runningScan(const SampleHome& home) {
+    ScanProgress progress;
+    progress.filesDiscovered = 184'233;
+    progress.directoriesDiscovered = 21'907;
+    progress.directoriesPending = 1'312;
+    progress.allocatedBytes = 86'400'000'000;
+    progress.issueCount = 3;
+    progress.elapsed = 75;
+    progress.currentPath = home.home().string() + "/Library/Developer/Xcode/DerivedData/Sorvik-abcdef/Build";
+    const std::pair<FileCategory, std::int64_t> found[] = {
+        {FileCategory::developerArtifacts, 31'000'000'000},
+        {FileCategory::largeMedia, 22'500'000'000},
+        {FileCategory::caches, 9'800'000'000},
+        {FileCategory::applications, 7'200'000'000},
+        {FileCategory::documents, 4'100'000'000},
+        {FileCategory::archives, 1'900'000'000},
+        {FileCategory::logs, 300'000'000},
+    };
+    for (const auto& [category, bytes] : found)
+        progress.topCategories.push_back({category, bytes, bytes, bytes / 5'000'000});
+    return progress;
+}
+
+// The overview while a scan runs, once it finished, after a cancelled scan and with a failed start.
+TEST(Screenshots, OverviewInEachStateInLightAndDark) {
+    // Figures grouped as an English desktop shows them.
+    const IcuDefaults icu("en_US", "UTC");
+    testing::LiveModel live("OverviewScreenshots", Gallery::supportOnly());
+    const auto home = SampleHome::build(live.fixture(), Date::now());
+    const auto shoot = [](OverviewView& view, const QString& name, std::size_t minimumColours) {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+            onCanvas(view, appearance);
+            QCoreApplication::sendPostedEvents();
+            const QSize size(1000, 860);
+            const auto image = grab(view, size);
+            EXPECT_EQ(image.size(), size);
+            EXPECT_GT(distinctColours(image), minimumColours);
+            EXPECT_EQ(image.pixelColor(2, 2).rgb(), Theme::canvasBackground().resolved(appearance).rgb());
+            save(image, name + "-" + suffix(appearance));
+        }
+    };
+    const SuggestionsSummary suggestions{false, 2'340'000'000, 1'120'000'000, 14};
+    {
+        OverviewView view(live.model(), true);
+        view.setSuggestions(suggestions);
+        live.scanFolder(home.home().string(), "Home");
+        shoot(view, "overview-finished", 60);
+        // Laid out by the shot: every part of the summary has its height, none overlapping the next.
+        for (QWidget* part :
+             std::initializer_list<QWidget*>{view.statusStrip(), view.storageCard(),
+                                             view.suggestedCleanupCard(), view.categoriesCard()}) {
+            ASSERT_NE(part, nullptr);
+            EXPECT_GE(part->height(), part->minimumSizeHint().height()) << part->objectName().toStdString();
+            EXPECT_LE(part->geometry().right(), OverviewView::maximumContentWidth);
+        }
+        EXPECT_LT(view.storageCard()->geometry().right(), view.suggestedCleanupCard()->geometry().left());
+        EXPECT_LT(view.statusStrip()->geometry().bottom(), view.storageCard()->geometry().top());
+        EXPECT_LT(view.suggestedCleanupCard()->geometry().bottom(), view.categoriesCard()->geometry().top());
+
+        live.scan().setPhase(ScanPhase::failed("Sorvik could not read “Home”. Grant access to the folder and "
+                                               "try again."));
+        shoot(view, "overview-error", 60);
+        live.scan().setPhase(ScanPhase::finished());
+
+        live.scan().setPhase(ScanPhase::scanning());
+        ASSERT_NE(view.progressPanel(), nullptr);
+        view.progressPanel()->display(runningScan(home));
+        shoot(view, "overview-scanning", 60);
+    }
+    auto cancelled = *live.scan().session();
+    cancelled.state = ScanSessionState::cancelled;
+    live.repository().updateSession(cancelled);
+    live.restart();
+    testing::waitFor(live.scan().restoreLastSession());
+    ASSERT_EQ(live.scan().session()->state, ScanSessionState::cancelled);
+    OverviewView view(live.model(), true);
+    view.setSuggestions(suggestions);
+    shoot(view, "overview-cancelled", 60);
 }
 
 } // namespace

@@ -21,6 +21,13 @@ std::vector<std::string> symbolsTheScreensName() {
                               "chevron.right", "exclamationmark.triangle", "doc.text.magnifyingglass",
                               "lock.laptopcomputer", "network.slash", "cpu", "checkmark.circle"})
         names.emplace_back(fixed);
+    // The overview, its cards and the scan progress.
+    for (const auto* fixed :
+         {"externaldrive.badge.questionmark", "externaldrive.badge.exclamationmark",
+          "exclamationmark.octagon.fill", "exclamationmark.circle.fill", "checkmark.circle.fill",
+          "arrow.right.circle", "doc.on.doc", "stop.fill", "square.stack.3d.up", "chart.bar.xaxis",
+          "internaldrive", "folder", "doc", "sparkles"})
+        names.emplace_back(fixed);
     return names;
 }
 

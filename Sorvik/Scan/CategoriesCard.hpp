@@ -1,0 +1,37 @@
+// The largest file categories of a session, one bar row each against the session's size on disk,
+// in the order the summary keeps them.
+#pragma once
+
+#include "Sorvik/Scan/CategoryBarRow.hpp"
+#include "Sorvik/Shell/Card.hpp"
+#include "Sorvik/Shell/SymbolLabel.hpp"
+#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "SorvikCore/CategoryAggregate.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace sorvik {
+
+class CategoriesCard : public Card {
+    Q_OBJECT
+
+public:
+    static constexpr std::size_t maximumRows = 10;
+
+    CategoriesCard(const std::vector<CategoryAggregate>& categories, std::int64_t total,
+                   QWidget* parent = nullptr);
+
+    const std::vector<std::unique_ptr<CategoryBarRow>>& rows() const { return rows_; }
+    // Present only without categories.
+    const ThemedLabel* emptyText() const { return empty_ ? &*empty_ : nullptr; }
+
+private:
+    SymbolLabel title_;
+    std::optional<ThemedLabel> empty_;
+    std::vector<std::unique_ptr<CategoryBarRow>> rows_;
+};
+
+} // namespace sorvik

@@ -1,0 +1,38 @@
+#include "Sorvik/Scan/CategoryBarRow.hpp"
+
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Shell/TextStyle.hpp"
+
+namespace sorvik {
+
+CategoryBarRow::CategoryBarRow(const CategoryAggregate& aggregate, std::int64_t total, QWidget* parent)
+    : QWidget(parent), category_(aggregate.category), icon_(aggregate.category, iconSize),
+      bar_(aggregate.category, aggregate.allocatedBytes, total) {
+    setObjectName("categoryRow." + QString::fromUtf8(rawValue(aggregate.category)));
+    row_.setContentsMargins(0, 0, 0, 0);
+    row_.setSpacing(10);
+    row_.addWidget(&icon_);
+
+    const auto displayed = QString::fromStdString(displayName(aggregate.category));
+    name_.setTextFormat(Qt::PlainText);
+    name_.setFont(textFont(TextStyle::body));
+    name_.setFixedWidth(nameWidth);
+    name_.setText(name_.fontMetrics().elidedText(displayed, Qt::ElideRight, nameWidth));
+    row_.addWidget(&name_);
+    row_.addWidget(&bar_, 1);
+
+    const auto size = DisplayFormat::bytes(aggregate.allocatedBytes);
+    // The desktop's sans fonts draw figures of equal width, so the sizes of the rows line up.
+    size_.setFont(textFont(TextStyle::body));
+    size_.setTextFormat(Qt::PlainText);
+    size_.setText(size);
+    size_.setFixedWidth(sizeWidth);
+    size_.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row_.addWidget(&size_);
+    setLayout(&row_);
+
+    setAccessibleName(DisplayFormat::text(
+        "%@, %@, %lld items", {displayed.toStdString(), size.toStdString(), aggregate.itemCount}));
+}
+
+} // namespace sorvik

@@ -1,0 +1,30 @@
+#include "Sorvik/Scan/DisplayFormat.hpp"
+
+#include "SorvikCore/ByteFormatting.hpp"
+#include "SorvikCore/DateFormatting.hpp"
+#include "SorvikCore/DurationFormatting.hpp"
+#include "SorvikCore/NumberFormatting.hpp"
+
+namespace sorvik::DisplayFormat {
+
+QString bytes(std::int64_t bytes) {
+    return QString::fromStdString(ByteFormatting::format(bytes));
+}
+
+QString count(std::int64_t count) {
+    return QString::fromStdString(NumberFormatting::grouped(count));
+}
+
+QString date(Date date) {
+    return QString::fromStdString(DateFormatting::abbreviatedWithTime(date));
+}
+
+QString duration(double seconds) {
+    return QString::fromStdString(DurationFormatting::minutesAndSeconds(seconds));
+}
+
+QString text(std::string_view english, const std::vector<FormatArgument>& arguments) {
+    return QString::fromStdString(L10n::format(english, english, arguments));
+}
+
+} // namespace sorvik::DisplayFormat

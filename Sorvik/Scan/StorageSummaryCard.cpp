@@ -1,0 +1,65 @@
+#include "Sorvik/Scan/StorageSummaryCard.hpp"
+
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Shell/Theme.hpp"
+
+namespace sorvik {
+
+namespace {
+
+std::string bytesText(std::int64_t bytes) {
+    return DisplayFormat::bytes(bytes).toStdString();
+}
+
+} // namespace
+
+StorageSummaryCard::StorageSummaryCard(const ScanSession& session, QWidget* parent)
+    : Card(QBoxLayout::TopToBottom, 16, 14, parent), figures_(StorageFigures::of(session)),
+      title_(DisplayFormat::text("Storage"), "internaldrive", TextStyle::headline),
+      scanned_(DisplayFormat::text("Scanned"), DisplayFormat::bytes(figures_.measured),
+               DisplayFormat::text("on disk"), "square.stack.3d.up"),
+      files_(DisplayFormat::text("Files"), DisplayFormat::count(session.summary.fileCount), std::nullopt,
+             "doc"),
+      folders_(DisplayFormat::text("Folders"), DisplayFormat::count(session.summary.directoryCount),
+               std::nullopt, "folder") {
+    setObjectName("storageSummaryCard");
+    setAccessibleName(DisplayFormat::text("Storage"));
+    content().addWidget(&title_, 0, Qt::AlignLeft);
+    if (figures_.total)
+        addVolume(session);
+    tiles_.setSpacing(12);
+    for (auto* tile : {&scanned_, &files_, &folders_})
+        tiles_.addWidget(tile, 1, Qt::AlignTop);
+    content().addLayout(&tiles_);
+}
+
+void StorageSummaryCard::addVolume(const ScanSession& session) {
+    const auto total = bytesText(*figures_.total);
+    const auto used = bytesText(figures_.used);
+    volume_.setSpacing(6);
+    bar_.emplace(figures_.usedShare(), figures_.measuredShare());
+    bar_->setAccessibleName(DisplayFormat::text("%@ used of %@", {used, total}));
+    volume_.addWidget(&*bar_);
+
+    usage_.emplace(
+        DisplayFormat::text("%@: %@ used of %@ · %@ available",
+                            {session.volume->name, used, total, bytesText(figures_.availableShown())}),
+        TextStyle::caption, Theme::secondaryLabel());
+    usage_->setObjectName("storageUsageText");
+    volume_.addWidget(&*usage_);
+
+    if (figures_.unmeasured) {
+        unmeasured_.emplace(
+            DisplayFormat::text(
+                "%@ not measured: space macOS keeps for itself (snapshots, virtual memory, its "
+                "own volumes) and folders Sorvik could not read, listed in Diagnostics.",
+                {bytesText(*figures_.unmeasured)}),
+            TextStyle::caption, Theme::secondaryLabel());
+        unmeasured_->setObjectName("unmeasuredSpace");
+        unmeasured_->setWordWrap(true);
+        volume_.addWidget(&*unmeasured_);
+    }
+    content().addLayout(&volume_);
+}
+
+} // namespace sorvik

@@ -1,0 +1,11 @@
+// Whole numbers as the screens show them: grouped for the user's locale ("1,234,567" in English).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sorvik::NumberFormatting {
+
+std::string grouped(std::int64_t value);
+
+} // namespace sorvik::NumberFormatting
