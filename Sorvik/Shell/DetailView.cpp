@@ -1,5 +1,7 @@
 #include "Sorvik/Shell/DetailView.hpp"
 
+#include "Sorvik/Scan/DiagnosticsView.hpp"
+#include "Sorvik/Shell/Background.hpp"
 #include "Sorvik/Shell/EmptyStateView.hpp"
 #include "Sorvik/Shell/Theme.hpp"
 #include "SorvikCore/L10n.hpp"
@@ -14,8 +16,24 @@ QString localized(std::string_view english) {
     return QString::fromStdString(L10n::string(english, english));
 }
 
+// Until the model holds the loaded knowledge, the screen is given a load of its own.
+std::unique_ptr<QWidget> makeDiagnostics(AppModel& model) {
+    auto screen = std::make_unique<DiagnosticsView>(model);
+    const auto& environment = model.environment();
+    const bool enabled = model.settings().settings().intelligence.knowledgeBaseEnabled;
+    runInBackground(
+        screen.get(), [&environment] { return environment.loadKnowledge(); },
+        [view = screen.get(), enabled](KnowledgeLoadReport report) {
+            view->setKnowledge(KnowledgeDiagnostics::make(report.base, std::move(report.failures), enabled));
+        });
+    return screen;
+}
+
 // The screens of the sections are built one by one; until then a section shows its name.
-std::unique_ptr<QWidget> makeScreen(AppSection section) {
+std::unique_ptr<QWidget> makeScreen(AppModel& model) {
+    const auto section = model.section();
+    if (section == AppSection::diagnostics)
+        return makeDiagnostics(model);
     const auto name = title(section);
     auto screen = std::make_unique<EmptyStateView>(
         name,
@@ -45,7 +63,7 @@ void DetailView::paintEvent(QPaintEvent*) {
 }
 
 void DetailView::showSection() {
-    auto next = makeScreen(model_.section());
+    auto next = makeScreen(model_);
     row_.insertWidget(0, next.get(), 1);
     screen_ = std::move(next);
     banner_.raise();

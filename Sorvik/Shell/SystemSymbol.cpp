@@ -95,6 +95,16 @@ constexpr std::array mappings{
     Mapping{"sparkles", {"starred-symbolic", "starred"}},
     Mapping{"books.vertical",
             {"accessories-dictionary-symbolic", "user-bookmarks-symbolic", "accessories-dictionary"}},
+    // The diagnostics screen.
+    Mapping{"externaldrive.badge.exclamationmark",
+            {"drive-harddisk-symbolic", "dialog-warning-symbolic", "drive-harddisk"}},
+    Mapping{"exclamationmark.arrow.circlepath",
+            {"view-refresh-symbolic", "dialog-warning-symbolic", "view-refresh"}},
+    Mapping{"pause.circle", {"media-playback-pause-symbolic", "media-playback-pause"}},
+    Mapping{"exclamationmark.circle",
+            {"emblem-important-symbolic", "dialog-warning-symbolic", "dialog-warning"}},
+    Mapping{"list.bullet.rectangle", {"view-list-symbolic", "view-list-bullet-symbolic", "view-list"}},
+    Mapping{"doc.on.clipboard", {"edit-paste-symbolic", "edit-copy-symbolic", "edit-paste"}},
 };
 
 // The symbols are named after one theme: the desktop's own theme is asked first and that one after;
