@@ -161,4 +161,13 @@ QPixmap pixmap(std::string_view name, int size, const QBrush& fill, qreal device
     return result;
 }
 
+QIcon tintedIcon(std::string_view name, int size, const QWidget& widget, QPalette::ColorRole role) {
+    // Also drawn at the usual icon sizes: a toolbar may set its own size after the icon was made,
+    // and an icon scales down but never up.
+    QIcon result;
+    for (const int side : {size, 16, 22, 24, 32, 48})
+        result.addPixmap(pixmap(name, side, widget.palette().color(role), widget.devicePixelRatioF()));
+    return result;
+}
+
 } // namespace sorvik::SystemSymbol

@@ -230,12 +230,15 @@ TEST(Screenshots, MainWindowInLightAndDark) {
     SorvikApp app(AppEnvironment::live(LaunchOptions{}, release("sorvik.app")),
                   std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>());
     auto& window = app.mainWindow();
+    // On screen: Qt lays out only what is shown, so a window drawn without being shown keeps the
+    // sizes its widgets had before the last change (the scope footer's second line was cut off).
+    window.show();
     const auto shoot = [&window](const QString& name) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
             window.setPalette(desktopPalette(appearance));
-            // Lay out what changed since the last render, as the event loop would before painting.
-            QCoreApplication::sendPostedEvents();
+            // Lay out what changed since the last render, as the event loop does before painting.
+            QCoreApplication::processEvents();
             const auto image = grab(window, MainWindow::defaultSize);
             EXPECT_EQ(image.size(), MainWindow::defaultSize);
             EXPECT_GT(distinctColours(image), 30u);
