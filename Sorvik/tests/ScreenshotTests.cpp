@@ -256,6 +256,11 @@ TEST(Screenshots, MainWindowInLightAndDark) {
         ASSERT_TRUE(results.wait(20'000)) << "no result";
     ASSERT_TRUE(app.model().scan().session());
     shoot("main-scanned");
+    app.model().setSection(AppSection::diagnostics);
+    auto* diagnostics = window.findChild<DiagnosticsView*>();
+    ASSERT_NE(diagnostics, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return diagnostics->knowledge().status().has_value(); }, 10'000));
+    shoot("main-diagnostics");
 }
 
 // The diagnostics screen before any scan, then after a scan that met issues of several kinds, with
