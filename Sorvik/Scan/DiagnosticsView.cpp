@@ -28,7 +28,7 @@ DiagnosticsView::DiagnosticsView(AppModel& model, QWidget* parent)
       interruptionLine_(localized("A previous scan was interrupted before it finished. Its partial results "
                                   "were kept."),
                         "exclamationmark.arrow.circlepath", TextStyle::body),
-      scanNotes_(model.scan(), model.permissions()) {
+      knowledge_(model.settings()), scanNotes_(model.scan(), model.permissions()) {
     setObjectName("screen.diagnostics");
     setAccessibleName(localized("Diagnostics"));
     setFrameShape(QFrame::NoFrame);

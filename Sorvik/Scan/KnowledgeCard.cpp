@@ -15,8 +15,8 @@ QString localized(std::string_view english) {
 
 } // namespace
 
-KnowledgeCard::KnowledgeCard(QWidget* parent)
-    : Card(QBoxLayout::TopToBottom, 16, 10, parent),
+KnowledgeCard::KnowledgeCard(const SettingsStore& settings, QWidget* parent)
+    : Card(QBoxLayout::TopToBottom, 16, 10, parent), settings_(settings),
       heading_(localized("Knowledge base"), "books.vertical", TextStyle::headline),
       activePack_(localized("Active pack")), origin_(localized("Where it came from")),
       entries_(localized("Entries")),
@@ -37,6 +37,7 @@ KnowledgeCard::KnowledgeCard(QWidget* parent)
         content().addWidget(line);
     content().addLayout(&problems_);
     content().addWidget(&localNotice_);
+    connect(&settings_, &SettingsStore::settingsChanged, this, &KnowledgeCard::refresh);
     refresh();
 }
 
@@ -57,7 +58,7 @@ QStringList KnowledgeCard::problemLines() const {
 void KnowledgeCard::refresh() {
     for (auto* line : std::initializer_list<QWidget*>{&activePack_, &origin_, &entries_})
         line->setVisible(status_.has_value());
-    turnedOff_.setVisible(status_ && !status_->isEnabled);
+    turnedOff_.setVisible(!settings_.settings().intelligence.knowledgeBaseEnabled);
     problemLines_.clear();
     if (!status_)
         return;

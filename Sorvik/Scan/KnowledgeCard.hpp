@@ -1,11 +1,13 @@
 // The diagnostics card on the knowledge that explains the results: the active pack, where it came
 // from and how many entries it holds, whether the user turned it off, what went wrong loading it
-// and the warnings found when it was validated. Shows the pack lines once it is given a status.
+// and the warnings found when it was validated. Shows the pack lines once it is given a status;
+// follows the knowledge switch of the settings.
 #pragma once
 
 #include "Sorvik/Scan/KnowledgeDiagnostics.hpp"
 #include "Sorvik/Scan/LabeledValue.hpp"
 #include "Sorvik/Shell/Card.hpp"
+#include "Sorvik/Shell/SettingsStore.hpp"
 #include "Sorvik/Shell/SymbolLabel.hpp"
 #include "Sorvik/Shell/ThemedLabel.hpp"
 
@@ -20,7 +22,7 @@ class KnowledgeCard : public Card {
     Q_OBJECT
 
 public:
-    explicit KnowledgeCard(QWidget* parent = nullptr);
+    explicit KnowledgeCard(const SettingsStore& settings, QWidget* parent = nullptr);
 
     const std::optional<KnowledgeDiagnostics>& status() const { return status_; }
     void setStatus(std::optional<KnowledgeDiagnostics> status);
@@ -36,6 +38,7 @@ public:
 private:
     void refresh();
 
+    const SettingsStore& settings_;
     std::optional<KnowledgeDiagnostics> status_;
     SymbolLabel heading_;
     LabeledValue activePack_;

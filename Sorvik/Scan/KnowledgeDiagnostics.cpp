@@ -3,8 +3,8 @@
 namespace sorvik {
 
 KnowledgeDiagnostics KnowledgeDiagnostics::make(const KnowledgeBase& base,
-                                                std::vector<std::string> loadFailures, bool isEnabled) {
-    KnowledgeDiagnostics status{base.descriptor(), std::move(loadFailures), {}, isEnabled};
+                                                std::vector<std::string> loadFailures) {
+    KnowledgeDiagnostics status{base.descriptor(), std::move(loadFailures), {}};
     for (const auto& issue : base.issues())
         if (issue.severity == KnowledgeValidationIssue::Severity::warning)
             status.validationWarnings.push_back(issue.message);

@@ -1,5 +1,5 @@
 // What the diagnostics screen tells about the knowledge in use: the pack's descriptor, the failures
-// of the last load, the loaded base's validation warnings and whether the user switched it on.
+// of the last load and the loaded base's validation warnings.
 #pragma once
 
 #include "SorvikKnowledge/KnowledgeBase.hpp"
@@ -15,10 +15,8 @@ struct KnowledgeDiagnostics {
     std::vector<std::string> loadFailures{};
     // The messages of the base's warning-level issues, in order; errors are left out.
     std::vector<std::string> validationWarnings{};
-    bool isEnabled = true;
 
-    static KnowledgeDiagnostics make(const KnowledgeBase& base, std::vector<std::string> loadFailures,
-                                     bool isEnabled);
+    static KnowledgeDiagnostics make(const KnowledgeBase& base, std::vector<std::string> loadFailures);
 
     friend bool operator==(const KnowledgeDiagnostics&, const KnowledgeDiagnostics&) = default;
 };

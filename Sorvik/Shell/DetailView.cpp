@@ -20,11 +20,10 @@ QString localized(std::string_view english) {
 std::unique_ptr<QWidget> makeDiagnostics(AppModel& model) {
     auto screen = std::make_unique<DiagnosticsView>(model);
     const auto& environment = model.environment();
-    const bool enabled = model.settings().settings().intelligence.knowledgeBaseEnabled;
     runInBackground(
         screen.get(), [&environment] { return environment.loadKnowledge(); },
-        [view = screen.get(), enabled](KnowledgeLoadReport report) {
-            view->setKnowledge(KnowledgeDiagnostics::make(report.base, std::move(report.failures), enabled));
+        [view = screen.get()](KnowledgeLoadReport report) {
+            view->setKnowledge(KnowledgeDiagnostics::make(report.base, std::move(report.failures)));
         });
     return screen;
 }

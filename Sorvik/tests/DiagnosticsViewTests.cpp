@@ -359,20 +359,19 @@ TEST_F(DiagnosticsViewTest, TheKnowledgeCardShowsThePackItsOriginAndItsProblems)
     auto& screen = make();
     auto& card = screen.knowledge();
     EXPECT_TRUE(card.activePack().isHidden());
-    EXPECT_TRUE(card.turnedOff().isHidden());
 
     const auto report = environment->loadKnowledge();
     ASSERT_EQ(report.base.origin(), KnowledgePackOrigin::bundled);
     auto status =
-        KnowledgeDiagnostics::make(report.base, {"The installed pack could not be read.", "Second."}, false);
+        KnowledgeDiagnostics::make(report.base, {"The installed pack could not be read.", "Second."});
     status.validationWarnings = {"Entry X is stale."};
     screen.setKnowledge(status);
     const auto& descriptor = status.descriptor;
+    EXPECT_FALSE(card.activePack().isHidden());
     EXPECT_EQ(card.activePack().value(),
               QString::fromStdString(descriptor.title) + ", version " + QString::number(descriptor.version));
     EXPECT_EQ(card.origin().value(), "Built into this version of Sorvik");
     EXPECT_EQ(card.entries().value(), QLocale().toString(static_cast<qlonglong>(descriptor.entryCount)));
-    EXPECT_FALSE(card.turnedOff().isHidden());
     EXPECT_EQ(card.problemLines(),
               (QStringList{"The installed pack could not be read.", "Second.", "Entry X is stale."}));
 
@@ -383,10 +382,22 @@ TEST_F(DiagnosticsViewTest, TheKnowledgeCardShowsThePackItsOriginAndItsProblems)
     for (const auto& c : {Case{KnowledgePackOrigin::installed, "Installed knowledge pack"},
                           Case{KnowledgePackOrigin::none, "No knowledge pack"}}) {
         status.descriptor.origin = c.origin;
-        status.isEnabled = true;
         screen.setKnowledge(status);
         EXPECT_EQ(card.origin().value(), c.text);
-        EXPECT_TRUE(card.turnedOff().isHidden());
+    }
+}
+
+TEST_F(DiagnosticsViewTest, TheKnowledgeCardSaysWhenTheUserTurnedKnowledgeOff) {
+    auto& screen = make();
+    auto& card = screen.knowledge();
+    EXPECT_TRUE(card.turnedOff().isHidden());
+    for (const bool enabled : {false, true}) {
+        model->settings().update(
+            [enabled](UserSettings& settings) { settings.intelligence.knowledgeBaseEnabled = enabled; });
+        EXPECT_EQ(card.turnedOff().isHidden(), enabled);
+        EXPECT_EQ(card.turnedOff().text(),
+                  "Turned off in Settings › Knowledge. Sorvik is explaining items with "
+                  "its built-in rules only.");
     }
 }
 
@@ -398,7 +409,7 @@ TEST_F(DiagnosticsViewTest, OnlyWarningsOfTheLoadedBaseAreListed) {
     error.severity = KnowledgeValidationIssue::Severity::error;
     error.message = "Entry B has no pattern.";
     const KnowledgeBase base(KnowledgePack{}, KnowledgePackOrigin::none, {warning, error, warning});
-    EXPECT_EQ(KnowledgeDiagnostics::make(base, {}, true).validationWarnings,
+    EXPECT_EQ(KnowledgeDiagnostics::make(base, {}).validationWarnings,
               (std::vector<std::string>{"Entry A is stale.", "Entry A is stale."}));
 }
 

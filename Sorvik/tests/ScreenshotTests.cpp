@@ -285,9 +285,7 @@ TEST(Screenshots, DiagnosticsInLightAndDark) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
             DiagnosticsView screen(*model);
-            screen.setKnowledge(
-                KnowledgeDiagnostics::make(knowledge.base, knowledge.failures,
-                                           model->settings().settings().intelligence.knowledgeBaseEnabled));
+            screen.setKnowledge(KnowledgeDiagnostics::make(knowledge.base, knowledge.failures));
             if (!screen.scanNotes().rows().empty())
                 screen.scanNotes().rows().front()->setExpanded(true);
             onCanvas(screen, appearance);
