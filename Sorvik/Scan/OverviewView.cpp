@@ -39,9 +39,9 @@ OverviewView::OverviewView(AppModel& model, bool reduceMotion, QWidget* parent)
                               &ScanController::persistenceWarningChanged})
         connect(&scan, signal, this, &OverviewView::rebuild);
     auto& suggestions = model_.suggestions();
-    for (const auto signal : {&SuggestionsController::candidatesChanged,
-                              &SuggestionsController::duplicateCandidatesChanged,
-                              &SuggestionsController::isComputingChanged})
+    for (const auto signal :
+         {&SuggestionsController::candidatesChanged, &SuggestionsController::duplicateCandidatesChanged,
+          &SuggestionsController::isComputingChanged})
         connect(&suggestions, signal, this, &OverviewView::followSuggestions);
     suggestions_ = currentSuggestions();
     rebuild();

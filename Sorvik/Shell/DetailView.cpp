@@ -1,5 +1,6 @@
 #include "Sorvik/Shell/DetailView.hpp"
 
+#include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Shell/EmptyStateView.hpp"
 #include "Sorvik/Shell/ReducedMotion.hpp"
@@ -23,6 +24,8 @@ std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
         overview->setObjectName("screen.overview");
         return overview;
     }
+    if (section == AppSection::diagnostics)
+        return std::make_unique<DiagnosticsView>(model);
     const auto name = title(section);
     auto screen = std::make_unique<EmptyStateView>(
         name,

@@ -4,6 +4,9 @@
 #include "Sorvik/Shell/SystemSymbol.hpp"
 #include "SorvikCore/L10n.hpp"
 
+#include <QEvent>
+#include <QStyle>
+
 namespace sorvik {
 
 namespace {
@@ -11,6 +14,9 @@ namespace {
 QString localized(std::string_view english) {
     return QString::fromStdString(L10n::string(english, english));
 }
+
+// The symbol of each menu entry, kept on the action so that a palette change can redraw it.
+constexpr const char* symbolProperty = "symbolName";
 
 } // namespace
 
@@ -27,8 +33,8 @@ ScanToolbarButtons::ScanToolbarButtons(AppModel& model, QWidget* parent)
 void ScanToolbarButtons::buildMenu() {
     menu_.setObjectName("toolbarScanMenu");
     const auto addKind = [this](ScanScopeKind kind) {
-        auto* item =
-            menu_.addAction(SystemSymbol::icon(symbolName(kind)), QString::fromStdString(title(kind)));
+        auto* item = menu_.addAction(QString::fromStdString(title(kind)));
+        item->setProperty(symbolProperty, QString::fromUtf8(symbolName(kind)));
         item->setObjectName("scan." + QString::fromUtf8(rawValue(kind)));
         connect(item, &QAction::triggered, this, [this, kind] { model_.startScan(kind); });
     };
@@ -39,24 +45,44 @@ void ScanToolbarButtons::buildMenu() {
     menu_.addSeparator();
     addKind(ScanScopeKind::startupDisk);
     menu_.addSeparator();
-    auto* choose =
-        menu_.addAction(SystemSymbol::icon("folder.badge.plus"), localized("Choose Folder or Volume…"));
+    auto* choose = menu_.addAction(localized("Choose Folder or Volume…"));
+    choose->setProperty(symbolProperty, QString("folder.badge.plus"));
     choose->setObjectName("scan.chooseFolder");
     connect(choose, &QAction::triggered, this, [this] { model_.chooseFolderAndScan(); });
+    // The menu is a window of its own and may take a new palette after the button: its symbols are
+    // drawn again each time it opens.
+    connect(&menu_, &QMenu::aboutToShow, this, &ScanToolbarButtons::refreshMenuSymbols);
+    refreshMenuSymbols();
+}
+
+void ScanToolbarButtons::changeEvent(QEvent* event) {
+    QToolButton::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    refresh();
+    refreshMenuSymbols();
+}
+
+void ScanToolbarButtons::refreshMenuSymbols() {
+    const int size = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu_);
+    for (auto* item : menu_.actions())
+        if (const auto symbol = item->property(symbolProperty).toString(); !symbol.isEmpty())
+            item->setIcon(SystemSymbol::tintedIcon(symbol.toStdString(), size, menu_, QPalette::WindowText));
 }
 
 void ScanToolbarButtons::refresh() {
     if (model_.scan().phase().isScanning()) {
         setObjectName("cancelScanButton");
         setText(localized("Cancel Scan"));
-        setIcon(SystemSymbol::icon("stop.circle"));
+        setIcon(SystemSymbol::tintedIcon("stop.circle", iconSize().width(), *this, QPalette::ButtonText));
         setToolTip(text());
         setMenu(nullptr);
         setPopupMode(QToolButton::DelayedPopup);
     } else {
         setObjectName("toolbarScanButton");
         setText(localized("Scan ") + QString::fromStdString(title(model_.selectedScopeKind())));
-        setIcon(SystemSymbol::icon("arrow.clockwise.circle"));
+        setIcon(SystemSymbol::tintedIcon("arrow.clockwise.circle", iconSize().width(), *this,
+                                         QPalette::ButtonText));
         setToolTip(text());
         setMenu(&menu_);
         setPopupMode(QToolButton::MenuButtonPopup);

@@ -19,9 +19,14 @@ public:
     bool showsCancel() const { return objectName() == "cancelScanButton"; }
     QMenu& scopeMenu() { return menu_; }
 
+protected:
+    // Redraws the symbols in the new palette's text colours.
+    void changeEvent(QEvent* event) override;
+
 private:
     void buildMenu();
     void refresh();
+    void refreshMenuSymbols();
     void press();
 
     AppModel& model_;

@@ -85,10 +85,8 @@ void SidebarView::changeEvent(QEvent* event) {
 }
 
 void SidebarView::refreshSymbols() {
-    const auto colour = palette().color(QPalette::Text);
     for (const auto& [section, row] : rows_)
-        row->setIcon(QIcon(SystemSymbol::pixmap(symbolName(section), list_.iconSize().width(), colour,
-                                                devicePixelRatioF())));
+        row->setIcon(SystemSymbol::tintedIcon(symbolName(section), list_.iconSize().width(), *this));
 }
 
 std::int64_t SidebarView::badge(AppSection section) const {

@@ -97,7 +97,6 @@ constexpr std::array mappings{
             {"accessories-dictionary-symbolic", "user-bookmarks-symbolic", "accessories-dictionary"}},
     // The overview and the scan progress.
     Mapping{"externaldrive.badge.questionmark", {"drive-harddisk-symbolic", "dialog-question-symbolic"}},
-    Mapping{"externaldrive.badge.exclamationmark", {"drive-harddisk-symbolic", "dialog-warning-symbolic"}},
     Mapping{"exclamationmark.octagon.fill", {"dialog-error-symbolic", "dialog-error"}},
     Mapping{"exclamationmark.circle.fill", {"dialog-warning-symbolic", "dialog-warning"}},
     Mapping{"checkmark.circle.fill", {"emblem-ok-symbolic", "object-select-symbolic", "emblem-default"}},
@@ -106,6 +105,16 @@ constexpr std::array mappings{
     Mapping{"stop.fill", {"media-playback-stop-symbolic", "process-stop-symbolic", "process-stop"}},
     Mapping{"square.stack.3d.up", {"drive-multidisk-symbolic", "drive-harddisk-symbolic", "drive-harddisk"}},
     Mapping{"chart.bar.xaxis", {"view-list-symbolic", "view-list"}},
+    // The diagnostics screen.
+    Mapping{"externaldrive.badge.exclamationmark",
+            {"drive-harddisk-symbolic", "dialog-warning-symbolic", "drive-harddisk"}},
+    Mapping{"exclamationmark.arrow.circlepath",
+            {"view-refresh-symbolic", "dialog-warning-symbolic", "view-refresh"}},
+    Mapping{"pause.circle", {"media-playback-pause-symbolic", "media-playback-pause"}},
+    Mapping{"exclamationmark.circle",
+            {"emblem-important-symbolic", "dialog-warning-symbolic", "dialog-warning"}},
+    Mapping{"list.bullet.rectangle", {"view-list-symbolic", "view-list-bullet-symbolic", "view-list"}},
+    Mapping{"doc.on.clipboard", {"edit-paste-symbolic", "edit-copy-symbolic", "edit-paste"}},
 };
 
 // The symbols are named after one theme: the desktop's own theme is asked first and that one after;
@@ -163,7 +172,12 @@ QPixmap pixmap(std::string_view name, int size, const QBrush& fill, qreal device
 }
 
 QIcon tintedIcon(std::string_view name, int size, const QWidget& widget, QPalette::ColorRole role) {
-    return QIcon(pixmap(name, size, widget.palette().color(role), widget.devicePixelRatioF()));
+    // Also drawn at the usual icon sizes: a toolbar may set its own size after the icon was made,
+    // and an icon scales down but never up.
+    QIcon result;
+    for (const int side : {size, 16, 22, 24, 32, 48})
+        result.addPixmap(pixmap(name, side, widget.palette().color(role), widget.devicePixelRatioF()));
+    return result;
 }
 
 } // namespace sorvik::SystemSymbol

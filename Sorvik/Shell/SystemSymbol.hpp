@@ -18,8 +18,9 @@ QIcon icon(std::string_view name);
 // device-independent pixels square; a transparent pixmap when the symbol has no icon.
 QPixmap pixmap(std::string_view name, int size, const QBrush& fill, qreal devicePixelRatio = 1);
 
-// The symbol as an icon in the widget's colour of `role`, at its pixel ratio. A palette change
-// does not reach it: the widget sets it again from its changeEvent to follow light and dark.
+// The symbol as an icon in the widget's colour of `role`, at its pixel ratio, drawn at `size` and
+// the usual icon sizes. A palette change does not reach it: the widget sets it again from its
+// changeEvent to follow light and dark.
 QIcon tintedIcon(std::string_view name, int size, const QWidget& widget,
                  QPalette::ColorRole role = QPalette::Text);
 

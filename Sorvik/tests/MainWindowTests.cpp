@@ -8,9 +8,11 @@
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -269,6 +271,78 @@ TEST_F(MainWindowTest, TheScopeFooterTellsWhatTheLastScanCovered) {
     // A failure keeps the session on show.
     app->model().scan().setPhase(ScanPhase::failed("disk gone"));
     EXPECT_EQ(footer.headline(), "Projects");
+}
+
+// Both lines of the footer lie whole inside the window once a scan finished, in either appearance.
+TEST_F(MainWindowTest, TheScopeFooterShowsBothLinesWhole) {
+    makeOnboarded();
+    auto& window = app->mainWindow();
+    window.show();
+    scanAndWait(customScope("disk/Projects"));
+    auto& footer = window.root().sidebar()->footer();
+    for (const auto* name : {"light", "dark"}) {
+        SCOPED_TRACE(name);
+        window.setPalette(name == std::string("dark") ? QPalette(QColor(40, 40, 40))
+                                                      : QPalette(QColor(239, 239, 239)));
+        QCoreApplication::processEvents();
+        EXPECT_GE(footer.height(), footer.sizeHint().height());
+        for (const auto* line : {"scopeFooter.headline", "scopeFooter.detail"}) {
+            const auto* label = footer.findChild<QLabel*>(line);
+            ASSERT_NE(label, nullptr) << line;
+            EXPECT_FALSE(label->isHidden()) << line;
+            const QRect inWindow(label->mapTo(&window, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(window.rect().contains(inWindow)) << line;
+            EXPECT_GE(label->height(), label->sizeHint().height()) << line;
+        }
+    }
+}
+
+// The colours of the opaque pixels of an icon drawn at the size.
+QSet<QRgb> inkOf(const QIcon& icon, int size) {
+    QSet<QRgb> colours;
+    const auto image = icon.pixmap(size).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() == 255)
+                colours.insert(image.pixelColor(x, y).rgb());
+    return colours;
+}
+
+// The toolbar's scan control and its menu draw their symbols in the text colours of the current
+// appearance, as the sidebar does, whether it offers a scan or the cancel.
+TEST_F(MainWindowTest, TheToolbarSymbolsFollowTheAppearance) {
+    makeOnboarded();
+    auto& window = app->mainWindow();
+    auto& button = window.scanButton();
+    QPalette dark(QColor(53, 53, 53), QColor(40, 40, 40));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        dark.setColor(role, QColor(235, 235, 235));
+    struct Case {
+        const char* name;
+        QPalette palette;
+        bool scanning;
+    };
+    for (const auto& c : {Case{"dark", dark, false}, Case{"light", QPalette(QColor(239, 239, 239)), false},
+                          Case{"dark while scanning", dark, true}}) {
+        SCOPED_TRACE(c.name);
+        app->model().scan().setPhase(c.scanning ? ScanPhase::scanning() : ScanPhase::idle());
+        window.setPalette(c.palette);
+        ASSERT_EQ(button.showsCancel(), c.scanning);
+        EXPECT_EQ(inkOf(button.icon(), button.iconSize().width()),
+                  QSet<QRgb>{button.palette().color(QPalette::ButtonText).rgb()});
+        // A larger toolbar gets a symbol of its size, not a small one.
+        EXPECT_EQ(button.icon().actualSize(QSize(24, 24)), QSize(24, 24));
+
+        auto& menu = button.scopeMenu();
+        menu.setPalette(c.palette);
+        emit menu.aboutToShow();
+        for (const auto* name : {"scan.home", "scan.chooseFolder"}) {
+            const auto* item = menu.findChild<QAction*>(name);
+            ASSERT_NE(item, nullptr) << name;
+            EXPECT_EQ(inkOf(item->icon(), 16), QSet<QRgb>{c.palette.color(QPalette::WindowText).rgb()})
+                << name;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, TheToolbarFollowsTheSectionAndTheScanPhase) {

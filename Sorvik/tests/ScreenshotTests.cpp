@@ -4,6 +4,7 @@
 #include "LiveModel.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Shell/AboutView.hpp"
 #include "Sorvik/Shell/BannerOverlay.hpp"
@@ -234,12 +235,15 @@ TEST(Screenshots, MainWindowInLightAndDark) {
                   std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>(),
                   std::make_shared<ScriptedFilePanel>());
     auto& window = app.mainWindow();
+    // On screen: Qt lays out only what is shown, so a window drawn without being shown keeps the
+    // sizes its widgets had before the last change (the scope footer's second line was cut off).
+    window.show();
     const auto shoot = [&window](const QString& name) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
             window.setPalette(desktopPalette(appearance));
-            // Lay out what changed since the last render, as the event loop would before painting.
-            QCoreApplication::sendPostedEvents();
+            // Lay out what changed since the last render, as the event loop does before painting.
+            QCoreApplication::processEvents();
             const auto image = grab(window, MainWindow::defaultSize);
             EXPECT_EQ(image.size(), MainWindow::defaultSize);
             EXPECT_GT(distinctColours(image), 30u);
@@ -257,6 +261,74 @@ TEST(Screenshots, MainWindowInLightAndDark) {
         ASSERT_TRUE(results.wait(20'000)) << "no result";
     ASSERT_TRUE(app.model().scan().session());
     shoot("main-scanned");
+    app.model().setSection(AppSection::diagnostics);
+    auto* diagnostics = window.findChild<DiagnosticsView*>();
+    ASSERT_NE(diagnostics, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return diagnostics->knowledge().status().has_value(); }, 10'000));
+    shoot("main-diagnostics");
+}
+
+// The diagnostics screen before any scan, then after a scan that met issues of several kinds, with
+// the first row open.
+TEST(Screenshots, DiagnosticsInLightAndDark) {
+    FixtureBuilder fixture{"DiagnosticsScreenshots"};
+    ScopedEnvironment variables;
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        variables.set(name, fixture.path(name));
+    variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+    fixture.file("disk/Movies/trip.mov", 90'000);
+    fixture.file("disk/Archive/old.zip", 9000);
+    fixture.symbolicLink("disk/Latest", fixture.path("disk/Movies"));
+    fixture.symbolicLink("disk/Movies/Current", fixture.path("disk/Movies/trip.mov"));
+    const auto environment = AppEnvironment::live(LaunchOptions{}, release("sorvik.app"));
+    auto model = std::make_unique<AppModel>(*environment, std::make_shared<RecordingAnnouncer>(),
+                                            std::make_shared<ScriptedFolderPanel>(),
+                                            std::make_shared<ScriptedFilePanel>());
+    testing::waitFor(model->start());
+    const auto knowledge = environment->loadKnowledge();
+
+    const auto shoot = [&](const QString& name) {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+            DiagnosticsView screen(*model);
+            screen.setKnowledge(KnowledgeDiagnostics::make(knowledge.base, knowledge.failures));
+            if (!screen.scanNotes().rows().empty())
+                screen.scanNotes().rows().front()->setExpanded(true);
+            onCanvas(screen, appearance);
+            // Shown, so that the opened row lays out its content as on the desktop.
+            screen.resize(1000, 1100);
+            screen.show();
+            QCoreApplication::processEvents();
+            const auto image = grab(screen, screen.size());
+            EXPECT_GT(distinctColours(image), 30u);
+            save(image, name + "-" + suffix(appearance));
+        }
+    };
+    shoot("diagnostics-no-scan");
+
+    const auto scope = ScanScope::make(ScanScopeKind::custom, fixture.path("disk"), std::nullopt, false,
+                                       false, {fixture.path("disk/Archive")}, 0);
+    testing::waitFor(model->scan().startScan(scope));
+    ASSERT_TRUE(model->scan().session());
+    // Failures a scan as root does not meet, stored with the scan and restored at the next launch.
+    auto session = *model->scan().session();
+    session.summary.issueCounts["permissionDenied"] = 3;
+    session.summary.issueCounts["privacyProtected"] = 120;
+    std::vector<ScanIssue> issues;
+    for (int i = 0; i < 3; ++i)
+        issues.push_back({Uuid::random(), ScanIssue::Kind::permissionDenied,
+                          "/home/sam/.local/share/private-" + std::to_string(i), "Permission denied"});
+    for (int i = 0; i < 50; ++i)
+        issues.push_back({Uuid::random(), ScanIssue::Kind::privacyProtected,
+                          "/home/sam/Library/Mail/V10/Mailbox-" + std::to_string(i), std::nullopt});
+    environment->scanRepository->updateSession(session);
+    environment->scanRepository->saveIssues(issues, session.id);
+    model = std::make_unique<AppModel>(*environment, std::make_shared<RecordingAnnouncer>(),
+                                       std::make_shared<ScriptedFolderPanel>(),
+                                       std::make_shared<ScriptedFilePanel>());
+    testing::waitFor(model->start());
+    ASSERT_TRUE(model->scan().session());
+    shoot("diagnostics-issues");
 }
 
 // A snapshot of a scan well under way, for the progress panel.

@@ -19,7 +19,11 @@ std::vector<std::string> symbolsTheScreensName() {
     for (const auto* fixed : {"heart", "heart.circle.fill", "globe", "hand.raised", "doc.text",
                               "arrow.down.circle", "questionmark.bubble", "arrow.up.right.square", "xmark",
                               "chevron.right", "exclamationmark.triangle", "doc.text.magnifyingglass",
-                              "lock.laptopcomputer", "network.slash", "cpu", "checkmark.circle"})
+                              "lock.laptopcomputer", "network.slash", "cpu", "checkmark.circle",
+                              // The diagnostics screen.
+                              "info.circle", "books.vertical", "externaldrive.badge.exclamationmark",
+                              "exclamationmark.arrow.circlepath", "pause.circle", "exclamationmark.circle",
+                              "list.bullet.rectangle", "doc.on.clipboard"})
         names.emplace_back(fixed);
     // The overview, its cards and the scan progress.
     for (const auto* fixed :

@@ -1,0 +1,43 @@
+// The diagnostics card on what Sorvik may read: the Full Disk Access status the probe reports, the
+// switch that lets scans enter other apps' data, and inside the sandbox the number of folders the
+// user granted. Follows the permission state and the settings as they change.
+#pragma once
+
+#include "Sorvik/Scan/LabeledValue.hpp"
+#include "Sorvik/Shell/Card.hpp"
+#include "Sorvik/Shell/PermissionsController.hpp"
+#include "Sorvik/Shell/SettingsStore.hpp"
+#include "Sorvik/Shell/SymbolLabel.hpp"
+#include "Sorvik/Shell/ThemedLabel.hpp"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace sorvik {
+
+class AccessCard : public Card {
+    Q_OBJECT
+
+public:
+    AccessCard(const PermissionsController& permissions, SettingsStore& settings, QWidget* parent = nullptr);
+
+    LabeledValue& fullDiskAccess() { return fullDiskAccess_; }
+    // Shown while the setting is off.
+    QPushButton& includeContainers() { return includeContainers_; }
+    // Shown only inside the sandbox.
+    LabeledValue& grantedFolders() { return grantedFolders_; }
+
+private:
+    void refresh();
+
+    const PermissionsController& permissions_;
+    SettingsStore& settings_;
+    SymbolLabel heading_;
+    LabeledValue fullDiskAccess_;
+    ThemedLabel explanation_;
+    QHBoxLayout buttons_;
+    QPushButton includeContainers_;
+    LabeledValue grantedFolders_;
+};
+
+} // namespace sorvik

@@ -1,0 +1,128 @@
+#include "Sorvik/Scan/DiagnosticsView.hpp"
+
+#include "Sorvik/Scan/OperatingSystemName.hpp"
+#include "SorvikCore/L10n.hpp"
+#include "SorvikCore/ScanIssue.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace sorvik {
+
+namespace {
+
+QString localized(std::string_view english) {
+    return QString::fromStdString(L10n::string(english, english));
+}
+
+constexpr int cardPadding = 16;
+constexpr int cardSpacing = 10;
+
+} // namespace
+
+DiagnosticsView::DiagnosticsView(AppModel& model, QWidget* parent)
+    : QScrollArea(parent), model_(model), access_(model.permissions(), model.settings()),
+      storage_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
+      storageLine_({}, "externaldrive.badge.exclamationmark", TextStyle::body),
+      interruption_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
+      interruptionLine_(localized("A previous scan was interrupted before it finished. Its partial results "
+                                  "were kept."),
+                        "exclamationmark.arrow.circlepath", TextStyle::body),
+      knowledge_(model.settings()), scanNotes_(model.scan(), model.permissions()) {
+    setObjectName("screen.diagnostics");
+    setAccessibleName(localized("Diagnostics"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    storage_.setObjectName("diagnosticsStorage");
+    storage_.content().addWidget(&storageLine_);
+    interruption_.setObjectName("diagnosticsInterruption");
+    interruption_.content().addWidget(&interruptionLine_);
+
+    column_.setContentsMargins(24, 24, 24, 24);
+    column_.setSpacing(18);
+    for (auto* card :
+         std::initializer_list<QWidget*>{&access_, &storage_, &interruption_, &knowledge_, &scanNotes_})
+        column_.addWidget(card);
+    column_.addStretch(1);
+    content_.setLayout(&column_);
+    content_.setMaximumWidth(maximumContentWidth);
+    // The column keeps to the leading edge; the rest of a wide window stays empty.
+    row_.setContentsMargins(0, 0, 0, 0);
+    row_.addWidget(&content_, 1);
+    row_.addStretch(0);
+    page_.setLayout(&row_);
+    setWidget(&page_);
+    // The page shows the detail column's canvas through it; the scroll area would fill it.
+    page_.setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+
+    connect(&scanNotes_.copySummary(), &QPushButton::clicked, this, &DiagnosticsView::copySummary);
+    for (const auto signal :
+         {&ScanController::persistenceWarningChanged, &ScanController::interruptedSessionsRecoveredChanged})
+        connect(&model_.scan(), signal, this, &DiagnosticsView::refreshNotices);
+    refreshNotices();
+    for (const auto signal : {&KnowledgeController::baseChanged, &KnowledgeController::loadFailuresChanged})
+        connect(&model_.knowledge(), signal, this, &DiagnosticsView::followKnowledge);
+    followKnowledge();
+}
+
+void DiagnosticsView::followKnowledge() {
+    const auto& knowledge = model_.knowledge();
+    setKnowledge(KnowledgeDiagnostics::make(knowledge.base(), knowledge.loadFailures()));
+}
+
+void DiagnosticsView::showEvent(QShowEvent* event) {
+    QScrollArea::showEvent(event);
+    model_.permissions().refresh();
+}
+
+void DiagnosticsView::refreshNotices() {
+    const auto text = storageText(model_.environment().storageWarning, model_.scan().persistenceWarning());
+    storage_.setVisible(text.has_value());
+    if (text) {
+        storageLine_.label().setText(*text);
+        storageLine_.setAccessibleName(*text);
+    }
+    interruption_.setVisible(model_.scan().interruptedSessionsRecovered() >= 1);
+}
+
+std::optional<QString> DiagnosticsView::storageText(const std::optional<std::string>& fallback,
+                                                    const std::optional<QString>& warning) {
+    // A database that could not be opened outweighs a failed write into the memory stand-in.
+    const auto reason = fallback  ? std::optional(*fallback)
+                        : warning ? std::optional(warning->toStdString())
+                                  : std::nullopt;
+    if (!reason)
+        return std::nullopt;
+    return QString::fromStdString(
+        L10n::format("Results could not be saved: %@", "Results could not be saved: %@", {*reason}));
+}
+
+QString DiagnosticsView::summaryText() const {
+    const auto& session = model_.scan().session();
+    return summaryText(model_.environment().configuration, OperatingSystemName::current(),
+                       session ? session->summary.issueCounts : std::map<std::string, std::int64_t>{});
+}
+
+QString DiagnosticsView::summaryText(const ReleaseConfiguration& configuration, std::string_view systemName,
+                                     const std::map<std::string, std::int64_t>& issueCounts) {
+    std::string text = "Sorvik " + configuration.versionDescription() + "\n" + std::string(systemName);
+    for (const auto kind : scanIssueKindTable.allCases()) {
+        const auto found = issueCounts.find(std::string(rawValue(kind)));
+        if (found != issueCounts.end() && found->second > 0)
+            text += "\n" + title(kind) + ": " + std::to_string(found->second);
+    }
+    return QString::fromStdString(text);
+}
+
+void DiagnosticsView::copySummary() {
+    auto* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(summaryText());
+    model_.banners().show(localized("Diagnostics summary copied."), "doc.on.clipboard");
+}
+
+} // namespace sorvik

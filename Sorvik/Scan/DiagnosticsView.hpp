@@ -1,0 +1,83 @@
+// The diagnostics screen: what Sorvik may read, whether scan results could be stored, whether an
+// earlier scan was interrupted, which knowledge explains the results and what the last scan left
+// unmeasured, with a plain-text summary to copy into a support request. Reads the model live;
+// changes nothing but the containers setting and the clipboard.
+#pragma once
+
+#include "Sorvik/Scan/AccessCard.hpp"
+#include "Sorvik/Scan/KnowledgeCard.hpp"
+#include "Sorvik/Scan/KnowledgeDiagnostics.hpp"
+#include "Sorvik/Scan/ScanNotesCard.hpp"
+#include "Sorvik/Shell/AppModel.hpp"
+#include "Sorvik/Shell/Card.hpp"
+#include "Sorvik/Shell/SymbolLabel.hpp"
+#include "SorvikCore/ReleaseConfiguration.hpp"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sorvik {
+
+class DiagnosticsView : public QScrollArea {
+    Q_OBJECT
+
+public:
+    static constexpr int maximumContentWidth = 980;
+
+    explicit DiagnosticsView(AppModel& model, QWidget* parent = nullptr);
+
+    // The knowledge card shows its pack lines once it has a status; it follows the knowledge
+    // controller.
+    void setKnowledge(std::optional<KnowledgeDiagnostics> status) { knowledge_.setStatus(std::move(status)); }
+
+    AccessCard& access() { return access_; }
+    // Shown only while results could not be stored.
+    Card& storage() { return storage_; }
+    QString storageText() const { return storageLine_.text(); }
+    // Shown only after unfinished scans were found at launch.
+    Card& interruption() { return interruption_; }
+    KnowledgeCard& knowledge() { return knowledge_; }
+    ScanNotesCard& scanNotes() { return scanNotes_; }
+
+    // "Results could not be saved: …" with the database's fallback reason, else the scan's last
+    // failure to store; none with neither.
+    static std::optional<QString> storageText(const std::optional<std::string>& fallback,
+                                              const std::optional<QString>& warning);
+
+    // Puts the summary on the clipboard and says so in a banner.
+    void copySummary();
+    QString summaryText() const;
+    // "Sorvik" and the version line, the system's name, then "title: count" for each kind counted,
+    // in the kinds' order; no paths. Lines joined by line feeds, none at the end.
+    static QString summaryText(const ReleaseConfiguration& configuration, std::string_view systemName,
+                               const std::map<std::string, std::int64_t>& issueCounts);
+
+protected:
+    // The access card reflects a change made in the system meanwhile.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshNotices();
+    void followKnowledge();
+
+    AppModel& model_;
+    QWidget page_;
+    QHBoxLayout row_;
+    QWidget content_;
+    QVBoxLayout column_;
+    AccessCard access_;
+    Card storage_;
+    SymbolLabel storageLine_;
+    Card interruption_;
+    SymbolLabel interruptionLine_;
+    KnowledgeCard knowledge_;
+    ScanNotesCard scanNotes_;
+};
+
+} // namespace sorvik
