@@ -73,6 +73,12 @@ SidebarView::SidebarView(AppModel& model, QWidget* parent)
     });
     connect(&model_, &AppModel::sectionChanged, this, &SidebarView::showSelection);
     connect(&model_.scan(), &ScanController::sessionChanged, this, &SidebarView::refreshBadges);
+    connect(&model_.suggestions(), &SuggestionsController::candidatesChanged, this,
+            &SidebarView::refreshBadges);
+    connect(&model_.suggestions(), &SuggestionsController::duplicateCandidatesChanged, this,
+            &SidebarView::refreshBadges);
+    connect(&model_.duplicates(), &DuplicatesController::groupsChanged, this, &SidebarView::refreshBadges);
+    connect(&model_.cleanup(), &CleanupController::requestsChanged, this, &SidebarView::refreshBadges);
     showSelection();
     refreshBadges();
     refreshSymbols();
@@ -117,9 +123,13 @@ void SidebarView::showSelection() {
 }
 
 void SidebarView::refreshBadges() {
-    // The suggestion, duplicate and review counts join here once their controllers exist.
     const auto& session = model_.scan().session();
+    const auto& suggestions = model_.suggestions();
+    const auto size = [](const auto& list) { return static_cast<std::int64_t>(list.size()); };
     const std::map<AppSection, std::int64_t> counts{
+        {AppSection::suggestions, size(suggestions.candidates()) + size(suggestions.duplicateCandidates())},
+        {AppSection::duplicates, size(model_.duplicates().groups())},
+        {AppSection::review, size(model_.cleanup().requests())},
         {AppSection::diagnostics, session ? session->summary.issueCount : 0}};
     for (const auto& [section, row] : rows_) {
         const auto found = counts.find(section);

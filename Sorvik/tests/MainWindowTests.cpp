@@ -4,6 +4,7 @@
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/Shell/RecordingAnnouncer.hpp"
 #include "Sorvik/Shell/SorvikApp.hpp"
+#include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
@@ -240,6 +241,41 @@ TEST_F(MainWindowTest, TheSidebarListsTheSectionsInTheirGroupsAndFollowsTheSelec
     model.setSection(AppSection::diagnostics);
     EXPECT_EQ(sidebar->list().currentRow(), 9);
     EXPECT_EQ(sidebar->badge(AppSection::diagnostics), 0);
+}
+
+TEST_F(MainWindowTest, SidebarBadgesFollowTheReviewTheSuggestionsAndTheDuplicates) {
+    makeOnboarded();
+    auto& model = app->model();
+    auto* sidebar = app->mainWindow().root().sidebar();
+    ASSERT_NE(sidebar, nullptr);
+    fixture.file("disk/Saved/report.pdf", 4000);
+    scanAndWait(customScope("disk/Saved"));
+    const auto& tree = *model.scan().tree();
+    const auto file = tree.children(NodeID::root).at(0);
+    ASSERT_EQ(file.name, "report.pdf");
+
+    // Outside the user's home every scanned item is protected, and refused.
+    model.addNodeToReview(file.id);
+    ASSERT_TRUE(model.banners().current());
+    EXPECT_EQ(model.banners().current()->message, "Protected items cannot be added to a cleanup review.");
+    EXPECT_EQ(sidebar->badge(AppSection::review), 0);
+    model.addToReview(testing::candidate(file.url), std::nullopt);
+    EXPECT_EQ(model.banners().current()->message.toStdString(), "Added “report.pdf” to the cleanup review.");
+    EXPECT_EQ(sidebar->badge(AppSection::review), 1);
+    const auto candidate = model.cleanup().requests().at(0).candidate();
+    model.suggestions().setDuplicateCandidates({candidate, candidate});
+    EXPECT_EQ(sidebar->badge(AppSection::suggestions),
+              static_cast<std::int64_t>(model.suggestions().candidates().size()) + 2);
+    model.duplicates().setGroups({DuplicateGroup{.id = "a", .fileSize = 1, .copies = {}}});
+    EXPECT_EQ(sidebar->badge(AppSection::duplicates), 1);
+    EXPECT_EQ(sidebar->list().item(3)->text(), "Duplicates  1");
+
+    model.cleanup().clear();
+    model.suggestions().setDuplicateCandidates({});
+    model.duplicates().setGroups({});
+    EXPECT_EQ(sidebar->badge(AppSection::review), 0);
+    EXPECT_EQ(sidebar->badge(AppSection::duplicates), 0);
+    EXPECT_EQ(sidebar->list().item(3)->text(), "Duplicates");
 }
 
 TEST_F(MainWindowTest, TheDetailColumnShowsTheSelectedSectionsScreen) {
