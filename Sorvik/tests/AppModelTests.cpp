@@ -3,6 +3,7 @@
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/Shell/AppModel.hpp"
 #include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
@@ -270,6 +271,169 @@ TEST_F(AppModelTest, TheSupportCardNeedsACompletedScanALinkAndNoDismissal) {
         ScanScope::make(ScanScopeKind::custom, at("disk/Music"), std::nullopt, false, false, {}, 0));
     waitForResults();
     EXPECT_FALSE(plain.shouldShowSupportCard()) << "without a support link";
+}
+
+TEST_F(AppModelTest, StartRecoversACutOffCleanupAndReadsTheHistory) {
+    auto& app = make();
+    testing::waitFor(app.start());
+    EXPECT_FALSE(app.cleanup().recovery()) << "nothing was cut off";
+
+    // What a process stopped in the middle of a run leaves: a running operation with a pending item.
+    CleanupOperation operation;
+    operation.id = Uuid::random();
+    operation.state = CleanupOperationState::running;
+    environment->journalRepository->saveOperation(operation);
+    CleanupJournalEntry pending;
+    pending.id = Uuid::random();
+    pending.operationID = operation.id;
+    pending.originalPath = at("disk/Projects/app/main.c");
+    pending.status = CleanupEntryStatus::pending;
+    environment->journalRepository->saveEntry(pending);
+
+    auto& next = make();
+    testing::waitFor(next.start());
+    ASSERT_TRUE(next.cleanup().recovery());
+    EXPECT_EQ(next.cleanup().recovery()->interruptedOperations, 1u);
+    ASSERT_EQ(next.cleanup().operations().size(), 1u);
+    EXPECT_EQ(next.cleanup().operations().front().id, operation.id);
+}
+
+TEST_F(AppModelTest, TheKnowledgeRefinerIsSharedAndAbsentWhenSwitchedOff) {
+    const auto refiners = [](AppModel& app) {
+        return std::vector<const ClassificationRefiner*>{
+            app.inspector().refiner().get(), app.explorer().refiner().get(),
+            app.suggestions().refiner().get(), app.uninstall().refiner().get()};
+    };
+    auto& app = make();
+    const auto shared = refiners(app);
+    ASSERT_NE(shared.front(), nullptr) << "the built-in knowledge has entries";
+    EXPECT_EQ(shared, std::vector(4, shared.front()));
+
+    app.settings().update([](UserSettings& settings) { settings.intelligence.knowledgeBaseEnabled = false; });
+    app.applyKnowledgeRefiner();
+    EXPECT_EQ(refiners(app), std::vector<const ClassificationRefiner*>(4, nullptr));
+
+    auto& next = make();
+    EXPECT_EQ(refiners(next), std::vector<const ClassificationRefiner*>(4, nullptr))
+        << "after the initialiser";
+    testing::waitFor(next.start());
+    EXPECT_EQ(refiners(next), std::vector<const ClassificationRefiner*>(4, nullptr)) << "after start-up";
+}
+
+TEST_F(AppModelTest, ANewRootEmptiesTheReviewAndTheSameRootKeepsIt) {
+    auto& app = make();
+    const auto music =
+        ScanScope::make(ScanScopeKind::custom, at("disk/Music"), std::nullopt, false, false, {}, 0);
+    app.performScan(music);
+    waitForResults();
+    app.addToReview(testing::candidate(at("disk/Music/a.mp3")), std::nullopt);
+    ASSERT_EQ(app.cleanup().requests().size(), 1u);
+
+    app.performScan(music);
+    waitForResults();
+    EXPECT_EQ(app.cleanup().requests().size(), 1u) << "a rescan of the same root";
+
+    app.performScan(
+        ScanScope::make(ScanScopeKind::custom, at("disk/Projects"), std::nullopt, false, false, {}, 0));
+    waitForResults();
+    EXPECT_TRUE(app.cleanup().requests().empty());
+}
+
+TEST_F(AppModelTest, CandidatesNeedASessionAndProtectedOnesAreRefused) {
+    auto& app = make();
+    app.addToReview(testing::candidate(at("disk/Music/a.mp3")), std::nullopt);
+    EXPECT_TRUE(app.cleanup().requests().empty());
+    EXPECT_FALSE(app.banners().current()) << "no banner without a session";
+
+    app.performScan(
+        ScanScope::make(ScanScopeKind::custom, at("disk/Music"), std::nullopt, false, false, {}, 0));
+    waitForResults();
+    app.addToReview(testing::candidate(at("disk/Music/a.mp3"), {.safety = SafetyLevel::protected_}),
+                    std::nullopt);
+    EXPECT_TRUE(app.cleanup().requests().empty());
+    EXPECT_EQ(app.banners().current()->message, "Protected items cannot be added to a cleanup review.");
+    EXPECT_EQ(app.banners().current()->symbolName, "lock.shield");
+
+    for (int round = 0; round < 2; ++round) {
+        app.addToReview(testing::candidate(at("disk/Music/a.mp3")), std::nullopt);
+        EXPECT_EQ(app.banners().current()->message, "Added “a.mp3” to the cleanup review.");
+    }
+    ASSERT_EQ(app.cleanup().requests().size(), 1u);
+    EXPECT_EQ(app.cleanup().requests().front().scanRootPath(), at("disk/Music"));
+}
+
+TEST_F(AppModelTest, UninstallItemsAreAddedUnlessProtectedOrUnderReview) {
+    auto& app = make();
+    const auto item = [](const std::string& path, SafetyLevel safety) {
+        LeftoverItem leftover;
+        leftover.url = path;
+        return UninstallItem{.leftover = leftover,
+                             .classification = testing::candidate(path, {.safety = safety}).classification()};
+    };
+    const auto home = PathUtilities::normalize(environment->homeDirectory);
+    const auto inside = home + "/.config/SorvikTestLeftover";
+    const auto outside = at("disk/Music/leftover.plist");
+
+    EXPECT_EQ(app.addUninstallItemsToReview({item(outside, SafetyLevel::protected_)}), 0);
+    EXPECT_FALSE(app.banners().current());
+    EXPECT_EQ(app.section(), AppSection::overview);
+
+    app.addUninstallItemsToReview({item(outside, SafetyLevel::safe)});
+    EXPECT_EQ(
+        app.addUninstallItemsToReview({item(outside, SafetyLevel::safe), item(inside, SafetyLevel::safe),
+                                       item(at("disk/Projects/x"), SafetyLevel::protected_)}),
+        1);
+    EXPECT_EQ(app.section(), AppSection::review);
+    EXPECT_EQ(app.banners().current()->message, "Added 1 items to the cleanup review.");
+    ASSERT_EQ(app.cleanup().requests().size(), 2u);
+    EXPECT_EQ(app.cleanup().requests()[0].scanRootPath(), at("disk/Music")) << "outside home: its parent";
+    EXPECT_EQ(app.cleanup().requests()[1].scanRootPath(), home) << "inside home: the home folder";
+}
+
+TEST_F(AppModelTest, RevealingANodeFocusesItsFolderSelectsItAndOpensTheInspector) {
+    auto& app = make();
+    app.performScan(ScanScope::make(ScanScopeKind::custom, at("disk"), std::nullopt, false, false, {}, 0));
+    waitForResults();
+    const auto& tree = *app.scan().tree();
+    const auto top = tree.children(NodeID::root);
+    const auto projects = std::ranges::find(top, std::string("Projects"), &FileNode::name);
+    ASSERT_NE(projects, top.end());
+    const auto nested = tree.children(projects->id).at(0);
+
+    struct Case {
+        NodeID node;
+        NodeID focus;
+    };
+    for (const auto& c : {Case{projects->id, NodeID::root}, Case{nested.id, projects->id}}) {
+        app.setShowInspector(false);
+        app.revealInExplorer(c.node, AppSection::explorer);
+        EXPECT_EQ(app.explorer().focusID(), c.focus);
+        EXPECT_EQ(app.explorer().selectedID(), c.node);
+        EXPECT_TRUE(app.showInspector());
+        EXPECT_EQ(app.section(), AppSection::explorer);
+    }
+}
+
+TEST_F(AppModelTest, DuplicatesSentToSuggestionsLeaveOutEachGroupsKeeper) {
+    auto& app = make();
+    const auto group = [&](const std::string& id) {
+        DuplicateGroup made{.id = id, .fileSize = 100, .copies = {}};
+        for (int copy = 0; copy < 3; ++copy) {
+            DuplicateCopy copied;
+            copied.url = at("disk/" + id + std::to_string(copy));
+            copied.logicalBytes = copied.allocatedBytes = 100;
+            copied.modifiedAt = Date{1000.0 + copy};
+            copied.fileIdentifier = static_cast<std::uint64_t>(copy + 1);
+            made.copies.push_back(copied);
+        }
+        return made;
+    };
+    app.duplicates().setGroups({group("a"), group("b")});
+    app.sendDuplicatesToSuggestions();
+    std::vector<std::string> sent;
+    for (const auto& candidate : app.suggestions().duplicateCandidates())
+        sent.push_back(candidate.url());
+    EXPECT_EQ(sent, (std::vector{at("disk/a1"), at("disk/a2"), at("disk/b1"), at("disk/b2")}));
 }
 
 } // namespace
