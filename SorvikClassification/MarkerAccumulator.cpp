@@ -1,13 +1,15 @@
 #include "SorvikClassification/MarkerAccumulator.hpp"
 
+#include "SorvikClassification/KeyPrefilter.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/ProtectedPathPolicy.hpp"
 #include "SorvikCore/Text.hpp"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace sorvik {
@@ -52,16 +54,45 @@ constexpr std::array<std::pair<std::string_view, ProjectMarkers>, 30> namedMarke
 constexpr std::array<std::string_view, 6> databaseExtensionList{"sqlite", "sqlite3",  "db",
                                                                 "realm",  "sqlitedb", "sqlite-wal"};
 
-const std::unordered_map<std::string_view, ProjectMarkers>& markerNames() {
-    static const std::unordered_map<std::string_view, ProjectMarkers> built(namedMarkers.begin(),
-                                                                            namedMarkers.end());
+// Most names are none of the marker names: the prefilter says so before any lookup.
+class MarkerNames {
+public:
+    MarkerNames() : byName_(namedMarkers.begin(), namedMarkers.end()) {
+        for (const auto& named : namedMarkers)
+            prefilter_.add(named.first);
+    }
+
+    std::optional<ProjectMarkers> find(std::string_view lower) const {
+        if (!prefilter_.mayHold(lower))
+            return std::nullopt;
+        const auto found = byName_.find(lower);
+        return found == byName_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    std::unordered_map<std::string_view, ProjectMarkers> byName_;
+    KeyPrefilter prefilter_;
+};
+
+const MarkerNames& markerNames() {
+    static const MarkerNames built;
     return built;
 }
 
-const std::unordered_set<std::string_view>& databaseExtensions() {
-    static const std::unordered_set<std::string_view> built(databaseExtensionList.begin(),
-                                                            databaseExtensionList.end());
-    return built;
+bool isDatabaseExtension(std::string_view extension) {
+    return std::find(databaseExtensionList.begin(), databaseExtensionList.end(), extension) !=
+           databaseExtensionList.end();
+}
+
+// The extension of a lower-cased name, as PathUtilities::lowercasedExtension gives it; an ASCII
+// name needs neither its graphemes nor another lowering.
+std::string_view extensionOfLowered(std::string_view lower, std::string& storage) {
+    if (!text::isAscii(lower)) {
+        storage = PathUtilities::lowercasedExtension(lower);
+        return storage;
+    }
+    const auto dot = lower.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? std::string_view{} : lower.substr(dot + 1);
 }
 
 bool endsWithAny(std::string_view name, std::initializer_list<std::string_view> suffixes) {
@@ -106,9 +137,8 @@ void MarkerAccumulator::observe(std::string_view name, bool isDirectory) {
     const LoweredName lowered(name);
     const auto lower = lowered.view();
 
-    const auto& names = markerNames();
-    if (const auto found = names.find(lower); found != names.end())
-        markers.insert(found->second);
+    if (const auto found = markerNames().find(lower))
+        markers.insert(*found);
 
     if (isDirectory) {
         if (endsWithAny(lower, {".xcodeproj", ".xcworkspace"}))
@@ -126,8 +156,8 @@ void MarkerAccumulator::observe(std::string_view name, bool isDirectory) {
         markers.insert(ProjectMarkers::dotNetProject);
     if (ProtectedPathPolicy::isCredentialFileName(lower))
         markers.insert(ProjectMarkers::credentialFile);
-    const auto extension = PathUtilities::lowercasedExtension(lower);
-    if (!extension.empty() && databaseExtensions().contains(extension))
+    std::string storage;
+    if (const auto extension = extensionOfLowered(lower, storage); isDatabaseExtension(extension))
         markers.insert(ProjectMarkers::databaseFile);
 }
 

@@ -72,6 +72,11 @@ PathPattern::PathPattern(std::string_view text) : source_(text) {
 
 bool PathPattern::matches(std::span<const std::string> components,
                           std::optional<std::int64_t> homeComponentCount) const {
+    // A pattern that ends in a segment other than "**" can only match where that segment takes the
+    // last component: most items fail this one comparison and skip the walk.
+    if (!segments_.empty() && !isGlobstar(segments_.back()) &&
+        (components.empty() || !segments_.back().accepts(components.back())))
+        return false;
     return matchesFrom(components, homeComponentCount, false);
 }
 

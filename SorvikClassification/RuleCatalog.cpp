@@ -104,11 +104,15 @@ void RuleCatalog::index(std::uint16_t position) {
         return;
     }
     if (const auto names = lastLiterals(rule.match().paths); !names.empty()) {
-        for (const auto& name : names)
+        for (const auto& name : names) {
             topLevelByName_[name].push_back(position);
+            namePrefilter_.add(name);
+        }
     } else if (!rule.match().extensions.empty()) {
-        for (const auto& extension : rule.match().extensions)
+        for (const auto& extension : rule.match().extensions) {
             topLevelByExtension_[extension].push_back(position);
+            extensionPrefilter_.add(extension);
+        }
     } else {
         topLevelGeneric_.push_back(position);
     }
@@ -135,11 +139,14 @@ const RuleCatalog& RuleCatalog::builtIn() {
 std::optional<RuleCatalog::IndexedRule> RuleCatalog::firstMatchingRule(const ClassificationContext& context,
                                                                        const ChildRuleFilter* filter) const {
     const auto& components = context.location.components;
+    // Most items have a name and an extension that no rule is indexed by.
     std::span<const std::uint16_t> lists[] = {
-        components.empty() ? std::span<const std::uint16_t>{}
-                           : positionsUnder(topLevelByName_, components.back()),
-        context.fileExtension.empty() ? std::span<const std::uint16_t>{}
-                                      : positionsUnder(topLevelByExtension_, context.fileExtension),
+        components.empty() || !namePrefilter_.mayHold(components.back())
+            ? std::span<const std::uint16_t>{}
+            : positionsUnder(topLevelByName_, components.back()),
+        context.fileExtension.empty() || !extensionPrefilter_.mayHold(context.fileExtension)
+            ? std::span<const std::uint16_t>{}
+            : positionsUnder(topLevelByExtension_, context.fileExtension),
         filter ? std::span<const std::uint16_t>(filter->generic)
                : std::span<const std::uint16_t>(topLevelGeneric_),
     };

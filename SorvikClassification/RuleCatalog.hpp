@@ -6,6 +6,7 @@
 #include "SorvikClassification/ClassificationContext.hpp"
 #include "SorvikClassification/ClassificationLocation.hpp"
 #include "SorvikClassification/ClassificationRule.hpp"
+#include "SorvikClassification/KeyPrefilter.hpp"
 #include "SorvikCore/ProjectMarkers.hpp"
 
 #include <cstddef>
@@ -111,7 +112,9 @@ private:
     std::vector<ClassificationRule> rules_;
     std::unordered_map<std::string, std::uint16_t, TextHash, std::equal_to<>> positionByID_;
     PositionsByText topLevelByName_;
+    KeyPrefilter namePrefilter_; // of topLevelByName_'s keys
     PositionsByText topLevelByExtension_;
+    KeyPrefilter extensionPrefilter_; // of topLevelByExtension_'s keys
     Positions topLevelGeneric_;
     PositionsByText refinementsByRoot_;
     // By position: the refinements under the root of that rule's chain.

@@ -5,6 +5,8 @@
 // are used before any new allocation, so that the owner can pay for fresh memory outside its lock.
 #pragma once
 
+#include "SorvikCore/ChunkAllocator.hpp"
+
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -15,6 +17,7 @@ template <class T> class ChunkedColumn {
 public:
     static constexpr std::size_t chunkBits = 14;
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
+    using Chunk = std::vector<T, ChunkAllocator<T, chunkSize>>;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -42,14 +45,14 @@ public:
 
     // A chunk's room with every page already written once, for addSpare: its first touch, the
     // costly part of growing, happens wherever this is called.
-    static std::vector<T> preparedChunk() {
-        std::vector<T> chunk(chunkSize);
+    static Chunk preparedChunk() {
+        Chunk chunk(chunkSize);
         chunk.clear();
         return chunk;
     }
     bool hasSpare() const { return !spares_.empty(); }
     // Room that a new chunk takes instead of allocating its own.
-    void addSpare(std::vector<T> chunk) { spares_.push_back(std::move(chunk)); }
+    void addSpare(Chunk chunk) { spares_.push_back(std::move(chunk)); }
 
     // Empties the column and keeps its room.
     void clear() {
@@ -89,8 +92,8 @@ private:
         }
     }
 
-    std::vector<std::vector<T>> chunks_;
-    std::vector<std::vector<T>> spares_;
+    std::vector<Chunk> chunks_;
+    std::vector<Chunk> spares_;
     std::size_t size_ = 0;
 };
 

@@ -65,6 +65,10 @@ TEST(MarkerAccumulator, MarkersFromChildNames) {
         {"65-byte name ignored", {{long65, false}}, {}},
         {"non-ASCII name lowered", {{"MAKEFİLE", false}}, {}},
         {"kelvin sign lowers to k", {{"MA\u212AEFILE", false}}, M::makefile},
+        {"database beside a non-ASCII stem", {{"Köln.SQLite3", false}}, M::databaseFile},
+        {"database extension with a non-ASCII letter", {{"karte.realм", false}}, {}},
+        {"near the shortest marker name", {{".h", false}, {".hgx", true}}, {}},
+        {"marker name with one byte more", {{"settings.gradle.ktsx", false}}, {}},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.label);

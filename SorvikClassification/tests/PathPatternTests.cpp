@@ -101,6 +101,8 @@ TEST(PathPattern, EveryFormMatchesItsOwnExamples) {
         {"home anchor outside home", "~/Library/Caches/*", "/private/var/root/Library/Caches/Tool", false},
         {"home anchor, same tail elsewhere", "~/Library/Caches/*", "/Users/other/Library/Caches/Tool", false},
         {"home anchor, home's parent", "~/**", "/Users", false},
+        {"home anchor, the home folder named like the last segment", "~/user", "/Users/user", false},
+        {"home anchor, a wildcard on the home folder itself", "~/*", "/Users/user", false},
         {"tilde not followed by a slash is a root literal", "~x/y", "/~x/y", true},
         // root anchor
         {"root anchor with slash", "/Applications/*.app", "/Applications/Safari.app", true},
@@ -108,6 +110,8 @@ TEST(PathPattern, EveryFormMatchesItsOwnExamples) {
         {"root anchor is not relative", "/Applications/*.app", "/Volumes/X/Applications/Safari.app", false},
         {"empty pattern, the root", "", "/", true},
         {"empty pattern, anything else", "", "/a", false},
+        {"a literal on the root", "/a", "/", false},
+        {"a wildcard on the root", "*", "/", false},
         {"doubled and trailing slashes add nothing", "//Library//Fonts/", "/Library/Fonts", true},
     };
     for (const auto& c : cases)

@@ -4,7 +4,7 @@
 // threads stores nothing. Prints the median times, their ratio and the growth of the process's
 // peak memory per node during a scan. Then the scan as the application runs it, through the scan
 // coordinator into an SQLite store in a temporary folder with the periodic saves and the final
-// write, and the restore of that session, each against the same walk.
+// write, and the restore of that session, each against the same walk; "--scan-only" skips those.
 #include "GeneratedTree/GeneratedTree.hpp"
 #include "GeneratedTree/ParallelWalk.hpp"
 #include "SorvikClassification/ClassificationEngine.hpp"
@@ -22,6 +22,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sorvik {
@@ -139,8 +140,9 @@ double median(std::vector<double> values) {
 } // namespace
 } // namespace sorvik
 
-int main() {
+int main(int argc, char** argv) {
     using namespace sorvik;
+    const bool scanOnly = argc > 1 && std::string_view(argv[1]) == "--scan-only";
     prepareTree();
     // The home folder is the tree's root, so that home-anchored rules are tried as in a home scan.
     const ClassificationEngine classifier(treeRoot().string(), RuleCatalog::builtIn());
@@ -176,6 +178,8 @@ int main() {
               << "\n"
               << "peak memory growth " << memory << " B/node (bar " << memoryBar << ": "
               << (memory <= memoryBar ? "met" : "MISSED") << ")\n\n";
+    if (scanOnly)
+        return 0;
 
     std::vector<double> persistedBare, persistedScan, restore;
     for (int round = 0; round < persistedRounds; ++round) {
