@@ -10,6 +10,14 @@
 
 namespace sorvik {
 
+// Under AddressSanitizer every chunk is a heap block of its own, which the sanitizer watches; inside
+// a region it could not tell a freed chunk from a live one.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool chunksFromRegions = false;
+#else
+inline constexpr bool chunksFromRegions = true;
+#endif
+
 template <class T, std::size_t fullCount> struct ChunkAllocator {
     using value_type = T;
     template <class U> struct rebind { using other = ChunkAllocator<U, fullCount>; };
@@ -33,7 +41,7 @@ template <class T, std::size_t fullCount> struct ChunkAllocator {
 
 private:
     static constexpr bool fromRegions(std::size_t count) {
-        return count == fullCount && ChunkMemory::carves(count * sizeof(T));
+        return chunksFromRegions && count == fullCount && ChunkMemory::carves(count * sizeof(T));
     }
 };
 
