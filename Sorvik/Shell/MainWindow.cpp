@@ -3,6 +3,7 @@
 #include "Sorvik/Shell/SystemSymbol.hpp"
 #include "SorvikCore/L10n.hpp"
 
+#include <QEvent>
 #include <QMenuBar>
 
 namespace sorvik {
@@ -51,12 +52,25 @@ void MainWindow::buildToolbar() {
     filterMenuItem_ = toolbar_.addWidget(&filterMenu_);
     sortMenuItem_ = toolbar_.addWidget(&sortMenu_);
     toolbar_.addWidget(&scanButton_);
-    inspectorToggle_ = toolbar_.addAction(SystemSymbol::icon("sidebar.trailing"), localized("Inspector"));
+    inspectorToggle_ = toolbar_.addAction(localized("Inspector"));
     inspectorToggle_->setObjectName("toolbarInspectorButton");
     inspectorToggle_->setToolTip(localized("Show or hide the inspector"));
     connect(inspectorToggle_, &QAction::triggered, this,
             [this] { model_.setShowInspector(!model_.showInspector()); });
+    refreshInspectorSymbol();
     addToolBar(Qt::TopToolBarArea, &toolbar_);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refreshInspectorSymbol();
+}
+
+void MainWindow::refreshInspectorSymbol() {
+    // The window's palette: the toolbar takes the new one only after this window has seen it.
+    inspectorToggle_->setIcon(SystemSymbol::tintedIcon("sidebar.trailing", toolbar_.iconSize().width(), *this,
+                                                       QPalette::ButtonText));
 }
 
 void MainWindow::refreshToolbar() {

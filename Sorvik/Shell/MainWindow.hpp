@@ -36,7 +36,12 @@ public:
     QAction& filterMenuItem() { return *filterMenuItem_; }
     QAction& sortMenuItem() { return *sortMenuItem_; }
 
+protected:
+    // Redraws the inspector toggle's symbol in the new palette's text colour.
+    void changeEvent(QEvent* event) override;
+
 private:
+    void refreshInspectorSymbol();
     void showTitle();
     void buildToolbar();
     void refreshToolbar();

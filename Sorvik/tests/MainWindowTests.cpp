@@ -339,6 +339,9 @@ TEST_F(MainWindowTest, TheToolbarSymbolsFollowTheAppearance) {
             EXPECT_EQ(inkOf(control->icon(), control->iconSize().width()),
                       QSet<QRgb>{control->palette().color(QPalette::ButtonText).rgb()})
                 << control->objectName().toStdString();
+        const auto& inspector = window.inspectorToggle();
+        EXPECT_EQ(inkOf(inspector.icon(), 24),
+                  QSet<QRgb>{window.toolbar().palette().color(QPalette::ButtonText).rgb()});
 
         auto& menu = button.scopeMenu();
         menu.setPalette(c.palette);
