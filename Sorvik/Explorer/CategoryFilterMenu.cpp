@@ -35,7 +35,8 @@ void CategoryFilterMenu::buildMenu() {
     menu_.addSeparator();
     for (std::size_t index = 0; index < families.size(); ++index) {
         const auto family = families[index];
-        auto* item = menu_.addAction(QString::fromStdString(displayName(family)));
+        // "&&": a single ampersand ("Virtual Machines & Containers") would mark a shortcut letter.
+        auto* item = menu_.addAction(QString::fromStdString(displayName(family)).replace('&', "&&"));
         familyItems_[index] = item;
         item->setObjectName("highlight." + QString::fromUtf8(rawValue(family)));
         item->setCheckable(true);

@@ -32,7 +32,8 @@ void SuggestionsSortMenu::buildMenu() {
     orders_.setExclusive(true);
     for (std::size_t index = 0; index < allSuggestionSortOrders.size(); ++index) {
         const auto order = allSuggestionSortOrders[index];
-        auto* item = menu_.addAction(title(order));
+        // "&&": a single ampersand would mark a shortcut letter.
+        auto* item = menu_.addAction(title(order).replace('&', "&&"));
         orderItems_[index] = item;
         item->setObjectName("sortOrder." + QString::fromUtf8(rawValue(order)));
         item->setCheckable(true);
@@ -42,7 +43,7 @@ void SuggestionsSortMenu::buildMenu() {
     menu_.addSeparator();
     for (std::size_t index = 0; index < groups.size(); ++index) {
         const auto group = groups[index];
-        auto* item = menu_.addAction(QString::fromStdString(title(group)));
+        auto* item = menu_.addAction(QString::fromStdString(title(group)).replace('&', "&&"));
         groupItems_[index] = item;
         item->setObjectName("visibleGroup." + QString::fromUtf8(rawValue(group)));
         item->setCheckable(true);

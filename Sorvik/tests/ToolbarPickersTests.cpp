@@ -15,12 +15,13 @@
 namespace sorvik {
 namespace {
 
-// The text of each menu entry in order, "-" for a separator, "[title]" for a section heading.
+// The text of each menu entry in order as the menu shows it (without shortcut marks), "-" for a
+// separator, "[title]" for a section heading.
 QStringList entries(const QMenu& menu) {
     QStringList texts;
     for (const auto* item : menu.actions())
-        texts << (item->isSeparator() ? (item->text().isEmpty() ? "-" : "[" + item->text() + "]")
-                                      : item->text());
+        texts << (item->isSeparator() ? (item->text().isEmpty() ? "-" : "[" + item->iconText() + "]")
+                                      : item->iconText());
     return texts;
 }
 
