@@ -1,7 +1,11 @@
 // The main window ("main"): the root view under the menu bar and, once onboarding is completed, the
-// toolbar with the scan control and the inspector toggle; titled with the section shown.
+// toolbar with the shown section's own controls, the scan control and the inspector toggle; titled
+// with the section shown.
 #pragma once
 
+#include "Sorvik/Explorer/CategoryFilterMenu.hpp"
+#include "Sorvik/Explorer/ExplorerModePicker.hpp"
+#include "Sorvik/Review/SuggestionsSortMenu.hpp"
 #include "Sorvik/Shell/AppCommands.hpp"
 #include "Sorvik/Shell/AppModel.hpp"
 #include "Sorvik/Shell/RootView.hpp"
@@ -24,16 +28,37 @@ public:
     QToolBar& toolbar() { return toolbar_; }
     ScanToolbarButtons& scanButton() { return scanButton_; }
     QAction& inspectorToggle() { return *inspectorToggle_; }
+    ExplorerModePicker& modePicker() { return modePicker_; }
+    CategoryFilterMenu& filterMenu() { return filterMenu_; }
+    SuggestionsSortMenu& sortMenu() { return sortMenu_; }
+    // The toolbar items that hold the section controls; shown only with their section.
+    QAction& modePickerItem() { return *modePickerItem_; }
+    QAction& filterMenuItem() { return *filterMenuItem_; }
+    QAction& sortMenuItem() { return *sortMenuItem_; }
+
+protected:
+    // Redraws the inspector toggle's symbol in the new palette's text colour.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void refreshInspectorSymbol();
     void showTitle();
+    void buildToolbar();
     void refreshToolbar();
 
     AppModel& model_;
     RootView root_;
     AppCommands commands_;
     QToolBar toolbar_;
+    QWidget leadingSpace_;
+    ExplorerModePicker modePicker_;
+    QWidget trailingSpace_;
+    CategoryFilterMenu filterMenu_;
+    SuggestionsSortMenu sortMenu_;
     ScanToolbarButtons scanButton_;
+    QAction* modePickerItem_ = nullptr;
+    QAction* filterMenuItem_ = nullptr;
+    QAction* sortMenuItem_ = nullptr;
     QAction* inspectorToggle_ = nullptr;
 };
 

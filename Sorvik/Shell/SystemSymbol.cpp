@@ -84,6 +84,14 @@ constexpr std::array mappings{
     Mapping{"stop.circle", {"process-stop-symbolic", "media-playback-stop-symbolic", "process-stop"}},
     Mapping{"sidebar.trailing", {"sidebar-show-right-symbolic", "view-dual-symbolic"}},
     Mapping{"square.dashed", {"view-more-symbolic", "applications-system-symbolic"}},
+    Mapping{"square.grid.3x3.square", {"view-grid-symbolic", "view-app-grid-symbolic", "view-grid"}},
+    Mapping{"list.bullet", {"view-list-bullet-symbolic", "view-list-symbolic", "view-list"}},
+    Mapping{"line.3.horizontal.decrease.circle", {"format-justify-center-symbolic", "view-list-symbolic"}},
+    // Drawn apart from the empty form, so that a highlight in force shows.
+    Mapping{"line.3.horizontal.decrease.circle.fill",
+            {"view-sort-descending-symbolic", "view-sort-descending", "format-justify-center-symbolic"}},
+    Mapping{"arrow.up.arrow.down.circle",
+            {"view-sort-ascending-symbolic", "view-sort-descending-symbolic", "view-sort-ascending"}},
     // The scope kinds.
     Mapping{"house", {"user-home-symbolic", "user-home"}},
     Mapping{"menubar.dock.rectangle", {"user-desktop-symbolic", "user-desktop"}},

@@ -369,6 +369,16 @@ TEST_F(MainWindowTest, TheToolbarSymbolsFollowTheAppearance) {
         // A larger toolbar gets a symbol of its size, not a small one.
         EXPECT_EQ(button.icon().actualSize(QSize(24, 24)), QSize(24, 24));
 
+        // The section controls beside it too.
+        for (const auto* control : std::initializer_list<const QAbstractButton*>{
+                 &window.modePicker().segment(ExplorerMode::map), &window.filterMenu(), &window.sortMenu()})
+            EXPECT_EQ(inkOf(control->icon(), control->iconSize().width()),
+                      QSet<QRgb>{control->palette().color(QPalette::ButtonText).rgb()})
+                << control->objectName().toStdString();
+        const auto& inspector = window.inspectorToggle();
+        EXPECT_EQ(inkOf(inspector.icon(), 24),
+                  QSet<QRgb>{window.toolbar().palette().color(QPalette::ButtonText).rgb()});
+
         auto& menu = button.scopeMenu();
         menu.setPalette(c.palette);
         emit menu.aboutToShow();
@@ -390,9 +400,21 @@ TEST_F(MainWindowTest, TheToolbarFollowsTheSectionAndTheScanPhase) {
     EXPECT_FALSE(window.toolbar().isHidden());
 
     for (const auto section : allAppSections) {
+        SCOPED_TRACE(rawValue(section));
         model.setSection(section);
-        EXPECT_EQ(window.inspectorToggle().isVisible(), supportsInspector(section)) << rawValue(section);
+        EXPECT_EQ(window.inspectorToggle().isVisible(), supportsInspector(section));
+        EXPECT_EQ(window.modePickerItem().isVisible(), section == AppSection::explorer);
+        EXPECT_EQ(window.filterMenuItem().isVisible(), section == AppSection::explorer);
+        EXPECT_EQ(window.sortMenuItem().isVisible(), section == AppSection::suggestions);
     }
+    // The section controls work on the model's own controllers.
+    model.setSection(AppSection::explorer);
+    window.modePicker().segment(ExplorerMode::list).click();
+    EXPECT_EQ(model.explorer().mode(), ExplorerMode::list);
+    model.explorer().setHighlightedFamilies({FileCategory::logs});
+    EXPECT_EQ(window.filterMenu().symbolName(), "line.3.horizontal.decrease.circle.fill");
+    model.suggestions().setSortOrder(SuggestionSortOrder::risk);
+    EXPECT_TRUE(window.sortMenu().sortMenu().findChild<QAction*>("sortOrder.risk")->isChecked());
 
     auto& scan = window.scanButton();
     EXPECT_EQ(scan.objectName(), "toolbarScanButton");

@@ -261,6 +261,12 @@ TEST(Screenshots, MainWindowInLightAndDark) {
         ASSERT_TRUE(results.wait(20'000)) << "no result";
     ASSERT_TRUE(app.model().scan().session());
     shoot("main-scanned");
+    // The toolbar's section controls, with a highlight in force.
+    app.model().setSection(AppSection::explorer);
+    app.model().explorer().setHighlightedFamilies({FileCategory::caches});
+    shoot("main-explorer");
+    app.model().setSection(AppSection::suggestions);
+    shoot("main-suggestions");
     app.model().setSection(AppSection::diagnostics);
     auto* diagnostics = window.findChild<DiagnosticsView*>();
     ASSERT_NE(diagnostics, nullptr);

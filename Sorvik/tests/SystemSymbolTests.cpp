@@ -32,6 +32,10 @@ std::vector<std::string> symbolsTheScreensName() {
           "arrow.right.circle", "doc.on.doc", "stop.fill", "square.stack.3d.up", "chart.bar.xaxis",
           "internaldrive", "folder", "doc", "sparkles"})
         names.emplace_back(fixed);
+    // The section controls of the toolbar.
+    for (const auto* fixed : {"square.grid.3x3.square", "list.bullet", "line.3.horizontal.decrease.circle",
+                              "line.3.horizontal.decrease.circle.fill", "arrow.up.arrow.down.circle"})
+        names.emplace_back(fixed);
     return names;
 }
 
