@@ -1,6 +1,7 @@
 #include "Sorvik/Cleanup/CleanupController.hpp"
 
 #include "Sorvik/Shell/Background.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/PathUtilities.hpp"
@@ -17,11 +18,6 @@
 namespace sorvik {
 
 namespace {
-
-// Announcements and messages are English sentences that serve as their own keys.
-QString localized(std::string_view english, const std::vector<FormatArgument>& arguments = {}) {
-    return QString::fromStdString(L10n::format(english, english, arguments));
-}
 
 FormatArgument count(std::size_t number) {
     return static_cast<std::int64_t>(number);

@@ -1,12 +1,12 @@
 #include "Sorvik/Explorer/ExplorerMode.hpp"
 
-#include "SorvikCore/L10n.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 
 namespace sorvik {
 
 QString title(ExplorerMode mode) {
     const std::string_view english = mode == ExplorerMode::map ? "Map" : "List";
-    return QString::fromStdString(L10n::string(english, english));
+    return localized(english);
 }
 
 } // namespace sorvik

@@ -1,11 +1,11 @@
 #include "Sorvik/Knowledge/KnowledgeController.hpp"
 
 #include "Sorvik/Shell/Background.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/FeedbackExport.hpp"
 #include "SorvikCore/FeedbackExportError.hpp"
 #include "SorvikCore/FeedbackSnapshot.hpp"
-#include "SorvikCore/L10n.hpp"
 #include "SorvikCore/SorvikLog.hpp"
 #include "SorvikCore/StoredFile.hpp"
 #include "SorvikKnowledge/KnowledgeLoader.hpp"
@@ -18,11 +18,6 @@
 namespace sorvik {
 
 namespace {
-
-// Messages are English sentences that serve as their own keys.
-QString localized(std::string_view english, const std::vector<FormatArgument>& arguments = {}) {
-    return QString::fromStdString(L10n::format(english, english, arguments));
-}
 
 QString text(const std::string& description) {
     return QString::fromStdString(description);

@@ -1,7 +1,7 @@
 #include "Sorvik/Review/SuggestionSortOrder.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/FileCategory.hpp"
-#include "SorvikCore/L10n.hpp"
 #include "SorvikCore/Text.hpp"
 
 namespace sorvik {
@@ -38,8 +38,7 @@ bool older(const CleanupCandidate& a, const CleanupCandidate& b) {
 } // namespace
 
 QString title(SuggestionSortOrder order) {
-    const auto english = englishTitle(order);
-    return QString::fromStdString(L10n::string(english, english));
+    return localized(englishTitle(order));
 }
 
 bool precedes(SuggestionSortOrder order, const CleanupCandidate& a, const CleanupCandidate& b) {

@@ -1,8 +1,8 @@
 #include "Sorvik/Review/UninstallController.hpp"
 
 #include "Sorvik/Shell/Background.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/Date.hpp"
-#include "SorvikCore/L10n.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"
 #include "SorvikUninstall/LeftoverLocator.hpp"
@@ -133,8 +133,7 @@ void UninstallController::assess(const InstalledApplication& application, Promis
             setAssessment(std::move(found));
             setSelection(std::move(ticked));
             setIsAssessing(false);
-            announcer_->announce(QString::fromStdString(
-                L10n::format("%lld items belong to %@.", "%lld items belong to %@.", {count, name})));
+            announcer_->announce(localized("%lld items belong to %@.", {count, name}));
             done->finish();
         });
 }

@@ -1,19 +1,11 @@
 #include "Sorvik/Scan/AccessCard.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/Theme.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <QLocale>
 
 namespace sorvik {
-
-namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
-
-} // namespace
 
 AccessCard::AccessCard(const PermissionsController& permissions, SettingsStore& settings, QWidget* parent)
     : Card(QBoxLayout::TopToBottom, 16, 10, parent), permissions_(permissions), settings_(settings),

@@ -1,7 +1,7 @@
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 
 #include "Sorvik/Scan/OperatingSystemName.hpp"
-#include "SorvikCore/L10n.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/ScanIssue.hpp"
 
 #include <QClipboard>
@@ -10,10 +10,6 @@
 namespace sorvik {
 
 namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
 
 constexpr int cardPadding = 16;
 constexpr int cardSpacing = 10;
@@ -97,8 +93,7 @@ std::optional<QString> DiagnosticsView::storageText(const std::optional<std::str
                                   : std::nullopt;
     if (!reason)
         return std::nullopt;
-    return QString::fromStdString(
-        L10n::format("Results could not be saved: %@", "Results could not be saved: %@", {*reason}));
+    return localized("Results could not be saved: %@", {*reason});
 }
 
 QString DiagnosticsView::summaryText() const {

@@ -1,5 +1,6 @@
 #include "Sorvik/Scan/DisplayFormat.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/ByteFormatting.hpp"
 #include "SorvikCore/DateFormatting.hpp"
 #include "SorvikCore/DurationFormatting.hpp"
@@ -24,7 +25,7 @@ QString duration(double seconds) {
 }
 
 QString text(std::string_view english, const std::vector<FormatArgument>& arguments) {
-    return QString::fromStdString(L10n::format(english, english, arguments));
+    return localized(english, arguments);
 }
 
 } // namespace sorvik::DisplayFormat

@@ -1,7 +1,7 @@
 #include "Sorvik/Scan/IssueGroupRow.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/Theme.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <QFontDatabase>
 #include <QLocale>
@@ -96,8 +96,7 @@ IssueGroupRow::IssueGroupRow(ScanIssue::Kind kind, std::int64_t count, std::vect
     }
     if (count > static_cast<std::int64_t>(shown)) {
         const auto more = count - static_cast<std::int64_t>(shown);
-        more_.emplace(qText(L10n::format("…and %ld more", "…and %ld more", {more})), TextStyle::caption,
-                      Theme::secondaryLabel());
+        more_.emplace(localized("…and %lld more", {more}), TextStyle::caption, Theme::secondaryLabel());
         lines_.addWidget(&*more_);
     }
     content_.setLayout(&lines_);
@@ -121,8 +120,7 @@ void IssueGroupRow::setExpanded(bool expanded) {
 }
 
 QString IssueGroupRow::stateText() const {
-    return QString::fromStdString(expanded_ ? L10n::string("Open", "Open")
-                                            : L10n::string("Closed", "Closed"));
+    return expanded_ ? localized("Open") : localized("Closed");
 }
 
 std::optional<QString> IssueGroupRow::note() const {

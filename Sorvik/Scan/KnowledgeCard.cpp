@@ -1,19 +1,11 @@
 #include "Sorvik/Scan/KnowledgeCard.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/Theme.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <QLocale>
 
 namespace sorvik {
-
-namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
-
-} // namespace
 
 KnowledgeCard::KnowledgeCard(const SettingsStore& settings, QWidget* parent)
     : Card(QBoxLayout::TopToBottom, 16, 10, parent), settings_(settings),
@@ -63,8 +55,7 @@ void KnowledgeCard::refresh() {
     if (!status_)
         return;
     const auto& descriptor = status_->descriptor;
-    activePack_.setValue(QString::fromStdString(
-        L10n::format("%@, version %ld", "%@, version %ld", {descriptor.title, descriptor.version})));
+    activePack_.setValue(localized("%@, version %lld", {descriptor.title, descriptor.version}));
     origin_.setValue(QString::fromStdString(title(descriptor.origin)));
     entries_.setValue(QLocale().toString(static_cast<qlonglong>(descriptor.entryCount)));
     const auto addLine = [this](const std::string& text, const char* symbol, TextStyle style,

@@ -2,9 +2,9 @@
 
 #include "Sorvik/Scan/ScanBaseline.hpp"
 #include "Sorvik/Shell/Background.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/ByteFormatting.hpp"
 #include "SorvikCore/Date.hpp"
-#include "SorvikCore/L10n.hpp"
 #include "SorvikCore/SorvikLog.hpp"
 
 #include <exception>
@@ -16,11 +16,6 @@ namespace {
 
 QString qText(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// Announcements are English sentences that serve as their own keys.
-QString localized(std::string_view english, const std::vector<FormatArgument>& arguments = {}) {
-    return qText(L10n::format(english, english, arguments));
 }
 
 QFuture<void> ready() {

@@ -1,7 +1,7 @@
 #include "Sorvik/Scan/ScanNotesCard.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/Theme.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <algorithm>
 #include <map>
@@ -9,10 +9,6 @@
 namespace sorvik {
 
 namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
 
 std::int64_t countOf(const std::map<std::string, std::int64_t>& counts, ScanIssue::Kind kind) {
     const auto found = counts.find(std::string(rawValue(kind)));

@@ -1,21 +1,13 @@
 #include "Sorvik/Shell/AccessExplanationSheet.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/Theme.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <QApplication>
 
 namespace sorvik {
 
 namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
-
-QString formatted(std::string_view english, const std::string& argument) {
-    return QString::fromStdString(L10n::format(english, english, {argument}));
-}
 
 SymbolLabel reassurance(std::string_view english, std::string symbol) {
     return SymbolLabel(localized(english), std::move(symbol), TextStyle::callout, Theme::secondaryLabel());
@@ -41,7 +33,7 @@ AccessExplanationSheet::AccessExplanationSheet(AppModel& model, AccessRequest re
 
     title_.setObjectName("accessSheet.title");
     title_.setTextFormat(Qt::PlainText);
-    title_.setText(formatted("Allow Sorvik to read “%@”", name));
+    title_.setText(localized("Allow Sorvik to read “%@”", {name}));
     title_.setFont(textFont(TextStyle::title2, QFont::DemiBold));
     title_.setWordWrap(true);
     setAccessibleName(title_.text());
@@ -52,9 +44,9 @@ AccessExplanationSheet::AccessExplanationSheet(AppModel& model, AccessRequest re
 
     explanation_.setObjectName("accessSheet.explanation");
     explanation_.setTextFormat(Qt::PlainText);
-    explanation_.setText(formatted("macOS keeps apps from reading your folders until you choose them. In the "
+    explanation_.setText(localized("macOS keeps apps from reading your folders until you choose them. In the "
                                    "next window, select “%@” and click Grant Access.",
-                                   name));
+                                   {name}));
     explanation_.setFont(textFont(TextStyle::body));
     explanation_.setWordWrap(true);
 

@@ -1,20 +1,12 @@
 #include "Sorvik/Shell/AppCommands.hpp"
 
-#include "SorvikCore/L10n.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/SupportCopy.hpp"
 
 #include <QApplication>
 #include <QMenu>
 
 namespace sorvik {
-
-namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
-
-} // namespace
 
 AppCommands::AppCommands(AppModel& model, OpenWindow openWindow, QMenuBar& menuBar)
     : model_(model), openWindow_(std::move(openWindow)) {

@@ -1,6 +1,6 @@
 #include "Sorvik/Shell/AppSection.hpp"
 
-#include "SorvikCore/L10n.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 
 namespace sorvik {
 
@@ -31,8 +31,7 @@ std::string_view englishTitle(AppSection section) {
 } // namespace
 
 QString title(AppSection section) {
-    const auto english = englishTitle(section);
-    return QString::fromStdString(L10n::string(english, english));
+    return localized(englishTitle(section));
 }
 
 } // namespace sorvik

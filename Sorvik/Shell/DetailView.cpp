@@ -3,19 +3,15 @@
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Shell/EmptyStateView.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/ReducedMotion.hpp"
 #include "Sorvik/Shell/Theme.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <QPainter>
 
 namespace sorvik {
 
 namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
 
 // The screens of the sections are built one by one; until then a section shows its name.
 std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
@@ -27,11 +23,8 @@ std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
     if (section == AppSection::diagnostics)
         return std::make_unique<DiagnosticsView>(model);
     const auto name = title(section);
-    auto screen = std::make_unique<EmptyStateView>(
-        name,
-        QString::fromStdString(
-            L10n::string("This screen is not built yet.", "This screen is not built yet.")),
-        "square.dashed");
+    auto screen =
+        std::make_unique<EmptyStateView>(name, localized("This screen is not built yet."), "square.dashed");
     screen->setObjectName("screen." + QString::fromUtf8(rawValue(section)));
     return screen;
 }

@@ -1,21 +1,12 @@
 #include "Sorvik/Shell/LinkController.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/ExternalLinkPolicy.hpp"
-#include "SorvikCore/L10n.hpp"
 #include "SorvikCore/SupportCopy.hpp"
 
 #include <array>
 
 namespace sorvik {
-
-namespace {
-
-// The English text is its own key in the string table.
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
-
-} // namespace
 
 LinkController::LinkController(ReleaseConfiguration configuration,
                                std::shared_ptr<WorkspaceActions> workspace, QObject* parent)

@@ -1,20 +1,12 @@
 #include "Sorvik/Shell/MainWindow.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/SystemSymbol.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <QEvent>
 #include <QMenuBar>
 
 namespace sorvik {
-
-namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
-
-} // namespace
 
 MainWindow::MainWindow(AppModel& model, AppCommands::OpenWindow openWindow, QWidget* parent)
     : QMainWindow(parent), model_(model), root_(model), commands_(model, std::move(openWindow), *menuBar()),

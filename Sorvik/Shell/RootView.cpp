@@ -1,16 +1,12 @@
 #include "Sorvik/Shell/RootView.hpp"
 
-#include "SorvikCore/L10n.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 
 #include <QGuiApplication>
 
 namespace sorvik {
 
 namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
 
 // Deletes the widget once control is back in the event loop: it may be the one whose signal is
 // being handled.

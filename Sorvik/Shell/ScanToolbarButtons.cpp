@@ -1,8 +1,8 @@
 #include "Sorvik/Shell/ScanToolbarButtons.hpp"
 
 #include "Sorvik/Shell/AppCommands.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/SystemSymbol.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <QEvent>
 #include <QStyle>
@@ -10,10 +10,6 @@
 namespace sorvik {
 
 namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
 
 // The symbol of each menu entry, kept on the action so that a palette change can redraw it.
 constexpr const char* symbolProperty = "symbolName";

@@ -1,8 +1,8 @@
 #include "Sorvik/Shell/ScopeFooter.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/Theme.hpp"
 #include "SorvikCore/ByteFormatting.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -11,12 +11,8 @@ namespace sorvik {
 
 namespace {
 
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
-
 QString counted(std::string_view one, std::string_view many, std::int64_t count) {
-    return count == 1 ? localized(one) : QString::fromStdString(L10n::format(many, many, {count}));
+    return count == 1 ? localized(one) : localized(many, {count});
 }
 
 } // namespace

@@ -1,17 +1,13 @@
 #include "Sorvik/Shell/SidebarView.hpp"
 
+#include "Sorvik/Shell/Localized.hpp"
 #include "Sorvik/Shell/SystemSymbol.hpp"
-#include "SorvikCore/L10n.hpp"
 
 #include <QEvent>
 
 namespace sorvik {
 
 namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
 
 constexpr int sectionRole = Qt::UserRole;
 constexpr int badgeRole = Qt::UserRole + 1;

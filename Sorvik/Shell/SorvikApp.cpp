@@ -1,7 +1,7 @@
 #include "Sorvik/Shell/SorvikApp.hpp"
 
 #include "Sorvik/Shell/EmptyStateView.hpp"
-#include "SorvikCore/L10n.hpp"
+#include "Sorvik/Shell/Localized.hpp"
 #include "SorvikCore/Resources.hpp"
 
 #include <QLayout>
@@ -9,10 +9,6 @@
 namespace sorvik {
 
 namespace {
-
-QString localized(std::string_view english) {
-    return QString::fromStdString(L10n::string(english, english));
-}
 
 void bringForward(QWidget& window) {
     window.show();
