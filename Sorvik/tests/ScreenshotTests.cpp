@@ -242,8 +242,9 @@ TEST(Screenshots, MainWindowInLightAndDark) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
             window.setPalette(desktopPalette(appearance));
-            // Lay out what changed since the last render, as the event loop does before painting.
-            QCoreApplication::processEvents();
+            // Lay out and show what changed since the last render, as the event loop does before
+            // painting; a part added to a shown page is itself shown one turn of the loop later.
+            QTest::qWait(50);
             const auto image = grab(window, MainWindow::defaultSize);
             EXPECT_EQ(image.size(), MainWindow::defaultSize);
             EXPECT_GT(distinctColours(image), 30u);
