@@ -26,7 +26,8 @@ TEST(SystemVersion, ReadsVersionIdPaddedToThreeNumbers) {
         {"rolling release without one", "NAME=\"Arch Linux\"\nBUILD_ID=rolling\n", std::nullopt},
         {"no number", "VERSION_ID=\"rolling\"\n", std::nullopt},
         {"empty", "VERSION_ID=\n", std::nullopt},
-        {"only a similar key", "MY_VERSION_ID=7\n VERSION_ID=8\n", std::nullopt},
+        {"only a similar key", "MY_VERSION_ID=7\n", std::nullopt},
+        {"indented, as a shell accepts it", "MY_VERSION_ID=7\n VERSION_ID=8\n", "8.0.0"},
         {"empty file", "", std::nullopt},
     };
     for (const auto& c : cases) {
