@@ -1,3 +1,4 @@
+#include "FuturesForTests.hpp"
 #include "Sorvik/Shell/BannerOverlay.hpp"
 #include "Sorvik/Shell/RecordingAnnouncer.hpp"
 
@@ -7,10 +8,7 @@
 namespace sorvik {
 namespace {
 
-// Lets the event loop run the transitions until the condition holds; gives up after a few seconds.
-template <typename Condition> bool eventually(Condition condition) {
-    return QTest::qWaitFor(condition, 5000);
-}
+using testing::eventually;
 
 struct Overlay {
     Overlay()

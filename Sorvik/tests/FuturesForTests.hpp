@@ -1,4 +1,4 @@
-// Waiting in a test for work that finishes on the main thread's event loop.
+// Waiting in a test for work that finishes, or a state that arrives, on the main thread's event loop.
 #pragma once
 
 #include <QCoreApplication>
@@ -16,6 +16,14 @@ template <class T> void waitFor(const QFuture<T>& future) {
     ASSERT_TRUE(future.isFinished()) << "still running after ten seconds";
     // Continuations attached to the future run in the next turn of the loop.
     QCoreApplication::processEvents();
+}
+
+// Runs the event loop until the condition holds; false after ten seconds.
+template <class Condition> bool eventually(Condition condition) {
+    const QDeadlineTimer deadline(10'000);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
 }
 
 } // namespace sorvik::testing

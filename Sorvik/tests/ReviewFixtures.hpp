@@ -2,6 +2,7 @@
 // scans them, waiting on the event loop, and a gate that holds background work until a test opens it.
 #pragma once
 
+#include "FuturesForTests.hpp"
 #include "SorvikClassification/ClassificationEngine.hpp"
 #include "SorvikCore/InMemoryScanSessionRepository.hpp"
 #include "SorvikCore/ScanScope.hpp"
@@ -10,8 +11,6 @@
 #include "SorvikScanner/MetadataCollector.hpp"
 #include "SorvikScanner/ScanCoordinator.hpp"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -30,14 +29,6 @@ inline std::shared_ptr<ScanTree> scannedTree(const std::string& root,
     const auto run = coordinator.prepareScan(scope, std::nullopt, Date::now());
     run->run();
     return run->tree();
-}
-
-// Runs the event loop until the condition holds; false after ten seconds.
-template <class Condition> bool eventually(Condition condition) {
-    const QDeadlineTimer deadline(10'000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
 }
 
 // Closed until opened; any thread may wait at it. Opening twice is harmless.

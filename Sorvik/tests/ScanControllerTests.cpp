@@ -9,8 +9,6 @@
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/SampleHome.hpp"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <condition_variable>
 #include <cstdlib>
@@ -23,17 +21,11 @@
 namespace sorvik {
 namespace {
 
+using testing::eventually;
+
 using namespace std::chrono_literals;
 
 const std::string diskFull = "The disk is full.";
-
-// Runs the event loop until the condition holds; false after ten seconds.
-template <class Condition> bool eventually(Condition condition) {
-    const QDeadlineTimer deadline(10'000);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
-}
 
 // Holds a background thread until the test opens it.
 class Gate {
