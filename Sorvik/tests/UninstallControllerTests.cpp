@@ -5,6 +5,7 @@
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikTestSupport/FakeApplicationInventory.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/HighRiskRefiner.hpp"
 
 #include <QSignalSpy>
 #include <algorithm>
@@ -77,21 +78,6 @@ public:
 private:
     std::string held_;
     FakeApplicationInventory fake_;
-};
-
-// A knowledge stand-in that marks every verdict high risk, which nothing preselects.
-class Cautious final : public ClassificationRefiner {
-public:
-    const std::string& identifier() const override { return identifier_; }
-    ClassificationResult refine(const ClassificationResult& base, const ClassificationContext&,
-                                const ApplicationInventory*, Date) const override {
-        auto fields = base.fields();
-        fields.safetyLevel = SafetyLevel::highRisk;
-        return ClassificationResult(std::move(fields));
-    }
-
-private:
-    std::string identifier_ = "cautious";
 };
 
 struct UninstallControllerTest : ::testing::Test {
@@ -320,7 +306,7 @@ TEST_F(UninstallControllerTest, RefusedOrEmptyAssessmentsCannotGoToTheReview) {
 TEST_F(UninstallControllerTest, TheRefinerAtThePickJudgesTheItems) {
     const auto controller = make();
     QSignalSpy refiners(controller.get(), &UninstallController::refinerChanged);
-    controller->setRefiner(std::make_shared<Cautious>());
+    controller->setRefiner(std::make_shared<HighRiskRefiner>());
     testing::waitFor(controller->select(tool));
     EXPECT_TRUE(controller->selection().empty());
     for (const auto& item : controller->assessment()->allItems())

@@ -1,5 +1,6 @@
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/HighRiskRefiner.hpp"
 #include "SorvikUninstall/UninstallAssessor.hpp"
 
 #include <gtest/gtest.h>
@@ -21,21 +22,6 @@ public:
 
 private:
     std::string running_;
-};
-
-// A knowledge stand-in that marks every verdict high risk.
-class Cautious final : public ClassificationRefiner {
-public:
-    const std::string& identifier() const override { return identifier_; }
-    ClassificationResult refine(const ClassificationResult& base, const ClassificationContext&,
-                                const ApplicationInventory*, Date) const override {
-        auto fields = base.fields();
-        fields.safetyLevel = SafetyLevel::highRisk;
-        return ClassificationResult(std::move(fields));
-    }
-
-private:
-    std::string identifier_ = "knowledge";
 };
 
 class Assessor : public ::testing::Test {
@@ -128,7 +114,7 @@ TEST_F(Assessor, ItemsAreClassifiedAndTheSafeReliableCachesPreselected) {
 }
 
 TEST_F(Assessor, ARefinerCanOnlyTightenAndThenNothingIsPreselected) {
-    const auto assessment = assess(tool(), nullptr, std::make_shared<Cautious>());
+    const auto assessment = assess(tool(), nullptr, std::make_shared<HighRiskRefiner>());
     for (const auto& item : assessment.allItems())
         EXPECT_EQ(item.safetyLevel(), SafetyLevel::highRisk) << item.id();
     EXPECT_TRUE(assessment.defaultSelection().empty());
