@@ -1,5 +1,7 @@
 #include "SorvikCore/NameArena.hpp"
 
+#include "SorvikCore/PageMapping.hpp"
+
 #include <cstring>
 
 namespace sorvik {
@@ -14,7 +16,7 @@ NameArena::Handle NameArena::store(std::string_view name) {
             blocks_.push_back({std::move(spares_.back()), blockSize});
             spares_.pop_back();
         } else {
-            blocks_.push_back({std::make_unique_for_overwrite<char[]>(blockSize), blockSize});
+            blocks_.push_back({freshBlock(), blockSize});
         }
         current_ = blocks_.size() - 1;
         used_ = 0;
@@ -32,9 +34,16 @@ NameArena::Handle NameArena::storeAlone(std::string_view name) {
     return (Handle{blocks_.size() - 1} << (lengthBits + offsetBits)) | lengthMask;
 }
 
+std::unique_ptr<char[]> NameArena::freshBlock() {
+    auto block = std::make_unique_for_overwrite<char[]>(blockSize);
+    PageMapping::mapAtOnce(block.get(), blockSize);
+    return block;
+}
+
 std::unique_ptr<char[]> NameArena::preparedBlock() {
     auto block = std::make_unique_for_overwrite<char[]>(blockSize);
-    std::memset(block.get(), 0, blockSize);
+    if (!PageMapping::mapAtOnce(block.get(), blockSize))
+        std::memset(block.get(), 0, blockSize);
     return block;
 }
 

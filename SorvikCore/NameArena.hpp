@@ -53,6 +53,8 @@ private:
     };
 
     Handle storeAlone(std::string_view name);
+    // An ordinary block with its pages mapped at once where the system allows.
+    static std::unique_ptr<char[]> freshBlock();
 
     std::vector<Block> blocks_;
     std::vector<std::unique_ptr<char[]>> spares_; // of blockSize bytes each

@@ -1,4 +1,5 @@
 // Removal, reopening for a rescan, draining changed rows for storage and rebuilding from rows.
+#include "SorvikCore/PageMapping.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/ScanTree.hpp"
 #include "SorvikCore/ScanTreeError.hpp"
@@ -185,7 +186,9 @@ std::vector<PersistedNode> ScanTree::drainDirtyNodes() {
     // at a time, so inserting threads never wait for a whole drain of a large scan. A node of the
     // list stays marked until its run, so a change made meanwhile lands in its row, not in a second
     // one.
-    std::vector<PersistedNode> rows(marked.size());
+    std::vector<PersistedNode> rows;
+    PageMapping::reserveMapped(rows, marked.size());
+    rows.resize(marked.size());
     for (std::size_t start = 0; start < marked.size(); start += drainRun) {
         const auto end = std::min(marked.size(), start + drainRun);
         const std::lock_guard lock(mutex_);
@@ -213,7 +216,7 @@ void ScanTree::requeueDrained(std::span<const PersistedNode> rows) {
 std::vector<PersistedNode> ScanTree::allPersistedNodes() const {
     const std::lock_guard lock(mutex_);
     std::vector<PersistedNode> rows;
-    rows.reserve(storage_.count());
+    PageMapping::reserveMapped(rows, storage_.count());
     for (std::size_t i = 0; i < storage_.count(); ++i)
         rows.push_back(persistedNode(NodeID(static_cast<std::uint32_t>(i))));
     return rows;
