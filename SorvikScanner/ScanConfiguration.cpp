@@ -1,10 +1,10 @@
 #include "SorvikScanner/ScanConfiguration.hpp"
 
 #include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/Processors.hpp"
 #include "SorvikCore/Text.hpp"
 
 #include <algorithm>
-#include <sched.h>
 
 namespace sorvik {
 
@@ -35,14 +35,6 @@ ScanConfiguration ScanConfiguration::make(const ScanScope& scope, std::string ho
 
 std::int64_t ScanConfiguration::automaticConcurrency(std::int64_t processors) {
     return std::clamp<std::int64_t>(processors, 2, 8);
-}
-
-std::int64_t ScanConfiguration::availableProcessors() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof(set), &set) != 0)
-        return 1;
-    return CPU_COUNT(&set);
 }
 
 } // namespace sorvik

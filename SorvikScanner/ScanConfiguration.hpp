@@ -33,8 +33,6 @@ struct ScanConfiguration {
 
     // Processors reported 2 or fewer give 2, more than 8 give 8.
     static std::int64_t automaticConcurrency(std::int64_t processors);
-    // The processors in this process's affinity mask.
-    static std::int64_t availableProcessors();
 
     friend bool operator==(const ScanConfiguration&, const ScanConfiguration&) = default;
 };

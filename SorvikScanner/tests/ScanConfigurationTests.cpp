@@ -1,3 +1,4 @@
+#include "SorvikCore/Processors.hpp"
 #include "SorvikScanner/ScanConfiguration.hpp"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,10 @@ TEST(ScanConfiguration, AutomaticConcurrencyIsTwoToEightThreads) {
     const auto scope =
         ScanScope::make(ScanScopeKind::home, "/home/ann", std::nullopt, false, false, {}, 1024);
     const auto automatic = ScanConfiguration::make(scope, "/home/ann").maximumConcurrency;
-    EXPECT_EQ(automatic, ScanConfiguration::automaticConcurrency(ScanConfiguration::availableProcessors()));
+    EXPECT_EQ(automatic, ScanConfiguration::automaticConcurrency(availableProcessors()));
     EXPECT_EQ(ScanConfiguration::make(scope, "/home/ann", 64).maximumConcurrency, 64);
     EXPECT_EQ(ScanConfiguration::make(scope, "/home/ann").retentionThreshold, 1024);
-    EXPECT_GE(ScanConfiguration::availableProcessors(), 1);
+    EXPECT_GE(availableProcessors(), 1);
 }
 
 } // namespace
