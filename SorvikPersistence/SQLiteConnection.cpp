@@ -6,9 +6,24 @@
 
 namespace sorvik {
 
-SQLiteConnection::SQLiteConnection(const std::string& path) {
+namespace {
+
+// Before SQLite starts: without it, every allocation of every connection takes one process-wide
+// lock to count memory the store never asks about, and connections reading at once queue on it.
+// Once SQLite has started the call fails harmlessly.
+void turnOffMemoryStatistics() {
+    static const bool done = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)done;
+}
+
+} // namespace
+
+SQLiteConnection::SQLiteConnection(const std::string& path, Access access) {
+    turnOffMemoryStatistics();
     sqlite3* handle = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int flags =
+        SQLITE_OPEN_NOMUTEX |
+        (access == Access::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) == SQLITE_OK && handle) {
         handle_ = handle;
         sqlite3_busy_timeout(handle_, 5000);
@@ -63,6 +78,27 @@ std::int64_t SQLiteConnection::changes() const {
 
 void SQLiteConnection::keepFileUnchangedOnClose() {
     sqlite3_db_config(handle_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+void SQLiteConnection::onCommit(std::function<void(int logPages)> handler) {
+    commitHandler_ = std::move(handler);
+    if (!commitHandler_) {
+        sqlite3_wal_autocheckpoint(handle_, defaultCheckpointPages);
+        return;
+    }
+    const auto hook = [](void* context, sqlite3*, const char*, int logPages) {
+        (*static_cast<std::function<void(int)>*>(context))(logPages);
+        return SQLITE_OK;
+    };
+    sqlite3_wal_hook(handle_, hook, &commitHandler_);
+}
+
+void SQLiteConnection::checkpoint() {
+    // Busy means another connection is folding the log already.
+    const int result =
+        sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (result != SQLITE_OK && result != SQLITE_BUSY)
+        throw SQLiteError::statementFailed(errorMessage());
 }
 
 } // namespace sorvik

@@ -6,6 +6,7 @@
 #include "SorvikPersistence/SQLiteStatement.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -18,10 +19,13 @@ class SQLiteConnection {
 public:
     // The literal path for an in-memory database.
     static constexpr const char* memoryPath = ":memory:";
+    // The size of the write-ahead log, in pages, from which SQLite folds it into the file.
+    static constexpr int defaultCheckpointPages = 1000;
 
-    // Opens or creates the database read-write, without SQLite's own locking, with a busy timeout
-    // of 5 s. Throws SQLiteError::openFailed.
-    explicit SQLiteConnection(const std::string& path);
+    enum class Access { readWrite, readOnly };
+    // Opens the database, without SQLite's own locking, with a busy timeout of 5 s: read-write,
+    // creating it when missing, or read-only, when it must exist. Throws SQLiteError::openFailed.
+    explicit SQLiteConnection(const std::string& path, Access access = Access::readWrite);
     SQLiteConnection(const SQLiteConnection&) = delete;
     SQLiteConnection& operator=(const SQLiteConnection&) = delete;
     // Finalises every cached statement, then closes the handle.
@@ -40,10 +44,17 @@ public:
     // Closing then leaves a write-ahead log in place instead of folding it into the file, so a file
     // the store will not use keeps its bytes.
     void keepFileUnchangedOnClose();
+    // In WAL mode: the handler hears the log's size in pages after each commit, in place of SQLite
+    // folding the log into the file itself; an empty handler gives the folding back to SQLite.
+    void onCommit(std::function<void(int logPages)> handler);
+    // In WAL mode: folds as much of the log into the file as it can without waiting for readers or
+    // writers. Throws statementFailed.
+    void checkpoint();
 
 private:
     sqlite3* handle_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statementCache_;
+    std::function<void(int)> commitHandler_;
 };
 
 } // namespace sorvik

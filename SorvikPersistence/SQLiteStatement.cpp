@@ -43,6 +43,11 @@ void SQLiteStatement::bindText(int index, std::string_view text) {
           sqlite3_bind_text64(statement_, index, bytesOf(text), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
+void SQLiteStatement::bindBorrowedText(int index, std::string_view text) {
+    check(statement_,
+          sqlite3_bind_text64(statement_, index, bytesOf(text), text.size(), SQLITE_STATIC, SQLITE_UTF8));
+}
+
 void SQLiteStatement::bindOptionalText(int index, const std::optional<std::string>& text) {
     if (text)
         bindText(index, *text);

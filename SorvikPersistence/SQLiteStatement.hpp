@@ -28,6 +28,8 @@ public:
     void bindCount(int index, std::size_t count);
     void bindReal(int index, double value);
     void bindText(int index, std::string_view text);
+    // Bound without a copy: the bytes must stay in place until the statement is stepped and reset.
+    void bindBorrowedText(int index, std::string_view text);
     // NULL when absent.
     void bindOptionalText(int index, const std::optional<std::string>& text);
     void bindOptionalReal(int index, std::optional<double> value);

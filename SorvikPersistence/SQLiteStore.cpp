@@ -140,11 +140,18 @@ std::string SQLiteStore::defaultDatabasePath() {
 }
 
 SQLiteStore::SQLiteStore(std::optional<std::string> path) : path_(std::move(path)), worker_(threadName) {
-    connection_ = worker_.run([&] { return path_ ? openFile(*path_) : openMemory(); });
+    worker_.run([&] {
+        connection_ = path_ ? openFile(*path_) : openMemory();
+        if (path_)
+            checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
+    });
 }
 
 SQLiteStore::~SQLiteStore() {
-    worker_.run([&] { connection_.reset(); });
+    worker_.run([&] {
+        checkpointer_.reset();
+        connection_.reset();
+    });
 }
 
 std::unique_ptr<SQLiteConnection> SQLiteStore::openFile(const std::string& path) {

@@ -10,6 +10,7 @@
 #include "SorvikCore/FileHashCacheRepository.hpp"
 #include "SorvikCore/ScanSessionRepository.hpp"
 #include "SorvikCore/SerialWorker.hpp"
+#include "SorvikPersistence/SQLiteCheckpointer.hpp"
 #include "SorvikPersistence/SQLiteConnection.hpp"
 
 #include <cstdint>
@@ -104,6 +105,8 @@ private:
     SerialWorker worker_;
     // Touched only on the worker.
     std::unique_ptr<SQLiteConnection> connection_;
+    // For a file only.
+    std::unique_ptr<SQLiteCheckpointer> checkpointer_;
 };
 
 } // namespace sorvik

@@ -1,11 +1,19 @@
 // Scan sessions, their nodes and their issues.
 #include "SorvikCore/Json.hpp"
+#include "SorvikCore/PageMapping.hpp"
+#include "SorvikCore/Processors.hpp"
+#include "SorvikCore/SorvikLog.hpp"
+#include "SorvikPersistence/SQLiteError.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikPersistence/SQLiteTransaction.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 
 namespace sorvik {
 
@@ -50,16 +58,40 @@ std::string insertNodesSQL(std::size_t rows) {
 
 const std::string insertNodeRunSQL = insertNodesSQL(nodesPerStatement);
 
-const std::string selectNodesSQL =
+const std::string selectNodeColumns =
     "SELECT id, parent_id, name, flags, state, logical_size, allocated_size, file_count, directory_count, "
     "child_count,\n"
     "    modified, newest_modified, accessed, created, file_identifier, rule_index, category, safety, "
-    "confidence, traits, markers\n"
-    "FROM scan_node WHERE session_id = ?1 ORDER BY id";
+    "confidence, traits, markers\n";
+const std::string selectNodesSQL = selectNodeColumns + "FROM scan_node WHERE session_id = ?1 ORDER BY id";
+const std::string countNodeRangeSQL =
+    "SELECT count(*) FROM scan_node WHERE session_id = ?1 AND id BETWEEN ?2 AND ?3";
+const std::string selectNodeRangeSQL =
+    selectNodeColumns + "FROM scan_node WHERE session_id = ?1 AND id BETWEEN ?2 AND ?3 ORDER BY id";
 
-const std::string lastNodeSQL = "SELECT max(id) FROM scan_node WHERE session_id = ?1";
+// Two subqueries, so that each reads one end of the session's index instead of all its rows.
+const std::string nodeIDRangeSQL = "SELECT (SELECT min(id) FROM scan_node WHERE session_id = ?1), "
+                                   "(SELECT max(id) FROM scan_node WHERE session_id = ?1)";
 // Room for at most this many rows is made before they are read; a larger scan grows as it reads.
 constexpr std::int64_t reservedNodesLimit = std::int64_t{1} << 24;
+// A large session is read in id ranges at once, each on a connection of its own: decoding the rows
+// is most of a restore. Each range holds at least this many ids.
+constexpr std::int64_t nodesPerReader = 65536;
+constexpr std::int64_t maximumReaders = 8;
+
+// The ids of a session's rows, from its smallest to its largest.
+struct NodeIDRange {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+
+    // The count of ids from first to last, or none beyond reservedNodesLimit.
+    std::optional<std::int64_t> span() const {
+        const auto distance = static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first);
+        if (distance >= static_cast<std::uint64_t>(reservedNodesLimit))
+            return std::nullopt;
+        return static_cast<std::int64_t>(distance) + 1;
+    }
+};
 
 const std::string deleteIssuesSQL = "DELETE FROM scan_issue WHERE session_id = ?1";
 const std::string insertIssueSQL =
@@ -122,7 +154,7 @@ void bindNode(SQLiteStatement& statement, const PersistedNode& node, int shift =
     const auto bindReal = [&](int index, double value) { statement.bindReal(index + shift, value); };
     bindInteger(2, node.id);
     bindInteger(3, node.parentID);
-    statement.bindText(4 + shift, node.name);
+    statement.bindBorrowedText(4 + shift, node.name);
     bindInteger(5, node.flags.rawValue);
     bindInteger(6, rawValue(node.state));
     bindInteger(7, node.logicalSize);
@@ -172,6 +204,104 @@ PersistedNode decodeNodeRow(const SQLiteStatement& row) {
     node.classification.traits = ClassificationTraits(u8(19));
     node.markers = ProjectMarkers(u32(20));
     return node;
+}
+
+std::optional<NodeIDRange> nodeIDRange(SQLiteConnection& connection, const std::string& session) {
+    auto statement = connection.prepare(nodeIDRangeSQL);
+    statement.bindText(1, session);
+    if (!statement.step() || statement.isNull(0) || statement.isNull(1))
+        return std::nullopt;
+    return NodeIDRange{statement.integer(0), statement.integer(1)};
+}
+
+// None when the session is small or its ids far apart, or when a connection cannot be opened: its
+// rows are then read on the store's own connection.
+std::vector<std::unique_ptr<SQLiteConnection>> openNodeReaders(const std::string& path,
+                                                               const NodeIDRange& range) {
+    const auto span = range.span();
+    if (!span)
+        return {};
+    const auto count = std::min({*span / nodesPerReader, maximumReaders, availableProcessors()});
+    std::vector<std::unique_ptr<SQLiteConnection>> readers;
+    try {
+        for (std::int64_t reader = 0; reader < count; ++reader)
+            readers.push_back(std::make_unique<SQLiteConnection>(path, SQLiteConnection::Access::readOnly));
+    } catch (const SQLiteError& error) {
+        SorvikLog::persistence.error("Reading the nodes on one connection: " + error.message());
+        readers.clear();
+    }
+    return readers;
+}
+
+// One reader's share of a session's ids, with the place of its rows in the result.
+struct NodeShare {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    std::size_t rows = 0;
+    std::size_t place = 0;
+};
+
+// Runs the body for every reader at once, each on a thread of its own, and throws the first error.
+void onEveryReader(std::span<const std::unique_ptr<SQLiteConnection>> readers,
+                   const std::function<void(SQLiteConnection&, std::size_t)>& body) {
+    std::vector<std::exception_ptr> errors(readers.size());
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t reader = 0; reader < readers.size(); ++reader)
+            threads.emplace_back([&, reader] {
+                try {
+                    body(*readers[reader], reader);
+                } catch (...) {
+                    errors[reader] = std::current_exception();
+                }
+            });
+    }
+    for (const auto& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+}
+
+// Each reader counts its share of the ids, then decodes the rows straight into their places in a
+// result made once to the exact size. A reader counts and reads in one read transaction, which
+// ends when its connection closes, so its count holds for its rows; nothing of this store writes
+// meanwhile, as the store runs this call to its end before the next.
+std::vector<PersistedNode> readNodesAtOnce(std::span<const std::unique_ptr<SQLiteConnection>> readers,
+                                           const std::string& session, const NodeIDRange& range,
+                                           std::int64_t span) {
+    const auto count = std::ssize(readers);
+    const auto share = (span + count - 1) / count;
+    std::vector<NodeShare> shares;
+    for (std::int64_t reader = 0; reader < count; ++reader) {
+        const auto first = range.first + std::min(reader * share, span);
+        shares.push_back({.first = first, .last = std::min(first + share - 1, range.last)});
+    }
+    onEveryReader(readers, [&](SQLiteConnection& reader, std::size_t index) {
+        reader.execute("BEGIN");
+        auto statement = reader.prepare(countNodeRangeSQL);
+        statement.bindText(1, session);
+        statement.bindInteger(2, shares[index].first);
+        statement.bindInteger(3, shares[index].last);
+        shares[index].rows = statement.step() ? static_cast<std::size_t>(statement.integer(0)) : 0;
+    });
+    std::size_t total = 0;
+    for (auto& part : shares) {
+        part.place = total;
+        total += part.rows;
+    }
+
+    std::vector<PersistedNode> nodes;
+    PageMapping::reserveMapped(nodes, total);
+    nodes.resize(total);
+    onEveryReader(readers, [&](SQLiteConnection& reader, std::size_t index) {
+        const auto& part = shares[index];
+        auto statement = reader.prepare(selectNodeRangeSQL);
+        statement.bindText(1, session);
+        statement.bindInteger(2, part.first);
+        statement.bindInteger(3, part.last);
+        for (std::size_t row = 0; row < part.rows && statement.step(); ++row)
+            nodes[part.place + row] = decodeNodeRow(statement);
+    });
+    return nodes;
 }
 
 // None for a row whose kind is not a known case name; a lost id is replaced by a new one.
@@ -295,18 +425,17 @@ void SQLiteStore::insertNodes(std::span<const PersistedNode> nodes, const Uuid& 
 
 std::vector<PersistedNode> SQLiteStore::selectNodes(const Uuid& sessionID) {
     const auto session = sessionID.string();
-    std::vector<PersistedNode> nodes;
-    {
-        // The ids of a stored tree run from 0 without gaps, so the largest tells the count without
-        // reading the rows, and the rows are read into room made once.
-        auto last = connection_->prepare(lastNodeSQL);
-        last.bindText(1, session);
-        if (last.step() && !last.isNull(0))
-            nodes.reserve(static_cast<std::size_t>(
-                std::clamp<std::int64_t>(last.integer(0) + 1, 0, reservedNodesLimit)));
-    }
+    const auto range = nodeIDRange(*connection_, session);
+    if (!range)
+        return {};
+    const auto readers =
+        path_ ? openNodeReaders(*path_, *range) : std::vector<std::unique_ptr<SQLiteConnection>>{};
+    if (readers.size() >= 2)
+        return readNodesAtOnce(readers, session, *range, *range->span());
     auto statement = connection_->prepare(selectNodesSQL);
     statement.bindText(1, session);
+    std::vector<PersistedNode> nodes;
+    nodes.reserve(static_cast<std::size_t>(range->span().value_or(reservedNodesLimit)));
     while (statement.step())
         nodes.push_back(decodeNodeRow(statement));
     return nodes;

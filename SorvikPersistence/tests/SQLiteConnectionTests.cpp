@@ -32,6 +32,21 @@ TEST(SQLiteConnection, OpeningInAMissingFolderFailsWithSQLitesMessage) {
     EXPECT_EQ(error.detail(), "unable to open database file");
 }
 
+TEST(SQLiteConnection, ReadOnlyConnectionsNeitherCreateNorWrite) {
+    FixtureBuilder fixture("SQLiteConnection");
+    const auto path = fixture.path("db.sqlite");
+    const auto missing = thrownBy([&] { SQLiteConnection(path, SQLiteConnection::Access::readOnly); });
+    EXPECT_EQ(missing.which(), SQLiteError::Case::openFailed);
+
+    SQLiteConnection(path).execute("CREATE TABLE t (v INTEGER); INSERT INTO t VALUES (4);");
+    SQLiteConnection reader(path, SQLiteConnection::Access::readOnly);
+    auto statement = reader.prepare("SELECT v FROM t");
+    ASSERT_TRUE(statement.step());
+    EXPECT_EQ(statement.integer(0), 4);
+    const auto write = thrownBy([&] { reader.execute("INSERT INTO t VALUES (5)"); });
+    EXPECT_EQ(write.detail(), "attempt to write a readonly database");
+}
+
 TEST(SQLiteConnection, PreparingTheSameTextGivesTheCachedStatementWithoutItsBindings) {
     SQLiteConnection connection(SQLiteConnection::memoryPath);
     const std::string sql = "SELECT ?1";

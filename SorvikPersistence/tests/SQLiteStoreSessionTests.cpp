@@ -2,6 +2,8 @@
 #include "SorvikPersistence/SQLiteError.hpp"
 #include "StoreRecords.hpp"
 
+#include <chrono>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -115,6 +117,58 @@ TEST(SQLiteStoreSessions, MillionNodeBatchRoundTrips) {
     EXPECT_EQ(store.loadNodes(saved.id), rows);
 }
 
+// A large session in a file is read in id ranges at once. Ids missing inside a range and at its
+// ends, and a row of a negative id written by another program, come back as one query would
+// return them: every row, in id order.
+TEST(SQLiteStoreSessions, LargeSessionsInAFileComeBackWholeAndInOrder) {
+    constexpr std::uint32_t count = 200'000;
+    StoreFolder folder;
+    std::vector<PersistedNode> rows;
+    for (std::uint32_t id = 0; id < count; ++id)
+        if (id % 997 != 5 && (id < 65'000 || id > 66'000) && id != count - 2)
+            rows.push_back(
+                fullNode(id, id == 0 ? NodeID::absentRawValue : id / 2, "node " + std::to_string(id)));
+    const auto saved = session(1);
+    {
+        SQLiteStore store(folder.path);
+        store.saveSession(saved);
+        store.saveNodes(rows, saved.id);
+    }
+    RawDatabase(folder.path)
+        .execute(
+            "INSERT INTO scan_node SELECT session_id, -3, parent_id, 'negative', flags, state, logical_size, "
+            "allocated_size, file_count, directory_count, child_count, modified, newest_modified, accessed, "
+            "created, file_identifier, rule_index, category, safety, confidence, traits, markers "
+            "FROM scan_node WHERE id = 7");
+    auto negative = fullNode(static_cast<std::uint32_t>(-3), 3, "negative");
+    rows.insert(rows.begin(), negative);
+
+    SQLiteStore store(folder.path);
+    const auto loaded = store.loadNodes(saved.id);
+    ASSERT_EQ(loaded.size(), rows.size());
+    EXPECT_TRUE(loaded == rows);
+}
+
+// SQLite folds its log into the file at the end of the commit that fills it; the store has that done
+// beside its own thread, while it stays open.
+TEST(SQLiteStoreSessions, TheLogIsFoldedIntoTheFileWhileTheStoreIsOpen) {
+    StoreFolder folder;
+    SQLiteStore store(folder.path);
+    const auto saved = session(1);
+    store.saveSession(saved);
+    std::vector<PersistedNode> rows;
+    for (std::uint32_t id = 0; id < 60'000; ++id)
+        rows.push_back(fullNode(id, 0, "a name long enough to fill the pages " + std::to_string(id)));
+    store.saveNodes(rows, saved.id);
+
+    // Well beyond the 1,000 pages of 4 KiB at which the log is folded.
+    constexpr std::uintmax_t folded = std::uintmax_t{4} << 20;
+    for (int attempt = 0; attempt < 1000 && std::filesystem::file_size(folder.path) < folded; ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_GE(std::filesystem::file_size(folder.path), folded);
+    EXPECT_EQ(store.loadNodes(saved.id).size(), rows.size());
+}
+
 TEST(SQLiteStoreSessions, SavingNodesReplacesByIdAndKeepsTheOthers) {
     SQLiteStore store;
     const auto saved = session(1);
@@ -146,13 +200,20 @@ TEST(SQLiteStoreSessions, BatchesOfEverySizeReplaceInListOrder) {
     }
 }
 
+// In a file, ids too far apart to share among readers are read on the store's own connection.
 TEST(SQLiteStoreSessions, NodesWithFarApartIdsLoadInIdOrder) {
-    SQLiteStore store;
-    const auto saved = session(1);
-    store.saveSession(saved);
-    const std::vector rows{node(0), node(7), node(NodeID::absentRawValue - 1)};
-    store.saveNodes(rows, saved.id);
-    EXPECT_EQ(store.loadNodes(saved.id), rows);
+    StoreFolder folder;
+    for (const auto& path : {std::optional<std::string>(), std::optional(folder.path)}) {
+        SQLiteStore store(path);
+        const auto saved = session(1);
+        store.saveSession(saved);
+        std::vector rows{node(0), node(7)};
+        for (std::uint32_t id = 1'000'000; path && id < 1'140'000; ++id)
+            rows.push_back(node(id));
+        rows.push_back(node(NodeID::absentRawValue - 1));
+        store.saveNodes(rows, saved.id);
+        EXPECT_TRUE(store.loadNodes(saved.id) == rows) << (path ? "file" : "memory");
+    }
 }
 
 TEST(SQLiteStoreSessions, EmptyNodeListStartsNoTransaction) {

@@ -1,0 +1,49 @@
+#include "SorvikPersistence/SQLiteCheckpointer.hpp"
+
+#include "SorvikCore/SorvikLog.hpp"
+#include "SorvikPersistence/SQLiteError.hpp"
+
+#include <pthread.h>
+
+namespace sorvik {
+
+SQLiteCheckpointer::SQLiteCheckpointer(const std::string& path, SQLiteConnection& writer)
+    : writer_(writer), connection_(path), thread_([this](const std::stop_token& stop) { loop(stop); }) {
+    // A connection learns that the file is in WAL mode when it first reads it.
+    connection_.execute("SELECT count(*) FROM sqlite_schema");
+    writer_.onCommit([this](int logPages) { committed(logPages); });
+}
+
+SQLiteCheckpointer::~SQLiteCheckpointer() {
+    writer_.onCommit({});
+}
+
+void SQLiteCheckpointer::committed(int logPages) {
+    if (logPages < SQLiteConnection::defaultCheckpointPages)
+        return;
+    {
+        const std::lock_guard lock(mutex_);
+        requested_ = true;
+    }
+    wake_.notify_one();
+}
+
+void SQLiteCheckpointer::loop(const std::stop_token& stop) {
+    ::pthread_setname_np(::pthread_self(), threadName);
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait(lock, stop, [&] { return requested_; }))
+                return;
+            requested_ = false;
+        }
+        try {
+            connection_.checkpoint();
+        } catch (const SQLiteError& error) {
+            // The next commit asks again; the log only grows meanwhile.
+            SorvikLog::persistence.error("Folding the database log failed: " + error.message());
+        }
+    }
+}
+
+} // namespace sorvik
