@@ -1,5 +1,7 @@
 #include "SorvikCore/ChunkMemory.hpp"
 
+#include "SorvikCore/PageMapping.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -37,8 +39,8 @@ char* mapRegion() {
         ::munmap(mapped, aligned - start);
     if (const auto tail = start + span - (aligned + regionSize); tail > 0)
         ::munmap(reinterpret_cast<void*>(aligned + regionSize), tail);
-    // Only a hint: without huge pages the region is ordinary memory.
-    ::madvise(reinterpret_cast<void*>(aligned), regionSize, MADV_HUGEPAGE);
+    // Only a hint: without huge pages the region is ordinary memory, mapped in one call.
+    PageMapping::mapAtOnce(reinterpret_cast<void*>(aligned), regionSize);
     return reinterpret_cast<char*>(aligned);
 }
 
