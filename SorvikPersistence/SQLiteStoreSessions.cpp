@@ -398,24 +398,33 @@ void SQLiteStore::upsertSession(const ScanSession& session) {
 void SQLiteStore::insertNodes(std::span<const PersistedNode> nodes, const Uuid& sessionID) {
     if (nodes.empty())
         return;
+    // In id order the rows go to the end of the session's index, or to one place after another in
+    // it, instead of seeking back and forth for the folders changed again since the last save. The
+    // sort is stable, so a later row of the same id still replaces an earlier one.
+    std::vector<const PersistedNode*> ordered;
+    ordered.reserve(nodes.size());
+    for (const auto& node : nodes)
+        ordered.push_back(&node);
+    std::ranges::stable_sort(ordered, {}, &PersistedNode::id);
     const auto session = sessionID.string();
+    const SQLiteCheckpointer::Pause pause(checkpointer_.get());
     SQLiteTransaction transaction(*connection_);
     std::size_t done = 0;
-    if (nodes.size() >= nodesPerStatement) {
+    if (ordered.size() >= nodesPerStatement) {
         auto statement = connection_->prepare(insertNodeRunSQL);
         statement.bindText(1, session);
-        for (; nodes.size() - done >= nodesPerStatement; done += nodesPerStatement) {
+        for (; ordered.size() - done >= nodesPerStatement; done += nodesPerStatement) {
             for (std::size_t row = 0; row < nodesPerStatement; ++row)
-                bindNode(statement, nodes[done + row], static_cast<int>(row) * nodeParameters);
+                bindNode(statement, *ordered[done + row], static_cast<int>(row) * nodeParameters);
             statement.step();
             statement.reset();
         }
     }
-    if (done < nodes.size()) {
+    if (done < ordered.size()) {
         auto statement = connection_->prepare(insertNodeSQL);
         statement.bindText(1, session);
-        for (const auto& node : nodes.subspan(done)) {
-            bindNode(statement, node);
+        for (std::size_t row = done; row < ordered.size(); ++row) {
+            bindNode(statement, *ordered[row]);
             statement.step();
             statement.reset();
         }
