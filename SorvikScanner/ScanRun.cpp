@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <future>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -76,6 +77,8 @@ ScanSession ScanRun::finalSession(ScanSessionState state) const {
 void ScanRun::saveWhileRunning(std::stop_token stop) {
     std::mutex mutex;
     std::condition_variable_any wake;
+    // The save being written; one at a time, in the order drained.
+    std::future<void> writing;
     auto due = std::chrono::steady_clock::now() + persistInterval_;
     while (!stop.stop_requested()) {
         const auto now = std::chrono::steady_clock::now();
@@ -85,16 +88,20 @@ void ScanRun::saveWhileRunning(std::stop_token stop) {
             wake.wait_until(lock, stop, std::min(due, now + earlySaveCheck), [] { return false; });
         }
         if (stop.stop_requested())
-            return;
+            break;
         if (std::chrono::steady_clock::now() < due && tree_->dirtyNodeCount() < earlySaveNodes)
             continue;
-        saveDirtyNodes();
+        auto rows = tree_->drainDirtyNodes();
+        if (writing.valid())
+            writing.get();
+        writing = std::async(std::launch::async, [this, rows = std::move(rows)] { saveRows(rows); });
         due = std::chrono::steady_clock::now() + persistInterval_;
     }
+    if (writing.valid())
+        writing.get();
 }
 
-void ScanRun::saveDirtyNodes() {
-    const auto rows = tree_->drainDirtyNodes();
+void ScanRun::saveRows(const std::vector<PersistedNode>& rows) {
     // A stored scan that lacks nodes cannot be restored, so rows that failed wait for the next save.
     if (!rows.empty() && !write([&] { repository_->saveNodes(rows, initialSession_.id); }))
         tree_->requeueDrained(rows);

@@ -79,10 +79,11 @@ public:
 
 private:
     // Saves the changed nodes every interval, and whenever many have changed, until asked to stop.
+    // The next nodes are drained while the last are written, so the store never waits for a drain.
     void saveWhileRunning(std::stop_token stop);
-    // Drains the changed nodes and saves them; on failure keeps the error and marks the rows changed
-    // again, so that a later save stores them.
-    void saveDirtyNodes();
+    // Saves drained rows; on failure keeps the error and marks the rows changed again, so that a
+    // later save stores them.
+    void saveRows(const std::vector<PersistedNode>& rows);
     // Runs one database write; false, with the error kept, when it fails.
     template <class Write> bool write(Write&& write);
     ScanSession finalSession(ScanSessionState state) const;
