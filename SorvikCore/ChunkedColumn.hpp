@@ -7,6 +7,7 @@
 
 #include "SorvikCore/ChunkAllocator.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -31,6 +32,29 @@ public:
             addChunk();
         chunks_[chunk].push_back(value);
         ++size_;
+    }
+
+    // Appends valueAt(0) to valueAt(count - 1), a chunk's run at a time: one column filled after
+    // another in tight loops costs less than every column's push_back for each element.
+    template <class ValueAt> void append(std::size_t count, ValueAt&& valueAt) {
+        for (std::size_t done = 0; done < count;) {
+            if ((size_ >> chunkBits) == chunks_.size())
+                addChunk();
+            auto& chunk = chunks_[size_ >> chunkBits];
+            const auto run = std::min(count - done, chunkSize - (size_ & mask));
+            if constexpr (std::is_same_v<T, bool>) {
+                for (std::size_t i = 0; i < run; ++i)
+                    chunk.push_back(valueAt(done + i));
+            } else {
+                const auto start = chunk.size();
+                chunk.resize(start + run);
+                auto* out = chunk.data() + start;
+                for (std::size_t i = 0; i < run; ++i)
+                    out[i] = valueAt(done + i);
+            }
+            done += run;
+            size_ += run;
+        }
     }
 
     // Makes room for at least count elements in whole chunks.

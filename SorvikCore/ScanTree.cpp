@@ -90,28 +90,15 @@ void ScanTree::insertLocked(const DirectoryListing& listing, std::vector<NodeID>
     std::int64_t allocated = 0;
     double newest = 0;
 
-    for (const auto& entry : listing.entries) {
-        const bool isDirectory = entry.isDirectory();
-        const auto id = s.append({.name = entry.name,
-                                  .parent = directory,
-                                  .flags = entry.flags,
-                                  .state = entry.state,
-                                  .logical = isDirectory ? 0 : entry.logicalSize,
-                                  .allocated = isDirectory ? 0 : entry.allocatedSize,
-                                  .fileCount = isDirectory ? 0 : 1,
-                                  .directoryCount = 0,
-                                  .childCount = 0,
-                                  .modified = entry.modified,
-                                  .newestModified = entry.modified,
-                                  .accessed = entry.accessed,
-                                  .created = entry.created,
-                                  .fileIdentifier = entry.fileIdentifier,
-                                  .classification = entry.classification,
-                                  .markers = {}},
-                                 s.firstChild[directory.rawValue], true);
-        s.firstChild[directory.rawValue] = id;
+    const auto first = s.appendEntries(listing.entries, directory, s.firstChild[directory.rawValue]).rawValue;
+    if (!listing.entries.empty())
+        s.firstChild[directory.rawValue] =
+            NodeID(first + static_cast<std::uint32_t>(listing.entries.size()) - 1);
+    for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+        const auto& entry = listing.entries[i];
+        const NodeID id(first + static_cast<std::uint32_t>(i));
         ids.push_back(id);
-        if (isDirectory) {
+        if (entry.isDirectory()) {
             ++directories;
             if (entry.state == ScanState::pending) {
                 s.pendingChildren[directory.rawValue] =

@@ -57,6 +57,40 @@ NodeID ScanTreeStorage::append(const NodeValues& values, NodeID sibling, bool ma
     return id;
 }
 
+NodeID ScanTreeStorage::appendEntries(std::span<const NodeInsertion> entries, NodeID parent,
+                                      NodeID nextSibling) {
+    const auto first = static_cast<std::uint32_t>(count());
+    const auto n = entries.size();
+    const auto of = [&](auto field) {
+        return [&entries, field](std::size_t i) { return field(entries[i]); };
+    };
+    const auto file = [&](std::size_t i) { return !entries[i].isDirectory(); };
+    names.append(n, [&](std::size_t i) { return nameBytes.store(entries[i].name); });
+    parents.append(n, [&](std::size_t) { return parent; });
+    firstChild.append(n, [](std::size_t) { return none; });
+    this->nextSibling.append(n, [&](std::size_t i) {
+        return i == 0 ? nextSibling : NodeID(first + static_cast<std::uint32_t>(i) - 1);
+    });
+    flags.append(n, of([](const NodeInsertion& entry) { return entry.flags; }));
+    states.append(n, of([](const NodeInsertion& entry) { return entry.state; }));
+    logical.append(n, [&](std::size_t i) { return file(i) ? entries[i].logicalSize : 0; });
+    allocated.append(n, [&](std::size_t i) { return file(i) ? entries[i].allocatedSize : 0; });
+    fileCounts.append(n, [&](std::size_t i) { return file(i) ? 1 : 0; });
+    directoryCounts.append(n, [](std::size_t) { return 0; });
+    childCounts.append(n, [](std::size_t) { return 0; });
+    modified.append(n, of([](const NodeInsertion& entry) { return entry.modified; }));
+    newestModified.append(n, of([](const NodeInsertion& entry) { return entry.modified; }));
+    accessed.append(n, of([](const NodeInsertion& entry) { return entry.accessed; }));
+    created.append(n, of([](const NodeInsertion& entry) { return entry.created; }));
+    fileIdentifiers.append(n, of([](const NodeInsertion& entry) { return entry.fileIdentifier; }));
+    classifications.append(n, of([](const NodeInsertion& entry) { return entry.classification; }));
+    markers.append(n, [](std::size_t) { return ProjectMarkers{}; });
+    pendingChildren.append(n, [](std::size_t) { return 0; });
+    dirty.append(n, [](std::size_t) { return true; });
+    dirtyList.append(n, [&](std::size_t i) { return NodeID(first + static_cast<std::uint32_t>(i)); });
+    return NodeID(first);
+}
+
 void ScanTreeStorage::reserve(std::size_t nodes) {
     names.reserve(nodes);
     parents.reserve(nodes);

@@ -7,6 +7,7 @@
 #include "SorvikCore/NameArena.hpp"
 #include "SorvikCore/NodeFlags.hpp"
 #include "SorvikCore/NodeID.hpp"
+#include "SorvikCore/NodeInsertion.hpp"
 #include "SorvikCore/ProjectMarkers.hpp"
 #include "SorvikCore/ScanState.hpp"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +84,11 @@ struct ScanTreeStorage {
 
     // Appends a node with no children, before `nextSibling` in its parent's list.
     NodeID append(const NodeValues& values, NodeID nextSibling, bool markedDirty);
+    // Appends a listing's entries as new, changed nodes with no children, column by column, and
+    // gives the first one's id; the others follow in order. Each goes before the one appended
+    // before it in the parent's list, the first before `nextSibling`. A folder's sizes and counts
+    // start at 0; a file counts itself.
+    NodeID appendEntries(std::span<const NodeInsertion> entries, NodeID parent, NodeID nextSibling);
     void reserve(std::size_t nodes);
     void markDirty(NodeID id) {
         if (dirty[id.rawValue])
