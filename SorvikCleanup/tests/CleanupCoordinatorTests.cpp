@@ -256,8 +256,10 @@ TEST_P(CleanupCoordinatorTest, ItemsChangedSinceThePlanAreSkipped) {
     auto cleanup = coordinator();
     const auto plan = this->plan({"a.bin", "b.bin", "c.bin"});
     fs::remove(path("b.bin"));
-    fs::remove(path("c.bin"));
-    fixture_.file("home/c.bin", "new");
+    // Written while the old file still holds its inode, so that the replacement cannot be given the
+    // same number again.
+    fixture_.file("home/c.bin.new", "new");
+    fs::rename(path("c.bin.new"), path("c.bin"));
     const auto report = run(cleanup, plan);
     EXPECT_EQ(originals(report.moved), (std::vector<std::string>{"a.bin"}));
     ASSERT_EQ(report.skipped.size(), 2u);
