@@ -1,77 +1,130 @@
 // A growable array kept in fixed-size chunks, the storage of one per-node column of the scan tree.
-// Elements never move once written, so growing costs no copy of what is there, and the room held
-// beyond the last element is at most one chunk (the first chunk grows geometrically up to its full
-// size, so a small tree holds little). Spare chunks made ahead of need (preparedChunk, addSpare)
-// are used before any new allocation, so that the owner can pay for fresh memory outside its lock.
+// Elements never move once the first chunk is full, so growing costs no copy of what is there, and
+// the room held beyond the last element is at most one chunk (the first chunk grows geometrically
+// up to its full size, so a small tree holds little). Spare chunks made ahead of need
+// (preparedChunk, addSpare) are used before any new allocation, so that the owner can pay for fresh
+// memory outside its lock; a run of reserved elements (extend) can likewise be written outside it.
 #pragma once
 
 #include "SorvikCore/ChunkAllocator.hpp"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace sorvik {
 
 template <class T> class ChunkedColumn {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                  "elements are copied as bytes and never destroyed one by one");
+
 public:
     static constexpr std::size_t chunkBits = 14;
     static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
-    using Chunk = std::vector<T, ChunkAllocator<T, chunkSize>>;
+
+    // Room for elements, written before they are read.
+    class Chunk {
+    public:
+        Chunk() = default;
+        explicit Chunk(std::size_t capacity) : data_(Allocator().allocate(capacity)), capacity_(capacity) {}
+        Chunk(Chunk&& other) noexcept
+            : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)) {}
+        Chunk& operator=(Chunk&& other) noexcept {
+            std::swap(data_, other.data_);
+            std::swap(capacity_, other.capacity_);
+            return *this;
+        }
+        ~Chunk() {
+            if (data_ != nullptr)
+                Allocator().deallocate(data_, capacity_);
+        }
+
+        T* data() const { return data_; }
+        std::size_t capacity() const { return capacity_; }
+
+    private:
+        using Allocator = ChunkAllocator<T, chunkSize>;
+        T* data_ = nullptr;
+        std::size_t capacity_ = 0;
+    };
+
+    // Elements given out by extend, in at most two pieces: the end of one chunk and the start of the
+    // next. Their memory stays where it is while the column grows, so they may be written without
+    // the owner's lock as long as nothing reads them meanwhile.
+    struct Run {
+        T* head = nullptr;
+        std::size_t headCount = 0;
+        T* tail = nullptr;
+        std::size_t count = 0;
+
+        // Writes valueAt(0) to valueAt(count - 1) in order.
+        template <class ValueAt> void fill(ValueAt&& valueAt) const {
+            for (std::size_t i = 0; i < headCount; ++i)
+                head[i] = valueAt(i);
+            for (std::size_t i = headCount; i < count; ++i)
+                tail[i - headCount] = valueAt(i);
+        }
+    };
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
-    decltype(auto) operator[](std::size_t index) { return chunks_[index >> chunkBits][index & mask]; }
-    decltype(auto) operator[](std::size_t index) const { return chunks_[index >> chunkBits][index & mask]; }
+    T& operator[](std::size_t index) { return chunks_[index >> chunkBits].data()[index & mask]; }
+    const T& operator[](std::size_t index) const { return chunks_[index >> chunkBits].data()[index & mask]; }
 
     void push_back(const T& value) {
-        const auto chunk = size_ >> chunkBits;
-        if (chunk == chunks_.size())
-            addChunk();
-        chunks_[chunk].push_back(value);
+        ensureRoom(size_ + 1);
+        (*this)[size_] = value;
         ++size_;
     }
 
     // Appends valueAt(0) to valueAt(count - 1), a chunk's run at a time: one column filled after
     // another in tight loops costs less than every column's push_back for each element.
     template <class ValueAt> void append(std::size_t count, ValueAt&& valueAt) {
+        ensureRoom(size_ + count);
         for (std::size_t done = 0; done < count;) {
-            if ((size_ >> chunkBits) == chunks_.size())
-                addChunk();
-            auto& chunk = chunks_[size_ >> chunkBits];
+            auto* out = &(*this)[size_];
             const auto run = std::min(count - done, chunkSize - (size_ & mask));
-            if constexpr (std::is_same_v<T, bool>) {
-                for (std::size_t i = 0; i < run; ++i)
-                    chunk.push_back(valueAt(done + i));
-            } else {
-                const auto start = chunk.size();
-                chunk.resize(start + run);
-                auto* out = chunk.data() + start;
-                for (std::size_t i = 0; i < run; ++i)
-                    out[i] = valueAt(done + i);
-            }
+            for (std::size_t i = 0; i < run; ++i)
+                out[i] = valueAt(done + i);
             done += run;
             size_ += run;
         }
     }
 
+    // Adds `count` (at most chunkSize) elements still to be written, and gives their room. While the
+    // first chunk is not full, a later growth may move them: write them before the column grows.
+    Run extend(std::size_t count) {
+        if (count == 0)
+            return {};
+        ensureRoom(size_ + count);
+        const auto offset = size_ & mask;
+        Run run{.head = &(*this)[size_], .headCount = std::min(count, chunkSize - offset), .tail = nullptr,
+                .count = count};
+        if (run.headCount < count)
+            run.tail = chunks_[(size_ >> chunkBits) + 1].data();
+        size_ += count;
+        return run;
+    }
+    // True when elements given out from now on stay in place however the column grows.
+    bool settled() const { return size_ >= chunkSize; }
+
     // Makes room for at least count elements in whole chunks.
     void reserve(std::size_t count) {
-        if (count == 0)
-            return;
-        while (chunks_.size() < ((count - 1) >> chunkBits) + 1)
-            addChunk();
-        if (count > size_ && chunks_.size() == 1)
-            chunks_.front().reserve(count < chunkSize ? count : chunkSize);
+        if (count > chunkSize)
+            ensureRoom(count);
+        else if (count > capacity_)
+            growFirst(count);
     }
 
     // A chunk's room with every page already written once, for addSpare: its first touch, the
     // costly part of growing, happens wherever this is called.
     static Chunk preparedChunk() {
         Chunk chunk(chunkSize);
-        chunk.clear();
+        std::memset(static_cast<void*>(chunk.data()), 0, chunkSize * sizeof(T));
         return chunk;
     }
     bool hasSpare() const { return !spares_.empty(); }
@@ -79,46 +132,48 @@ public:
     void addSpare(Chunk chunk) { spares_.push_back(std::move(chunk)); }
 
     // Empties the column and keeps its room.
-    void clear() {
-        for (auto& chunk : chunks_)
-            chunk.clear();
-        size_ = 0;
-    }
+    void clear() { size_ = 0; }
 
     // Bytes held for elements, used or not.
-    std::size_t capacityBytes() const {
-        std::size_t elements = 0;
-        for (const auto& chunk : chunks_)
-            elements += chunk.capacity();
-        for (const auto& spare : spares_)
-            elements += spare.capacity();
-        if constexpr (std::is_same_v<T, bool>)
-            return (elements + 7) / 8;
-        else
-            return elements * sizeof(T);
-    }
+    std::size_t capacityBytes() const { return (capacity_ + spares_.size() * chunkSize) * sizeof(T); }
 
 private:
     static constexpr std::size_t mask = chunkSize - 1;
 
     // Every chunk but the first is made at its full size at once; the first grows as it is filled.
+    void ensureRoom(std::size_t count) {
+        if (count <= capacity_)
+            return;
+        if (capacity_ < chunkSize)
+            growFirst(std::min(chunkSize, std::max(count, 2 * capacity_)));
+        while (capacity_ < count)
+            addChunk();
+    }
+
+    void growFirst(std::size_t capacity) {
+        Chunk grown(capacity);
+        if (!chunks_.empty())
+            std::memcpy(static_cast<void*>(grown.data()), chunks_.front().data(), size_ * sizeof(T));
+        else
+            chunks_.emplace_back();
+        chunks_.front() = std::move(grown);
+        capacity_ = capacity;
+    }
+
     void addChunk() {
-        if (hasSpare() && !chunks_.empty()) {
-            chunks_.front().reserve(chunkSize);
+        if (hasSpare()) {
             chunks_.push_back(std::move(spares_.back()));
             spares_.pop_back();
-            return;
+        } else {
+            chunks_.emplace_back(chunkSize);
         }
-        chunks_.emplace_back();
-        if (chunks_.size() > 1) {
-            chunks_.front().reserve(chunkSize);
-            chunks_.back().reserve(chunkSize);
-        }
+        capacity_ += chunkSize;
     }
 
     std::vector<Chunk> chunks_;
     std::vector<Chunk> spares_;
     std::size_t size_ = 0;
+    std::size_t capacity_ = 0; // room in all chunks; the first alone holds less than a full chunk
 };
 
 } // namespace sorvik

@@ -9,9 +9,17 @@ namespace sorvik {
 NameArena::Handle NameArena::store(std::string_view name) {
     if (name.empty())
         return 0;
-    if (name.size() >= lengthMask)
+    if (name.size() > longestRunName)
         return storeAlone(name);
-    if (blockSize - used_ < name.size()) {
+    const auto run = reserve(name.size());
+    std::memcpy(run.bytes, name.data(), name.size());
+    return handleIn(run, 0, name.size());
+}
+
+NameArena::Run NameArena::reserve(std::size_t bytes) {
+    if (bytes == 0)
+        return {};
+    if (blockSize - used_ < bytes) {
         if (hasSpare()) {
             blocks_.push_back({std::move(spares_.back()), blockSize});
             spares_.pop_back();
@@ -21,11 +29,10 @@ NameArena::Handle NameArena::store(std::string_view name) {
         current_ = blocks_.size() - 1;
         used_ = 0;
     }
-    std::memcpy(blocks_[current_].bytes.get() + used_, name.data(), name.size());
-    const Handle handle =
-        (Handle{current_} << (lengthBits + offsetBits)) | (Handle{used_} << lengthBits) | Handle{name.size()};
-    used_ += name.size();
-    return handle;
+    const Run run{.bytes = blocks_[current_].bytes.get() + used_,
+                  .base = (Handle{current_} << (lengthBits + offsetBits)) | (Handle{used_} << lengthBits)};
+    used_ += bytes;
+    return run;
 }
 
 NameArena::Handle NameArena::storeAlone(std::string_view name) {

@@ -20,6 +20,20 @@ public:
     static constexpr std::size_t blockSize = std::size_t{1} << 20;
 
     Handle store(std::string_view name);
+
+    // Room for names stored one after another, `bytes` (at most blockSize) in all, each shorter
+    // than longestRunName + 1 bytes. The room stays in place while the arena grows, so the names
+    // may be copied in without the owner's lock.
+    struct Run {
+        char* bytes = nullptr;
+        Handle base = 0;
+    };
+    static constexpr std::size_t longestRunName = 65534;
+    Run reserve(std::size_t bytes);
+    // The handle of a name of `length` bytes copied to `offset` in the run.
+    static Handle handleIn(const Run& run, std::size_t offset, std::size_t length) {
+        return length == 0 ? 0 : run.base + (Handle{offset} << lengthBits) + Handle{length};
+    }
     std::string_view name(Handle handle) const {
         const auto length = static_cast<std::size_t>(handle & lengthMask);
         const auto block = static_cast<std::size_t>(handle >> (lengthBits + offsetBits));
@@ -46,6 +60,7 @@ private:
     static constexpr unsigned offsetBits = 20;
     static constexpr std::uint64_t lengthMask = (std::uint64_t{1} << lengthBits) - 1;
     static constexpr std::uint64_t offsetMask = (std::uint64_t{1} << offsetBits) - 1;
+    static_assert(longestRunName == lengthMask - 1);
 
     struct Block {
         std::unique_ptr<char[]> bytes;

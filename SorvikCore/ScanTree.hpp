@@ -3,8 +3,11 @@
 // blocks, and storage receives the rows changed since the last drain.
 //
 // Every public operation takes the lock for its whole run, so each change is atomic for readers.
-// The lock is not re-entrant: the body of a read block uses only its reader, never an operation of
-// the same tree. Every change that alters anything raises `generation()` by one; screens poll it.
+// An insertion writes its new rows between two holds of the lock, where no reader can reach them:
+// they are in no child list yet, and any operation that may read them waits until no insertion is
+// writing. The lock is not re-entrant: the body of a read block uses only its reader, never an
+// operation of the same tree. Every change that alters anything raises `generation()` by one;
+// screens poll it.
 #pragma once
 
 #include "SorvikCore/CategoryAggregate.hpp"
@@ -19,6 +22,7 @@
 #include "SorvikCore/ScanTreeReader.hpp"
 #include "SorvikCore/ScanTreeStorage.hpp"
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -52,7 +56,8 @@ public:
 
     // Adds the listing's entries and groups below its directory and adds their totals to the
     // directory and every ancestor. Gives the new entries' ids in listing order (groups are not in
-    // it); a listing for an unknown or removed directory changes nothing and gives none.
+    // it); a listing for an unknown or removed directory changes nothing and gives none. The
+    // directory is the root or a folder that an earlier insertion gave.
     std::vector<NodeID> insertListing(const DirectoryListing& listing);
     // Finishes a pending directory that was never listed, as partial, inaccessible or skipped (any
     // other state throws std::invalid_argument), adding the flags that say why.
@@ -72,7 +77,7 @@ public:
     // Runs the body with a reader under the lock and returns what it returns. An exception from the
     // body releases the lock and passes on unchanged.
     template <class Body> std::invoke_result_t<Body&, const ScanTreeReader&> read(Body&& body) const {
-        const std::lock_guard lock(mutex_);
+        const auto lock = settledLock();
         const ScanTreeReader reader(storage_, rootPath_);
         return body(reader);
     }
@@ -118,8 +123,22 @@ public:
     std::vector<PersistedNode> allPersistedNodes() const;
 
 private:
-    // Appends the new entries' ids to `ids`; the lock is held.
-    void insertLocked(const DirectoryListing& listing, std::vector<NodeID>& ids);
+    struct ListingTotals;
+
+    // The lock, taken once no insertion is writing rows outside it; insertions wait meanwhile.
+    std::unique_lock<std::mutex> settledLock() const;
+    // False when the listing adds nothing: its directory is unknown or removed, or the ids ran out
+    // (the directory then ends partial). The lock is held.
+    bool admitsListing(const DirectoryListing& listing, const ListingTotals& totals);
+    bool fillsOutsideTheLock(const ListingTotals& totals, std::size_t count) const;
+    // Appends and writes the entries' rows under the lock, for listings that cannot be written
+    // outside it; gives the first row's id.
+    NodeID appendRowsLocked(std::span<const NodeInsertion> entries, NodeID directory);
+    // Links written rows into the directory's child list, adds the groups and every total and
+    // settles the directory's state; the lock is held.
+    void publishLocked(const DirectoryListing& listing, const ListingTotals& totals, NodeID first);
+    // Spare chunks missing now, claimed for this thread to make; the lock is held.
+    std::uint64_t claimSpares();
     // Makes the missing chunks outside the lock and hands them to the columns.
     void prepareSpares(std::uint64_t missing);
     void markFinished(NodeID id, ScanState state);
@@ -134,6 +153,12 @@ private:
 
     std::string rootPath_;
     mutable std::mutex mutex_;
+    // Signalled when the last insertion writing outside the lock is done, and when the last
+    // operation waiting for that has it.
+    mutable std::condition_variable settled_;
+    int filling_ = 0;          // insertions writing their rows outside the lock
+    mutable int awaiting_ = 0; // operations waiting for them to finish
+    std::size_t groupsToCome_ = 0; // nodes those insertions add when they publish their rows
     ScanTreeStorage storage_;
     // Insertions making spare chunks outside the lock.
     static constexpr int maxPreparing = 2;

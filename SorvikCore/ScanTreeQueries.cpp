@@ -99,7 +99,7 @@ std::optional<NodeID> ScanTree::nodeIDForPath(std::string_view path) const {
     if (!components)
         return std::nullopt;
 
-    const std::lock_guard lock(mutex_);
+    const auto lock = settledLock();
     const auto& s = storage_;
     const auto childNamed = [&](NodeID parent, std::string_view component,
                                 bool (*equal)(std::string_view, std::string_view)) -> std::optional<NodeID> {
@@ -177,7 +177,7 @@ ScanSummary ScanTree::summary(std::int64_t issueCount,
     ScanSummary summary;
     summary.issueCount = issueCount;
     summary.issueCounts = issueCounts;
-    const std::lock_guard lock(mutex_);
+    const auto lock = settledLock();
     summary.logicalBytes = storage_.logical[0];
     summary.allocatedBytes = storage_.allocated[0];
     summary.fileCount = storage_.fileCounts[0];
@@ -188,7 +188,7 @@ ScanSummary ScanTree::summary(std::int64_t issueCount,
 }
 
 std::size_t ScanTree::nodeCount() const {
-    const std::lock_guard lock(mutex_);
+    const auto lock = settledLock();
     return storage_.count();
 }
 

@@ -26,7 +26,7 @@ bool isEntryName(std::string_view name, bool root, bool smallItems) {
 } // namespace
 
 void ScanTree::removeNode(NodeID id) {
-    const std::lock_guard lock(mutex_);
+    const auto lock = settledLock();
     auto& s = storage_;
     if (id == NodeID::root || !s.contains(id) || s.flags[id.rawValue].contains(NodeFlags::removed))
         return;
@@ -119,7 +119,7 @@ void ScanTree::unlinkChild(NodeID child, NodeID parent) {
 }
 
 bool ScanTree::reopenDirectory(NodeID id) {
-    const std::lock_guard lock(mutex_);
+    const auto lock = settledLock();
     auto& s = storage_;
     const auto d = id.rawValue;
     if (!s.contains(id) || !s.flags[d].contains(NodeFlags::directory) ||
@@ -207,14 +207,14 @@ std::size_t ScanTree::dirtyNodeCount() const {
 }
 
 void ScanTree::requeueDrained(std::span<const PersistedNode> rows) {
-    const std::lock_guard lock(mutex_);
+    const auto lock = settledLock();
     for (const auto& row : rows)
         if (storage_.contains(NodeID(row.id)))
             storage_.markDirty(NodeID(row.id));
 }
 
 std::vector<PersistedNode> ScanTree::allPersistedNodes() const {
-    const std::lock_guard lock(mutex_);
+    const auto lock = settledLock();
     std::vector<PersistedNode> rows;
     PageMapping::reserveMapped(rows, storage_.count());
     for (std::size_t i = 0; i < storage_.count(); ++i)

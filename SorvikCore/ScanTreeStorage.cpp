@@ -1,5 +1,7 @@
 #include "SorvikCore/ScanTreeStorage.hpp"
 
+#include <cstring>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -57,38 +59,72 @@ NodeID ScanTreeStorage::append(const NodeValues& values, NodeID sibling, bool ma
     return id;
 }
 
-NodeID ScanTreeStorage::appendEntries(std::span<const NodeInsertion> entries, NodeID parent,
-                                      NodeID nextSibling) {
-    const auto first = static_cast<std::uint32_t>(count());
-    const auto n = entries.size();
-    const auto of = [&](auto field) {
+ScanTreeStorage::ReservedRows ScanTreeStorage::reserveRows(std::size_t count,
+                                                          std::optional<std::size_t> nameRunBytes) {
+    ReservedRows rows{.first = NodeID(static_cast<std::uint32_t>(this->count())),
+                      .count = count,
+                      .nameRun = nameRunBytes ? std::optional(nameBytes.reserve(*nameRunBytes)) : std::nullopt,
+                      .names = names.extend(count),
+                      .parents = parents.extend(count),
+                      .firstChild = firstChild.extend(count),
+                      .nextSibling = nextSibling.extend(count),
+                      .flags = flags.extend(count),
+                      .states = states.extend(count),
+                      .logical = logical.extend(count),
+                      .allocated = allocated.extend(count),
+                      .fileCounts = fileCounts.extend(count),
+                      .directoryCounts = directoryCounts.extend(count),
+                      .childCounts = childCounts.extend(count),
+                      .modified = modified.extend(count),
+                      .newestModified = newestModified.extend(count),
+                      .accessed = accessed.extend(count),
+                      .created = created.extend(count),
+                      .fileIdentifiers = fileIdentifiers.extend(count),
+                      .classifications = classifications.extend(count),
+                      .markers = markers.extend(count),
+                      .pendingChildren = pendingChildren.extend(count)};
+    dirty.extend(count);
+    return rows;
+}
+
+void ScanTreeStorage::fillRows(const ReservedRows& rows, std::span<const NodeInsertion> entries,
+                               NodeID parent, NodeID sibling) {
+    const auto of = [&entries](auto field) {
         return [&entries, field](std::size_t i) { return field(entries[i]); };
     };
     const auto file = [&](std::size_t i) { return !entries[i].isDirectory(); };
-    names.append(n, [&](std::size_t i) { return nameBytes.store(entries[i].name); });
-    parents.append(n, [&](std::size_t) { return parent; });
-    firstChild.append(n, [](std::size_t) { return none; });
-    this->nextSibling.append(n, [&](std::size_t i) {
-        return i == 0 ? nextSibling : NodeID(first + static_cast<std::uint32_t>(i) - 1);
+    if (rows.nameRun) {
+        std::size_t offset = 0;
+        rows.names.fill([&](std::size_t i) {
+            const auto name = entries[i].name;
+            std::memcpy(rows.nameRun->bytes + offset, name.data(), name.size());
+            const auto handle = NameArena::handleIn(*rows.nameRun, offset, name.size());
+            offset += name.size();
+            return handle;
+        });
+    } else {
+        rows.names.fill([&](std::size_t i) { return nameBytes.store(entries[i].name); });
+    }
+    rows.parents.fill([&](std::size_t) { return parent; });
+    rows.firstChild.fill([](std::size_t) { return none; });
+    rows.nextSibling.fill([&](std::size_t i) {
+        return i == 0 ? sibling : NodeID(rows.first.rawValue + static_cast<std::uint32_t>(i) - 1);
     });
-    flags.append(n, of([](const NodeInsertion& entry) { return entry.flags; }));
-    states.append(n, of([](const NodeInsertion& entry) { return entry.state; }));
-    logical.append(n, [&](std::size_t i) { return file(i) ? entries[i].logicalSize : 0; });
-    allocated.append(n, [&](std::size_t i) { return file(i) ? entries[i].allocatedSize : 0; });
-    fileCounts.append(n, [&](std::size_t i) { return file(i) ? 1 : 0; });
-    directoryCounts.append(n, [](std::size_t) { return 0; });
-    childCounts.append(n, [](std::size_t) { return 0; });
-    modified.append(n, of([](const NodeInsertion& entry) { return entry.modified; }));
-    newestModified.append(n, of([](const NodeInsertion& entry) { return entry.modified; }));
-    accessed.append(n, of([](const NodeInsertion& entry) { return entry.accessed; }));
-    created.append(n, of([](const NodeInsertion& entry) { return entry.created; }));
-    fileIdentifiers.append(n, of([](const NodeInsertion& entry) { return entry.fileIdentifier; }));
-    classifications.append(n, of([](const NodeInsertion& entry) { return entry.classification; }));
-    markers.append(n, [](std::size_t) { return ProjectMarkers{}; });
-    pendingChildren.append(n, [](std::size_t) { return 0; });
-    dirty.append(n, [](std::size_t) { return true; });
-    dirtyList.append(n, [&](std::size_t i) { return NodeID(first + static_cast<std::uint32_t>(i)); });
-    return NodeID(first);
+    rows.flags.fill(of([](const NodeInsertion& entry) { return entry.flags; }));
+    rows.states.fill(of([](const NodeInsertion& entry) { return entry.state; }));
+    rows.logical.fill([&](std::size_t i) { return file(i) ? entries[i].logicalSize : 0; });
+    rows.allocated.fill([&](std::size_t i) { return file(i) ? entries[i].allocatedSize : 0; });
+    rows.fileCounts.fill([&](std::size_t i) { return file(i) ? 1 : 0; });
+    rows.directoryCounts.fill([](std::size_t) { return 0; });
+    rows.childCounts.fill([](std::size_t) { return 0; });
+    rows.modified.fill(of([](const NodeInsertion& entry) { return entry.modified; }));
+    rows.newestModified.fill(of([](const NodeInsertion& entry) { return entry.modified; }));
+    rows.accessed.fill(of([](const NodeInsertion& entry) { return entry.accessed; }));
+    rows.created.fill(of([](const NodeInsertion& entry) { return entry.created; }));
+    rows.fileIdentifiers.fill(of([](const NodeInsertion& entry) { return entry.fileIdentifier; }));
+    rows.classifications.fill(of([](const NodeInsertion& entry) { return entry.classification; }));
+    rows.markers.fill([](std::size_t) { return ProjectMarkers{}; });
+    rows.pendingChildren.fill([](std::size_t) { return 0; });
 }
 
 void ScanTreeStorage::reserve(std::size_t nodes) {
@@ -131,10 +167,11 @@ ScanTreeStorage::Room ScanTreeStorage::prepareRoom(std::uint64_t missing) {
         if ((missing & bit) == 0)
             return;
         using Column = std::remove_reference_t<decltype(std::declval<ScanTreeStorage&>().*column)>;
-        room.columns.emplace_back(
-            [column, chunk = Column::preparedChunk()](ScanTreeStorage& storage) mutable {
-                (storage.*column).addSpare(std::move(chunk));
-            });
+        // Shared only because std::function wants a copyable target; it is handed over once.
+        room.columns.emplace_back([column, chunk = std::make_shared<typename Column::Chunk>(
+                                               Column::preparedChunk())](ScanTreeStorage& storage) {
+            (storage.*column).addSpare(std::move(*chunk));
+        });
     });
     if (missing & namesBit)
         room.nameBlock = NameArena::preparedBlock();

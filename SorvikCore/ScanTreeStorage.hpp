@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -84,11 +85,45 @@ struct ScanTreeStorage {
 
     // Appends a node with no children, before `nextSibling` in its parent's list.
     NodeID append(const NodeValues& values, NodeID nextSibling, bool markedDirty);
-    // Appends a listing's entries as new, changed nodes with no children, column by column, and
-    // gives the first one's id; the others follow in order. Each goes before the one appended
-    // before it in the parent's list, the first before `nextSibling`. A folder's sizes and counts
-    // start at 0; a file counts itself.
-    NodeID appendEntries(std::span<const NodeInsertion> entries, NodeID parent, NodeID nextSibling);
+    // Room for the rows of a listing's entries at the end of every column, the first row's id
+    // being `first`. Only fillRows writes them, and until it has, no reader may see them.
+    struct ReservedRows {
+        NodeID first;
+        std::size_t count = 0;
+        // Absent: fillRows stores the names in the arena itself, under the tree's lock.
+        std::optional<NameArena::Run> nameRun;
+        ChunkedColumn<NameArena::Handle>::Run names;
+        ChunkedColumn<NodeID>::Run parents;
+        ChunkedColumn<NodeID>::Run firstChild;
+        ChunkedColumn<NodeID>::Run nextSibling;
+        ChunkedColumn<NodeFlags>::Run flags;
+        ChunkedColumn<ScanState>::Run states;
+        ChunkedColumn<std::int64_t>::Run logical;
+        ChunkedColumn<std::int64_t>::Run allocated;
+        ChunkedColumn<std::int32_t>::Run fileCounts;
+        ChunkedColumn<std::int32_t>::Run directoryCounts;
+        ChunkedColumn<std::int32_t>::Run childCounts;
+        ChunkedColumn<double>::Run modified;
+        ChunkedColumn<double>::Run newestModified;
+        ChunkedColumn<double>::Run accessed;
+        ChunkedColumn<double>::Run created;
+        ChunkedColumn<std::uint64_t>::Run fileIdentifiers;
+        ChunkedColumn<CompactClassification>::Run classifications;
+        ChunkedColumn<ProjectMarkers>::Run markers;
+        ChunkedColumn<std::int32_t>::Run pendingChildren;
+    };
+    // Reserves `count` rows (at most a chunk), and with `nameRunBytes` a run of that many bytes of
+    // names. Their `dirty` marks are left for the caller, and they are in no child list yet.
+    ReservedRows reserveRows(std::size_t count, std::optional<std::size_t> nameRunBytes);
+    // Writes the entries' rows as new nodes with no children below `parent`, each before the one
+    // written before it in the child list, the first before `sibling`. A folder's sizes and counts
+    // start at 0; a file counts itself. With a run of names it touches nothing shared and may run
+    // outside the tree's lock while no reader looks at these rows; without one it stores the names
+    // in the arena and needs the lock.
+    void fillRows(const ReservedRows& rows, std::span<const NodeInsertion> entries, NodeID parent,
+                  NodeID sibling);
+    // True when reserved rows stay in place however the columns grow.
+    bool settled() const { return parents.settled(); }
     void reserve(std::size_t nodes);
     void markDirty(NodeID id) {
         if (dirty[id.rawValue])

@@ -134,7 +134,8 @@ private:
 };
 
 TEST(ScanTreeConcurrency, EightWritersReadersAndADrainerAgreeOnEveryTotal) {
-    const Model model(1500);
+    // Past the first chunk of rows, insertions write their rows outside the lock.
+    const Model model(3000);
     ScanTree tree("/stress");
     std::vector<std::atomic<std::uint32_t>> nodeOf(model.size());
     nodeOf[0] = 0;
@@ -179,6 +180,11 @@ TEST(ScanTreeConcurrency, EightWritersReadersAndADrainerAgreeOnEveryTotal) {
                 });
                 tree.search("file1", 5);
                 tree.node(NodeID(static_cast<std::uint32_t>(tree.nodeCount() - 1)));
+                // Every row, even one inserted a moment ago, is whole: its parent was there first.
+                const auto rows = tree.allPersistedNodes();
+                for (std::size_t i = 1; i < rows.size(); ++i)
+                    if (rows[i].id != i || rows[i].parentID >= rows[i].id)
+                        ++inconsistentReads;
             }
         });
 
