@@ -95,8 +95,8 @@ public:
         }
     }
 
-    // Adds `count` (at most chunkSize) elements still to be written, and gives their room. While the
-    // first chunk is not full, a later growth may move them: write them before the column grows.
+    // Adds `count` (at most chunkSize) elements still to be written, and gives their room. They stay
+    // in place until a growth moves the elements (see wouldMove).
     Run extend(std::size_t count) {
         if (count == 0)
             return {};
@@ -109,8 +109,9 @@ public:
         size_ += count;
         return run;
     }
-    // True when elements given out from now on stay in place however the column grows.
-    bool settled() const { return size_ >= chunkSize; }
+    // True when adding `count` elements moves those already there: only the first chunk ever moves,
+    // while it grows to its full size.
+    bool wouldMove(std::size_t count) const { return size_ + count > capacity_ && capacity_ < chunkSize; }
 
     // Makes room for at least count elements in whole chunks.
     void reserve(std::size_t count) {

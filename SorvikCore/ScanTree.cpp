@@ -35,16 +35,18 @@ ScanTree::ScanTree(std::string_view rootPath, CompactClassification rootClassifi
     storage_.pendingDirectoryTotal = 1;
 }
 
-// What a listing's entries add to their folder and to the category totals, summed before the lock
-// is taken. Sizes are never negative, so summing them first saturates where adding each would.
+// A listing's new rows and what they add to their folder and to the category totals, summed
+// before the lock is taken. Sizes are never negative, so summing them first saturates where adding
+// each would.
 struct ScanTree::ListingTotals {
+    std::vector<SmallItemsSummary> groups; // those of at least one item, which become nodes
     std::int64_t directories = 0;
     std::int64_t pendingDirectories = 0;
     std::int64_t files = 0;
+    std::int64_t smallItems = 0;
     std::int64_t logical = 0;
     std::int64_t allocated = 0;
     double newest = 0;
-    std::size_t groups = 0; // small-items groups that become nodes
     std::size_t nameBytes = 0;
     bool namesFitARun = true;
     std::uint32_t categoriesUsed = 0; // one bit per category slot
@@ -55,79 +57,94 @@ struct ScanTree::ListingTotals {
     static_assert(ScanTreeStorage::categorySlots <= 32);
 
     explicit ListingTotals(const DirectoryListing& listing) {
-        for (const auto& group : listing.smallItems)
-            groups += group.count > 0 ? 1 : 0;
         for (const auto& entry : listing.entries) {
             nameBytes += entry.name.size();
             namesFitARun = namesFitARun && entry.name.size() <= NameArena::longestRunName;
             if (entry.isDirectory()) {
                 ++directories;
                 pendingDirectories += entry.state == ScanState::pending ? 1 : 0;
-                continue;
+            } else {
+                count(entry.classification.category, entry.logicalSize, entry.allocatedSize, 1, entry.modified);
             }
-            ++files;
-            logical = saturatingAdd(logical, entry.logicalSize);
-            allocated = saturatingAdd(allocated, entry.allocatedSize);
-            newest = laterTime(newest, entry.modified);
-            const auto slot = storageCode(entry.classification.category);
-            categoriesUsed |= std::uint32_t{1} << slot;
-            categoryAllocated[slot] = saturatingAdd(categoryAllocated[slot], entry.allocatedSize);
-            categoryLogical[slot] = saturatingAdd(categoryLogical[slot], entry.logicalSize);
-            ++categoryItems[slot];
         }
+        for (const auto& group : listing.smallItems) {
+            if (group.count <= 0)
+                continue;
+            groups.push_back(group);
+            smallItems = saturatingAdd(smallItems, group.count);
+            count(group.classification.category, group.logicalSize, group.allocatedSize,
+                  limitedCount(group.count), group.newestModified);
+        }
+    }
+
+    void count(FileCategory category, std::int64_t logicalSize, std::int64_t allocatedSize,
+               std::int32_t items, double modified) {
+        files = saturatingAdd<std::int64_t>(files, items);
+        logical = saturatingAdd(logical, logicalSize);
+        allocated = saturatingAdd(allocated, allocatedSize);
+        newest = laterTime(newest, modified);
+        const auto slot = storageCode(category);
+        categoriesUsed |= std::uint32_t{1} << slot;
+        categoryAllocated[slot] = saturatingAdd(categoryAllocated[slot], allocatedSize);
+        categoryLogical[slot] = saturatingAdd(categoryLogical[slot], logicalSize);
+        categoryItems[slot] = saturatingAdd<std::int64_t>(categoryItems[slot], items);
     }
 };
 
 std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
     const ListingTotals totals(listing);
-    const auto count = listing.entries.size();
+    const ScanTreeStorage::NewRows newRows{.entries = listing.entries, .groups = totals.groups};
     std::optional<ScanTreeStorage::ReservedRows> rows;
     NodeID first;
     std::uint64_t missingSpares = 0;
     {
         std::unique_lock lock(mutex_);
         settled_.wait(lock, [&] { return awaiting_ == 0; });
-        if (!admitsListing(listing, totals))
+        if (storage_.rowsWouldMove(newRows.size()))
+            waitUntilSettled(lock);
+        if (!admitsListing(listing, newRows.size()))
             return {};
-        if (fillsOutsideTheLock(totals, count)) {
-            rows = storage_.reserveRows(count, totals.nameBytes);
+        if (fillsOutsideTheLock(totals, newRows.size())) {
+            rows = storage_.reserveRows(newRows.size(), totals.nameBytes);
             first = rows->first;
             ++filling_;
-            groupsToCome_ += totals.groups;
         } else {
-            first = appendRowsLocked(listing.entries, listing.directory);
+            first = appendRowsLocked(newRows, listing.directory);
             publishLocked(listing, totals, first);
         }
         missingSpares = claimSpares();
     }
     if (rows) {
         // Writing the rows is most of an insertion: the other threads insert meanwhile.
-        storage_.fillRows(*rows, listing.entries, listing.directory, ScanTreeStorage::none);
+        storage_.fillRows(*rows, newRows, 0, listing.directory, ScanTreeStorage::none);
         const std::lock_guard lock(mutex_);
         if (--filling_ == 0 && awaiting_ != 0)
             settled_.notify_all();
-        groupsToCome_ -= totals.groups;
         publishLocked(listing, totals, first);
     }
     // Inserting threads make the next chunks while the others go on inserting; two at once keep
     // ahead of eight threads inserting.
     if (missingSpares != 0)
         prepareSpares(missingSpares);
-    std::vector<NodeID> ids(count);
-    for (std::size_t i = 0; i < count; ++i)
+    std::vector<NodeID> ids(listing.entries.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
         ids[i] = NodeID(first.rawValue + static_cast<std::uint32_t>(i));
     return ids;
 }
 
 std::unique_lock<std::mutex> ScanTree::settledLock() const {
     std::unique_lock lock(mutex_);
-    if (filling_ != 0) {
-        ++awaiting_;
-        settled_.wait(lock, [&] { return filling_ == 0; });
-        if (--awaiting_ == 0)
-            settled_.notify_all();
-    }
+    waitUntilSettled(lock);
     return lock;
+}
+
+void ScanTree::waitUntilSettled(std::unique_lock<std::mutex>& lock) const {
+    if (filling_ == 0)
+        return;
+    ++awaiting_;
+    settled_.wait(lock, [&] { return filling_ == 0; });
+    if (--awaiting_ == 0)
+        settled_.notify_all();
 }
 
 std::uint64_t ScanTree::claimSpares() {
@@ -151,12 +168,12 @@ void ScanTree::prepareSpares(std::uint64_t missing) {
         storage_.adoptRoom(*room);
 }
 
-bool ScanTree::admitsListing(const DirectoryListing& listing, const ListingTotals& totals) {
+bool ScanTree::admitsListing(const DirectoryListing& listing, std::size_t rowCount) {
     const NodeID directory = listing.directory;
     auto& s = storage_;
     if (!s.contains(directory) || s.flags[directory.rawValue].contains(NodeFlags::removed))
         return false;
-    if (ScanTreeStorage::maxNodeCount - s.count() - groupsToCome_ >= listing.entries.size() + totals.groups)
+    if (ScanTreeStorage::maxNodeCount - s.count() >= rowCount)
         return true;
     // No room for the listing's identifiers: the folder ends as a listing cut short.
     if (s.states[directory.rawValue] == ScanState::pending) {
@@ -166,20 +183,20 @@ bool ScanTree::admitsListing(const DirectoryListing& listing, const ListingTotal
     return false;
 }
 
-bool ScanTree::fillsOutsideTheLock(const ListingTotals& totals, std::size_t count) const {
-    return count != 0 && count <= ChunkedColumn<NodeID>::chunkSize && storage_.settled() &&
-           totals.namesFitARun && totals.nameBytes <= NameArena::blockSize;
+bool ScanTree::fillsOutsideTheLock(const ListingTotals& totals, std::size_t rowCount) {
+    return rowCount != 0 && rowCount <= ChunkedColumn<NodeID>::chunkSize && totals.namesFitARun &&
+           totals.nameBytes <= NameArena::blockSize;
 }
 
-NodeID ScanTree::appendRowsLocked(std::span<const NodeInsertion> entries, NodeID directory) {
+NodeID ScanTree::appendRowsLocked(const ScanTreeStorage::NewRows& newRows, NodeID directory) {
     const NodeID first(static_cast<std::uint32_t>(storage_.count()));
     auto sibling = ScanTreeStorage::none;
-    for (std::size_t done = 0; done < entries.size();) {
-        const auto piece = entries.subspan(done, std::min(entries.size() - done, ChunkedColumn<NodeID>::chunkSize));
-        const auto rows = storage_.reserveRows(piece.size(), std::nullopt);
-        storage_.fillRows(rows, piece, directory, sibling);
-        sibling = NodeID(rows.first.rawValue + static_cast<std::uint32_t>(piece.size()) - 1);
-        done += piece.size();
+    for (std::size_t done = 0; done < newRows.size();) {
+        const auto rows =
+            storage_.reserveRows(std::min(newRows.size() - done, ChunkedColumn<NodeID>::chunkSize), std::nullopt);
+        storage_.fillRows(rows, newRows, done, directory, sibling);
+        sibling = NodeID(rows.first.rawValue + static_cast<std::uint32_t>(rows.count) - 1);
+        done += rows.count;
     }
     return first;
 }
@@ -188,13 +205,14 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
     auto& s = storage_;
     const NodeID directory = listing.directory;
     const auto d = directory.rawValue;
-    const auto count = static_cast<std::uint32_t>(listing.entries.size());
-    if (count != 0) {
+    const auto rowCount = static_cast<std::uint32_t>(listing.entries.size() + totals.groups.size());
+    if (rowCount != 0) {
         s.nextSibling[first.rawValue] = s.firstChild[d];
-        s.firstChild[d] = NodeID(first.rawValue + count - 1);
-        for (std::uint32_t i = 0; i < count; ++i)
+        s.firstChild[d] = NodeID(first.rawValue + rowCount - 1);
+        for (std::uint32_t i = 0; i < rowCount; ++i)
             s.dirty[first.rawValue + i] = true;
-        s.dirtyList.append(count, [&](std::size_t i) { return NodeID(first.rawValue + static_cast<std::uint32_t>(i)); });
+        s.dirtyList.append(rowCount,
+                           [&](std::size_t i) { return NodeID(first.rawValue + static_cast<std::uint32_t>(i)); });
     }
     s.pendingChildren[d] = limitedCount(std::int64_t{s.pendingChildren[d]} + totals.pendingDirectories);
     s.pendingDirectoryTotal += totals.pendingDirectories;
@@ -205,41 +223,8 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
         s.categoryItems[slot] = saturatingAdd(s.categoryItems[slot], totals.categoryItems[slot]);
     }
 
-    std::int64_t files = totals.files;
-    std::int64_t smallItemCount = 0;
-    std::int64_t logical = totals.logical;
-    std::int64_t allocated = totals.allocated;
-    double newest = totals.newest;
-    for (const auto& group : listing.smallItems) {
-        if (group.count <= 0)
-            continue;
-        const auto id = s.append({.name = {},
-                                  .parent = directory,
-                                  .flags = NodeFlags::smallItems,
-                                  .state = ScanState::complete,
-                                  .logical = group.logicalSize,
-                                  .allocated = group.allocatedSize,
-                                  .fileCount = limitedCount(group.count),
-                                  .directoryCount = 0,
-                                  .childCount = 0,
-                                  .modified = group.newestModified,
-                                  .newestModified = group.newestModified,
-                                  .accessed = 0,
-                                  .created = 0,
-                                  .fileIdentifier = 0,
-                                  .classification = group.classification,
-                                  .markers = {}},
-                                 s.firstChild[d], true);
-        s.firstChild[d] = id;
-        smallItemCount = saturatingAdd(smallItemCount, group.count);
-        files = saturatingAdd<std::int64_t>(files, limitedCount(group.count));
-        logical = saturatingAdd(logical, group.logicalSize);
-        allocated = saturatingAdd(allocated, group.allocatedSize);
-        newest = laterTime(newest, group.newestModified);
-        adjustCategoryTotals(id, +1);
-    }
-
-    s.childCounts[d] = limitedCount(saturatingAdd(std::int64_t{count}, smallItemCount));
+    s.childCounts[d] =
+        limitedCount(saturatingAdd(static_cast<std::int64_t>(listing.entries.size()), totals.smallItems));
     s.markers[d] = listing.markers;
     if (listing.refinedClassification)
         replaceClassification(directory, *listing.refinedClassification);
@@ -249,11 +234,11 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
     const auto propagated = listing.propagatingFlags & NodeFlags::propagating;
     for (auto node = directory; node != ScanTreeStorage::none; node = s.parents[node.rawValue]) {
         const auto n = node.rawValue;
-        s.logical[n] = saturatingAdd(s.logical[n], logical);
-        s.allocated[n] = saturatingAdd(s.allocated[n], allocated);
-        s.fileCounts[n] = limitedCount(s.fileCounts[n] + files);
+        s.logical[n] = saturatingAdd(s.logical[n], totals.logical);
+        s.allocated[n] = saturatingAdd(s.allocated[n], totals.allocated);
+        s.fileCounts[n] = limitedCount(s.fileCounts[n] + totals.files);
         s.directoryCounts[n] = limitedCount(s.directoryCounts[n] + totals.directories);
-        s.newestModified[n] = laterTime(s.newestModified[n], newest);
+        s.newestModified[n] = laterTime(s.newestModified[n], totals.newest);
         s.flags[n] |= propagated;
         s.markDirty(node);
     }

@@ -127,15 +127,17 @@ private:
 
     // The lock, taken once no insertion is writing rows outside it; insertions wait meanwhile.
     std::unique_lock<std::mutex> settledLock() const;
+    // Waits, the lock held, until no insertion is writing rows outside it.
+    void waitUntilSettled(std::unique_lock<std::mutex>& lock) const;
     // False when the listing adds nothing: its directory is unknown or removed, or the ids ran out
-    // (the directory then ends partial). The lock is held.
-    bool admitsListing(const DirectoryListing& listing, const ListingTotals& totals);
-    bool fillsOutsideTheLock(const ListingTotals& totals, std::size_t count) const;
-    // Appends and writes the entries' rows under the lock, for listings that cannot be written
+    // for its rows (the directory then ends partial). The lock is held.
+    bool admitsListing(const DirectoryListing& listing, std::size_t rowCount);
+    static bool fillsOutsideTheLock(const ListingTotals& totals, std::size_t rowCount);
+    // Appends and writes a listing's rows under the lock, for listings that cannot be written
     // outside it; gives the first row's id.
-    NodeID appendRowsLocked(std::span<const NodeInsertion> entries, NodeID directory);
-    // Links written rows into the directory's child list, adds the groups and every total and
-    // settles the directory's state; the lock is held.
+    NodeID appendRowsLocked(const ScanTreeStorage::NewRows& newRows, NodeID directory);
+    // Links written rows into the directory's child list, adds every total and settles the
+    // directory's state; the lock is held.
     void publishLocked(const DirectoryListing& listing, const ListingTotals& totals, NodeID first);
     // Spare chunks missing now, claimed for this thread to make; the lock is held.
     std::uint64_t claimSpares();
@@ -158,7 +160,6 @@ private:
     mutable std::condition_variable settled_;
     int filling_ = 0;          // insertions writing their rows outside the lock
     mutable int awaiting_ = 0; // operations waiting for them to finish
-    std::size_t groupsToCome_ = 0; // nodes those insertions add when they publish their rows
     ScanTreeStorage storage_;
     // Insertions making spare chunks outside the lock.
     static constexpr int maxPreparing = 2;

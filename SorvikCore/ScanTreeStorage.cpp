@@ -10,24 +10,26 @@ namespace sorvik {
 
 namespace {
 
-constexpr auto columns = std::make_tuple(
+// The columns with one value per node, and all of them.
+constexpr auto nodeColumns = std::make_tuple(
     &ScanTreeStorage::names, &ScanTreeStorage::parents, &ScanTreeStorage::firstChild,
     &ScanTreeStorage::nextSibling, &ScanTreeStorage::flags, &ScanTreeStorage::states,
     &ScanTreeStorage::logical, &ScanTreeStorage::allocated, &ScanTreeStorage::fileCounts,
     &ScanTreeStorage::directoryCounts, &ScanTreeStorage::childCounts, &ScanTreeStorage::modified,
     &ScanTreeStorage::newestModified, &ScanTreeStorage::accessed, &ScanTreeStorage::created,
     &ScanTreeStorage::fileIdentifiers, &ScanTreeStorage::classifications, &ScanTreeStorage::markers,
-    &ScanTreeStorage::pendingChildren, &ScanTreeStorage::dirty, &ScanTreeStorage::dirtyList);
+    &ScanTreeStorage::pendingChildren, &ScanTreeStorage::dirty);
+constexpr auto columns = std::tuple_cat(nodeColumns, std::make_tuple(&ScanTreeStorage::dirtyList));
 constexpr std::uint64_t namesBit = std::uint64_t{1} << std::tuple_size_v<decltype(columns)>;
 
-// Calls visit(member pointer, bit) for every column.
-template <class Visit> void forEachColumn(Visit&& visit) {
+// Calls visit(member pointer, bit) for every column of the tuple.
+template <class Columns, class Visit> void forEach(const Columns& tuple, Visit&& visit) {
     std::apply(
         [&](auto... column) {
             unsigned bit = 0;
             (visit(column, std::uint64_t{1} << bit++), ...);
         },
-        columns);
+        tuple);
 }
 
 } // namespace
@@ -87,42 +89,62 @@ ScanTreeStorage::ReservedRows ScanTreeStorage::reserveRows(std::size_t count,
     return rows;
 }
 
-void ScanTreeStorage::fillRows(const ReservedRows& rows, std::span<const NodeInsertion> entries,
+bool ScanTreeStorage::rowsWouldMove(std::size_t count) const {
+    bool moves = false;
+    forEach(nodeColumns, [&](auto column, std::uint64_t) { moves = moves || (this->*column).wouldMove(count); });
+    return moves;
+}
+
+void ScanTreeStorage::fillRows(const ReservedRows& rows, const NewRows& listing, std::size_t begin,
                                NodeID parent, NodeID sibling) {
-    const auto of = [&entries](auto field) {
-        return [&entries, field](std::size_t i) { return field(entries[i]); };
+    const auto entryCount = listing.entries.size();
+    // Row i holds entry begin + i, or past the entries a group.
+    const auto of = [&](auto fromEntry, auto fromGroup) {
+        return [&, fromEntry, fromGroup](std::size_t i) {
+            const auto k = begin + i;
+            return k < entryCount ? fromEntry(listing.entries[k]) : fromGroup(listing.groups[k - entryCount]);
+        };
     };
-    const auto file = [&](std::size_t i) { return !entries[i].isDirectory(); };
+    const auto name = [&](std::size_t i) {
+        const auto k = begin + i;
+        return k < entryCount ? listing.entries[k].name : std::string_view();
+    };
     if (rows.nameRun) {
         std::size_t offset = 0;
         rows.names.fill([&](std::size_t i) {
-            const auto name = entries[i].name;
-            std::memcpy(rows.nameRun->bytes + offset, name.data(), name.size());
-            const auto handle = NameArena::handleIn(*rows.nameRun, offset, name.size());
-            offset += name.size();
+            const auto bytes = name(i);
+            if (!bytes.empty())
+                std::memcpy(rows.nameRun->bytes + offset, bytes.data(), bytes.size());
+            const auto handle = NameArena::handleIn(*rows.nameRun, offset, bytes.size());
+            offset += bytes.size();
             return handle;
         });
     } else {
-        rows.names.fill([&](std::size_t i) { return nameBytes.store(entries[i].name); });
+        rows.names.fill([&](std::size_t i) { return nameBytes.store(name(i)); });
     }
+    using Entry = const NodeInsertion&;
+    using Group = const SmallItemsSummary&;
     rows.parents.fill([&](std::size_t) { return parent; });
     rows.firstChild.fill([](std::size_t) { return none; });
     rows.nextSibling.fill([&](std::size_t i) {
         return i == 0 ? sibling : NodeID(rows.first.rawValue + static_cast<std::uint32_t>(i) - 1);
     });
-    rows.flags.fill(of([](const NodeInsertion& entry) { return entry.flags; }));
-    rows.states.fill(of([](const NodeInsertion& entry) { return entry.state; }));
-    rows.logical.fill([&](std::size_t i) { return file(i) ? entries[i].logicalSize : 0; });
-    rows.allocated.fill([&](std::size_t i) { return file(i) ? entries[i].allocatedSize : 0; });
-    rows.fileCounts.fill([&](std::size_t i) { return file(i) ? 1 : 0; });
+    rows.flags.fill(of([](Entry e) { return e.flags; }, [](Group) { return NodeFlags::smallItems; }));
+    rows.states.fill(of([](Entry e) { return e.state; }, [](Group) { return ScanState::complete; }));
+    rows.logical.fill(of([](Entry e) { return e.isDirectory() ? 0 : e.logicalSize; },
+                         [](Group g) { return g.logicalSize; }));
+    rows.allocated.fill(of([](Entry e) { return e.isDirectory() ? 0 : e.allocatedSize; },
+                           [](Group g) { return g.allocatedSize; }));
+    rows.fileCounts.fill(of([](Entry e) { return e.isDirectory() ? 0 : 1; },
+                            [](Group g) { return limitedCount(g.count); }));
     rows.directoryCounts.fill([](std::size_t) { return 0; });
     rows.childCounts.fill([](std::size_t) { return 0; });
-    rows.modified.fill(of([](const NodeInsertion& entry) { return entry.modified; }));
-    rows.newestModified.fill(of([](const NodeInsertion& entry) { return entry.modified; }));
-    rows.accessed.fill(of([](const NodeInsertion& entry) { return entry.accessed; }));
-    rows.created.fill(of([](const NodeInsertion& entry) { return entry.created; }));
-    rows.fileIdentifiers.fill(of([](const NodeInsertion& entry) { return entry.fileIdentifier; }));
-    rows.classifications.fill(of([](const NodeInsertion& entry) { return entry.classification; }));
+    rows.modified.fill(of([](Entry e) { return e.modified; }, [](Group g) { return g.newestModified; }));
+    rows.newestModified.fill(of([](Entry e) { return e.modified; }, [](Group g) { return g.newestModified; }));
+    rows.accessed.fill(of([](Entry e) { return e.accessed; }, [](Group) { return 0.0; }));
+    rows.created.fill(of([](Entry e) { return e.created; }, [](Group) { return 0.0; }));
+    rows.fileIdentifiers.fill(of([](Entry e) { return e.fileIdentifier; }, [](Group) { return std::uint64_t{0}; }));
+    rows.classifications.fill(of([](Entry e) { return e.classification; }, [](Group g) { return g.classification; }));
     rows.markers.fill([](std::size_t) { return ProjectMarkers{}; });
     rows.pendingChildren.fill([](std::size_t) { return 0; });
 }
@@ -151,10 +173,10 @@ void ScanTreeStorage::reserve(std::size_t nodes) {
 }
 
 std::uint64_t ScanTreeStorage::missingSpares() const {
-    if (count() < ChunkedColumn<NodeID>::chunkSize)
+    if (count() < ChunkedColumn<NodeID>::chunkSize / 2)
         return 0;
     std::uint64_t missing = nameBytes.hasSpare() ? 0 : namesBit;
-    forEachColumn([&](auto column, std::uint64_t bit) {
+    forEach(columns, [&](auto column, std::uint64_t bit) {
         if (!(this->*column).hasSpare())
             missing |= bit;
     });
@@ -163,7 +185,7 @@ std::uint64_t ScanTreeStorage::missingSpares() const {
 
 ScanTreeStorage::Room ScanTreeStorage::prepareRoom(std::uint64_t missing) {
     Room room;
-    forEachColumn([&](auto column, std::uint64_t bit) {
+    forEach(columns, [&](auto column, std::uint64_t bit) {
         if ((missing & bit) == 0)
             return;
         using Column = std::remove_reference_t<decltype(std::declval<ScanTreeStorage&>().*column)>;

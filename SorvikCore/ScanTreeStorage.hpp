@@ -10,6 +10,7 @@
 #include "SorvikCore/NodeInsertion.hpp"
 #include "SorvikCore/ProjectMarkers.hpp"
 #include "SorvikCore/ScanState.hpp"
+#include "SorvikCore/SmallItemsSummary.hpp"
 
 #include <array>
 #include <cstddef>
@@ -85,8 +86,8 @@ struct ScanTreeStorage {
 
     // Appends a node with no children, before `nextSibling` in its parent's list.
     NodeID append(const NodeValues& values, NodeID nextSibling, bool markedDirty);
-    // Room for the rows of a listing's entries at the end of every column, the first row's id
-    // being `first`. Only fillRows writes them, and until it has, no reader may see them.
+    // Room for the rows of a listing at the end of every column, the first row's id being `first`.
+    // Only fillRows writes them, and until it has, no reader may see them.
     struct ReservedRows {
         NodeID first;
         std::size_t count = 0;
@@ -112,18 +113,26 @@ struct ScanTreeStorage {
         ChunkedColumn<ProjectMarkers>::Run markers;
         ChunkedColumn<std::int32_t>::Run pendingChildren;
     };
+    // The new rows of one listing: its entries, then its groups of small items.
+    struct NewRows {
+        std::span<const NodeInsertion> entries;
+        std::span<const SmallItemsSummary> groups; // each of at least one item
+        std::size_t size() const { return entries.size() + groups.size(); }
+    };
+
     // Reserves `count` rows (at most a chunk), and with `nameRunBytes` a run of that many bytes of
     // names. Their `dirty` marks are left for the caller, and they are in no child list yet.
     ReservedRows reserveRows(std::size_t count, std::optional<std::size_t> nameRunBytes);
-    // Writes the entries' rows as new nodes with no children below `parent`, each before the one
-    // written before it in the child list, the first before `sibling`. A folder's sizes and counts
-    // start at 0; a file counts itself. With a run of names it touches nothing shared and may run
-    // outside the tree's lock while no reader looks at these rows; without one it stores the names
-    // in the arena and needs the lock.
-    void fillRows(const ReservedRows& rows, std::span<const NodeInsertion> entries, NodeID parent,
+    // True when reserving `count` rows would move rows already reserved, which must not be
+    // written meanwhile: only while the columns' first chunks grow.
+    bool rowsWouldMove(std::size_t count) const;
+    // Writes rows `begin` onwards of `listing` into the reserved rows as new nodes with no children
+    // below `parent`, each before the one written before it in the child list, the first before
+    // `sibling`. A folder's sizes and counts start at 0; a file counts itself, a group its items.
+    // With a run of names it touches nothing shared and may run outside the tree's lock while no
+    // reader looks at these rows; without one it stores the names in the arena and needs the lock.
+    void fillRows(const ReservedRows& rows, const NewRows& listing, std::size_t begin, NodeID parent,
                   NodeID sibling);
-    // True when reserved rows stay in place however the columns grow.
-    bool settled() const { return parents.settled(); }
     void reserve(std::size_t nodes);
     void markDirty(NodeID id) {
         if (dirty[id.rawValue])

@@ -95,7 +95,7 @@ TEST(ChunkedColumn, AReservedRunWrittenAfterTheColumnGrewLandsInPlace) {
         ChunkedColumn<int> column;
         for (std::size_t i = 0; i < c.before; ++i)
             column.push_back(-1);
-        ASSERT_TRUE(column.settled());
+        ASSERT_FALSE(column.wouldMove(c.count));
         const auto run = column.extend(c.count);
         EXPECT_EQ(run.headCount, c.headCount) << c.before;
         EXPECT_EQ(column.size(), c.before + c.count);
@@ -109,14 +109,16 @@ TEST(ChunkedColumn, AReservedRunWrittenAfterTheColumnGrewLandsInPlace) {
     }
 }
 
-TEST(ChunkedColumn, ASmallColumnIsNotSettledAndAnEmptyRunIsNothing) {
+TEST(ChunkedColumn, OnlyTheGrowingFirstChunkMovesElements) {
     ChunkedColumn<int> column;
     EXPECT_EQ(column.extend(0).count, 0u);
     EXPECT_TRUE(column.empty());
     column.append(chunk - 1, [](std::size_t i) { return static_cast<int>(i); });
-    EXPECT_FALSE(column.settled());
+    EXPECT_TRUE(column.wouldMove(1));
+    column.reserve(chunk);
+    EXPECT_FALSE(column.wouldMove(1));
+    EXPECT_FALSE(column.wouldMove(3 * chunk));
     column.push_back(7);
-    EXPECT_TRUE(column.settled());
     EXPECT_EQ(column[chunk - 2], static_cast<int>(chunk - 2));
     EXPECT_EQ(column[chunk - 1], 7);
 }

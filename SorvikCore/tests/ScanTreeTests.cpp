@@ -114,6 +114,68 @@ TEST(ScanTree, SmallItemGroups) {
     }
 }
 
+TEST(ScanTree, ListingsOfEveryShapeAreInsertedWhole) {
+    const auto chunk = ChunkedColumn<NodeID>::chunkSize;
+    struct Case {
+        const char* what;
+        std::size_t files;
+        std::size_t nameLength;
+        std::int64_t groups;
+    };
+    for (const auto& c : {Case{"a few files and groups", 5, 12, 2}, Case{"only groups", 0, 0, 3},
+                          Case{"more rows than a column chunk", chunk + 10, 12, 2},
+                          Case{"a name too long to share a block", 3, 70'000, 1},
+                          Case{"names filling more than a block", 20, 60'000, 0}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> names;
+        std::vector<NodeInsertion> entries;
+        for (std::size_t i = 0; i < c.files; ++i) {
+            const auto index = std::to_string(i);
+            names.push_back(std::string(c.nameLength - index.size(), 'n') + index);
+        }
+        for (std::size_t i = 0; i < c.files; ++i)
+            entries.push_back(file(names[i], static_cast<std::int64_t>(i) + 1, 4096, FileCategory::documents));
+        std::vector<SmallItemsSummary> groups(static_cast<std::size_t>(c.groups),
+                                              group(3, 100, 4096, FileCategory::documents));
+        groups.push_back(group(0)); // a group of none adds no node
+
+        ScanTree tree("/r");
+        const auto ids = tree.insertListing(listing(NodeID::root, entries, groups));
+        ASSERT_EQ(ids.size(), c.files);
+        const auto rowCount = c.files + static_cast<std::size_t>(c.groups);
+        ASSERT_EQ(tree.nodeCount(), 1 + rowCount);
+
+        // Groups come after the entries, and each node before the one inserted before it.
+        std::vector<NodeID> newestFirst;
+        for (auto id = rowCount; id > 0; --id)
+            newestFirst.push_back(NodeID(static_cast<std::uint32_t>(id)));
+        EXPECT_EQ(childIDs(tree, NodeID::root), newestFirst);
+        const auto rows = tree.allPersistedNodes();
+        for (std::size_t i = 0; i < c.files; ++i) {
+            ASSERT_EQ(ids[i], NodeID(static_cast<std::uint32_t>(i + 1)));
+            ASSERT_EQ(rows[i + 1].name, names[i]) << i;
+            ASSERT_EQ(rows[i + 1].logicalSize, static_cast<std::int64_t>(i) + 1) << i;
+        }
+        for (auto i = c.files + 1; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].flags, NodeFlags::smallItems);
+            EXPECT_EQ(rows[i].fileCount, 3);
+        }
+
+        const auto files = static_cast<std::int64_t>(c.files);
+        const auto sizes = files * (files + 1) / 2 + 100 * c.groups;
+        EXPECT_EQ(totals(rows[0]), (Totals{.logical = sizes,
+                                           .allocated = 4096 * (files + c.groups),
+                                           .files = files + 3 * c.groups,
+                                           .directories = 0,
+                                           .children = files + 3 * c.groups}));
+        EXPECT_EQ(aggregateOf(tree, FileCategory::documents),
+                  (CategoryAggregate{FileCategory::documents, 4096 * (files + c.groups), sizes,
+                                     files + 3 * c.groups}));
+        EXPECT_EQ(tree.rootState(), ScanState::complete);
+        EXPECT_EQ(tree.drainDirtyNodes().size(), 1 + rowCount);
+    }
+}
+
 TEST(ScanTree, ListingsForUnknownOrRemovedFoldersChangeNothing) {
     ScanTree tree("/r");
     const auto a = tree.insertListing(listing(NodeID::root, {folder("a"), folder("b")}))[0];
