@@ -102,7 +102,9 @@ public:
             return {};
         ensureRoom(size_ + count);
         const auto offset = size_ & mask;
-        Run run{.head = &(*this)[size_], .headCount = std::min(count, chunkSize - offset), .tail = nullptr,
+        Run run{.head = &(*this)[size_],
+                .headCount = std::min(count, chunkSize - offset),
+                .tail = nullptr,
                 .count = count};
         if (run.headCount < count)
             run.tail = chunks_[(size_ >> chunkBits) + 1].data();

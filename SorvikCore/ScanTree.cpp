@@ -64,7 +64,8 @@ struct ScanTree::ListingTotals {
                 ++directories;
                 pendingDirectories += entry.state == ScanState::pending ? 1 : 0;
             } else {
-                count(entry.classification.category, entry.logicalSize, entry.allocatedSize, 1, entry.modified);
+                count(entry.classification.category, entry.logicalSize, entry.allocatedSize, 1,
+                      entry.modified);
             }
         }
         for (const auto& group : listing.smallItems) {
@@ -192,8 +193,8 @@ NodeID ScanTree::appendRowsLocked(const ScanTreeStorage::NewRows& newRows, NodeI
     const NodeID first(static_cast<std::uint32_t>(storage_.count()));
     auto sibling = ScanTreeStorage::none;
     for (std::size_t done = 0; done < newRows.size();) {
-        const auto rows =
-            storage_.reserveRows(std::min(newRows.size() - done, ChunkedColumn<NodeID>::chunkSize), std::nullopt);
+        const auto rows = storage_.reserveRows(
+            std::min(newRows.size() - done, ChunkedColumn<NodeID>::chunkSize), std::nullopt);
         storage_.fillRows(rows, newRows, done, directory, sibling);
         sibling = NodeID(rows.first.rawValue + static_cast<std::uint32_t>(rows.count) - 1);
         done += rows.count;
@@ -211,8 +212,8 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
         s.firstChild[d] = NodeID(first.rawValue + rowCount - 1);
         for (std::uint32_t i = 0; i < rowCount; ++i)
             s.dirty[first.rawValue + i] = true;
-        s.dirtyList.append(rowCount,
-                           [&](std::size_t i) { return NodeID(first.rawValue + static_cast<std::uint32_t>(i)); });
+        s.dirtyList.append(
+            rowCount, [&](std::size_t i) { return NodeID(first.rawValue + static_cast<std::uint32_t>(i)); });
     }
     s.pendingChildren[d] = limitedCount(std::int64_t{s.pendingChildren[d]} + totals.pendingDirectories);
     s.pendingDirectoryTotal += totals.pendingDirectories;

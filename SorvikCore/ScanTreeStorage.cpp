@@ -62,10 +62,11 @@ NodeID ScanTreeStorage::append(const NodeValues& values, NodeID sibling, bool ma
 }
 
 ScanTreeStorage::ReservedRows ScanTreeStorage::reserveRows(std::size_t count,
-                                                          std::optional<std::size_t> nameRunBytes) {
+                                                           std::optional<std::size_t> nameRunBytes) {
     ReservedRows rows{.first = NodeID(static_cast<std::uint32_t>(this->count())),
                       .count = count,
-                      .nameRun = nameRunBytes ? std::optional(nameBytes.reserve(*nameRunBytes)) : std::nullopt,
+                      .nameRun =
+                          nameRunBytes ? std::optional(nameBytes.reserve(*nameRunBytes)) : std::nullopt,
                       .names = names.extend(count),
                       .parents = parents.extend(count),
                       .firstChild = firstChild.extend(count),
@@ -91,7 +92,8 @@ ScanTreeStorage::ReservedRows ScanTreeStorage::reserveRows(std::size_t count,
 
 bool ScanTreeStorage::rowsWouldMove(std::size_t count) const {
     bool moves = false;
-    forEach(nodeColumns, [&](auto column, std::uint64_t) { moves = moves || (this->*column).wouldMove(count); });
+    forEach(nodeColumns,
+            [&](auto column, std::uint64_t) { moves = moves || (this->*column).wouldMove(count); });
     return moves;
 }
 
@@ -135,16 +137,19 @@ void ScanTreeStorage::fillRows(const ReservedRows& rows, const NewRows& listing,
                          [](Group g) { return g.logicalSize; }));
     rows.allocated.fill(of([](Entry e) { return e.isDirectory() ? 0 : e.allocatedSize; },
                            [](Group g) { return g.allocatedSize; }));
-    rows.fileCounts.fill(of([](Entry e) { return e.isDirectory() ? 0 : 1; },
-                            [](Group g) { return limitedCount(g.count); }));
+    rows.fileCounts.fill(
+        of([](Entry e) { return e.isDirectory() ? 0 : 1; }, [](Group g) { return limitedCount(g.count); }));
     rows.directoryCounts.fill([](std::size_t) { return 0; });
     rows.childCounts.fill([](std::size_t) { return 0; });
     rows.modified.fill(of([](Entry e) { return e.modified; }, [](Group g) { return g.newestModified; }));
-    rows.newestModified.fill(of([](Entry e) { return e.modified; }, [](Group g) { return g.newestModified; }));
+    rows.newestModified.fill(
+        of([](Entry e) { return e.modified; }, [](Group g) { return g.newestModified; }));
     rows.accessed.fill(of([](Entry e) { return e.accessed; }, [](Group) { return 0.0; }));
     rows.created.fill(of([](Entry e) { return e.created; }, [](Group) { return 0.0; }));
-    rows.fileIdentifiers.fill(of([](Entry e) { return e.fileIdentifier; }, [](Group) { return std::uint64_t{0}; }));
-    rows.classifications.fill(of([](Entry e) { return e.classification; }, [](Group g) { return g.classification; }));
+    rows.fileIdentifiers.fill(
+        of([](Entry e) { return e.fileIdentifier; }, [](Group) { return std::uint64_t{0}; }));
+    rows.classifications.fill(
+        of([](Entry e) { return e.classification; }, [](Group g) { return g.classification; }));
     rows.markers.fill([](std::size_t) { return ProjectMarkers{}; });
     rows.pendingChildren.fill([](std::size_t) { return 0; });
 }
@@ -190,10 +195,9 @@ ScanTreeStorage::Room ScanTreeStorage::prepareRoom(std::uint64_t missing) {
             return;
         using Column = std::remove_reference_t<decltype(std::declval<ScanTreeStorage&>().*column)>;
         // Shared only because std::function wants a copyable target; it is handed over once.
-        room.columns.emplace_back([column, chunk = std::make_shared<typename Column::Chunk>(
-                                               Column::preparedChunk())](ScanTreeStorage& storage) {
-            (storage.*column).addSpare(std::move(*chunk));
-        });
+        room.columns.emplace_back(
+            [column, chunk = std::make_shared<typename Column::Chunk>(Column::preparedChunk())](
+                ScanTreeStorage& storage) { (storage.*column).addSpare(std::move(*chunk)); });
     });
     if (missing & namesBit)
         room.nameBlock = NameArena::preparedBlock();

@@ -134,7 +134,8 @@ TEST(ScanTree, ListingsOfEveryShapeAreInsertedWhole) {
             names.push_back(std::string(c.nameLength - index.size(), 'n') + index);
         }
         for (std::size_t i = 0; i < c.files; ++i)
-            entries.push_back(file(names[i], static_cast<std::int64_t>(i) + 1, 4096, FileCategory::documents));
+            entries.push_back(
+                file(names[i], static_cast<std::int64_t>(i) + 1, 4096, FileCategory::documents));
         std::vector<SmallItemsSummary> groups(static_cast<std::size_t>(c.groups),
                                               group(3, 100, 4096, FileCategory::documents));
         groups.push_back(group(0)); // a group of none adds no node
