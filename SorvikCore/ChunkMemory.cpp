@@ -46,14 +46,19 @@ char* mapRegion() {
 
 class Pool {
 public:
+    // Regions are mapped and unmapped outside the lock: mapping one writes all its pages, and
+    // threads taking blocks from other regions need not wait for that.
     void* allocate(std::size_t bytes) {
         const auto size = blockSizeFor(bytes);
-        const std::lock_guard lock(mutex_);
-        for (auto& [base, region] : regions_)
-            if (region.blockSize == size)
-                if (auto* block = take(base, region))
-                    return block;
+        {
+            const std::lock_guard lock(mutex_);
+            for (auto& [base, region] : regions_)
+                if (region.blockSize == size)
+                    if (auto* block = take(base, region))
+                        return block;
+        }
         auto* base = mapRegion();
+        const std::lock_guard lock(mutex_);
         auto& region = regions_.emplace(base, Region{.blockSize = size, .carved = 0, .inUse = 0, .free = {}})
                            .first->second;
         return take(base, region);
@@ -61,15 +66,19 @@ public:
 
     void deallocate(void* block, std::size_t) noexcept {
         auto* bytes = static_cast<char*>(block);
-        const std::lock_guard lock(mutex_);
-        auto found = std::prev(regions_.upper_bound(bytes));
-        auto& region = found->second;
-        if (--region.inUse == 0) {
-            ::munmap(found->first, regionSize);
+        char* unused = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            auto found = std::prev(regions_.upper_bound(bytes));
+            auto& region = found->second;
+            if (--region.inUse != 0) {
+                region.free.push_back(bytes);
+                return;
+            }
+            unused = found->first;
             regions_.erase(found);
-            return;
         }
-        region.free.push_back(bytes);
+        ::munmap(unused, regionSize);
     }
 
 private:

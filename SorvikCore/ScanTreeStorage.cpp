@@ -91,6 +91,10 @@ ScanTreeStorage::ReservedRows ScanTreeStorage::reserveRows(std::size_t count,
 }
 
 bool ScanTreeStorage::rowsWouldMove(std::size_t count) const {
+    // Past the first chunk nothing moves, and checking the column of ids alone spares the others'
+    // memory, which every insertion's thread writes in turn.
+    if (this->count() >= ChunkedColumn<NodeID>::chunkSize)
+        return false;
     bool moves = false;
     forEach(nodeColumns,
             [&](auto column, std::uint64_t) { moves = moves || (this->*column).wouldMove(count); });

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace sorvik {
@@ -61,6 +62,32 @@ TEST(ChunkMemory, AFreedBlockIsGivenAgainWhileItsRegionIsInUse) {
     EXPECT_EQ(again, freed);
     ChunkMemory::deallocate(again, size);
     ChunkMemory::deallocate(kept, size);
+}
+
+// Threads taking and giving back blocks at once, mapping and unmapping regions as they go: every
+// block stays whole until it is given back.
+TEST(ChunkMemory, ThreadsSharingRegionsNeverShareABlock) {
+    const auto size = ChunkMemory::largestBlock;
+    std::vector<std::thread> threads;
+    std::vector<int> damaged(8, 0);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                std::vector<unsigned char*> blocks;
+                for (int i = 0; i < 9; ++i) {
+                    blocks.push_back(static_cast<unsigned char*>(ChunkMemory::allocate(size)));
+                    std::memset(blocks.back(), t, size);
+                }
+                for (auto* block : blocks) {
+                    damaged[t] +=
+                        std::all_of(block, block + size, [&](unsigned char c) { return c == t; }) ? 0 : 1;
+                    ChunkMemory::deallocate(block, size);
+                }
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(damaged, std::vector<int>(8, 0));
 }
 
 } // namespace
