@@ -210,8 +210,6 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
     if (rowCount != 0) {
         s.nextSibling[first.rawValue] = s.firstChild[d];
         s.firstChild[d] = NodeID(first.rawValue + rowCount - 1);
-        for (std::uint32_t i = 0; i < rowCount; ++i)
-            s.dirty[first.rawValue + i] = true;
         s.dirtyList.append(
             rowCount, [&](std::size_t i) { return NodeID(first.rawValue + static_cast<std::uint32_t>(i)); });
     }

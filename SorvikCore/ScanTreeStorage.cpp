@@ -85,8 +85,8 @@ ScanTreeStorage::ReservedRows ScanTreeStorage::reserveRows(std::size_t count,
                       .fileIdentifiers = fileIdentifiers.extend(count),
                       .classifications = classifications.extend(count),
                       .markers = markers.extend(count),
-                      .pendingChildren = pendingChildren.extend(count)};
-    dirty.extend(count);
+                      .pendingChildren = pendingChildren.extend(count),
+                      .dirty = dirty.extend(count)};
     return rows;
 }
 
@@ -156,6 +156,7 @@ void ScanTreeStorage::fillRows(const ReservedRows& rows, const NewRows& listing,
         of([](Entry e) { return e.classification; }, [](Group g) { return g.classification; }));
     rows.markers.fill([](std::size_t) { return ProjectMarkers{}; });
     rows.pendingChildren.fill([](std::size_t) { return 0; });
+    rows.dirty.fill([](std::size_t) { return true; });
 }
 
 void ScanTreeStorage::reserve(std::size_t nodes) {

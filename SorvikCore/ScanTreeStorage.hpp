@@ -112,6 +112,7 @@ struct ScanTreeStorage {
         ChunkedColumn<CompactClassification>::Run classifications;
         ChunkedColumn<ProjectMarkers>::Run markers;
         ChunkedColumn<std::int32_t>::Run pendingChildren;
+        ChunkedColumn<bool>::Run dirty;
     };
     // The new rows of one listing: its entries, then its groups of small items.
     struct NewRows {
@@ -121,14 +122,16 @@ struct ScanTreeStorage {
     };
 
     // Reserves `count` rows (at most a chunk), and with `nameRunBytes` a run of that many bytes of
-    // names. Their `dirty` marks are left for the caller, and they are in no child list yet.
+    // names. They are in no child list, and not in the list of changed rows, until the caller
+    // publishes them.
     ReservedRows reserveRows(std::size_t count, std::optional<std::size_t> nameRunBytes);
     // True when reserving `count` rows would move rows already reserved, which must not be
     // written meanwhile: only while the columns' first chunks grow.
     bool rowsWouldMove(std::size_t count) const;
     // Writes rows `begin` onwards of `listing` into the reserved rows as new nodes with no children
     // below `parent`, each before the one written before it in the child list, the first before
-    // `sibling`. A folder's sizes and counts start at 0; a file counts itself, a group its items.
+    // `sibling`, marked changed. A folder's sizes and counts start at 0; a file counts itself, a
+    // group its items.
     // With a run of names it touches nothing shared and may run outside the tree's lock while no
     // reader looks at these rows; without one it stores the names in the arena and needs the lock.
     void fillRows(const ReservedRows& rows, const NewRows& listing, std::size_t begin, NodeID parent,
