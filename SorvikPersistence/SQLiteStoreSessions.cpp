@@ -262,9 +262,8 @@ void onEveryReader(std::span<const std::unique_ptr<SQLiteConnection>> readers,
 }
 
 // Each reader counts its share of the ids, then decodes the rows straight into their places in a
-// result made once to the exact size. A reader counts and reads in one read transaction, which
-// ends when its connection closes, so its count holds for its rows; nothing of this store writes
-// meanwhile, as the store runs this call to its end before the next.
+// result made once to the exact size. A reader counts and reads in one read transaction, so its
+// count holds for its rows whatever another program writes meanwhile.
 std::vector<PersistedNode> readNodesAtOnce(std::span<const std::unique_ptr<SQLiteConnection>> readers,
                                            const std::string& session, const NodeIDRange& range,
                                            std::int64_t span) {
@@ -275,8 +274,10 @@ std::vector<PersistedNode> readNodesAtOnce(std::span<const std::unique_ptr<SQLit
         const auto first = range.first + std::min(reader * share, span);
         shares.push_back({.first = first, .last = std::min(first + share - 1, range.last)});
     }
+    // Each begins and ends on its reader's thread; an error ends the others when they go.
+    std::vector<std::unique_ptr<SQLiteTransaction>> reading(readers.size());
     onEveryReader(readers, [&](SQLiteConnection& reader, std::size_t index) {
-        reader.execute("BEGIN");
+        reading[index] = std::make_unique<SQLiteTransaction>(reader, SQLiteTransaction::Kind::reading);
         auto statement = reader.prepare(countNodeRangeSQL);
         statement.bindText(1, session);
         statement.bindInteger(2, shares[index].first);
@@ -300,6 +301,7 @@ std::vector<PersistedNode> readNodesAtOnce(std::span<const std::unique_ptr<SQLit
         statement.bindInteger(3, part.last);
         for (std::size_t row = 0; row < part.rows && statement.step(); ++row)
             nodes[part.place + row] = decodeNodeRow(statement);
+        reading[index].reset();
     });
     return nodes;
 }

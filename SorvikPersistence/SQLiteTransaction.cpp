@@ -4,8 +4,8 @@
 
 namespace sorvik {
 
-SQLiteTransaction::SQLiteTransaction(SQLiteConnection& connection) : connection_(connection) {
-    connection_.execute("BEGIN IMMEDIATE");
+SQLiteTransaction::SQLiteTransaction(SQLiteConnection& connection, Kind kind) : connection_(connection) {
+    connection_.execute(kind == Kind::immediate ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 SQLiteTransaction::~SQLiteTransaction() {
