@@ -12,6 +12,7 @@
 #include "Sorvik/Review/SuggestionsController.hpp"
 #include "Sorvik/Review/UninstallController.hpp"
 #include "Sorvik/Scan/ScanController.hpp"
+#include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Shell/AccessRequest.hpp"
 #include "Sorvik/Shell/Announcer.hpp"
 #include "Sorvik/Shell/AppEnvironment.hpp"
@@ -39,7 +40,7 @@
 
 namespace sorvik {
 
-class AppModel final : public QObject {
+class AppModel final : public QObject, public AppActions {
     Q_OBJECT
 
 public:
@@ -50,9 +51,9 @@ public:
              QObject* parent = nullptr);
 
     AppSection section() const { return section_; }
-    void setSection(AppSection section);
+    void setSection(AppSection section) override;
     bool showInspector() const { return showInspector_; }
-    void setShowInspector(bool show);
+    void setShowInspector(bool show) override;
     const std::optional<AccessRequest>& accessRequest() const { return accessRequest_; }
     void setAccessRequest(std::optional<AccessRequest> request);
     ScanScopeKind selectedScopeKind() const { return selectedScopeKind_; }
@@ -83,15 +84,15 @@ public:
     // after the restore.
     QFuture<void> start();
     // Hands the knowledge provider, or none, to every controller that refines verdicts.
-    void applyKnowledgeRefiner();
+    void applyKnowledgeRefiner() override;
     bool shouldShowSupportCard() const;
 
     // The scope of a kind from the settings; none for kinds without a default root.
     std::optional<ScanScope> makeScope(ScanScopeKind kind) const;
     // Scans the kind (the selected one when none is given), or asks for a folder when the kind has
     // no default root.
-    void startScan(std::optional<ScanScopeKind> kind = std::nullopt);
-    void chooseFolderAndScan();
+    void startScan(std::optional<ScanScopeKind> kind = std::nullopt) override;
+    void chooseFolderAndScan() override;
     // What a folder chosen in the panel is scanned as: "/" is the startup disk, a folder directly
     // in "/Volumes" a volume named after it, anything else a custom folder named after it.
     ScanScope chosenFolderScope(const std::string& chosen) const;
@@ -102,9 +103,9 @@ public:
     // request's scope; a grant of another folder scans that folder instead.
     // Taken by value: the sheet usually passes the pending request, which this clears.
     void grantAccess(AccessRequest request);
-    void rescanFolder(NodeID id);
+    void rescanFolder(NodeID id) override;
     // Asks for access to the home folder, then lists the applications again.
-    void grantHomeAccessForUninstall();
+    void grantHomeAccessForUninstall() override;
 
     // The scan controller has a new, finished or restored result.
     void scanResultsChanged();
@@ -112,22 +113,23 @@ public:
     void refreshExplorerAndInspector();
     // Shows the node in the explorer, selected inside its folder, with the inspector open, and
     // switches to the section.
-    void revealInExplorer(NodeID id, AppSection section);
-    void selectNode(std::optional<NodeID> id);
+    void revealInExplorer(NodeID id, AppSection section) override;
+    void selectNode(std::optional<NodeID> id) override;
     // A cleanup moved these paths to the Trash.
     void itemsRemovedByCleanup(const std::vector<std::string>& paths);
     void itemsRestored();
     // Adds the candidate to the cleanup review, unless it is protected, and says so in a banner.
     // Needs a current scan session.
-    void addToReview(const CleanupCandidate& candidate, std::optional<std::int64_t> duplicateCopyCount);
+    void addToReview(const CleanupCandidate& candidate,
+                     std::optional<std::int64_t> duplicateCopyCount) override;
     // Adds the node as the inspector would describe it; small-item groups and the root are not added.
-    void addNodeToReview(NodeID id);
+    void addNodeToReview(NodeID id) override;
     // Adds the items that are neither protected nor already under review, and returns how many.
-    std::int64_t addUninstallItemsToReview(const std::vector<UninstallItem>& items);
-    void excludeFromFutureScans(std::string_view path);
-    void startDuplicateScan();
+    std::int64_t addUninstallItemsToReview(const std::vector<UninstallItem>& items) override;
+    void excludeFromFutureScans(std::string_view path) override;
+    void startDuplicateScan() override;
     // Every copy but the one to keep of each duplicate group becomes a suggestion.
-    void sendDuplicatesToSuggestions();
+    void sendDuplicatesToSuggestions() override;
 
 signals:
     void sectionChanged();
