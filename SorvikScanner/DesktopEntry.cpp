@@ -54,30 +54,63 @@ std::string unescaped(std::string_view value) {
     return text;
 }
 
-// The arguments of an Exec value: separated by spaces, a double-quoted argument taking \" \` \$
-// and \\ as escapes.
-std::vector<std::string> arguments(std::string_view exec) {
-    std::vector<std::string> result;
-    std::size_t at = 0;
-    while (true) {
-        while (at < exec.size() && (exec[at] == ' ' || exec[at] == '\t'))
-            ++at;
-        if (at == exec.size())
-            return result;
-        std::string argument;
-        if (exec[at] == '"') {
-            for (++at; at < exec.size() && exec[at] != '"'; ++at) {
-                if (exec[at] == '\\' && at + 1 < exec.size())
-                    ++at;
-                argument += exec[at];
-            }
-            ++at;
-        } else {
-            for (; at < exec.size() && exec[at] != ' ' && exec[at] != '\t'; ++at)
-                argument += exec[at];
+// What a backslash may escape inside a quoted argument.
+constexpr std::string_view escapable = "\"`$\\";
+// The field codes of files and URLs, with the deprecated ones: a launch without files drops them.
+constexpr std::string_view filesAndURLs = "fFuUdDnNvm";
+
+// A quoted argument at the front of `rest`, its escapes undone, and `rest` moved past it; none when
+// it is not closed, a backslash escapes anything but " ` $ and \, or it runs on into more text.
+std::optional<std::string> takeQuoted(std::string_view& rest) {
+    std::string argument;
+    for (std::size_t at = 1; at < rest.size(); ++at) {
+        if (rest[at] == '"') {
+            if (at + 1 < rest.size() && rest[at + 1] != ' ')
+                return std::nullopt;
+            rest.remove_prefix(at + 1);
+            return argument;
         }
-        result.push_back(std::move(argument));
+        if (rest[at] == '\\' && (++at == rest.size() || escapable.find(rest[at]) == std::string_view::npos))
+            return std::nullopt;
+        argument += rest[at];
     }
+    return std::nullopt;
+}
+
+// An unquoted argument at the front of `rest`, its field codes expanded into `result`, and `rest`
+// moved past it; false when it holds a character only quoting allows or an unknown field code.
+bool takeUnquoted(const DesktopEntry& entry, std::string_view& rest, std::vector<std::string>& result) {
+    const auto word = rest.substr(0, rest.find(' '));
+    rest.remove_prefix(word.size());
+    if (word.find_first_of("\"\\\t\n") != std::string_view::npos)
+        return false;
+    // The icon is two arguments of its own, so it cannot stand inside a longer one.
+    if (word == "%i") {
+        if (entry.icon && !entry.icon->empty())
+            result.insert(result.end(), {"--icon", *entry.icon});
+        return true;
+    }
+    std::string argument;
+    for (std::size_t at = 0; at < word.size(); ++at) {
+        if (word[at] != '%') {
+            argument += word[at];
+            continue;
+        }
+        if (++at == word.size())
+            return false;
+        if (word[at] == '%')
+            argument += '%';
+        else if (word[at] == 'c')
+            argument += entry.name;
+        else if (word[at] == 'k')
+            argument += entry.path;
+        else if (filesAndURLs.find(word[at]) == std::string_view::npos)
+            return false;
+    }
+    // A word of field codes that expand to nothing is no argument at all.
+    if (!argument.empty())
+        result.push_back(std::move(argument));
+    return true;
 }
 
 bool isVariableSetting(std::string_view argument) {
@@ -128,6 +161,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(std::string_view text, std::stri
         .name = value("Name").value_or(""),
         .version = value("X-AppVersion"),
         .exec = value("Exec").value_or(""),
+        .icon = value("Icon"),
         .flatpak = value("X-Flatpak"),
         .hidden = value("Hidden") == "true",
         .noDisplay = value("NoDisplay") == "true",
@@ -147,13 +181,35 @@ std::optional<DesktopEntry> DesktopEntry::read(const std::string& path, std::str
     }
 }
 
-std::string DesktopEntry::program() const {
-    const auto words = arguments(exec);
-    auto word = words.begin();
-    if (word != words.end() && (*word == "env" || word->ends_with("/env")))
-        for (++word; word != words.end() && isVariableSetting(*word);)
+std::optional<std::vector<std::string>> DesktopEntry::arguments() const {
+    std::vector<std::string> result;
+    std::string_view rest = exec;
+    while (true) {
+        rest.remove_prefix(std::min(rest.find_first_not_of(' '), rest.size()));
+        if (rest.empty())
+            return result;
+        if (rest.front() == '"') {
+            auto argument = takeQuoted(rest);
+            if (!argument)
+                return std::nullopt;
+            result.push_back(std::move(*argument));
+        } else if (!takeUnquoted(*this, rest, result)) {
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<std::string> DesktopEntry::program() const {
+    const auto words = arguments();
+    if (!words)
+        return std::nullopt;
+    auto word = words->begin();
+    if (word != words->end() && (*word == "env" || word->ends_with("/env")))
+        for (++word; word != words->end() && isVariableSetting(*word);)
             ++word;
-    return word == words.end() ? std::string() : *word;
+    if (word == words->end() || word->empty())
+        return std::nullopt;
+    return *word;
 }
 
 } // namespace sorvik

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sorvik {
 
@@ -20,6 +21,7 @@ struct DesktopEntry {
     std::string name;                   // Name, unlocalised
     std::optional<std::string> version; // X-AppVersion
     std::string exec;                   // Exec, string escapes resolved
+    std::optional<std::string> icon;    // Icon
     std::optional<std::string> flatpak; // X-Flatpak: the Flatpak application id
     bool hidden = false;                // Hidden=true: the entry counts as deleted
     bool noDisplay = false;             // NoDisplay=true
@@ -42,9 +44,15 @@ struct DesktopEntry {
     // NoDisplay.
     bool isListedApplication() const { return type == "Application" && !hidden && !noDisplay; }
 
-    // The program that Exec starts: its first argument unquoted, after an "env" and the variable
-    // settings that follow it; empty when there is none.
-    std::string program() const;
+    // The command line of Exec as a launch without files would run it: quoting undone, %c, %k and
+    // %i expanded, the codes of files and URLs dropped. None when Exec is malformed: a quote left
+    // open or not enclosing a whole argument, a backslash outside the escapes of a quoted argument,
+    // an unquoted tab or line break, or a field code that does not exist.
+    std::optional<std::vector<std::string>> arguments() const;
+
+    // The program that Exec starts: its first argument, after an "env" and the variable settings
+    // that follow it; none when there is none or Exec is malformed.
+    std::optional<std::string> program() const;
 
     friend bool operator==(const DesktopEntry&, const DesktopEntry&) = default;
 };

@@ -90,11 +90,12 @@ void RunningApplications::addEntry(const DesktopEntry& entry) {
         byFlatpak_[*entry.flatpak].push_back(entry.id);
         return;
     }
+    // A malformed Exec names no program: that entry alone is never matched by one.
     const auto program = entry.program();
-    if (program.empty() || isLauncher(program))
+    if (!program || isLauncher(*program))
         return;
-    byProgramName_[std::string(PathUtilities::lastComponent(program))].push_back(entry.id);
-    if (const auto located = locate(program); located && !isLauncher(*located))
+    byProgramName_[std::string(PathUtilities::lastComponent(*program))].push_back(entry.id);
+    if (const auto located = locate(*program); located && !isLauncher(*located))
         byExecutable_[*located].push_back(entry.id);
 }
 

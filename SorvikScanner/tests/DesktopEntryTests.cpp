@@ -54,15 +54,58 @@ TEST(DesktopEntry, OnlyShownApplicationsAreListed) {
         EXPECT_EQ(DesktopEntry::parse(text, "a", "/a")->isListedApplication(), listed) << text;
 }
 
+// Exec values as a file holds them: its string escapes are resolved before the quoting.
+TEST(DesktopEntry, ExecIsReadAsACommandLine) {
+    using Arguments = std::vector<std::string>;
+    const std::pair<const char*, std::optional<Arguments>> cases[] = {
+        {"firefox %u", Arguments{"firefox"}},
+        {"  /usr/bin/gimp-2.10   %U  ", Arguments{"/usr/bin/gimp-2.10"}},
+        {R"("/opt/My \"Quoted\" App/run" --x)", Arguments{R"(/opt/My "Quoted" App/run)", "--x"}},
+        {R"(app "a \\\\ b" "\\$5 \$6" "\`tick\`" "~ | ; 'x' %f")",
+         Arguments{"app", R"(a \ b)", "$5 $6", "`tick`", "~ | ; 'x' %f"}},
+        {"app --name=%c --from %k %i %f %F %d %D %n %N %v %m",
+         Arguments{"app", "--name=Tool", "--from", "/x/tool.desktop", "--icon", "tool"}},
+        {"app 100%% x%%y", Arguments{"app", "100%", "x%y"}},
+        {R"(app ""  'a b' c=d)", Arguments{"app", "", "'a", "b'", "c=d"}},
+        {R"(app\sarg)", Arguments{"app", "arg"}},
+        {"", Arguments{}},
+        {R"(")", std::nullopt},
+        {R"("/opt/app)", std::nullopt},
+        {R"("/opt/app\\")", std::nullopt},
+        {R"("/opt/app\)", std::nullopt},
+        {R"("/opt/app"x)", std::nullopt},
+        {R"(/opt/"app")", std::nullopt},
+        {R"("a\x")", std::nullopt},
+        {R"(app \\ b)", std::nullopt},
+        {R"(app\targ)", std::nullopt},
+        {"app %z", std::nullopt},
+        {"app 100%", std::nullopt},
+        {"app --x%i", std::nullopt},
+    };
+    for (const auto& [exec, arguments] : cases) {
+        const auto entry =
+            DesktopEntry::parse(std::string("[Desktop Entry]\nName=Tool\nIcon=tool\nExec=") + exec + "\n",
+                                "tool", "/x/tool.desktop");
+        ASSERT_TRUE(entry.has_value()) << exec;
+        EXPECT_EQ(entry->arguments(), arguments) << exec;
+        if (!arguments) {
+            EXPECT_EQ(entry->program(), std::nullopt) << exec;
+        }
+    }
+}
+
 TEST(DesktopEntry, ProgramIsTheFirstArgumentOfExec) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"firefox %u", "firefox"},
-        {"  /usr/bin/gimp-2.10 %U", "/usr/bin/gimp-2.10"},
-        {R"("/opt/My \"Quoted\" App/run" --x)", R"(/opt/My "Quoted" App/run)"},
+        {R"("/opt/My App/run" --x)", "/opt/My App/run"},
         {"env A=1 B=2 code --new", "code"},
         {"/usr/bin/env LANG=C app", "app"},
-        {"env", ""},
-        {"", ""},
+        {"%i app", "app"},
+        {"%f app", "app"},
+        {"env", std::nullopt},
+        {R"("" app)", std::nullopt},
+        {"", std::nullopt},
+        {R"(app "unclosed)", std::nullopt},
     };
     for (const auto& [exec, program] : cases) {
         DesktopEntry entry;

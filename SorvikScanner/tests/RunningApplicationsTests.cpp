@@ -1,3 +1,4 @@
+#include "SorvikScanner/DesktopEntryFolders.hpp"
 #include "SorvikScanner/InstalledApplicationsInventory.hpp"
 #include "SorvikScanner/RunningApplications.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
@@ -72,6 +73,34 @@ TEST_F(RunningApplicationsTest, OnlyTheUsersProcessesCount) {
 TEST_F(RunningApplicationsTest, AnEmptyOrMissingTableRunsNothing) {
     EXPECT_TRUE(RunningApplications(entries, table.root()).identifiers().empty());
     EXPECT_TRUE(RunningApplications(entries, table.root() + "/missing").identifiers().empty());
+}
+
+// A malformed Exec leaves only its own entry without a program: the folder's other entries are
+// listed and matched, and the malformed one is still installed.
+TEST_F(RunningApplicationsTest, AMalformedEntryLeavesTheOthersMatched) {
+    FixtureBuilder folder("MalformedEntries");
+    const auto application = [&](std::string_view id, std::string_view exec) {
+        folder.file("applications/" + std::string(id) + ".desktop",
+                    "[Desktop Entry]\nType=Application\nName=" + std::string(id) +
+                        "\nExec=" + std::string(exec) + "\n");
+    };
+    application("org.a.First", "/opt/first/first %F");
+    application("org.b.Unclosed", "\"/opt/unclosed/unclosed");
+    application("org.c.Escaped", "\"/opt/escaped/escaped\\\\\"");
+    application("org.d.Second", "second --new");
+    table.process("100", "/opt/first/first", std::string("first\0", 6));
+    table.process("200", "/opt/unclosed/unclosed", std::string("unclosed\0", 9));
+    table.process("300", "/opt/escaped/escaped", std::string("escaped\0", 8));
+    table.process("400", "/usr/bin/second", std::string("second\0", 7));
+
+    const auto installed = DesktopEntryFolders::installedApplications({folder.path("applications")});
+    ASSERT_EQ(installed.size(), 4u);
+    EXPECT_EQ(RunningApplications(installed, table.root(), ::getuid()).identifiers(),
+              (std::set<std::string>{"org.a.First", "org.d.Second"}));
+    const InstalledApplicationsInventory inventory(std::vector<std::string>{folder.path("applications")},
+                                                   [] { return std::set<std::string>{}; });
+    EXPECT_EQ(inventory.installedApplicationNames(),
+              (std::set<std::string>{"org.a.first", "org.b.unclosed", "org.c.escaped", "org.d.second"}));
 }
 
 TEST(RunningApplications, TheTestItselfIsSeenInTheSystemsProcessTable) {

@@ -1,6 +1,7 @@
 #include "CoordinatorFixtures.hpp"
 #include "ScannedTrees.hpp"
 #include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/ScanTreeError.hpp"
 #include "SorvikCore/Text.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikScanner/ScanCoordinator.hpp"
@@ -284,6 +285,36 @@ TEST(ScanCoordinatorRestore, ASessionOfAnotherCatalogueVersionIsReclassified) {
         EXPECT_EQ(restored->session, session);
         EXPECT_EQ(storedClassification(*restored->tree, build),
                   storedClassification(version == 1 ? *scanned : *fresh, build));
+    }
+}
+
+// A damaged id far from the others is refused as other damaged rows are, after reading only the
+// rows there are.
+TEST(ScanCoordinatorRestore, ASessionWhoseIdsAreNoTreeIsRefused) {
+    FixtureBuilder data("RestoreDamagedIds");
+    const auto database = data.path("store/Sorvik.sqlite");
+    ScanSession session;
+    session.id = Uuid::random();
+    session.scope = scopeOf(std::string(home));
+    session.startedAt = now;
+    session.state = ScanSessionState::completed;
+    session.ruleCatalogVersion = RuleCatalog::version;
+    PersistedNode root;
+    root.name = std::string(home);
+    root.parentID = NodeID::absentRawValue;
+    PersistedNode far;
+    far.id = 20'000'000;
+    far.name = "far";
+    {
+        SQLiteStore store(database);
+        store.saveSession(session);
+        store.saveNodes(std::vector{root, far}, session.id);
+    }
+    try {
+        coordinator(std::make_shared<SQLiteStore>(database)).restoreSession(session.id, now);
+        ADD_FAILURE() << "a session of far apart ids was restored";
+    } catch (const ScanTreeError& error) {
+        EXPECT_EQ(error, ScanTreeError::invalidSnapshot("Non-dense node identifiers"));
     }
 }
 
