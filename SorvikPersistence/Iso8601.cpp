@@ -1,11 +1,21 @@
 #include "SorvikPersistence/Iso8601.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace sorvik::Iso8601 {
 
 namespace {
+
+// The moments a four-digit year can hold, in Unix seconds: from 0000-01-01T00:00:00Z up to, but
+// not including, 10000-01-01T00:00:00Z.
+constexpr double firstUnixSecond = -62167219200;
+constexpr double endUnixSecond = 253402300800;
+
+bool isWritable(double unix) {
+    return unix >= firstUnixSecond && unix < endUnixSecond; // false for NaN too
+}
 
 // Reads `count` digits at `at`, moving past them.
 std::optional<int> digits(std::string_view text, std::size_t& at, std::size_t count) {
@@ -81,12 +91,17 @@ std::optional<std::tm> dateAndTime(std::string_view text, std::size_t& at) {
 
 } // namespace
 
-std::string format(Date date) {
-    const auto seconds = static_cast<std::time_t>(std::floor(date.unixSeconds()));
+std::optional<std::string> format(Date date) {
+    const auto whole = std::floor(date.unixSeconds());
+    if (!isWritable(whole))
+        return std::nullopt;
+    const auto seconds = static_cast<std::time_t>(whole);
     std::tm parts{};
     gmtime_r(&seconds, &parts);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    // strftime's %Y would not pad a year before 1000 to four digits.
+    char text[80]; // room for any int in every field, which the compiler checks
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", parts.tm_year + 1900, parts.tm_mon + 1,
+                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
     return text;
 }
 
@@ -107,6 +122,8 @@ std::optional<Date> parse(std::string_view text) {
     if (!east || at != text.size())
         return std::nullopt;
     const auto unix = static_cast<double>(timegm(&*parts)) - *east + fraction;
+    if (!isWritable(unix))
+        return std::nullopt;
     return Date::fromUnixSeconds(unix);
 }
 

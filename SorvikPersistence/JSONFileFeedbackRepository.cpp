@@ -16,7 +16,11 @@ Json encode(const std::vector<ClassificationFeedback>& list) {
     Json array = Json::array();
     for (const auto& feedback : list) {
         Json object = feedback;
-        object["createdAt"] = Iso8601::format(feedback.createdAt);
+        const auto date = Iso8601::format(feedback.createdAt);
+        if (!date)
+            throw std::system_error(std::make_error_code(std::errc::value_too_large),
+                                    "feedback: a date outside the years 0000 to 9999");
+        object["createdAt"] = *date;
         array.push_back(std::move(object));
     }
     return array;

@@ -111,6 +111,44 @@ TEST_F(FeedbackFileTest, FileHoldsAtMostFiveHundredRecordsDroppingTheOldest) {
     EXPECT_EQ(Json::parse(contents(file)).size(), 500u);
 }
 
+// Early and late years and leap days are written as they were read, so a rewrite keeps them all.
+TEST_F(FeedbackFileTest, RecordsOfAnyFourDigitYearSurviveARewrite) {
+    Json stored = Json::array();
+    const char* dates[] = {"0999-01-01T00:00:00Z", "0001-02-03T04:05:06Z", "0004-02-29T12:00:00Z",
+                           "9999-12-31T23:59:59Z"};
+    for (const auto* date : dates) {
+        Json record = verdict(date, "rule");
+        record["createdAt"] = date;
+        stored.push_back(record);
+    }
+    fixture.file("data/Sorvik/feedback.json", stored.dump());
+    std::filesystem::permissions(fixture.path("data/Sorvik"), std::filesystem::perms::owner_all);
+
+    const auto before = JSONFileFeedbackRepository(file).allFeedback();
+    ASSERT_EQ(before.size(), 4u);
+    JSONFileFeedbackRepository(file).recordFeedback(verdict("new", "rule"));
+    JSONFileFeedbackRepository reread(file);
+    auto after = reread.allFeedback();
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(reread.movedAsideFile(), std::nullopt);
+    after.pop_back();
+    EXPECT_EQ(after, before);
+    for (const auto* date : dates)
+        EXPECT_NE(contents(file).find(std::string("\"createdAt\": \"") + date + "\""), std::string::npos)
+            << date;
+}
+
+// A date no four-digit year holds is refused before the file is touched.
+TEST_F(FeedbackFileTest, ADateThatCannotBeWrittenLeavesTheFileAsItWas) {
+    JSONFileFeedbackRepository repository(file);
+    repository.recordFeedback(verdict("a", "rule"));
+    const auto before = contents(file);
+    EXPECT_THROW(repository.recordFeedback(verdict("b", "rule", Date::fromUnixSeconds(253402300800.0))),
+                 std::system_error);
+    EXPECT_EQ(contents(file), before);
+    EXPECT_EQ(patternsOf(JSONFileFeedbackRepository(file).allFeedback()), std::vector<std::string>{"a|rule"});
+}
+
 TEST_F(FeedbackFileTest, RemovingByIdRewritesTheRest) {
     JSONFileFeedbackRepository repository(file);
     const auto kept = verdict("a", "rule");
