@@ -64,6 +64,7 @@ const std::string selectNodeColumns =
     "    modified, newest_modified, accessed, created, file_identifier, rule_index, category, safety, "
     "confidence, traits, markers\n";
 const std::string selectNodesSQL = selectNodeColumns + "FROM scan_node WHERE session_id = ?1 ORDER BY id";
+const std::string countNodesSQL = "SELECT count(*) FROM scan_node WHERE session_id = ?1";
 const std::string countNodeRangeSQL =
     "SELECT count(*) FROM scan_node WHERE session_id = ?1 AND id BETWEEN ?2 AND ?3";
 const std::string selectNodeRangeSQL =
@@ -72,8 +73,8 @@ const std::string selectNodeRangeSQL =
 // Two subqueries, so that each reads one end of the session's index instead of all its rows.
 const std::string nodeIDRangeSQL = "SELECT (SELECT min(id) FROM scan_node WHERE session_id = ?1), "
                                    "(SELECT max(id) FROM scan_node WHERE session_id = ?1)";
-// Room for at most this many rows is made before they are read; a larger scan grows as it reads.
-constexpr std::int64_t reservedNodesLimit = std::int64_t{1} << 24;
+// Ids further apart than this are never shared among readers.
+constexpr std::int64_t readNodesSpanLimit = std::int64_t{1} << 24;
 // A large session is read in id ranges at once, each on a connection of its own: decoding the rows
 // is most of a restore. Each range holds at least this many ids.
 constexpr std::int64_t nodesPerReader = 65536;
@@ -84,10 +85,10 @@ struct NodeIDRange {
     std::int64_t first = 0;
     std::int64_t last = 0;
 
-    // The count of ids from first to last, or none beyond reservedNodesLimit.
+    // The count of ids from first to last, or none beyond readNodesSpanLimit.
     std::optional<std::int64_t> span() const {
         const auto distance = static_cast<std::uint64_t>(last) - static_cast<std::uint64_t>(first);
-        if (distance >= static_cast<std::uint64_t>(reservedNodesLimit))
+        if (distance >= static_cast<std::uint64_t>(readNodesSpanLimit))
             return std::nullopt;
         return static_cast<std::int64_t>(distance) + 1;
     }
@@ -443,10 +444,14 @@ std::vector<PersistedNode> SQLiteStore::selectNodes(const Uuid& sessionID) {
         path_ ? openNodeReaders(*path_, *range) : std::vector<std::unique_ptr<SQLiteConnection>>{};
     if (readers.size() >= 2)
         return readNodesAtOnce(readers, session, *range, *range->span());
+    // Room is made for the rows there are, never for the span of their ids: one damaged id would
+    // otherwise reserve gigabytes for a handful of rows.
+    auto counting = connection_->prepare(countNodesSQL);
+    counting.bindText(1, session);
+    std::vector<PersistedNode> nodes;
+    nodes.reserve(counting.step() ? static_cast<std::size_t>(counting.integer(0)) : 0);
     auto statement = connection_->prepare(selectNodesSQL);
     statement.bindText(1, session);
-    std::vector<PersistedNode> nodes;
-    nodes.reserve(static_cast<std::size_t>(range->span().value_or(reservedNodesLimit)));
     while (statement.step())
         nodes.push_back(decodeNodeRow(statement));
     return nodes;

@@ -1,4 +1,6 @@
 #include "RawDatabase.hpp"
+#include "SorvikCore/ScanTree.hpp"
+#include "SorvikCore/ScanTreeError.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
 #include "StoreRecords.hpp"
 
@@ -213,6 +215,23 @@ TEST(SQLiteStoreSessions, NodesWithFarApartIdsLoadInIdOrder) {
         rows.push_back(node(NodeID::absentRawValue - 1));
         store.saveNodes(rows, saved.id);
         EXPECT_TRUE(store.loadNodes(saved.id) == rows) << (path ? "file" : "memory");
+    }
+}
+
+// Room is made for the rows there are, not for the span of their ids: a damaged id reserves
+// nothing, and the tree refuses the rows as it refuses other damaged ones.
+TEST(SQLiteStoreSessions, FarApartIdsReserveRoomForTheirRowsOnly) {
+    StoreFolder folder;
+    for (const auto& path : {std::optional<std::string>(), std::optional(folder.path)}) {
+        SQLiteStore store(path);
+        const auto saved = session(1);
+        store.saveSession(saved);
+        const std::vector rows{fullNode(0, NodeID::absentRawValue, "/"), fullNode(20'000'000, 0, "far")};
+        store.saveNodes(rows, saved.id);
+        const auto loaded = store.loadNodes(saved.id);
+        EXPECT_TRUE(loaded == rows) << (path ? "file" : "memory");
+        EXPECT_LE(loaded.capacity(), 2u) << (path ? "file" : "memory");
+        EXPECT_THROW(ScanTree("/", loaded), ScanTreeError);
     }
 }
 
