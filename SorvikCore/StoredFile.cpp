@@ -22,6 +22,10 @@ namespace {
     throw std::system_error(error, std::generic_category(), what);
 }
 
+[[noreturn]] void refuse(const std::string& folder, const char* reason, int error) {
+    throw std::system_error(error, std::generic_category(), "The folder " + folder + " " + reason);
+}
+
 std::string parentOf(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
@@ -80,14 +84,15 @@ std::string preparePrivateFolder(const std::string& path) {
     if (::lstat(path.c_str(), &info) != 0)
         fail("lstat");
     if (S_ISLNK(info.st_mode))
-        fail("data folder is a symbolic link", ELOOP);
+        refuse(path, "is a symbolic link", ELOOP);
     if (!S_ISDIR(info.st_mode))
-        fail("data folder is not a folder", ENOTDIR);
+        refuse(path, "is not a folder", ENOTDIR);
     if (info.st_uid != ::geteuid())
-        fail("data folder belongs to another user", EACCES);
-    // A folder the user made earlier, or another tool made, is closed rather than refused.
-    if ((info.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0)
-        fail("chmod data folder");
+        refuse(path, "belongs to another user", EACCES);
+    // Never tightened: an existing folder may be shared on purpose, and its other users rely on its
+    // mode. One that others can write to is refused, as they could replace what is stored in it.
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        refuse(path, "can be written by other users", EACCES);
     return path;
 }
 

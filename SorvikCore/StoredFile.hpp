@@ -13,9 +13,10 @@ namespace sorvik::StoredFile {
 // Computed on every call; the folder need not exist.
 std::string dataFolderPath();
 
-// Creates the folder (mode 0700, parents as needed) when missing, closes it to other users when it
-// was open to them, and returns its path. Throws std::system_error when it is a symbolic link, not a
-// folder or owned by another user: a store never falls back to a shared place.
+// Creates the folder, and any missing parents, with mode 0700 when it is missing, and returns its
+// path. An existing folder keeps its mode. Throws std::system_error, naming the folder, when it is a
+// symbolic link, not a folder, owned by another user or writable by others (group or world): a store
+// never keeps its data in a shared place.
 std::string preparePrivateFolder(const std::string& path);
 
 // Replaces the file with these bytes (mode 0600) through a temporary file in the same folder,

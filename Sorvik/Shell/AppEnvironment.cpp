@@ -55,8 +55,8 @@ OpenedStore openStore(const std::string& path) {
     } catch (const SQLiteError& error) {
         warning = error.message();
     } catch (const std::system_error& error) {
-        // The data folder itself: missing rights, a link or another owner.
-        warning = SQLiteError::openFailed(error.code().message()).message();
+        // The data folder itself: missing rights, a link, another owner or others who can write to it.
+        warning = SQLiteError::openFailed(error.what()).message();
     }
     SorvikLog::write(SorvikLog::databaseUnavailable, {warning});
     return {nullptr, warning};

@@ -101,6 +101,21 @@ TEST_F(AppEnvironmentTest, AnUnusableDataFolderFallsBackToMemory) {
     EXPECT_EQ(contents(dataFolder()), "not a folder");
 }
 
+TEST_F(AppEnvironmentTest, ADataFolderOthersCanWriteToIsRefusedAndKeepsItsMode) {
+    fixture.directory("XDG_DATA_HOME/Sorvik");
+    ASSERT_EQ(::chmod(dataFolder().c_str(), 01777), 0);
+    const auto environment = compose();
+    EXPECT_FALSE(environment->sqliteStore);
+    ASSERT_TRUE(environment->storageWarning);
+    EXPECT_NE(environment->storageWarning->find(dataFolder() + " can be written by other users"),
+              std::string::npos)
+        << *environment->storageWarning;
+    struct stat info {};
+    ASSERT_EQ(::stat(dataFolder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 01777u);
+    EXPECT_FALSE(std::filesystem::exists(databasePath()));
+}
+
 TEST_F(AppEnvironmentTest, ADatabaseOfANewerVersionStaysUntouched) {
     fixture.directory("XDG_DATA_HOME/Sorvik");
     ::chmod(dataFolder().c_str(), 0700);

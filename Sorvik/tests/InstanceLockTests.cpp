@@ -1,5 +1,6 @@
 #include "Sorvik/Shell/InstanceLock.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -51,6 +52,30 @@ TEST(InstanceLock, ALinkInPlaceOfTheFileIsNeverFollowed) {
     std::filesystem::create_symlink(folder.path("elsewhere"), path);
     EXPECT_THROW(InstanceLock::acquire(path), std::system_error);
     EXPECT_FALSE(std::filesystem::exists(folder.path("elsewhere")));
+}
+
+// The data home may be shared like /tmp: the lock's own folder is made inside it and the shared one
+// keeps its mode; a data folder that others can write to is refused and keeps its mode too.
+TEST(InstanceLock, DefaultPathNeverChangesTheModeOfAnExistingFolder) {
+    FixtureBuilder folder("InstanceLock");
+    folder.directory("shared");
+    const auto shared = folder.path("shared");
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    ScopedEnvironment environment;
+    environment.set("XDG_DATA_HOME", shared);
+    const auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
+    };
+
+    EXPECT_EQ(InstanceLock::defaultPath(), shared + "/Sorvik/Sorvik.lock");
+    EXPECT_EQ(modeOf(shared), 01777u);
+    EXPECT_EQ(modeOf(shared + "/Sorvik"), 0700u);
+
+    ASSERT_EQ(::chmod((shared + "/Sorvik").c_str(), 01777), 0);
+    EXPECT_THROW(InstanceLock::defaultPath(), std::system_error);
+    EXPECT_EQ(modeOf(shared + "/Sorvik"), 01777u);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvik {
 namespace {
@@ -51,12 +52,44 @@ TEST(StoredFile, PrivateFolderRefusesLinksAndFiles) {
         EXPECT_THROW(StoredFile::preparePrivateFolder(fixture.path(name)), std::system_error) << name;
 }
 
-TEST(StoredFile, PrivateFolderOpenToOthersIsClosed) {
+TEST(StoredFile, ExistingFolderKeepsItsModeAndIsRefusedWhenOthersCanWriteToIt) {
+    const struct {
+        mode_t mode;
+        bool accepted;
+    } cases[] = {
+        {0700, true}, {0755, true}, {0750, true}, {01777, false}, {0777, false}, {0775, false}, {0703, false},
+    };
+    for (const auto& [mode, accepted] : cases) {
+        FixtureBuilder fixture("StoredFile");
+        const auto folder = fixture.path("shared");
+        fixture.directory("shared");
+        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+        if (accepted) {
+            EXPECT_EQ(StoredFile::preparePrivateFolder(folder), folder) << std::oct << mode;
+        } else {
+            try {
+                StoredFile::preparePrivateFolder(folder);
+                ADD_FAILURE() << "accepted " << std::oct << mode;
+            } catch (const std::system_error& error) {
+                EXPECT_NE(std::string(error.what()).find(folder + " can be written by other users"),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+        struct stat info {};
+        ASSERT_EQ(::lstat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode) << "the mode is left as it was";
+    }
+}
+
+TEST(StoredFile, FolderOfAnotherUserIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a folder to another user needs root";
     FixtureBuilder fixture("StoredFile");
-    fixture.directory("shared");
-    ::chmod(fixture.path("shared").c_str(), 0755);
-    EXPECT_EQ(StoredFile::preparePrivateFolder(fixture.path("shared")), fixture.path("shared"));
-    EXPECT_EQ(modeOf(fixture.path("shared")), 0700u);
+    fixture.directory("theirs");
+    ASSERT_EQ(::chown(fixture.path("theirs").c_str(), 65534, 65534), 0);
+    ::chmod(fixture.path("theirs").c_str(), 0700);
+    EXPECT_THROW(StoredFile::preparePrivateFolder(fixture.path("theirs")), std::system_error);
 }
 
 TEST(StoredFile, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {

@@ -59,22 +59,35 @@ TEST(SQLiteStoreOpening, NewFileHoldsTheSchemaAtVersionOneInWriteAheadMode) {
                 ::testing::EndsWith("WITHOUT ROWID"));
 }
 
-TEST(SQLiteStoreOpening, DataFolderIsCreatedPrivateAndASharedOneIsClosedOrALinkRefused) {
+TEST(SQLiteStoreOpening, DataFolderIsCreatedPrivateAndAnExistingOneKeepsItsMode) {
     StoreFolder folder;
     { SQLiteStore store(folder.path); }
     struct stat info {};
     ASSERT_EQ(::stat(folder.fixture.path("data").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
 
-    folder.fixture.directory("shared");
-    ::chmod(folder.fixture.path("shared").c_str(), 0777);
-    { SQLiteStore store(folder.fixture.path("shared/Sorvik.sqlite")); }
-    ASSERT_EQ(::stat(folder.fixture.path("shared").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // A folder such as /tmp: others can write to it, so nothing is stored there and nothing changes.
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool opens;
+    } cases[] = {{"temporary", 01777, false}, {"team", 0770, false}, {"readable", 0755, true}};
+    for (const auto& [name, mode, opens] : cases) {
+        folder.fixture.directory(name);
+        const auto shared = folder.fixture.path(name);
+        ASSERT_EQ(::chmod(shared.c_str(), mode), 0);
+        if (opens)
+            SQLiteStore(shared + "/Sorvik.sqlite");
+        else
+            EXPECT_THROW(SQLiteStore(shared + "/Sorvik.sqlite"), std::system_error) << name;
+        ASSERT_EQ(::stat(shared.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode) << name;
+        EXPECT_EQ(fs::exists(shared + "/Sorvik.sqlite"), opens) << name;
+    }
 
-    folder.fixture.symbolicLink("link", folder.fixture.path("shared"));
+    folder.fixture.symbolicLink("link", folder.fixture.path("readable"));
     EXPECT_THROW(SQLiteStore(folder.fixture.path("link/Other.sqlite")), std::system_error);
-    EXPECT_FALSE(fs::exists(folder.fixture.path("shared/Other.sqlite")));
+    EXPECT_FALSE(fs::exists(folder.fixture.path("readable/Other.sqlite")));
 }
 
 TEST(SQLiteStoreOpening, ReopeningKeepsTheDataAndDoesNotRunTheSchemaAgain) {
