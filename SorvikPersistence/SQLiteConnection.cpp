@@ -24,14 +24,15 @@ SQLiteConnection::SQLiteConnection(const std::string& path, Access access) {
     const int flags =
         SQLITE_OPEN_NOMUTEX |
         (access == Access::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (sqlite3_open_v2(path.c_str(), &handle, flags, nullptr) == SQLITE_OK && handle) {
+    const int result = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    if (result == SQLITE_OK && handle) {
         handle_ = handle;
         sqlite3_busy_timeout(handle_, 5000);
         return;
     }
     std::string message = handle ? sqlite3_errmsg(handle) : "unknown error";
     sqlite3_close(handle);
-    throw SQLiteError::openFailed(std::move(message));
+    throw SQLiteError::openFailed(std::move(message), result);
 }
 
 SQLiteConnection::~SQLiteConnection() {
@@ -42,11 +43,12 @@ SQLiteConnection::~SQLiteConnection() {
 
 void SQLiteConnection::execute(const std::string& sql) {
     char* error = nullptr;
-    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK)
+    const int result = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &error);
+    if (result == SQLITE_OK)
         return;
     std::string message = error ? error : errorMessage();
     sqlite3_free(error);
-    throw SQLiteError::statementFailed(std::move(message));
+    throw SQLiteError::statementFailed(std::move(message), result);
 }
 
 SQLiteStatement SQLiteConnection::prepare(const std::string& sql) {
@@ -56,9 +58,10 @@ SQLiteStatement SQLiteConnection::prepare(const std::string& sql) {
         return SQLiteStatement(cached->second);
     }
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK || !statement) {
+    const int result = sqlite3_prepare_v2(handle_, sql.c_str(), -1, &statement, nullptr);
+    if (result != SQLITE_OK || !statement) {
         sqlite3_finalize(statement);
-        throw SQLiteError::statementFailed(errorMessage());
+        throw SQLiteError::statementFailed(errorMessage(), result);
     }
     statementCache_.emplace(sql, statement);
     return SQLiteStatement(statement);
@@ -98,7 +101,7 @@ void SQLiteConnection::checkpoint() {
     const int result =
         sqlite3_wal_checkpoint_v2(handle_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (result != SQLITE_OK && result != SQLITE_BUSY)
-        throw SQLiteError::statementFailed(errorMessage());
+        throw SQLiteError::statementFailed(errorMessage(), result);
 }
 
 } // namespace sorvik

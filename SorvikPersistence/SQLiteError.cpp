@@ -2,6 +2,7 @@
 
 #include "SorvikCore/L10n.hpp"
 
+#include <sqlite3.h>
 #include <utility>
 
 namespace sorvik {
@@ -24,19 +25,24 @@ std::string describe(SQLiteError::Case which, const std::string& detail) {
 
 } // namespace
 
-SQLiteError::SQLiteError(Case which, std::string detail)
-    : std::runtime_error(describe(which, detail)), which_(which), detail_(std::move(detail)) {}
+SQLiteError::SQLiteError(Case which, std::string detail, int code)
+    : std::runtime_error(describe(which, detail)), which_(which), detail_(std::move(detail)),
+      code_(code & 0xff) {}
 
-SQLiteError SQLiteError::openFailed(std::string detail) {
-    return SQLiteError(Case::openFailed, std::move(detail));
+SQLiteError SQLiteError::openFailed(std::string detail, int code) {
+    return SQLiteError(Case::openFailed, std::move(detail), code);
 }
 
-SQLiteError SQLiteError::statementFailed(std::string detail) {
-    return SQLiteError(Case::statementFailed, std::move(detail));
+SQLiteError SQLiteError::statementFailed(std::string detail, int code) {
+    return SQLiteError(Case::statementFailed, std::move(detail), code);
 }
 
-SQLiteError SQLiteError::migrationFailed(std::string detail) {
-    return SQLiteError(Case::migrationFailed, std::move(detail));
+SQLiteError SQLiteError::migrationFailed(std::string detail, int code) {
+    return SQLiteError(Case::migrationFailed, std::move(detail), code);
+}
+
+bool SQLiteError::reportsDamage() const {
+    return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB;
 }
 
 std::string SQLiteError::message() const {

@@ -15,9 +15,13 @@ const char* bytesOf(std::string_view bytes) {
     return bytes.data() ? bytes.data() : "";
 }
 
+[[noreturn]] void fail(sqlite3_stmt* statement, int result) {
+    throw SQLiteError::statementFailed(sqlite3_errmsg(sqlite3_db_handle(statement)), result);
+}
+
 void check(sqlite3_stmt* statement, int result) {
     if (result != SQLITE_OK)
-        throw SQLiteError::statementFailed(sqlite3_errmsg(sqlite3_db_handle(statement)));
+        fail(statement, result);
 }
 
 } // namespace
@@ -71,13 +75,13 @@ void SQLiteStatement::bindOptionalBlob(int index, const std::optional<std::strin
 }
 
 bool SQLiteStatement::step() {
-    switch (sqlite3_step(statement_)) {
+    switch (const int result = sqlite3_step(statement_)) {
     case SQLITE_ROW:
         return true;
     case SQLITE_DONE:
         return false;
     default:
-        throw SQLiteError::statementFailed(sqlite3_errmsg(sqlite3_db_handle(statement_)));
+        fail(statement_, result);
     }
 }
 

@@ -2,13 +2,18 @@
 // into the worker.
 #include "SorvikPersistence/SQLiteStore.hpp"
 
+#include "SorvikCore/L10n.hpp"
 #include "SorvikCore/SorvikLog.hpp"
 #include "SorvikCore/StoredFile.hpp"
+#include "SorvikCore/UniqueFd.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
 #include "SorvikPersistence/SQLiteTransaction.hpp"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace sorvik {
@@ -100,32 +105,42 @@ std::int64_t readVersion(SQLiteConnection& connection) {
     return statement.step() ? statement.integer(0) : 0;
 }
 
-// A file SQLite cannot read as a database, or whose pages do not hold together. Other failures
-// (locked, unreadable, out of memory) say nothing about the file and are thrown.
+// Whether the file's pages hold together, by SQLite's quick check, which reads every page. Failures
+// that say nothing about the file (locked, unreadable, out of memory) are thrown.
 bool isDamaged(SQLiteConnection& connection) {
     try {
         auto check = connection.prepare("PRAGMA quick_check");
         return !check.step() || check.text(0) != "ok";
-    } catch (const SQLiteError&) {
-        const int code = connection.errorCode();
-        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+    } catch (const SQLiteError& error) {
+        if (error.reportsDamage())
             return true;
         throw;
     }
 }
 
+// Beside the database: SQLite reported damage in an operation, so the next opening checks the pages.
+std::string damageMarkPath(const std::string& path) {
+    return path + "-check";
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
 // The log SQLite would replay into whatever file next takes the name goes aside with the file; the
 // shared-memory index is rebuilt from the log and can go.
-void moveDamagedFileAside(const std::string& path) {
+std::string moveDamagedFileAside(const std::string& path) {
     const auto when = Date::now();
     for (const auto* companion : {"-wal", "-journal"}) {
         const auto companionPath = path + companion;
-        if (std::filesystem::exists(std::filesystem::symlink_status(companionPath)))
+        if (exists(companionPath))
             StoredFile::moveAside(companionPath, when);
     }
     ::unlink((path + "-shm").c_str());
-    const auto aside = StoredFile::moveAside(path, when);
+    auto aside = StoredFile::moveAside(path, when);
     SorvikLog::persistence.error("Damaged database moved aside to " + SorvikLog::loggablePath(aside));
+    return aside;
 }
 
 std::string folderOf(const std::string& path) {
@@ -141,9 +156,12 @@ std::string SQLiteStore::defaultDatabasePath() {
 
 SQLiteStore::SQLiteStore(std::optional<std::string> path) : path_(std::move(path)), worker_(threadName) {
     worker_.run([&] {
-        connection_ = path_ ? openFile(*path_) : openMemory();
-        if (path_)
-            checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
+        if (!path_) {
+            connection_ = openMemory();
+            return;
+        }
+        openFile(*path_);
+        checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
     });
 }
 
@@ -154,17 +172,54 @@ SQLiteStore::~SQLiteStore() {
     });
 }
 
-std::unique_ptr<SQLiteConnection> SQLiteStore::openFile(const std::string& path) {
+std::string SQLiteStore::describe(const Recovery& recovery) {
+    const FormatArgument aside(recovery.movedAside);
+    if (!recovery.journalRead)
+        return L10n::format(
+            "db.recovered.journalLost",
+            "The local scan database was damaged and has been moved aside as %@. A new one was started, but "
+            "the cleanup history could not be read from the damaged file: items moved to the Trash before "
+            "now stay in the Trash but can no longer be put back from Sorvik.",
+            {aside});
+    return L10n::format("db.recovered",
+                        "The local scan database was damaged and has been moved aside as %@. A new one was "
+                        "started with the cleanup history that could still be read (%ld items), so those "
+                        "items can still be put back. Earlier scans have to be run again.",
+                        {aside, static_cast<std::int64_t>(recovery.entries)});
+}
+
+void SQLiteStore::openFile(const std::string& path) {
     StoredFile::preparePrivateFolder(folderOf(path));
+    connection_ = openUndamaged(path);
+    if (connection_)
+        return;
+    const auto journal = salvageJournal(path);
+    auto aside = moveDamagedFileAside(path);
+    ::unlink(damageMarkPath(path).c_str());
+    connection_ = std::make_unique<SQLiteConnection>(path);
+    migrate(*connection_, false);
+    const auto [operations, entries] = restoreJournal(journal);
+    recovery_ = Recovery{std::move(aside), journal.read, operations, entries};
+}
+
+// The pages are checked only when SQLite has reported damage, at this opening or in an earlier
+// run: the check reads every page, seconds for a large file.
+std::unique_ptr<SQLiteConnection> SQLiteStore::openUndamaged(const std::string& path) {
+    const auto mark = damageMarkPath(path);
     auto connection = std::make_unique<SQLiteConnection>(path);
-    if (isDamaged(*connection)) {
-        connection->keepFileUnchangedOnClose();
-        connection.reset();
-        moveDamagedFileAside(path);
-        connection = std::make_unique<SQLiteConnection>(path);
+    try {
+        if (!exists(mark) || !isDamaged(*connection)) {
+            migrate(*connection, false);
+            ::unlink(mark.c_str());
+            return connection;
+        }
+    } catch (const SQLiteError& error) {
+        // Only SQLite's own failures can come from the file; the refusal of a newer version is ours.
+        if (error.code() == 0 || !(error.reportsDamage() || isDamaged(*connection)))
+            throw;
     }
-    migrate(*connection, false);
-    return connection;
+    connection->keepFileUnchangedOnClose();
+    return nullptr;
 }
 
 std::unique_ptr<SQLiteConnection> SQLiteStore::openMemory() {
@@ -193,12 +248,24 @@ void SQLiteStore::migrate(SQLiteConnection& connection, bool inMemory) {
         connection.execute(schemaText + std::to_string(schemaVersion) + ";");
         transaction.commit();
     } catch (const SQLiteError& error) {
-        throw SQLiteError::migrationFailed(error.message());
+        throw SQLiteError::migrationFailed(error.message(), error.code());
     }
 }
 
 void SQLiteStore::deleteAllData() {
-    worker_.run([&] { deleteAll(); });
+    perform([&] { deleteAll(); });
+}
+
+// Once per run; the operation's own error tells the caller.
+void SQLiteStore::markDamaged() {
+    if (!path_ || damageMarked_)
+        return;
+    damageMarked_ = true;
+    SorvikLog::persistence.error("The database reported damage; its pages are checked at the next launch");
+    const UniqueFd mark(
+        ::open(damageMarkPath(*path_).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!mark)
+        SorvikLog::persistence.error("The damage could not be marked: " + std::string(std::strerror(errno)));
 }
 
 void SQLiteStore::deleteAll() {

@@ -12,11 +12,14 @@
 #include "SorvikCore/SerialWorker.hpp"
 #include "SorvikPersistence/SQLiteCheckpointer.hpp"
 #include "SorvikPersistence/SQLiteConnection.hpp"
+#include "SorvikPersistence/SQLiteError.hpp"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sorvik {
 
@@ -32,11 +35,26 @@ public:
     // "Sorvik.sqlite" in the data folder.
     static std::string defaultDatabasePath();
 
+    // A damaged database found at opening: where the file went, and what of its cleanup journal
+    // was copied into the fresh one so that put back keeps working.
+    struct Recovery {
+        std::string movedAside;
+        // False when not even the journal's tables could be read; nothing was copied then.
+        bool journalRead = false;
+        std::size_t operations = 0;
+        std::size_t entries = 0;
+    };
+
     // Opens the database at the path, or an in-memory one that lives as long as the store when there
-    // is none. The file's folder is created private to the user and must stay so (std::system_error
-    // otherwise). A file that is not a database or fails its integrity check is moved aside as
-    // "<name>.bad-<date>" and a fresh database is created; a file of a newer schema version is
-    // refused with SQLiteError::openFailed and left as it is. Other failures throw SQLiteError.
+    // is none. The file's folder is created private to the user when missing; an existing one keeps
+    // its mode and is refused (std::system_error) when others can write to it.
+    //
+    // A file SQLite finds damaged, at this opening or in an operation of an earlier run, has its
+    // pages checked; when the check fails the file is moved aside as "<name>.bad-<date>", a fresh
+    // database is created and the readable rows of the cleanup journal are copied into it (see
+    // `recovery`). The whole check reads every page, so an intact file is never checked. A file of
+    // a newer schema version is refused with SQLiteError::openFailed and left as it is. Other
+    // failures throw SQLiteError.
     explicit SQLiteStore(std::optional<std::string> path = std::nullopt);
     SQLiteStore(const SQLiteStore&) = delete;
     SQLiteStore& operator=(const SQLiteStore&) = delete;
@@ -44,6 +62,10 @@ public:
 
     // The database file; none for an in-memory database.
     const std::optional<std::string>& path() const { return path_; }
+    // None unless the file was found damaged at opening.
+    const std::optional<Recovery>& recovery() const { return recovery_; }
+    // For the user: the damaged file, moved aside and named, and what became of its cleanup history.
+    static std::string describe(const Recovery& recovery);
 
     // -- Scan sessions
 
@@ -80,10 +102,35 @@ public:
     void deleteAllData();
 
 private:
+    // The cleanup journal's rows that could be read from a damaged file.
+    struct SalvagedJournal {
+        bool read = false;
+        std::vector<CleanupOperation> operations;
+        std::vector<CleanupJournalEntry> entries;
+    };
+
+    // Runs the body on the worker; damage SQLite reports on the way is marked for the next opening.
+    template <class Body> auto perform(Body&& body) {
+        return worker_.run([&] {
+            try {
+                return body();
+            } catch (const SQLiteError& error) {
+                if (error.reportsDamage())
+                    markDamaged();
+                throw;
+            }
+        });
+    }
+
     // Opening, on the worker.
-    static std::unique_ptr<SQLiteConnection> openFile(const std::string& path);
+    void openFile(const std::string& path);
+    static std::unique_ptr<SQLiteConnection> openUndamaged(const std::string& path);
     static std::unique_ptr<SQLiteConnection> openMemory();
     static void migrate(SQLiteConnection& connection, bool inMemory);
+    static SalvagedJournal salvageJournal(const std::string& path);
+    // The rows written: an entry whose operation was lost is refused.
+    std::pair<std::size_t, std::size_t> restoreJournal(const SalvagedJournal& journal);
+    void markDamaged();
 
     // The operations themselves, on the worker.
     void upsertSession(const ScanSession& session);
@@ -102,8 +149,10 @@ private:
     void deleteAll();
 
     std::optional<std::string> path_;
+    std::optional<Recovery> recovery_;
     SerialWorker worker_;
     // Touched only on the worker.
+    bool damageMarked_ = false;
     std::unique_ptr<SQLiteConnection> connection_;
     // For a file only.
     std::unique_ptr<SQLiteCheckpointer> checkpointer_;

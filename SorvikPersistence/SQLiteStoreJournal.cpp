@@ -1,4 +1,6 @@
 // The cleanup journal and the cache of file hashes.
+#include "SorvikCore/SorvikLog.hpp"
+#include "SorvikPersistence/SQLiteSalvage.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikPersistence/SQLiteTransaction.hpp"
 
@@ -33,6 +35,14 @@ const std::string entriesForOperationSQL =
 const std::string entriesWithStatusSQL =
     selectEntryColumns +
     "    status, message, updated_at FROM cleanup_entry WHERE status = ?1 ORDER BY updated_at";
+
+// For reading a damaged file row by row; the rowid comes last, after the columns the rows decode.
+const std::string salvageOperationsSQL =
+    "SELECT id, created_at, finished_at, state, is_dry_run, planned_bytes, moved_bytes, item_count, rowid\n"
+    "FROM cleanup_operation WHERE rowid > ?1 ORDER BY rowid";
+const std::string salvageEntriesSQL =
+    selectEntryColumns +
+    "    status, message, updated_at, rowid FROM cleanup_entry WHERE rowid > ?1 ORDER BY rowid";
 
 const std::string selectRecordSQL =
     "SELECT path, file_identifier, size, modified, partial_hash, full_hash FROM file_hash WHERE path = ?1";
@@ -101,8 +111,53 @@ std::optional<CleanupJournalEntry> decodeEntryRow(const SQLiteStatement& row) {
 
 } // namespace
 
+// Read-only, so the damaged file keeps its bytes; with its log, which holds the latest writes.
+SQLiteStore::SalvagedJournal SQLiteStore::salvageJournal(const std::string& path) {
+    SalvagedJournal journal;
+    try {
+        SQLiteConnection damaged(path, SQLiteConnection::Access::readOnly);
+        damaged.keepFileUnchangedOnClose();
+        SQLiteSalvage::readRows(damaged, salvageOperationsSQL, 8, [&](const SQLiteStatement& row) {
+            if (auto operation = decodeOperationRow(row))
+                journal.operations.push_back(*operation);
+        });
+        SQLiteSalvage::readRows(damaged, salvageEntriesSQL, 12, [&](const SQLiteStatement& row) {
+            if (auto entry = decodeEntryRow(row))
+                journal.entries.push_back(std::move(*entry));
+        });
+        journal.read = true;
+    } catch (const SQLiteError& error) {
+        SorvikLog::persistence.error("The cleanup journal of the damaged database could not be read: " +
+                                     error.detail());
+    }
+    return journal;
+}
+
+std::pair<std::size_t, std::size_t> SQLiteStore::restoreJournal(const SalvagedJournal& journal) {
+    std::size_t operations = 0;
+    std::size_t entries = 0;
+    SQLiteTransaction transaction(*connection_);
+    for (const auto& operation : journal.operations) {
+        try {
+            upsertOperation(operation);
+            ++operations;
+        } catch (const SQLiteError&) {
+        }
+    }
+    for (const auto& entry : journal.entries) {
+        try {
+            insertEntry(entry);
+            ++entries;
+        } catch (const SQLiteError&) {
+            // Its operation was lost with the damaged pages.
+        }
+    }
+    transaction.commit();
+    return {operations, entries};
+}
+
 void SQLiteStore::saveOperation(const CleanupOperation& operation) {
-    worker_.run([&] { upsertOperation(operation); });
+    perform([&] { upsertOperation(operation); });
 }
 
 void SQLiteStore::updateOperation(const CleanupOperation& operation) {
@@ -110,27 +165,27 @@ void SQLiteStore::updateOperation(const CleanupOperation& operation) {
 }
 
 void SQLiteStore::saveEntry(const CleanupJournalEntry& entry) {
-    worker_.run([&] { insertEntry(entry); });
+    perform([&] { insertEntry(entry); });
 }
 
 std::vector<CleanupOperation> SQLiteStore::recentOperations(std::size_t limit) {
-    return worker_.run([&] { return selectRecentOperations(limit); });
+    return perform([&] { return selectRecentOperations(limit); });
 }
 
 std::vector<CleanupJournalEntry> SQLiteStore::entriesForOperation(const Uuid& operationID) {
-    return worker_.run([&] { return selectEntries(entriesForOperationSQL, operationID.string()); });
+    return perform([&] { return selectEntries(entriesForOperationSQL, operationID.string()); });
 }
 
 std::vector<CleanupJournalEntry> SQLiteStore::entriesWithStatus(CleanupEntryStatus status) {
-    return worker_.run([&] { return selectEntries(entriesWithStatusSQL, rawValue(status)); });
+    return perform([&] { return selectEntries(entriesWithStatusSQL, rawValue(status)); });
 }
 
 std::unordered_map<std::string, FileHashRecord> SQLiteStore::loadRecords(std::span<const std::string> paths) {
-    return worker_.run([&] { return selectRecords(paths); });
+    return perform([&] { return selectRecords(paths); });
 }
 
 void SQLiteStore::saveRecords(std::span<const FileHashRecord> records) {
-    worker_.run([&] { insertRecords(records); });
+    perform([&] { insertRecords(records); });
 }
 
 // An existing row keeps its creation time and dry-run flag and is updated in place, so its journal

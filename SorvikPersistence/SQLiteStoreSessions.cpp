@@ -321,7 +321,7 @@ std::optional<ScanIssue> decodeIssueRow(const SQLiteStatement& row) {
 } // namespace
 
 void SQLiteStore::saveSession(const ScanSession& session) {
-    worker_.run([&] { upsertSession(session); });
+    perform([&] { upsertSession(session); });
 }
 
 void SQLiteStore::updateSession(const ScanSession& session) {
@@ -329,31 +329,31 @@ void SQLiteStore::updateSession(const ScanSession& session) {
 }
 
 void SQLiteStore::saveNodes(std::span<const PersistedNode> nodes, const Uuid& sessionID) {
-    worker_.run([&] { insertNodes(nodes, sessionID); });
+    perform([&] { insertNodes(nodes, sessionID); });
 }
 
 std::vector<PersistedNode> SQLiteStore::loadNodes(const Uuid& sessionID) {
-    return worker_.run([&] { return selectNodes(sessionID); });
+    return perform([&] { return selectNodes(sessionID); });
 }
 
 void SQLiteStore::saveIssues(std::span<const ScanIssue> issues, const Uuid& sessionID) {
-    worker_.run([&] { replaceIssues(issues, sessionID); });
+    perform([&] { replaceIssues(issues, sessionID); });
 }
 
 std::vector<ScanIssue> SQLiteStore::loadIssues(const Uuid& sessionID) {
-    return worker_.run([&] { return selectIssues(sessionID); });
+    return perform([&] { return selectIssues(sessionID); });
 }
 
 std::optional<ScanSession> SQLiteStore::loadSession(const Uuid& sessionID) {
-    return worker_.run([&] { return selectSession(sessionID); });
+    return perform([&] { return selectSession(sessionID); });
 }
 
 std::vector<ScanSession> SQLiteStore::recentSessions(std::size_t limit) {
-    return worker_.run([&] { return selectRecentSessions(limit); });
+    return perform([&] { return selectRecentSessions(limit); });
 }
 
 void SQLiteStore::deleteSession(const Uuid& sessionID) {
-    worker_.run([&] {
+    perform([&] {
         auto statement = connection_->prepare(deleteSessionSQL);
         statement.bindText(1, sessionID.string());
         statement.step();
@@ -361,7 +361,7 @@ void SQLiteStore::deleteSession(const Uuid& sessionID) {
 }
 
 std::int64_t SQLiteStore::markUnfinishedSessionsInterrupted() {
-    return worker_.run([&] {
+    return perform([&] {
         auto statement = connection_->prepare(markInterruptedSQL);
         statement.bindText(1, rawValue(ScanSessionState::interrupted));
         statement.bindText(2, rawValue(ScanSessionState::inProgress));
@@ -371,7 +371,7 @@ std::int64_t SQLiteStore::markUnfinishedSessionsInterrupted() {
 }
 
 void SQLiteStore::pruneNodesKeepingLatest(std::size_t count) {
-    worker_.run([&] {
+    perform([&] {
         auto statement = connection_->prepare(pruneNodesSQL);
         statement.bindCount(1, count);
         statement.step();

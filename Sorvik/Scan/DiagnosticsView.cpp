@@ -76,7 +76,9 @@ void DiagnosticsView::showEvent(QShowEvent* event) {
 }
 
 void DiagnosticsView::refreshNotices() {
-    const auto text = storageText(model_.environment().storageWarning, model_.scan().persistenceWarning());
+    const auto& environment = model_.environment();
+    const auto text = storageText(environment.storageWarning, model_.scan().persistenceWarning(),
+                                  environment.databaseRecovery);
     storage_.setVisible(text.has_value());
     if (text) {
         storageLine_.label().setText(*text);
@@ -86,14 +88,18 @@ void DiagnosticsView::refreshNotices() {
 }
 
 std::optional<QString> DiagnosticsView::storageText(const std::optional<std::string>& fallback,
-                                                    const std::optional<QString>& warning) {
+                                                    const std::optional<QString>& warning,
+                                                    const std::optional<std::string>& recovery) {
     // A database that could not be opened outweighs a failed write into the memory stand-in.
     const auto reason = fallback  ? std::optional(*fallback)
                         : warning ? std::optional(warning->toStdString())
                                   : std::nullopt;
-    if (!reason)
-        return std::nullopt;
-    return localized("Results could not be saved: %@", {*reason});
+    const auto failure =
+        reason ? std::optional(localized("Results could not be saved: %@", {*reason})) : std::nullopt;
+    if (!recovery)
+        return failure;
+    const auto recovered = QString::fromStdString(*recovery);
+    return failure ? recovered + "\n\n" + *failure : recovered;
 }
 
 QString DiagnosticsView::summaryText() const {

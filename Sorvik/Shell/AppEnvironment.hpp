@@ -95,6 +95,8 @@ public:
     std::shared_ptr<SQLiteStore> sqliteStore;
     // Why the database is in memory; none otherwise.
     std::optional<std::string> storageWarning;
+    // What became of a damaged database found at launch, naming the file moved aside; none otherwise.
+    std::optional<std::string> databaseRecovery;
     KnowledgeTrustPolicy knowledgeTrust;
     // Only when the trust policy holds a key.
     std::shared_ptr<const KnowledgePackInstaller> knowledgeInstaller;

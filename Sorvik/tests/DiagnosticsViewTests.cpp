@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace sorvik {
 namespace {
@@ -355,6 +356,25 @@ TEST_F(DiagnosticsViewTest, AStoreThatCannotBeOpenedIsNamedAndOutweighsAFailedWr
     EXPECT_FALSE(screen.storage().isHidden());
     EXPECT_EQ(screen.storageText(),
               "Results could not be saved: " + QString::fromStdString(*environment->storageWarning));
+}
+
+TEST_F(DiagnosticsViewTest, ADamagedDatabaseMovedAsideAtLaunchIsNamed) {
+    EXPECT_EQ(DiagnosticsView::storageText(std::nullopt, std::nullopt, "Moved aside."), "Moved aside.");
+    EXPECT_EQ(DiagnosticsView::storageText(std::nullopt, QString("database is locked"), "Moved aside."),
+              "Moved aside.\n\nResults could not be saved: database is locked");
+
+    fixture.directory("XDG_DATA_HOME/Sorvik");
+    ::chmod(fixture.path("XDG_DATA_HOME/Sorvik").c_str(), 0700);
+    fixture.file("XDG_DATA_HOME/Sorvik/Sorvik.sqlite", "not a database");
+    auto& screen = make();
+    ASSERT_TRUE(environment->sqliteStore);
+    EXPECT_FALSE(environment->storageWarning);
+    ASSERT_TRUE(environment->databaseRecovery);
+    const auto aside = environment->sqliteStore->recovery()->movedAside;
+    EXPECT_TRUE(aside.starts_with(fixture.path("XDG_DATA_HOME/Sorvik/Sorvik.sqlite.bad-"))) << aside;
+    EXPECT_FALSE(screen.storage().isHidden());
+    EXPECT_EQ(screen.storageText(), QString::fromStdString(*environment->databaseRecovery));
+    EXPECT_TRUE(screen.storageText().contains(QString::fromStdString(aside)));
 }
 
 TEST_F(DiagnosticsViewTest, TheKnowledgeCardShowsThePackItsOriginAndItsProblems) {

@@ -135,30 +135,31 @@ TEST(SQLiteStoreOpening, NewerSchemaVersionIsRefusedAndLeftUntouched) {
     }
 }
 
-TEST(SQLiteStoreOpening, DamagedFileIsMovedAsideAndAFreshDatabaseCreated) {
-    // A database whose third page is overwritten: SQLite opens it, its integrity check fails.
-    const auto corrupted = [] {
-        StoreFolder source;
-        {
-            SQLiteStore store(source.path);
-            std::vector<PersistedNode> rows;
-            const auto saved = session(1);
-            store.saveSession(saved);
-            for (std::uint32_t id = 0; id < 2000; ++id)
-                rows.push_back(node(id, std::string(100, 'n')));
-            store.saveNodes(rows, saved.id);
-        }
-        auto bytes = contents(source.path);
-        bytes.replace(4096 * 2, 4096, std::string(4096, '\xff'));
-        return bytes;
-    }();
+// The one file in the folder whose name begins so.
+std::string onlyFileStarting(const fs::path& folder, std::string_view prefix) {
+    std::vector<std::string> found;
+    for (const auto& name : names(folder))
+        if (name.starts_with(prefix))
+            found.push_back(name);
+    EXPECT_EQ(found.size(), 1u) << prefix;
+    return found.empty() ? "" : (folder / found.front()).string();
+}
+
+// Overwrites whole pages of a closed database file.
+void damagePages(const std::string& path, const std::vector<std::int64_t>& pages) {
+    auto bytes = contents(path);
+    for (const auto page : pages)
+        bytes.replace(static_cast<std::size_t>(page - 1) * 4096, 4096, std::string(4096, '\xff'));
+    write(path, bytes);
+}
+
+TEST(SQLiteStoreOpening, FileThatIsNoDatabaseIsMovedAsideAndAFreshOneCreated) {
     const struct {
         const char* name;
         std::string bytes;
     } cases[] = {
         {"text", "These are my notes, not a database.\n"},
         {"garbage header", std::string(8192, '\x5a')},
-        {"corrupted page", corrupted},
     };
     for (const auto& [name, bytes] : cases) {
         StoreFolder folder;
@@ -168,18 +169,116 @@ TEST(SQLiteStoreOpening, DamagedFileIsMovedAsideAndAFreshDatabaseCreated) {
         SQLiteStore store(folder.path);
         expectUsable(store);
 
-        const auto files = names(folder.fixture.path("data"));
-        const auto aside = std::find_if(files.begin(), files.end(), [](const std::string& file) {
-            return file.starts_with("Sorvik.sqlite.bad-");
-        });
-        ASSERT_NE(aside, files.end()) << name;
-        EXPECT_EQ(contents(folder.fixture.path("data/" + *aside)), bytes) << name;
-        EXPECT_EQ(
-            std::count_if(files.begin(), files.end(),
-                          [](const std::string& file) { return file.starts_with("Sorvik.sqlite-wal.bad-"); }),
-            1)
-            << name;
+        const auto data = fs::path(folder.fixture.path("data"));
+        const auto aside = onlyFileStarting(data, "Sorvik.sqlite.bad-");
+        EXPECT_EQ(contents(aside), bytes) << name;
+        onlyFileStarting(data, "Sorvik.sqlite-wal.bad-");
+        ASSERT_TRUE(store.recovery()) << name;
+        EXPECT_EQ(store.recovery()->movedAside, aside);
+        EXPECT_FALSE(store.recovery()->journalRead) << "nothing of it can be read";
+        EXPECT_THAT(
+            SQLiteStore::describe(*store.recovery()),
+            ::testing::AllOf(::testing::HasSubstr(aside), ::testing::HasSubstr("can no longer be put back")));
     }
+}
+
+// Damage in the pages of the nodes: the journal's own pages still read, and it is carried over.
+TEST(SQLiteStoreOpening, DamageAnOperationMeetsIsCheckedAtTheNextOpeningAndTheJournalKept) {
+    StoreFolder folder;
+    const auto saved = session(1);
+    const auto cleanup = operation(10);
+    std::vector<CleanupJournalEntry> entries;
+    {
+        SQLiteStore store(folder.path);
+        store.saveSession(saved);
+        std::vector<PersistedNode> rows;
+        for (std::uint32_t id = 0; id < 3000; ++id)
+            rows.push_back(node(id, std::string(100, 'n')));
+        store.saveNodes(rows, saved.id);
+        store.saveOperation(cleanup);
+        for (const auto* path : {"/home/a/cache", "/home/a/logs", "/home/a/old"}) {
+            auto row = entry(cleanup.id, path, 11, CleanupEntryStatus::movedToTrash);
+            row.trashPath = std::string("/home/a/.local/share/Trash/files") + path;
+            store.saveEntry(row);
+            entries.push_back(row);
+        }
+    }
+    const auto nodeRoot =
+        RawDatabase(folder.path).integer("SELECT rootpage FROM sqlite_master WHERE name = 'scan_node'");
+    damagePages(folder.path, {nodeRoot});
+    const auto data = fs::path(folder.fixture.path("data"));
+    {
+        SQLiteStore store(folder.path);
+        EXPECT_FALSE(store.recovery()) << "an opening that meets no damage checks nothing";
+        try {
+            store.loadNodes(saved.id);
+            ADD_FAILURE() << "read damaged nodes";
+        } catch (const SQLiteError& error) {
+            EXPECT_TRUE(error.reportsDamage()) << error.detail();
+        }
+    }
+    EXPECT_EQ(
+        std::ranges::count_if(
+            names(data), [](const std::string& name) { return name.find(".bad-") != std::string::npos; }),
+        0);
+
+    std::optional<SQLiteStore> reopened(std::in_place, folder.path);
+    auto& store = *reopened;
+    ASSERT_TRUE(store.recovery());
+    EXPECT_EQ(store.recovery()->movedAside, onlyFileStarting(data, "Sorvik.sqlite.bad-"));
+    EXPECT_TRUE(store.recovery()->journalRead);
+    EXPECT_EQ(store.recovery()->operations, 1u);
+    EXPECT_EQ(store.recovery()->entries, 3u);
+    EXPECT_THAT(SQLiteStore::describe(*store.recovery()),
+                ::testing::AllOf(::testing::HasSubstr(store.recovery()->movedAside),
+                                 ::testing::HasSubstr("(3 items)")));
+    EXPECT_EQ(store.recentOperations(10), std::vector<CleanupOperation>{cleanup});
+    EXPECT_EQ(store.entriesForOperation(cleanup.id), entries);
+    EXPECT_EQ(store.entriesWithStatus(CleanupEntryStatus::movedToTrash), entries);
+    EXPECT_FALSE(store.loadSession(saved.id)) << "the scans are not carried over";
+    expectUsable(store);
+    reopened.reset();
+    EXPECT_FALSE(SQLiteStore(folder.path).recovery()) << "the fresh file is not checked again";
+}
+
+TEST(SQLiteStoreOpening, JournalRowsOnDamagedPagesAreSteppedOver) {
+    StoreFolder folder;
+    const auto cleanup = operation(10);
+    std::vector<CleanupJournalEntry> entries;
+    {
+        SQLiteStore store(folder.path);
+        store.saveOperation(cleanup);
+        for (int index = 0; index < 400; ++index) {
+            auto row = entry(cleanup.id, "/home/a/item" + std::to_string(1000 + index), index,
+                             CleanupEntryStatus::movedToTrash);
+            row.explanation = std::string(300, 'e');
+            store.saveEntry(row);
+            entries.push_back(row);
+        }
+    }
+    std::vector<std::int64_t> leaves;
+    for (const auto& page : RawDatabase(folder.path)
+                                .column("SELECT pageno FROM dbstat WHERE name = 'cleanup_entry' AND "
+                                        "pagetype = 'leaf' ORDER BY pageno"))
+        leaves.push_back(std::stoll(page));
+    ASSERT_GE(leaves.size(), 10u);
+    // Two stretches: one leaf in the middle and the last two.
+    damagePages(folder.path,
+                {leaves[leaves.size() / 2], leaves[leaves.size() - 1], leaves[leaves.size() - 2]});
+    {
+        SQLiteStore store(folder.path);
+        EXPECT_THROW(store.entriesForOperation(cleanup.id), SQLiteError);
+    }
+
+    SQLiteStore store(folder.path);
+    ASSERT_TRUE(store.recovery());
+    const auto kept = store.entriesForOperation(cleanup.id);
+    EXPECT_EQ(store.recovery()->entries, kept.size());
+    // About 13 rows fit a page: every row outside the three damaged pages is kept.
+    EXPECT_LT(kept.size(), entries.size());
+    EXPECT_GE(kept.size(), entries.size() - 3 * 15);
+    for (const auto& row : kept)
+        EXPECT_NE(std::ranges::find(entries, row), entries.end()) << row.originalPath;
 }
 
 TEST(SQLiteStoreOpening, SchemaThatCannotBeCreatedIsRolledBack) {

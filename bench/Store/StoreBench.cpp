@@ -1,10 +1,12 @@
 // The store under a scan's load: the rows of the generated tree of about 1,000,000 entries, built
 // in memory as a scan builds it and drained in the batches a scan run writes, are saved, loaded and
 // rebuilt into a tree. Each step prints its rows per second beside the time of a plain parallel
-// listing walk of the same tree on disk, so the ratios can be read.
+// listing walk of the same tree on disk, so the ratios can be read. Last, reopening the file is
+// timed beside SQLite's quick check of its pages.
 #include "GeneratedTree/GeneratedTree.hpp"
 #include "GeneratedTree/ParallelWalk.hpp"
 #include "SorvikCore/ScanTree.hpp"
+#include "SorvikPersistence/SQLiteConnection.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +26,18 @@ namespace {
 // A scan run writes the nodes changed in each interval of this length.
 constexpr double persistInterval = 2.0;
 constexpr int walkRounds = 5;
+constexpr int openRounds = 7;
 
 double secondsOf(const std::function<void()>& body) {
     const auto start = std::chrono::steady_clock::now();
     body();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double medianOf(std::vector<double> times) {
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    return *middle;
 }
 
 // Median elapsed time of the bare walk, after one walk that fills the kernel's caches.
@@ -39,8 +49,7 @@ double plainWalkSeconds() {
             if (bench::walk(bench::listBare).entries != bench::entryCount)
                 throw std::runtime_error("the generated tree is incomplete");
         }));
-    std::nth_element(times.begin(), times.begin() + walkRounds / 2, times.end());
-    return times[walkRounds / 2];
+    return medianOf(times);
 }
 
 // An entry only views its name, so the names live as long as the build.
@@ -146,8 +155,7 @@ void run() {
                 static_cast<long long>(savedRows), batches, persistInterval, saveSeconds,
                 static_cast<double>(savedRows) / saveSeconds, saveSeconds / walkSeconds);
 
-    std::optional<SQLiteStore> store;
-    const double openSeconds = secondsOf([&] { store.emplace(path); });
+    std::optional<SQLiteStore> store(std::in_place, path);
     std::vector<PersistedNode> rows;
     const double loadSeconds = secondsOf([&] { rows = store->loadNodes(session.id); });
     const auto count = static_cast<double>(rows.size());
@@ -159,8 +167,22 @@ void run() {
                 rebuildSeconds, count / rebuildSeconds, rebuildSeconds / walkSeconds);
     if (rebuilt->summary(0, {}) != tree.summary(0, {}))
         throw std::runtime_error("the rebuilt tree differs from the saved one");
-    std::printf("Reopening the %.0f MB file with its integrity check: %.3f s\n",
-                static_cast<double>(std::filesystem::file_size(path)) / 1e6, openSeconds);
+    store.reset();
+
+    // An intact file opens without reading its pages; the quick check reads every one of them.
+    std::vector<double> opens;
+    std::vector<double> checks;
+    for (int round = 0; round < openRounds; ++round) {
+        opens.push_back(secondsOf([&] { store.emplace(path); }));
+        store.reset();
+        checks.push_back(secondsOf([&] {
+            SQLiteConnection connection(path);
+            connection.prepare("PRAGMA quick_check").step();
+        }));
+    }
+    std::printf("Reopening the %.0f MB file: %.4f s; the quick check of its pages: %.3f s (medians of %d)\n",
+                static_cast<double>(std::filesystem::file_size(path)) / 1e6, medianOf(opens),
+                medianOf(checks), openRounds);
 }
 
 } // namespace
