@@ -115,11 +115,16 @@ std::shared_ptr<ScanRun> ScanCoordinator::prepareRescan(NodeID id, std::shared_p
     const auto entry = RawEntry::atPath(context->path);
     if (!entry || entry->type != RawEntryType::directory)
         throw ScanPreparationError::rootNotFound(context->path);
-    if (!tree->reopenDirectory(id))
-        throw ScanPreparationError::rescanUnavailable();
-
+    // Stored as running before any node is rewritten: a run killed part-way leaves a session that
+    // the next launch marks interrupted, not a completed one over a half-listed folder. The run's
+    // final write completes it again.
     auto copy = session;
     copy.state = ScanSessionState::inProgress;
+    repository_->updateSession(copy);
+    if (!tree->reopenDirectory(id)) {
+        repository_->updateSession(session);
+        throw ScanPreparationError::rescanUnavailable();
+    }
 
     // The rescan meets the issues at or below the folder again; the rest of the tree keeps its own,
     // both the samples and the counts.

@@ -231,6 +231,30 @@ TEST(ScanCoordinatorRescan, RefusesWhatCannotBeRescannedLeavingTheTreeAlone) {
     EXPECT_EQ(rescan(NodeID::root), ScanPreparationError::rescanUnavailable());
 }
 
+TEST(ScanCoordinatorRescan, ARescanKilledPartWayIsMarkedInterruptedAtTheNextLaunch) {
+    FixtureBuilder fixture("RescanKilled");
+    fixture.file("photos/p1.jpg", 1000);
+    fixture.file("docs/a.txt", 100);
+    FixtureBuilder data("RescanDatabase");
+    const auto database = data.path("store/Sorvik.sqlite");
+    ScanResult first;
+    {
+        const auto store = std::make_shared<SQLiteStore>(database);
+        const auto run =
+            coordinator(store).prepareScan(scopeOf(fixture.root().string()), std::nullopt, Date::now());
+        first = run->run();
+        ASSERT_EQ(first.session.state, ScanSessionState::completed);
+        // The process ends once the rescan is under way, before its final write.
+        const auto photos = idOf(*run->tree(), fixture.path("photos"));
+        coordinator(store).prepareRescan(photos, run->tree(), first.session, first.issues, Date::now());
+    }
+    SQLiteStore nextLaunch(database);
+    EXPECT_EQ(nextLaunch.markUnfinishedSessionsInterrupted(), 1);
+    const auto stored = nextLaunch.loadSession(first.session.id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->state, ScanSessionState::interrupted);
+}
+
 TEST(ScanCoordinatorRestore, ASessionStoredInTheDatabaseComesBackAsSaved) {
     FixtureBuilder fixture("RestoreRoundTrip");
     fixture.file("top.bin", 7000);
