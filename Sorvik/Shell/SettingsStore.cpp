@@ -10,7 +10,8 @@
 namespace sorvik {
 
 SettingsStore::SettingsStore(std::shared_ptr<SettingsRepository> repository, QObject* parent)
-    : QObject(parent), repository_(std::move(repository)), settings_(repository_->loadSettings()) {
+    : QObject(parent), repository_(std::move(repository)), settings_(repository_->loadSettings()),
+      writer_(repository_) {
     SorvikLog::setDiagnosticPathLogging(settings_.diagnosticPathLogging);
 }
 
@@ -41,7 +42,7 @@ void SettingsStore::removeExclusion(std::string_view path) {
 void SettingsStore::persistIfChanged(const UserSettings& previous) {
     if (settings_ == previous)
         return;
-    repository_->saveSettings(settings_);
+    writer_.save(settings_);
     SorvikLog::setDiagnosticPathLogging(settings_.diagnosticPathLogging);
 }
 

@@ -1,10 +1,13 @@
 // The user's settings as the running application holds them: loaded once, read and changed by every
-// screen, and saved straight back on every effective change so the stored settings always equal the
-// ones in use. Keeps the process-wide path-logging switch in step with its setting. Main thread only.
+// screen, and handed on every effective change to a writer thread of its own, so the stored settings
+// follow the ones in use without the screen waiting for the disk; the last change is written before
+// the store is gone. Keeps the process-wide path-logging switch in step with its setting. Main
+// thread only.
 #pragma once
 
 #include "SorvikCore/SettingsRepository.hpp"
 #include "SorvikCore/UserSettings.hpp"
+#include "SorvikPersistence/SettingsWriter.hpp"
 
 #include <QObject>
 #include <memory>
@@ -40,6 +43,9 @@ public:
     // Removes every entry exactly equal to the path. Observers hear of it even when none matched.
     void removeExclusion(std::string_view path);
 
+    // Waits until every change so far is stored.
+    void flush() { writer_.flush(); }
+
 signals:
     void settingsChanged();
 
@@ -48,6 +54,7 @@ private:
 
     std::shared_ptr<SettingsRepository> repository_;
     UserSettings settings_;
+    SettingsWriter writer_;
 };
 
 } // namespace sorvik

@@ -1,5 +1,7 @@
 #include "Sorvik/Shell/SettingsStore.hpp"
 #include "SorvikCore/SorvikLog.hpp"
+#include "SorvikPersistence/UserDefaultsSettingsRepository.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -55,12 +57,14 @@ TEST_F(SettingsStoreTest, CreationLoadsAndAppliesPathLoggingWithoutSaving) {
 TEST_F(SettingsStoreTest, AssigningSavesAndNotifiesOnlyOnChange) {
     start({});
     store->setSettings(UserSettings{});
+    store->flush();
     EXPECT_EQ(spy->count(), 0);
     EXPECT_TRUE(repository->saves.empty());
 
     UserSettings changed;
     changed.diagnosticPathLogging = true;
     store->setSettings(changed);
+    store->flush();
     EXPECT_EQ(spy->count(), 1);
     ASSERT_EQ(repository->saves.size(), 1u);
     EXPECT_EQ(repository->saves.back(), changed);
@@ -70,11 +74,14 @@ TEST_F(SettingsStoreTest, AssigningSavesAndNotifiesOnlyOnChange) {
 TEST_F(SettingsStoreTest, InPlaceChangesAlwaysNotifyAndSaveOnlyWhatChanged) {
     start({});
     store->update([](UserSettings& settings) { settings.crossVolumes = false; });
+    store->flush();
     EXPECT_EQ(spy->count(), 1);
     EXPECT_TRUE(repository->saves.empty());
 
     store->update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+    store->flush();
     store->update([](UserSettings& settings) { settings.lastScopeKind = ScanScopeKind::downloads; });
+    store->flush();
     EXPECT_EQ(spy->count(), 3);
     ASSERT_EQ(repository->saves.size(), 2u);
     EXPECT_TRUE(repository->saves[0].hasCompletedOnboarding);
@@ -97,6 +104,7 @@ TEST_F(SettingsStoreTest, AddingAnExclusion) {
     for (const auto& c : cases) {
         start(excluding(c.before));
         EXPECT_FALSE(store->addExclusion(c.added)) << c.added;
+        store->flush();
         EXPECT_EQ(store->settings().exclusions, c.after) << c.added;
         EXPECT_EQ(spy->count(), c.saved ? 1 : 0) << c.added;
         EXPECT_EQ(repository->saves.size(), c.saved ? 1u : 0u) << c.added;
@@ -107,6 +115,7 @@ TEST_F(SettingsStoreTest, AnExclusionThatIsNotUtf8IsRefusedUnchanged) {
     start({});
     const auto refusal = store->addExclusion("/home/me/caf\xE9");
     ASSERT_TRUE(refusal);
+    store->flush();
     EXPECT_NE(refusal->find("not valid UTF-8"), std::string::npos);
     EXPECT_TRUE(store->settings().exclusions.empty());
     EXPECT_EQ(spy->count(), 0);
@@ -128,10 +137,26 @@ TEST_F(SettingsStoreTest, RemovingAnExclusion) {
     for (const auto& c : cases) {
         start(excluding(c.before));
         store->removeExclusion(c.removed);
+        store->flush();
         EXPECT_EQ(store->settings().exclusions, c.after) << c.removed;
         EXPECT_EQ(spy->count(), 1) << c.removed;
         EXPECT_EQ(repository->saves.size(), c.saved ? 1u : 0u) << c.removed;
     }
+}
+
+// Many quick changes never wait for the disk one by one, and the last of them is in the file once
+// the store is gone.
+TEST(SettingsStoreWriting, TheLastOfManyQuickChangesIsOnDiskAfterTheStoreIsDestroyed) {
+    FixtureBuilder fixture("SettingsStoreWriting");
+    const auto folder = fixture.path("config/Sorvik");
+    {
+        SettingsStore store(std::make_shared<UserDefaultsSettingsRepository>(folder));
+        for (int index = 0; index < 200; ++index)
+            store.update(
+                [&](UserSettings& settings) { settings.exclusions = {"/data/" + std::to_string(index)}; });
+    }
+    EXPECT_EQ(UserDefaultsSettingsRepository(folder).loadSettings().exclusions,
+              std::vector<std::string>{"/data/199"});
 }
 
 } // namespace
