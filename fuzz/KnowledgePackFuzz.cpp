@@ -1,6 +1,6 @@
 // A knowledge pack file, signed or bare: any bytes are refused with a KnowledgePackError or read;
-// an envelope and a pack read are written and read back unchanged, a signature that does not verify
-// is refused, and a pack read can be validated and built into a knowledge base.
+// an envelope read is written and read back unchanged, and so is a pack once written, a signature
+// that does not verify is refused, and a pack read can be validated and built into a knowledge base.
 #include "SorvikKnowledge/KnowledgeBase.hpp"
 #include "SorvikKnowledge/KnowledgePack.hpp"
 #include "SorvikKnowledge/KnowledgePackEnvelope.hpp"
@@ -21,7 +21,11 @@ void readPack(std::string_view bytes) {
     } catch (const KnowledgePackError&) {
         return;
     }
-    fuzz::require(KnowledgePack::decoded(pack.encoded()) == pack, "a pack read is written and read back");
+    // Writing drops fractions of seconds and clamps dates to four-digit years; after that, a pack
+    // written is read back unchanged.
+    const auto written = KnowledgePack::decoded(pack.encoded());
+    fuzz::require(KnowledgePack::decoded(written.encoded()) == written,
+                  "a pack written is read back unchanged");
     auto issues = KnowledgePackValidator::validate(pack, now);
     const KnowledgeBase base(std::move(pack), KnowledgePackOrigin::installed, std::move(issues));
     const std::vector<std::string> components{"users", "ann", "library", "caches", "com.example"};
