@@ -23,7 +23,7 @@ namespace {
 }
 
 [[noreturn]] void refuse(const std::string& folder, const char* reason, int error) {
-    throw std::system_error(error, std::generic_category(), "The folder " + folder + " " + reason);
+    throw std::system_error(error, std::generic_category(), folder + " " + reason);
 }
 
 std::string parentOf(const std::string& path) {
