@@ -1,5 +1,6 @@
 #include "Sorvik/Shell/DetailView.hpp"
 
+#include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Shell/EmptyStateView.hpp"
@@ -8,13 +9,28 @@
 #include "Sorvik/Shell/Theme.hpp"
 
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace sorvik {
 
 namespace {
 
+// Until the explorer screen comes, its section shows the storage map alone.
+std::unique_ptr<QWidget> makeExplorer(AppModel& model) {
+    auto screen = std::make_unique<QWidget>();
+    screen->setObjectName("screen.explorer");
+    auto* column = new QVBoxLayout(screen.get()); // owned by the screen
+    column->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(new StorageMapView({model.explorer(), model.scan(), model.settings(), model.cleanup(),
+                                          *model.environment().workspace, model},
+                                         ReducedMotion::requested()));
+    return screen;
+}
+
 // The screens of the sections are built one by one; until then a section shows its name.
 std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
+    if (section == AppSection::explorer)
+        return makeExplorer(model);
     if (section == AppSection::overview) {
         auto overview = std::make_unique<OverviewView>(model, ReducedMotion::requested());
         overview->setObjectName("screen.overview");

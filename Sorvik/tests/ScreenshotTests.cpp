@@ -2,8 +2,12 @@
 // dark, into PNG files under the build folder ("screenshots" beside "bin") for a reviewer to look at.
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
+#include "MapSurroundings.hpp"
+#include "ReviewFixtures.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "Sorvik/Explorer/MapPainter.hpp"
+#include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Shell/AboutView.hpp"
@@ -19,6 +23,7 @@
 #include "Sorvik/Shell/SupportCard.hpp"
 #include "Sorvik/Shell/Theme.hpp"
 #include "Sorvik/Shell/ThemedLabel.hpp"
+#include "SorvikTestSupport/FakeApplicationInventory.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/SampleHome.hpp"
@@ -418,6 +423,65 @@ TEST(Screenshots, OverviewInEachStateInLightAndDark) {
     OverviewView view(live.model(), true);
     view.setSuggestions(suggestions);
     shoot(view, "overview-cancelled", 60);
+}
+
+// The storage map of the sample home, classified as if it were the user's home: its root, a folder
+// whose tiles hold inner tiles, a highlighted category, and a selected tile beside a hovered one.
+TEST(Screenshots, StorageMapInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    testing::MapSurroundings surroundings;
+    const auto home = SampleHome::build(surroundings.fixture(), Date::now());
+    const auto root = home.home().string();
+    const auto engine = classificationEngineForFixture(root);
+    surroundings.restore(*testing::scannedTree(root, engine), root);
+    auto& model = surroundings.model();
+    ExplorerController explorer(engine, std::make_shared<FakeApplicationInventory>());
+    const auto context = surroundings.contextWith(explorer);
+    const auto refresh = [&] {
+        explorer.refresh(model.scan().tree(), model.settings().settings().sizeMode,
+                         model.scan().treeRevision());
+        // The safety pass folds the full verdicts in.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer.snapshot()->effectiveSafety.empty(); }, 10'000));
+    };
+    refresh();
+    StorageMapView map(context, true);
+    map.resize(900, 560);
+    map.show();
+    const auto shoot = [&map](const QString& name) {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+            map.setPalette(desktopPalette(appearance));
+            QCoreApplication::processEvents();
+            const auto image = grab(map, map.size());
+            EXPECT_GT(distinctColours(image), 30u);
+            // Between the edge and the first tiles lies the map's own background.
+            EXPECT_EQ(image.pixelColor(3, image.height() / 2).rgb(),
+                      MapPainter::background().resolved(appearance).rgb());
+            save(image, name + "-" + suffix(appearance));
+        }
+    };
+    shoot("map-root");
+
+    explorer.setFocusID(*model.scan().tree()->nodeIDForPath(root + "/Library"));
+    refresh();
+    ASSERT_GT(map.placedTiles().size(), 3u);
+    shoot("map-folder");
+
+    // The family of the largest tile stands out; the others fade.
+    const auto family = rootCategory(map.placedTiles().front().tile->displayCategory);
+    explorer.setHighlightedFamilies({family});
+    EXPECT_TRUE(map.flags(*map.placedTiles().front().tile).isEmphasised);
+    EXPECT_TRUE(std::ranges::any_of(map.placedTiles(), [&](const PlacedTile& placed) {
+        return !map.flags(*placed.tile).isEmphasised;
+    }));
+    shoot("map-highlight");
+    explorer.setHighlightedFamilies({});
+
+    const auto& placed = map.placedTiles();
+    explorer.setSelectedID(placed[0].tile->identity.node);
+    QTest::mouseMove(&map, placed[1].rect.center().toPoint());
+    ASSERT_TRUE(map.hoverCard().isVisible());
+    shoot("map-selected-hovered");
 }
 
 } // namespace

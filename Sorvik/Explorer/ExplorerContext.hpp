@@ -1,0 +1,40 @@
+// What the explorer's screens work with besides their own controller: the scan on screen, the
+// settings that decide sizes, the cleanup review, the desktop's file manager and the model's
+// cross-controller actions. References only: the application model owns them all for the whole run.
+#pragma once
+
+#include "Sorvik/Cleanup/CleanupController.hpp"
+#include "Sorvik/Explorer/ExplorerController.hpp"
+#include "Sorvik/Scan/ScanController.hpp"
+#include "Sorvik/Services/AppActions.hpp"
+#include "Sorvik/Shell/SettingsStore.hpp"
+#include "Sorvik/Shell/WorkspaceActions.hpp"
+#include "SorvikCore/NodeID.hpp"
+
+namespace sorvik {
+
+struct ExplorerContext {
+    ExplorerController& explorer;
+    ScanController& scan;
+    SettingsStore& settings;
+    CleanupController& cleanup;
+    WorkspaceActions& workspace;
+    AppActions& actions;
+
+    // Focuses the folder the way every screen does, with the current tree, size mode and revision;
+    // anything but a container of the tree is ignored.
+    void focus(NodeID id) const {
+        explorer.focus(id, scan.tree(), settings.settings().sizeMode, scan.treeRevision());
+    }
+    void goUp() const { explorer.goUp(scan.tree(), settings.settings().sizeMode, scan.treeRevision()); }
+    // Whether the node's path is held by the cleanup review; false without a tree or node.
+    bool isInReview(NodeID id) const {
+        const auto& tree = scan.tree();
+        if (!tree)
+            return false;
+        const auto path = tree->path(id);
+        return path && cleanup.containsPath(*path);
+    }
+};
+
+} // namespace sorvik

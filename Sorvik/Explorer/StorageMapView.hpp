@@ -1,0 +1,126 @@
+// The storage map: the focused folder's children as tiles whose areas are their sizes, coloured
+// by category and marked by safety, painted by this one widget from the explorer's snapshot. A
+// click selects, a double click or Return opens, Escape or Alt+Up goes up, the arrow keys move to
+// the nearest tile in their direction, and a secondary click opens the node's context menu. The
+// selection and focus live in the explorer controller; only the hovered tile and the keyboard focus
+// are the map's own. Each tile is an element of its own for assistive technology. Main thread.
+#pragma once
+
+#include "Sorvik/Explorer/ExplorerContext.hpp"
+#include "Sorvik/Explorer/MapHoverCard.hpp"
+#include "Sorvik/Explorer/MapTile.hpp"
+#include "Sorvik/Explorer/NodeContextMenu.hpp"
+#include "Sorvik/Explorer/PlacedTile.hpp"
+#include "Sorvik/Explorer/SymbolPixmapCache.hpp"
+#include "Sorvik/Explorer/TileView.hpp"
+#include "Sorvik/Shell/EmptyStateView.hpp"
+
+#include <QAccessible>
+#include <QPixmap>
+#include <QVariantAnimation>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace sorvik {
+
+class StorageMapView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The change of folder: the new tiles grow from this scale about the centre as they fade in.
+    static constexpr double transitionScale = 0.985;
+    static constexpr int transitionMilliseconds = 250;
+
+    // `reduceMotion` replaces the tiles of a new folder at once and keeps spinners still.
+    StorageMapView(const ExplorerContext& context, bool reduceMotion, QWidget* parent = nullptr);
+    ~StorageMapView() override;
+
+    const ExplorerContext& context() const { return context_; }
+    // The snapshot's tiles as last drawn, and where they are placed in the map's current size.
+    const std::vector<MapTile>& tiles() const { return tiles_; }
+    const std::vector<PlacedTile>& placedTiles() const { return placed_; }
+    const std::optional<MapTile::Identity>& hovered() const { return hovered_; }
+
+    // The placed tile whose rounded shape holds the point; none over a gap or the background.
+    const PlacedTile* tileAt(QPointF point) const;
+    TileView::Flags flags(const MapTile& tile) const;
+    // A node tile of a folder or package that is not removed and holds something.
+    static bool isOpenable(const MapTile& tile);
+
+    // Gives the map keyboard focus and selects a node tile.
+    void selectTile(const MapTile& tile);
+    // Enters an openable folder; any other node tile is selected and shown in the inspector.
+    void openTile(const MapTile& tile);
+    // Moves the selection to the nearest tile in the arrow's direction, judged in a fixed layout.
+    void moveSelection(Qt::Key key);
+    // How far a tile centred at `to` lies from one centred at `from` for the arrow, moving across
+    // it costing twice as much as along it; none unless it lies more than a point that way.
+    static std::optional<double> navigationScore(Qt::Key key, QPointF from, QPointF to);
+
+    // "Storage map of <folder>".
+    QString accessibleMapName() const;
+    // Name, size, category, safety and, unless complete, scan state, joined by ", ".
+    static QString accessibilityLabel(const MapTile& tile);
+    static QString accessibilityIdentifier(const MapTile& tile);
+    // The element of a placed tile, made on first request and kept while the tile is on the map.
+    QAccessibleInterface* accessibleTile(const MapTile::Identity& identity);
+
+    // The notice shown instead of tiles when none is placed; none otherwise.
+    EmptyStateView* emptyNotice() { return emptyNotice_.get(); }
+    MapHoverCard& hoverCard() { return hoverCard_; }
+    // The last context menu opened, while it exists.
+    NodeContextMenu* contextMenu() { return menu_.get(); }
+    // The old folder's tiles are still fading out.
+    bool isTransitioning() const { return transition_.state() == QAbstractAnimation::Running; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void takeSnapshot();
+    void relayout();
+    void setHovered(std::optional<MapTile::Identity> identity);
+    void showHoverCard();
+    void showEmptyNotice();
+    void updateSpinner();
+    void announceSelection();
+    // Retires the elements of tiles no longer placed, or all of them.
+    void forgetAccessibleTiles(bool all);
+    void deleteRetiredTiles();
+    // Return: opens the selected tile; false when nothing is selected on the map.
+    bool openSelection();
+    const MapTile* selectedTile() const;
+    TileView::Context paintContext() const;
+    QPixmap renderLayer() const;
+
+    ExplorerContext context_;
+    const bool reduceMotion_;
+    std::vector<MapTile> tiles_;
+    std::optional<FileNode> focus_;
+    std::vector<PlacedTile> placed_;
+    std::optional<MapTile::Identity> hovered_;
+    std::unique_ptr<EmptyStateView> emptyNotice_;
+    MapHoverCard hoverCard_;
+    std::unique_ptr<NodeContextMenu> menu_;
+    QVariantAnimation transition_;
+    QPixmap outgoing_;
+    QVariantAnimation spinner_;
+    mutable SymbolPixmapCache symbols_;
+    std::unordered_map<MapTile::Identity, QAccessible::Id> accessibleTiles_;
+    std::vector<QAccessible::Id> retiredTiles_;
+};
+
+} // namespace sorvik

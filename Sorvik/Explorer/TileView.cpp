@@ -1,0 +1,271 @@
+#include "Sorvik/Explorer/TileView.hpp"
+
+#include "Sorvik/Explorer/HatchPattern.hpp"
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Shell/Theme.hpp"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <algorithm>
+#include <map>
+
+namespace sorvik {
+
+namespace {
+
+constexpr double labelMinimumWidth = 64;
+constexpr double labelMinimumHeight = 30;
+constexpr double largeLabelWidth = 160;
+constexpr double badgeMinimumSide = 30;
+constexpr double spinnerMinimumSide = 40;
+constexpr double labelLeading = 8;
+constexpr double labelTop = 6;
+// Beyond the leading padding, so the label stays clear of the safety badge.
+constexpr double labelTrailing = 8 + 22;
+constexpr double innerCornerLimit = 5;
+constexpr double tileCornerLimit = 10;
+constexpr double smallItemsOpacity = 0.35;
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(static_cast<float>(alpha * color.alphaF()));
+    return color;
+}
+
+QColor white(double alpha) {
+    return withAlpha(Qt::white, alpha);
+}
+
+QPainterPath roundedShape(const QRectF& rect, double limit) {
+    const double radius = std::min(0.25 * std::min(rect.width(), rect.height()), limit);
+    QPainterPath shape;
+    shape.addRoundedRect(rect, radius, radius);
+    return shape;
+}
+
+QFont labelFont(int pixelSize, QFont::Weight weight) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+// What a fill of `color` at `alpha`, then white at `glaze`, leave together: one fill instead of two
+// for each of the many inner tiles.
+QColor glazed(const QColor& color, double alpha, double glaze) {
+    const double total = 1 - (1 - alpha) * (1 - glaze);
+    const auto channel = [&](double value) { return (value * alpha * (1 - glaze) + glaze) / total; };
+    return QColor::fromRgbF(static_cast<float>(channel(color.redF())),
+                            static_cast<float>(channel(color.greenF())),
+                            static_cast<float>(channel(color.blueF())), static_cast<float>(total));
+}
+
+bool isRisky(SafetyLevel level) {
+    return level == SafetyLevel::highRisk || level == SafetyLevel::protected_;
+}
+
+} // namespace
+
+TileView::TileView(const MapTile& tile, std::span<const PlacedTile::Inner> inner, QSizeF size, Flags flags)
+    : tile_(tile), inner_(inner), size_(size), flags_(flags) {}
+
+bool TileView::showsLabel() const {
+    return size_.width() > labelMinimumWidth && size_.height() > labelMinimumHeight;
+}
+
+int TileView::nameFontSize() const {
+    return size_.width() > largeLabelWidth ? 13 : 11;
+}
+
+int TileView::sizeFontSize() const {
+    return size_.width() > largeLabelWidth ? 11 : 10;
+}
+
+bool TileView::showsBadge() const {
+    return size_.height() > badgeMinimumSide && size_.width() > badgeMinimumSide &&
+           tile_.kind != NodeKind::smallItems;
+}
+
+bool TileView::showsSpinner() const {
+    return (tile_.state == ScanState::pending || tile_.state == ScanState::scanning) &&
+           size_.width() > spinnerMinimumSide && size_.height() > spinnerMinimumSide;
+}
+
+bool TileView::isHatched() const {
+    return tile_.displayCategory == FileCategory::unknown || tile_.kind == NodeKind::smallItems;
+}
+
+double TileView::cornerRadius() const {
+    return std::min(0.25 * std::min(size_.width(), size_.height()), tileCornerLimit);
+}
+
+std::pair<double, double> TileView::fillOpacities() const {
+    return flags_.isHovered ? std::pair{1.0, 0.82} : std::pair{0.92, 0.72};
+}
+
+ThemeColor TileView::baseColor() const {
+    if (tile_.kind != NodeKind::smallItems)
+        return Theme::categoryColor(tile_.displayCategory);
+    const auto& grey = Theme::secondaryLabel();
+    return {withAlpha(grey.light, smallItemsOpacity), withAlpha(grey.dark, smallItemsOpacity)};
+}
+
+TileView::BorderStyle TileView::borderStyle() const {
+    if (flags_.isSelected)
+        return BorderStyle::selected;
+    if (tile_.safety == SafetyLevel::highRisk)
+        return BorderStyle::highRisk;
+    if (tile_.safety == SafetyLevel::protected_)
+        return BorderStyle::protectedLevel;
+    return flags_.isHovered ? BorderStyle::hovered : BorderStyle::none;
+}
+
+std::vector<TileView::Stroke> TileView::border(const QColor& accent) const {
+    switch (borderStyle()) {
+    case BorderStyle::selected:
+        return {{accent, 3}};
+    case BorderStyle::highRisk:
+        return {{white(0.6), 1.5, {4, 3}}};
+    case BorderStyle::protectedLevel:
+        return {{white(0.75), 1.5}, {white(0.45), 1, {}, 3}};
+    case BorderStyle::hovered:
+        return {{white(0.8), 1.5}};
+    case BorderStyle::none:
+        break;
+    }
+    return {};
+}
+
+void TileView::paint(QPainter& painter, const Context& context) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * opacity());
+    const auto shape = roundedShape(QRectF(QPointF(0, 0), size_), tileCornerLimit);
+    paintFill(painter, shape, context);
+    if (isHatched()) {
+        painter.save();
+        painter.setClipPath(shape, Qt::IntersectClip);
+        painter.setOpacity(painter.opacity() * hatchOpacity);
+        HatchPattern::draw(painter, QRectF(QPointF(0, 0), size_));
+        painter.restore();
+    }
+    paintInner(painter, context);
+    if (showsLabel())
+        paintLabel(painter);
+    if (showsBadge())
+        paintMark(painter, context, symbolName(tile_.safety),
+                  withAlpha(Theme::safetyColor(tile_.safety).resolved(context.appearance), 0.9), true);
+    if (showsReviewMark())
+        paintMark(painter, context, "checklist", context.accent, false);
+    if (showsSpinner())
+        paintSpinner(painter, context);
+    paintBorder(painter, context);
+    painter.restore();
+}
+
+void TileView::paintFill(QPainter& painter, const QPainterPath& shape, const Context& context) const {
+    const auto color = baseColor().resolved(context.appearance);
+    const auto [from, to] = fillOpacities();
+    QLinearGradient gradient(QPointF(0, 0), QPointF(size_.width(), size_.height()));
+    gradient.setColorAt(0, withAlpha(color, from));
+    gradient.setColorAt(1, withAlpha(color, to));
+    painter.fillPath(shape, gradient);
+}
+
+void TileView::paintInner(QPainter& painter, const Context& context) const {
+    if (inner_.empty())
+        return;
+    std::map<FileCategory, QColor> fills;
+    for (const auto& placed : inner_)
+        fills.try_emplace(
+            placed.inner.category,
+            glazed(Theme::categoryColor(placed.inner.category).resolved(context.appearance), 0.9, 0.12));
+    const QPen outline(white(0.35), 0.75);
+    QPen risky(white(0.55), 1);
+    risky.setDashPattern({2, 2});
+    for (const auto& placed : inner_) {
+        const auto shape = roundedShape(placed.rect, innerCornerLimit);
+        painter.fillPath(shape, fills.at(placed.inner.category));
+        painter.strokePath(shape, outline);
+        if (isRisky(placed.inner.safety))
+            painter.strokePath(shape, risky);
+    }
+}
+
+void TileView::paintLabel(QPainter& painter) const {
+    const double width = size_.width() - labelLeading - labelTrailing;
+    if (width <= 0)
+        return;
+    // Bytes that are not UTF-8 become replacement characters.
+    const auto name = QString::fromUtf8(tile_.name.data(), static_cast<qsizetype>(tile_.name.size()));
+    const auto nameFont = labelFont(nameFontSize(), QFont::DemiBold);
+    const auto sizeFont = labelFont(sizeFontSize(), QFont::Normal);
+    const QFontMetricsF nameMetrics(nameFont);
+    const QFontMetricsF sizeMetrics(sizeFont);
+    const QRectF nameRect(labelLeading, labelTop, width, nameMetrics.height());
+    const QRectF sizeRect(labelLeading, nameRect.bottom(), width, sizeMetrics.height());
+    const auto shownName = nameMetrics.elidedText(name, Qt::ElideRight, width);
+    const auto shownSize = sizeMetrics.elidedText(DisplayFormat::bytes(tile_.size), Qt::ElideRight, width);
+    const auto draw = [&](QPointF shift, const QColor& color, double sizeOpacity) {
+        painter.setPen(color);
+        painter.setFont(nameFont);
+        painter.drawText(nameRect.translated(shift), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         shownName);
+        painter.setFont(sizeFont);
+        painter.setPen(withAlpha(color, sizeOpacity));
+        painter.drawText(sizeRect.translated(shift), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         shownSize);
+    };
+    // A low tile cuts its size line off rather than let it spill into the gap below.
+    painter.save();
+    painter.setClipRect(QRectF(QPointF(0, 0), size_), Qt::IntersectClip);
+    draw({0, 0.5}, withAlpha(Qt::black, 0.25), 0.85);
+    draw({0, 0}, Qt::white, 0.85);
+    painter.restore();
+}
+
+void TileView::paintMark(QPainter& painter, const Context& context, std::string_view symbol,
+                         const QColor& fill, bool top) const {
+    const double diameter = badgeSymbolSize + 2 * badgePadding;
+    const double x = size_.width() - badgeMargin - diameter;
+    const double y = top ? badgeMargin : size_.height() - badgeMargin - diameter;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(QRectF(x, y, diameter, diameter));
+    if (context.symbols)
+        painter.drawPixmap(
+            QPointF(x + badgePadding, y + badgePadding),
+            context.symbols->pixmap(symbol, badgeSymbolSize, Qt::white, context.devicePixelRatio));
+}
+
+void TileView::paintSpinner(QPainter& painter, const Context& context) const {
+    const QRectF circle(size_.width() / 2 - spinnerDiameter / 2.0, size_.height() / 2 - spinnerDiameter / 2.0,
+                        spinnerDiameter, spinnerDiameter);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(white(0.3), 2));
+    painter.drawEllipse(circle);
+    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+    // Angles in sixteenths of a degree, counter-clockwise: the arc turns clockwise as the angle grows.
+    painter.drawArc(circle, static_cast<int>(-context.spinnerAngle * 16), 100 * 16);
+}
+
+void TileView::paintBorder(QPainter& painter, const Context& context) const {
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& stroke : border(context.accent)) {
+        // Inside the edge: the line's outer side lies on the shape.
+        const double by = stroke.inset + stroke.width / 2;
+        const auto shape = roundedShape(QRectF(QPointF(0, 0), size_).adjusted(by, by, -by, -by),
+                                        std::max(0.0, cornerRadius() - by));
+        QPen pen(stroke.color, stroke.width);
+        // Qt measures dashes in line widths.
+        QList<qreal> dashes;
+        for (const auto dash : stroke.dashes)
+            dashes.push_back(dash / stroke.width);
+        if (!dashes.empty())
+            pen.setDashPattern(dashes);
+        painter.strokePath(shape, pen);
+    }
+}
+
+} // namespace sorvik

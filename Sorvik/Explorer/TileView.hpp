@@ -1,0 +1,98 @@
+// Draws one tile of the storage map: a rounded rectangle in the colour of its category with its
+// name and size, a safety badge, marks for the cleanup review and for scanning, its own largest
+// children as small inner tiles, and a border for selection, risk and hover. The map places the
+// tile and decides its flags; this only draws, with a painter the map's widget hands it.
+#pragma once
+
+#include "Sorvik/Explorer/MapTile.hpp"
+#include "Sorvik/Explorer/PlacedTile.hpp"
+#include "Sorvik/Explorer/SymbolPixmapCache.hpp"
+#include "Sorvik/Shell/ThemeColor.hpp"
+
+#include <QColor>
+#include <QPainter>
+#include <QSizeF>
+#include <span>
+#include <vector>
+
+namespace sorvik {
+
+class TileView {
+public:
+    struct Flags {
+        bool isSelected = false;
+        bool isHovered = false;
+        // In a highlighted family, or nothing is highlighted.
+        bool isEmphasised = true;
+        bool isInReview = false;
+
+        friend bool operator==(const Flags&, const Flags&) = default;
+    };
+
+    // What the whole map shares while it paints.
+    struct Context {
+        Appearance appearance = Appearance::light;
+        QColor accent;
+        qreal devicePixelRatio = 1;
+        // The turn of the scanning spinners, in degrees.
+        double spinnerAngle = 0;
+        SymbolPixmapCache* symbols = nullptr;
+    };
+
+    enum class BorderStyle { none, selected, highRisk, protectedLevel, hovered };
+
+    struct Stroke {
+        QColor color;
+        double width = 0;
+        std::vector<qreal> dashes{}; // empty for a solid line
+        double inset = 0;            // from the tile's edge to the shape it follows
+
+        friend bool operator==(const Stroke&, const Stroke&) = default;
+    };
+
+    static constexpr double emphasisedOpacity = 1;
+    static constexpr double subduedOpacity = 0.28;
+    static constexpr double hatchOpacity = 0.22;
+    static constexpr int badgeSymbolSize = 11;
+    static constexpr int badgePadding = 4;
+    static constexpr int badgeMargin = 5;
+    static constexpr int spinnerDiameter = 16;
+
+    TileView(const MapTile& tile, std::span<const PlacedTile::Inner> inner, QSizeF size, Flags flags);
+
+    bool showsLabel() const;
+    // Pixel sizes of the label's two lines.
+    int nameFontSize() const;
+    int sizeFontSize() const;
+    bool showsBadge() const;
+    bool showsReviewMark() const { return flags_.isInReview; }
+    bool showsSpinner() const;
+    bool isHatched() const;
+    double opacity() const { return flags_.isEmphasised ? emphasisedOpacity : subduedOpacity; }
+    double cornerRadius() const;
+    // The fill's gradient runs between these opacities of the base colour.
+    std::pair<double, double> fillOpacities() const;
+    ThemeColor baseColor() const;
+    BorderStyle borderStyle() const;
+    // The strokes of the border, outermost first; the selection takes the accent colour.
+    std::vector<Stroke> border(const QColor& accent) const;
+
+    // Draws the tile with its top-left corner at the painter's origin.
+    void paint(QPainter& painter, const Context& context) const;
+
+private:
+    void paintFill(QPainter& painter, const QPainterPath& shape, const Context& context) const;
+    void paintInner(QPainter& painter, const Context& context) const;
+    void paintLabel(QPainter& painter) const;
+    void paintMark(QPainter& painter, const Context& context, std::string_view symbol, const QColor& fill,
+                   bool top) const;
+    void paintSpinner(QPainter& painter, const Context& context) const;
+    void paintBorder(QPainter& painter, const Context& context) const;
+
+    const MapTile& tile_;
+    std::span<const PlacedTile::Inner> inner_;
+    QSizeF size_;
+    Flags flags_;
+};
+
+} // namespace sorvik

@@ -1,0 +1,397 @@
+#include "MapSurroundings.hpp"
+#include "Sorvik/Explorer/MapHoverCard.hpp"
+#include "Sorvik/Explorer/MapLayout.hpp"
+#include "Sorvik/Explorer/MapTileAccessible.hpp"
+#include "Sorvik/Explorer/StorageMapView.hpp"
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "SorvikCleanup/tests/CleanupTestSupport.hpp"
+#include "SorvikTestSupport/IcuDefaults.hpp"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+using namespace testing;
+
+const auto cache = ruled(2, FileCategory::caches, SafetyLevel::safe);
+const auto document = ruled(7, FileCategory::documents, SafetyLevel::reviewRequired);
+
+// Docs takes the left half of the map, b.bin and c.bin share the right half, one above the other.
+std::shared_ptr<ScanTree> threeTiles() {
+    auto tree = listedTree({
+        {"Docs/one.txt", 40'000, document},
+        {"Docs/two.txt", 40'000, document},
+        {"b.bin", 40'000, cache},
+        {"c.bin", 40'000, document},
+        {"Empty/"},
+        {.path = "Locked/", .listed = false},
+    });
+    tree->finishDirectory(nodeAt(*tree, "Locked"), ScanState::inaccessible);
+    return tree;
+}
+
+// 125 files of one size: the five without a tile of their own make the largest tile.
+std::shared_ptr<ScanTree> crowded() {
+    std::vector<ListedItem> items;
+    for (int i = 0; i < 125; ++i)
+        items.push_back({"f" + std::to_string(1000 + i) + ".bin", 1000});
+    return listedTree(std::move(items));
+}
+
+struct StorageMapTest : ::testing::Test {
+    IcuDefaults icu{"en_US", "UTC"};
+    MapSurroundings map;
+    StorageMapView view;
+
+    explicit StorageMapTest(std::shared_ptr<ScanTree> tree = threeTiles(), bool reduceMotion = true)
+        : map(std::move(tree)), view(map.context(), reduceMotion) {
+        view.resize(800, 500);
+        view.show();
+        view.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&view));
+        map.calls().clear();
+    }
+
+    const PlacedTile& placed(std::string_view name) {
+        for (const auto& tile : view.placedTiles())
+            if (tile.tile->name == name)
+                return tile;
+        throw std::invalid_argument("no tile " + std::string(name));
+    }
+    QPoint centre(std::string_view name) { return placed(name).rect.center().toPoint(); }
+    std::string selected(NodeID id) { return "selectNode(" + RecordingAppActions::text(id) + ")"; }
+
+    // Whether the map took the key.
+    bool press(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&view, &event);
+        return event.isAccepted();
+    }
+};
+
+struct CrowdedMapTest : StorageMapTest {
+    CrowdedMapTest() : StorageMapTest(crowded()) {}
+};
+
+struct AnimatedMapTest : StorageMapTest {
+    AnimatedMapTest() : StorageMapTest(threeTiles(), false) {}
+};
+
+TEST_F(StorageMapTest, AClickSelectsAndADoubleClickEntersAFolder) {
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre("Docs"));
+    EXPECT_EQ(map.calls(), std::vector{selected(map.node("Docs"))});
+    EXPECT_TRUE(view.hasFocus());
+    EXPECT_TRUE(view.flags(*placed("Docs").tile).isSelected);
+
+    map.calls().clear();
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, centre("Docs"));
+    EXPECT_EQ(map.explorer().focusID(), map.node("Docs"));
+    EXPECT_EQ(map.calls().back(), "selectNode()");
+    EXPECT_FALSE(map.explorer().selectedID());
+    std::vector<std::string> names;
+    for (const auto& tile : view.placedTiles())
+        names.push_back(tile.tile->name);
+    std::ranges::sort(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"one.txt", "two.txt"}));
+}
+
+TEST_F(StorageMapTest, OpeningAFileSelectsItAndShowsTheInspector) {
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, centre("b.bin"));
+    const auto id = map.node("b.bin");
+    EXPECT_EQ(map.calls().back(), "setShowInspector(true)");
+    EXPECT_EQ(map.explorer().selectedID(), id);
+    EXPECT_EQ(map.explorer().focusID(), NodeID::root);
+}
+
+TEST(StorageMapOpenable, OnlyFoldersAndPackagesThatHoldSomethingOpen) {
+    struct Case {
+        const char* name;
+        MapTile tile;
+        bool openable;
+    };
+    const auto node = MapTile::Identity::of(NodeID(3));
+    const Case cases[] = {
+        {"folder", {.identity = node, .kind = NodeKind::directory, .itemCount = 2}, true},
+        {"package", {.identity = node, .kind = NodeKind::package, .itemCount = 1}, true},
+        {"empty folder", {.identity = node, .kind = NodeKind::directory, .itemCount = 0}, false},
+        {"removed folder",
+         {.identity = node, .kind = NodeKind::directory, .flags = NodeFlags::removed, .itemCount = 2},
+         false},
+        {"file", {.identity = node, .kind = NodeKind::file, .itemCount = 1}, false},
+        {"small items", {.identity = node, .kind = NodeKind::smallItems, .itemCount = 4}, false},
+        {"aggregate",
+         {.identity = MapTile::Identity::others(), .kind = NodeKind::smallItems, .itemCount = 9},
+         false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StorageMapView::isOpenable(c.tile), c.openable) << c.name;
+}
+
+TEST_F(StorageMapTest, AFolderWithoutTilesShowsWhyItIsEmpty) {
+    EXPECT_EQ(view.emptyNotice(), nullptr);
+    struct Case {
+        const char* folder;
+        QString message;
+    };
+    const Case cases[] = {
+        {"Empty", "This folder contains no measurable items."},
+        {"Locked", "Sorvik could not read this folder. See Diagnostics for details."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        map.context().focus(map.node(c.folder));
+        ASSERT_NE(view.emptyNotice(), nullptr);
+        std::vector<QString> texts;
+        for (const auto* label : view.emptyNotice()->findChildren<QLabel*>())
+            texts.push_back(label->text());
+        EXPECT_NE(std::ranges::find(texts, "Empty Folder"), texts.end());
+        EXPECT_NE(std::ranges::find(texts, c.message), texts.end());
+        map.context().goUp();
+        EXPECT_EQ(view.emptyNotice(), nullptr);
+    }
+}
+
+TEST(StorageMapNavigation, ScoresNeighboursAlongTheArrowAtHalfTheCostOfAcross) {
+    struct Case {
+        Qt::Key key;
+        QPointF to;
+        std::optional<double> score;
+    };
+    const QPointF from(100, 100);
+    const Case cases[] = {
+        {Qt::Key_Left, {90, 100}, 10},
+        {Qt::Key_Left, {90, 105}, 20},
+        {Qt::Key_Left, {99, 100}, std::nullopt},
+        {Qt::Key_Left, {98.9, 140}, 81.1},
+        {Qt::Key_Right, {110, 97}, 16},
+        {Qt::Key_Right, {101, 90}, std::nullopt},
+        {Qt::Key_Up, {103, 90}, 16},
+        {Qt::Key_Up, {100, 99.5}, std::nullopt},
+        {Qt::Key_Down, {95, 130}, 40},
+        {Qt::Key_Down, {100, 70}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to.x() * 1000 + c.to.y());
+        const auto score = StorageMapView::navigationScore(c.key, from, c.to);
+        ASSERT_EQ(score.has_value(), c.score.has_value());
+        if (score) {
+            EXPECT_NEAR(*score, *c.score, 1e-9);
+        }
+    }
+}
+
+TEST_F(StorageMapTest, ArrowKeysMoveToTheNearestTileInTheirDirection) {
+    // The navigation layout decides which of the two equal files comes first.
+    const auto layout = MapLayout::place(view.tiles(), MapLayout::navigationBounds);
+    ASSERT_EQ(layout.size(), 3u);
+    const auto upper = *layout[1].tile->identity.node;
+    const auto lower = *layout[2].tile->identity.node;
+    ASSERT_LT(layout[1].rect.center().y(), layout[2].rect.center().y());
+
+    // Nothing selected: the first arrow selects the largest tile, whatever its direction.
+    EXPECT_TRUE(press(Qt::Key_Up));
+    EXPECT_EQ(map.explorer().selectedID(), map.node("Docs"));
+    // Both files lie as far to the right: the one placed first wins.
+    EXPECT_TRUE(press(Qt::Key_Right));
+    EXPECT_EQ(map.explorer().selectedID(), upper);
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_EQ(map.explorer().selectedID(), lower);
+    // At the right edge the key is taken and nothing changes.
+    map.calls().clear();
+    EXPECT_TRUE(press(Qt::Key_Right));
+    EXPECT_EQ(map.explorer().selectedID(), lower);
+    EXPECT_TRUE(map.calls().empty());
+    EXPECT_TRUE(press(Qt::Key_Left));
+    EXPECT_EQ(map.explorer().selectedID(), map.node("Docs"));
+}
+
+TEST_F(StorageMapTest, ReturnOpensTheSelectionAndEscapeGoesBack) {
+    // Nothing selected: Return passes on.
+    EXPECT_FALSE(press(Qt::Key_Return));
+    // Escape at the scan root changes nothing, and is still taken.
+    EXPECT_TRUE(press(Qt::Key_Escape));
+    EXPECT_EQ(map.explorer().focusID(), NodeID::root);
+
+    map.context().actions.selectNode(map.node("Docs"));
+    EXPECT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(map.explorer().focusID(), map.node("Docs"));
+    EXPECT_TRUE(press(Qt::Key_Escape));
+    EXPECT_EQ(map.explorer().focusID(), NodeID::root);
+    EXPECT_EQ(map.explorer().selectedID(), map.node("Docs"));
+
+    EXPECT_TRUE(press(Qt::Key_Enter));
+    EXPECT_EQ(map.explorer().focusID(), map.node("Docs"));
+    EXPECT_TRUE(press(Qt::Key_Up, Qt::AltModifier));
+    EXPECT_EQ(map.explorer().focusID(), NodeID::root);
+
+    // A selection that has no tile, as after a search, passes Return on.
+    map.context().actions.selectNode(map.node("Docs/one.txt"));
+    EXPECT_FALSE(press(Qt::Key_Return));
+}
+
+TEST_F(CrowdedMapTest, TheAggregateTileTakesFocusButNoSelection) {
+    ASSERT_EQ(view.tiles().size(), 121u);
+    const auto& others = view.placedTiles().front();
+    ASSERT_TRUE(others.tile->isAggregate());
+    const auto at = others.rect.center().toPoint();
+    view.clearFocus();
+
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(view.hasFocus());
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, at);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
+    QCoreApplication::sendEvent(&view, &menu);
+    EXPECT_EQ(view.contextMenu(), nullptr);
+    // The first arrow lands on the aggregate: nothing is selected.
+    EXPECT_TRUE(press(Qt::Key_Down));
+    EXPECT_TRUE(map.calls().empty());
+    EXPECT_FALSE(map.explorer().selectedID());
+    EXPECT_FALSE(view.flags(*others.tile).isSelected);
+}
+
+TEST_F(StorageMapTest, ASecondaryClickOpensTheNodesMenu) {
+    const auto at = centre("b.bin");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.mapToGlobal(at));
+    QCoreApplication::sendEvent(&view, &event);
+    ASSERT_NE(view.contextMenu(), nullptr);
+    EXPECT_EQ(view.contextMenu()->nodeID(), map.node("b.bin"));
+    EXPECT_TRUE(map.calls().empty());
+    view.contextMenu()->close();
+}
+
+TEST_F(StorageMapTest, HoveringShowsTheCardOfTheTileUnderThePointer) {
+    EXPECT_FALSE(view.hoverCard().isVisible());
+    QTest::mouseMove(&view, centre("Docs"));
+    ASSERT_TRUE(view.hovered());
+    EXPECT_EQ(view.hovered()->node, map.node("Docs"));
+    EXPECT_TRUE(view.hoverCard().isVisible());
+    EXPECT_EQ(view.hoverCard().name().text(), "Docs");
+    EXPECT_TRUE(view.flags(*placed("Docs").tile).isHovered);
+    // Over the bottom edge, clear of the map's sides.
+    EXPECT_EQ(view.hoverCard().geometry().bottom(), view.height() - MapHoverCard::margin - 1);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(view.hovered());
+    EXPECT_FALSE(view.hoverCard().isVisible());
+}
+
+TEST(MapHoverCard, TheCaptionSaysWhatTheTileMostlyHolds) {
+    struct Case {
+        FileCategory category;
+        FileCategory display;
+        std::int64_t count;
+        QString caption;
+    };
+    const Case cases[] = {
+        {FileCategory::documents, FileCategory::documents, 1, "Documents \u00B7 1 item"},
+        {FileCategory::unknown, FileCategory::caches, 2'500, "Mostly Caches \u00B7 2,500 items"},
+    };
+    const IcuDefaults icu("en_US", "UTC");
+    for (const auto& c : cases) {
+        const MapTile tile{.category = c.category, .displayCategory = c.display, .itemCount = c.count};
+        EXPECT_EQ(MapHoverCard::caption(tile), c.caption);
+    }
+}
+
+TEST_F(StorageMapTest, HighlightsAndTheReviewMarkFollowTheirControllers) {
+    const auto& b = *placed("b.bin").tile;
+    const auto& c = *placed("c.bin").tile;
+    EXPECT_TRUE(view.flags(c).isEmphasised);
+    map.explorer().setHighlightedFamilies({FileCategory::caches});
+    EXPECT_TRUE(view.flags(b).isEmphasised);
+    EXPECT_FALSE(view.flags(c).isEmphasised);
+
+    EXPECT_FALSE(view.flags(c).isInReview);
+    map.model().cleanup().addCandidate(testing::candidate(std::string(listedRoot) + "/c.bin"), &map.tree(),
+                                       std::string(listedRoot));
+    EXPECT_TRUE(view.flags(c).isInReview);
+    EXPECT_FALSE(view.flags(b).isInReview);
+}
+
+TEST(StorageMapAccessibility, ATileIsLabelledByNameSizeCategorySafetyAndUnfinishedState) {
+    const IcuDefaults icu("en_US", "UTC");
+    struct Case {
+        MapTile tile;
+        QString label;
+    };
+    const Case cases[] = {
+        {{.name = "Thesis.docx",
+          .size = 2'000'000,
+          .category = FileCategory::documents,
+          .safety = SafetyLevel::safe},
+         "Thesis.docx, 2 MB, Documents, Safe to remove"},
+        {{.name = "Cache",
+          .size = 0,
+          .category = FileCategory::caches,
+          .safety = SafetyLevel::highRisk,
+          .state = ScanState::scanning},
+         "Cache, Zero KB, Caches, High risk, Scanning"},
+        {{.name = std::string("caf\xe9"),
+          .size = 1000,
+          .category = FileCategory::documents,
+          .safety = SafetyLevel::safe},
+         "caf\uFFFD, 1 KB, Documents, Safe to remove"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StorageMapView::accessibilityLabel(c.tile).toStdString(), c.label.toStdString());
+    EXPECT_EQ(StorageMapView::accessibilityIdentifier(cases[0].tile), "mapTile.Thesis.docx");
+}
+
+TEST_F(StorageMapTest, EachTileIsAnElementThatSelectsAndOpens) {
+    auto* mapElement = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(mapElement, nullptr);
+    EXPECT_EQ(mapElement->text(QAccessible::Name), "Storage map of ann");
+    EXPECT_EQ(view.objectName(), "storageMap");
+    ASSERT_EQ(mapElement->childCount(), 3);
+
+    std::map<QString, QAccessibleInterface*> tiles;
+    for (int i = 0; i < mapElement->childCount(); ++i) {
+        auto* tile = mapElement->child(i);
+        EXPECT_EQ(tile->role(), QAccessible::Button);
+        EXPECT_EQ(tile->parent(), mapElement);
+        EXPECT_EQ(mapElement->indexOfChild(tile), i);
+        tiles[static_cast<MapTileAccessible*>(tile)->identifier()] = tile;
+    }
+    auto* docs = tiles.at("mapTile.Docs");
+    auto* file = tiles.at("mapTile.b.bin");
+    EXPECT_EQ(docs->text(QAccessible::Name), StorageMapView::accessibilityLabel(*placed("Docs").tile));
+    EXPECT_EQ(docs->text(QAccessible::Description), "Double-click or press Return to open");
+    EXPECT_EQ(file->text(QAccessible::Description), "");
+    EXPECT_FALSE(file->state().selected);
+
+    auto* actions = file->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(), "Open"}));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(file->state().selected);
+    EXPECT_EQ(mapElement->focusChild(), file);
+
+    docs->actionInterface()->doAction("Open");
+    EXPECT_EQ(map.explorer().focusID(), map.node("Docs"));
+    EXPECT_EQ(mapElement->text(QAccessible::Name), "Storage map of Docs");
+    // The elements of the folder left behind are gone with its tiles.
+    EXPECT_EQ(mapElement->childCount(), 2);
+}
+
+TEST_F(AnimatedMapTest, EnteringAFolderFadesTheOldTilesOut) {
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, centre("Docs"));
+    EXPECT_TRUE(view.isTransitioning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.isTransitioning(); }, 5000));
+}
+
+TEST_F(StorageMapTest, WithReducedMotionANewFolderReplacesTheTilesAtOnce) {
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, centre("Docs"));
+    EXPECT_EQ(map.explorer().focusID(), map.node("Docs"));
+    EXPECT_FALSE(view.isTransitioning());
+}
+
+} // namespace
+} // namespace sorvik
