@@ -19,12 +19,18 @@ std::optional<ExplorerSnapshot> ExplorerSnapshotBuilder::build(NodeID focus, std
         if (auto node = reader_.node(id))
             snapshot.breadcrumbs.push_back(std::move(*node));
 
+    // Ordered by size before the records are made: sorting a folder of many children moves small
+    // pairs instead of whole records.
+    std::vector<Sized> order;
     for (const auto child : reader_.children(focus))
         if (!reader_.isRemoved(child))
-            if (auto node = reader_.node(child))
-                snapshot.rows.push_back(std::move(*node));
-    std::stable_sort(snapshot.rows.begin(), snapshot.rows.end(),
-                     [&](const FileNode& a, const FileNode& b) { return a.size(mode_) > b.size(mode_); });
+            order.push_back({child, reader_.size(child, mode_)});
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Sized& a, const Sized& b) { return a.size > b.size; });
+    snapshot.rows.reserve(order.size());
+    for (const auto& child : order)
+        if (auto node = reader_.node(child.id))
+            snapshot.rows.push_back(std::move(*node));
 
     std::int64_t othersCount = 0;
     std::int64_t othersSize = 0;
