@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <fcntl.h>
@@ -48,11 +47,6 @@ private:
     std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> context_;
 };
 
-double storedModification(const struct stat& info) {
-    return Date::fromUnixSeconds(static_cast<double>(info.st_mtim.tv_sec) + info.st_mtim.tv_nsec / 1e9)
-        .secondsSinceReference;
-}
-
 // The file was read once; keeping its pages would push out what the user is working with.
 void dropCachedPages(int fd) {
     (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
@@ -93,9 +87,9 @@ DuplicateDetector::openForHashing(const DuplicateCandidateFile& candidate) {
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return HashError::unreadable;
-    const bool sameModification =
-        candidate.modified == 0 || std::abs(storedModification(info) - candidate.modified) < 0.001;
-    if (info.st_ino != candidate.fileIdentifier || info.st_size != candidate.logicalSize || !sameModification)
+    // The inode and the size say it is the file scanned; the content hash decides the rest, so a copy
+    // whose time alone changed keeps its place in its group.
+    if (info.st_ino != candidate.fileIdentifier || info.st_size != candidate.logicalSize)
         return HashError::changed;
     return fd;
 }

@@ -204,11 +204,6 @@ TEST(DuplicateDetector, AFileThatIsNoLongerTheOneScannedDropsOut) {
              std::filesystem::rename(fixture.path(name + ".new"), fixture.path(name));
          },
          DuplicateDetector::HashError::changed},
-        {"touched",
-         [&](const std::string& name) {
-             fixture.setModificationDate(Date::fromUnixSeconds(1'000'000'000), name);
-         },
-         DuplicateDetector::HashError::changed},
         {"linked",
          [&](const std::string& name) {
              std::filesystem::remove(fixture.path(name));
@@ -233,6 +228,19 @@ TEST(DuplicateDetector, AFileThatIsNoLongerTheOneScannedDropsOut) {
         ASSERT_EQ(cache.saved.size(), 1u) << name << ": no record for a file that dropped out";
         EXPECT_EQ(cache.saved.front().path, fixture.path("twin"));
     }
+}
+
+TEST(DuplicateDetector, ACopyTouchedSinceTheScanStaysInItsGroup) {
+    FixtureBuilder fixture("Duplicates");
+    fixture.patternFile("a", 5, 200 * KiB);
+    fixture.patternFile("b", 5, 200 * KiB);
+    const auto candidates = candidatesFor(fixture, {"a", "b"});
+    fixture.setModificationDate(Date::fromUnixSeconds(1'000'000'000), "b");
+    ASSERT_TRUE(std::holds_alternative<std::string>(DuplicateDetector::partialHash(candidates[1], 64 * KiB)));
+    RecordingCache cache;
+    const auto groups = analyse(cache, candidates).groups;
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups.front().copies.size(), 2u);
 }
 
 TEST(DuplicateDetector, GroupsComeLargestReclaimableFirstAndCopiesInPathOrder) {
