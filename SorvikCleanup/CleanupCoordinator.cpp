@@ -4,7 +4,9 @@
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 
+#include <cerrno>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace sorvik {
@@ -28,6 +30,10 @@ std::string describe(const std::exception_ptr& error) {
     } catch (...) {
         return L10n::string("cleanup.journalUnknownError", "The cleanup journal reported an unknown error.");
     }
+}
+
+std::string restoredText() {
+    return L10n::string("cleanup.restored", "Moved back to its original location.");
 }
 
 // Thrown through the Trash service when the item's place in the Trash could not be recorded.
@@ -156,21 +162,23 @@ void CleanupCoordinator::moveItem(const PlannedCleanupItem& item, CleanupJournal
         return;
     }
 
-    if (const auto reason = planner_.skipReason(item.request, confirmed)) {
+    auto checked = recheck(item.request, confirmed);
+    if (const auto* reason = std::get_if<CleanupSkipReason>(&checked)) {
         entry.status = Status::skipped;
         entry.message = reason->message();
     } else {
         try {
-            entry.trashPath = trash_->moveToTrash(item.request.path(), [&](const std::string& trashPath) {
-                auto reserved = entry;
-                reserved.trashPath = trashPath;
-                reserved.updatedAt = Date::now();
-                try {
-                    journal_->saveEntry(reserved);
-                } catch (...) {
-                    throw UnrecordedReservation{};
-                }
-            });
+            entry.trashPath =
+                trash_->moveToTrash(std::get<ItemLocation>(checked), [&](const std::string& trashPath) {
+                    auto reserved = entry;
+                    reserved.trashPath = trashPath;
+                    reserved.updatedAt = Date::now();
+                    try {
+                        journal_->saveEntry(reserved);
+                    } catch (...) {
+                        throw UnrecordedReservation{};
+                    }
+                });
             entry.status = Status::movedToTrash;
         } catch (const UnrecordedReservation&) {
             entry.status = Status::skipped;
@@ -192,6 +200,35 @@ void CleanupCoordinator::moveItem(const PlannedCleanupItem& item, CleanupJournal
     default:
         report.skipped.push_back(std::move(entry));
         break;
+    }
+}
+
+std::variant<CleanupSkipReason, ItemLocation> CleanupCoordinator::recheck(const CleanupRequestItem& request,
+                                                                          bool confirmed) const {
+    using Case = CleanupSkipReason::Case;
+    if (auto reason = planner_.skipReason(request, confirmed))
+        return std::move(*reason);
+    try {
+        auto location = ItemLocation::below(request.scanRootPath(), request.path());
+        // The item as it is in the folder it moves from, whatever the path shows by now.
+        const auto facts = location.facts();
+        if (!facts.exists)
+            return Case::notFound;
+        if (!facts.isAccessible)
+            return Case::notAccessible;
+        if (!CleanupPlanner::isScannedItem(request, facts))
+            return Case::changedSinceScan;
+        return location;
+    } catch (const std::system_error& error) {
+        switch (error.code().value()) {
+        case ENOENT:
+            return Case::notFound;
+        case ELOOP:
+        case ENOTDIR:
+            return Case::symbolicLinkInPath;
+        default:
+            return Case::notAccessible;
+        }
     }
 }
 
@@ -230,19 +267,36 @@ CleanupCoordinator::RestoreResult CleanupCoordinator::putBack(const CleanupJourn
     const auto original = fileSystem_->facts(entry.originalPath);
     if (original.exists && original.isAccessible)
         return TrashServiceError(Case::destinationExists);
+    // Journalled before the move, as a cleanup is, so that a put back cut off half-way is settled
+    // by where the item is at the next start.
+    auto restoring = entry;
+    restoring.status = Status::restoring;
+    restoring.updatedAt = Date::now();
+    try {
+        journal_->saveEntry(restoring);
+    } catch (...) {
+        return TrashServiceError::failed(
+            L10n::string("cleanup.restoreJournalFailed",
+                         "The item was left in the Trash because the cleanup journal could not be written."));
+    }
     try {
         trash_->restore(*entry.trashPath, entry.originalPath);
     } catch (...) {
+        try {
+            journal_->saveEntry(entry);
+        } catch (...) {
+            // The next recovery finds the item in the Trash and says so.
+        }
         return TrashServiceError::from(std::current_exception());
     }
     auto restored = entry;
     restored.status = Status::restored;
-    restored.message = L10n::string("cleanup.restored", "Moved back to its original location.");
+    restored.message = restoredText();
     restored.updatedAt = Date::now();
     try {
         journal_->saveEntry(restored);
     } catch (...) {
-        // The item is back; the history shows the old state until the next write.
+        // The item is back; the next recovery finds it in place and records it.
     }
     return restored;
 }
@@ -277,7 +331,48 @@ JournalRecoveryReport CleanupCoordinator::recover() {
     }
     for (auto& entry : pending)
         settlePending(std::move(entry), report);
+
+    std::vector<CleanupJournalEntry> restoring;
+    try {
+        restoring = journal_->entriesWithStatus(Status::restoring);
+    } catch (...) {
+        // Read as none.
+    }
+    for (auto& entry : restoring)
+        settleRestoring(std::move(entry), report);
     return report;
+}
+
+void CleanupCoordinator::settleRestoring(CleanupJournalEntry entry, JournalRecoveryReport& report) {
+    const auto inTrash = entry.trashPath ? fileSystem_->facts(*entry.trashPath) : FileSystemFacts{};
+    if (inTrash.exists) {
+        // Stopped before the move: the item, and its ".trashinfo", are still in the Trash.
+        entry.status = Status::movedToTrash;
+        entry.message = L10n::string(
+            "cleanup.recovery.restoreStopped",
+            "Sorvik stopped before putting this item back. It is in the Trash and can be put back.");
+    } else if (fileSystem_->facts(entry.originalPath).exists) {
+        // Stopped after the move: the ".trashinfo" that outlived it would show a ghost in the Trash.
+        trash_->releaseReservations(entry.originalPath);
+        entry.status = Status::restored;
+        entry.message = restoredText();
+    } else {
+        entry.status = Status::needsVerification;
+        entry.message =
+            L10n::string("cleanup.recovery.restoreVerify",
+                         "Sorvik stopped while putting this item back. It is neither in the Trash "
+                         "nor at its original location; check both.");
+    }
+    entry.updatedAt = Date::now();
+    try {
+        journal_->saveEntry(entry);
+    } catch (...) {
+        // Settled again by the next recovery.
+    }
+    auto& list = entry.status == Status::movedToTrash ? report.foundInTrash
+                 : entry.status == Status::restored   ? report.putBack
+                                                      : report.needsVerification;
+    list.push_back(std::move(entry));
 }
 
 void CleanupCoordinator::settlePending(CleanupJournalEntry entry, JournalRecoveryReport& report) {

@@ -11,6 +11,7 @@
 #include "SorvikCleanup/CleanupPlan.hpp"
 #include "SorvikCleanup/CleanupPlanner.hpp"
 #include "SorvikCleanup/CleanupReport.hpp"
+#include "SorvikCleanup/ItemLocation.hpp"
 #include "SorvikCleanup/JournalRecoveryReport.hpp"
 #include "SorvikCleanup/TrashService.hpp"
 #include "SorvikCleanup/TrashServiceError.hpp"
@@ -42,10 +43,12 @@ public:
     CleanupReport execute(const CleanupPlan& plan, bool dryRun, const std::set<std::string>& confirmedIDs,
                           const Progress& progress, std::stop_token stop = {});
 
-    // Puts a moved item back and records it; on failure the journal and the item stay as they were.
+    // Puts a moved item back, journalled as being put back before the move and as restored after
+    // it; on failure the journal and the item stay as they were.
     RestoreResult restore(const CleanupJournalEntry& entry);
 
-    // Marks running operations interrupted and settles every pending entry by where its item is.
+    // Marks running operations interrupted and settles every pending entry, and every entry left
+    // being put back, by where its item is.
     JournalRecoveryReport recoverInterruptedOperations();
 
 private:
@@ -55,12 +58,17 @@ private:
                       CleanupReport& report);
     void moveItem(const PlannedCleanupItem& item, CleanupJournalEntry entry, bool confirmed,
                   CleanupReport& report);
+    // The planner's rule again, then the item reached from the scan root without following a link
+    // and its identity checked in the folder it would move from.
+    std::variant<CleanupSkipReason, ItemLocation> recheck(const CleanupRequestItem& request,
+                                                          bool confirmed) const;
     // Records the outcome; when that fails after a move, the item is put back (or reported as
     // moved but unrecorded) rather than shown as moved.
     void recordOutcome(CleanupJournalEntry& entry);
     RestoreResult putBack(const CleanupJournalEntry& entry);
     JournalRecoveryReport recover();
     void settlePending(CleanupJournalEntry entry, JournalRecoveryReport& report);
+    void settleRestoring(CleanupJournalEntry entry, JournalRecoveryReport& report);
 
     CleanupPlanner planner_;
     std::shared_ptr<TrashService> trash_;

@@ -6,6 +6,7 @@
 #include "SorvikCore/Text.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -123,12 +124,23 @@ std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequest
         return Case::notFound;
     if (!facts.isAccessible)
         return Case::notAccessible;
-    const auto& expected = request.expectedFileIdentifier();
-    if (expected && *expected != 0 && facts.fileIdentifier != expected)
+    if (!isScannedItem(request, facts))
         return Case::changedSinceScan;
     if (facts.isLocked)
         return Case::locked;
     return std::nullopt;
+}
+
+bool CleanupPlanner::isScannedItem(const CleanupRequestItem& request, const FileSystemFacts& facts) {
+    const auto& expected = request.expectedFileIdentifier();
+    if (!expected || *expected == 0)
+        return true;
+    if (facts.fileIdentifier != expected)
+        return false;
+    // A file system that reuses an inode at once gives a file made since the scan the same number;
+    // its birth time tells them apart. Both are the same double when they are the same moment.
+    const auto& born = request.expectedBirthTime();
+    return !born || !facts.birthTime || std::abs(born->secondsSince(*facts.birthTime)) < 1e-6;
 }
 
 bool CleanupPlanner::isInTrash(const std::string& path) const {

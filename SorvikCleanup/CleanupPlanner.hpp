@@ -36,6 +36,10 @@ public:
     // The first rule that keeps the item where it is, or none when it may be moved.
     std::optional<CleanupSkipReason> skipReason(const CleanupRequestItem& request, bool confirmed) const;
 
+    // Whether the facts describe the item the scan saw: the same inode and, where both the scan and
+    // the facts know it, the same birth time. An absent or zero inode in the request tests nothing.
+    static bool isScannedItem(const CleanupRequestItem& request, const FileSystemFacts& facts);
+
     // Active use, a safety level above low risk, a symbolic link: in that order.
     std::vector<std::string> warnings(const CleanupRequestItem& request) const;
 

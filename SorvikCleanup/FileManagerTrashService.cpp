@@ -8,6 +8,7 @@
 #include "SorvikCleanup/TrashServiceError.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/SystemPaths.hpp"
+#include "SorvikCore/Uuid.hpp"
 
 #include <cerrno>
 #include <ctime>
@@ -32,6 +33,8 @@ constexpr std::size_t trashNameLimit = 255 - TrashInfo::extension.size();
 constexpr std::size_t maximumAttempts = 10'000;
 // A ".trashinfo" is a few lines; more is not one of ours.
 constexpr std::size_t maximumInfoSize = 16 * 1024;
+// A ".trashinfo" being written; no Trash-aware program reads a name without the extension.
+constexpr std::string_view partialPrefix = ".sorvik-partial-";
 
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t written = 0;
@@ -46,30 +49,45 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-// Creates the ".trashinfo" for the name with O_EXCL; false when the name is taken.
+// Writes the ".trashinfo" under a name of its own and only then gives it the item's name, never
+// replacing one: a reservation is whole or absent, whenever the process stops. False when the name
+// is taken.
 bool reserve(const TrashDirectory& trash, const std::string& name, const std::string& contents) {
-    const auto infoName = name + std::string(TrashInfo::extension);
+    const auto partial = std::string(partialPrefix) + Uuid::random().string();
     const UniqueFd info(
-        ::openat(trash.info(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!info) {
-        if (errno == EEXIST)
-            return false;
+        ::openat(trash.info(), partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!info)
         throw TrashServiceError::fromErrno(errno);
-    }
-    if (!writeAll(info.get(), contents) || ::fsync(info.get()) != 0) {
-        const int error = errno;
-        ::unlinkat(trash.info(), infoName.c_str(), 0);
-        throw TrashServiceError::fromErrno(error);
-    }
-    return true;
+    const auto infoName = name + std::string(TrashInfo::extension);
+    if (writeAll(info.get(), contents) && ::fsync(info.get()) == 0 &&
+        ::renameat2(trash.info(), partial.c_str(), trash.info(), infoName.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    const int error = errno;
+    ::unlinkat(trash.info(), partial.c_str(), 0);
+    if (error == EEXIST)
+        return false;
+    throw TrashServiceError::fromErrno(error);
 }
 
 void release(const TrashDirectory& trash, const std::string& name) {
     ::unlinkat(trash.info(), (name + std::string(TrashInfo::extension)).c_str(), 0);
 }
 
-// The names whose ".trashinfo" holds the line but whose item is not in "files".
-std::vector<std::string> reservedNames(const TrashDirectory& trash, const std::string& line) {
+// Reads a small file of the "info" folder; none when it cannot be read or is too large to be ours.
+std::optional<std::string> readInfo(const TrashDirectory& trash, const char* name) {
+    const UniqueFd info(::openat(trash.info(), name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    std::string contents(maximumInfoSize, '\0');
+    const auto count = info ? ::read(info.get(), contents.data(), contents.size()) : -1;
+    if (count < 0 || static_cast<std::size_t>(count) == contents.size())
+        return std::nullopt;
+    contents.resize(static_cast<std::size_t>(count));
+    return contents;
+}
+
+// The files of "info" left by reservations that were never used: a ".trashinfo" whose item is not
+// in "files" and that holds the line or nothing at all (cut off while it was written), and a
+// partial one of ours that holds the line or nothing.
+std::vector<std::string> unusedReservations(const TrashDirectory& trash, const std::string& line) {
     std::vector<std::string> names;
     const int listing = ::openat(trash.info(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* folder = listing >= 0 ? ::fdopendir(listing) : nullptr;
@@ -80,17 +98,17 @@ std::vector<std::string> reservedNames(const TrashDirectory& trash, const std::s
     }
     while (const auto* entry = ::readdir(folder)) {
         const std::string_view infoName(entry->d_name);
-        if (!infoName.ends_with(TrashInfo::extension))
-            continue;
-        const std::string name(infoName.substr(0, infoName.size() - TrashInfo::extension.size()));
-        struct stat status {};
-        if (::fstatat(trash.files(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
-            continue;
-        const UniqueFd info(::openat(trash.info(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        std::string contents(maximumInfoSize, '\0');
-        const auto count = info ? ::read(info.get(), contents.data(), contents.size()) : -1;
-        if (count > 0 && contents.substr(0, static_cast<std::size_t>(count)).find(line) != std::string::npos)
-            names.push_back(name);
+        if (!infoName.starts_with(partialPrefix)) {
+            if (!infoName.ends_with(TrashInfo::extension))
+                continue;
+            const std::string name(infoName.substr(0, infoName.size() - TrashInfo::extension.size()));
+            struct stat status {};
+            if (::fstatat(trash.files(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+                continue;
+        }
+        const auto contents = readInfo(trash, entry->d_name);
+        if (contents && (contents->empty() || contents->find(line) != std::string::npos))
+            names.emplace_back(infoName);
     }
     ::closedir(folder);
     return names;
@@ -108,29 +126,28 @@ std::optional<std::string> infoFileOf(const std::string& trashPath) {
 
 } // namespace
 
-std::optional<std::string> FileManagerTrashService::moveToTrash(const std::string& path,
+std::optional<std::string> FileManagerTrashService::moveToTrash(const ItemLocation& item,
                                                                 const Reserved& reserved) {
-    const auto original = PathUtilities::normalize(path);
-    if (!original.starts_with('/') || original == "/")
-        throw TrashServiceError::fromErrno(EINVAL);
-    const auto parentPath = parentOf(original);
-    const std::string name(PathUtilities::lastComponent(original));
-    const UniqueFd parent(::open(parentPath.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!parent)
-        throw TrashServiceError::fromErrno(errno == ELOOP || errno == ENOTDIR ? ENOENT : errno);
-
-    struct statx item {};
-    if (::statx(parent.get(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID,
-                &item) != 0)
+    const auto& name = item.name();
+    struct statx status {};
+    if (::statx(item.folder(), name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MNT_ID,
+                &status) != 0)
         throw TrashServiceError::fromErrno(errno);
     const auto lockAttributes = static_cast<std::uint64_t>(STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND);
-    if (item.stx_attributes & item.stx_attributes_mask & lockAttributes)
+    if (status.stx_attributes & status.stx_attributes_mask & lockAttributes)
         throw TrashServiceError(Case::locked);
-    if (!(item.stx_mask & STATX_MNT_ID))
+    struct statx folder {};
+    if (!(status.stx_mask & STATX_MNT_ID) ||
+        ::statx(item.folder(), "", AT_EMPTY_PATH, STATX_MNT_ID, &folder) != 0 ||
+        !(folder.stx_mask & STATX_MNT_ID))
+        throw TrashServiceError(Case::unsupportedVolume);
+    // A mount point cannot leave its folder, and no Trash of its own mount is on the way to it:
+    // refused before anything is made on the folder's volume.
+    if (folder.stx_mnt_id != status.stx_mnt_id)
         throw TrashServiceError(Case::unsupportedVolume);
 
-    const auto trash = TrashDirectory::forItem(parentPath, item.stx_mnt_id);
-    const auto contents = TrashInfo::contents(trash.infoPath(original), std::time(nullptr));
+    const auto trash = TrashDirectory::forItem(item.folderPath(), status.stx_mnt_id);
+    const auto contents = TrashInfo::contents(trash.infoPath(item.path()), std::time(nullptr));
     for (std::size_t attempt = 1; attempt <= maximumAttempts; ++attempt) {
         const auto trashName = TrashNames::numbered(name, attempt, trashNameLimit);
         if (!reserve(trash, trashName, contents))
@@ -143,10 +160,10 @@ std::optional<std::string> FileManagerTrashService::moveToTrash(const std::strin
             release(trash, trashName);
             throw;
         }
-        if (::renameat2(parent.get(), name.c_str(), trash.files(), trashName.c_str(), RENAME_NOREPLACE) ==
+        if (::renameat2(item.folder(), name.c_str(), trash.files(), trashName.c_str(), RENAME_NOREPLACE) ==
             0) {
             syncFolder(trash.files());
-            syncFolder(parent.get());
+            syncFolder(item.folder());
             return trashPath;
         }
         const int error = errno;
@@ -175,8 +192,8 @@ void FileManagerTrashService::releaseReservations(const std::string& originalPat
     try {
         const auto trash = TrashDirectory::forItem(parentPath, parent.stx_mnt_id);
         const auto line = "\nPath=" + TrashInfo::percentEncoded(trash.infoPath(original)) + "\n";
-        for (const auto& name : reservedNames(trash, line))
-            release(trash, name);
+        for (const auto& name : unusedReservations(trash, line))
+            ::unlinkat(trash.info(), name.c_str(), 0);
     } catch (const TrashServiceError&) {
         // No Trash for this place, so nothing was reserved there.
     }

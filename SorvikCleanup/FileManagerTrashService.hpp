@@ -1,7 +1,8 @@
 // The live Trash: the freedesktop.org Trash that file managers and trash-cli share. The
-// ".trashinfo" is created with O_EXCL before the move, a name taken in the Trash is retried with a
-// number, and every move is renameat2(RENAME_NOREPLACE) between folders opened without following
-// links; a move that would leave the item's mount is refused, never turned into a copy and a
+// ".trashinfo" is written whole under a name of its own and then given its name, never replacing
+// one, before the move; a name taken in the Trash is retried with a number, and every move is
+// renameat2(RENAME_NOREPLACE) from the item's open folder. A mount point, and a move that would
+// leave the item's mount, are refused before anything is made, never turned into a copy and a
 // delete. Holds no state; may be called from any thread.
 #pragma once
 
@@ -11,10 +12,11 @@ namespace sorvik {
 
 class FileManagerTrashService final : public TrashService {
 public:
-    std::optional<std::string> moveToTrash(const std::string& path, const Reserved& reserved = {}) override;
+    std::optional<std::string> moveToTrash(const ItemLocation& item, const Reserved& reserved = {}) override;
     // Also removes the item's ".trashinfo".
     void restore(const std::string& trashPath, const std::string& originalPath) override;
-    // Removes the ".trashinfo" files written for this path whose item is not in "files".
+    // Removes the ".trashinfo" files written for this path whose item is not in "files", those cut
+    // off while written, and the partial ones of ours.
     void releaseReservations(const std::string& originalPath) override;
     // The home Trash's "files" folder.
     std::string trashFolderURL() const override;

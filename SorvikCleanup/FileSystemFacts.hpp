@@ -1,6 +1,8 @@
 // What a status call without following a final link says about one path.
 #pragma once
 
+#include "SorvikCore/Date.hpp"
+
 #include <cstdint>
 #include <optional>
 
@@ -13,6 +15,9 @@ struct FileSystemFacts {
     bool isSymbolicLink = false;
     bool isDirectory = false;
     bool isLocked = false; // immutable or append-only
+    // When the file system records one. With the inode it tells a file from one made since under
+    // the same number.
+    std::optional<Date> birthTime;
 
     friend bool operator==(const FileSystemFacts&, const FileSystemFacts&) = default;
 };

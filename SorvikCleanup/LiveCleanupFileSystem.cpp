@@ -1,14 +1,33 @@
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
 
+#include "SorvikCore/Date.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace sorvik {
 
+namespace {
+
+// The birth time as the scan records it, so that the same moment compares equal.
+std::optional<Date> birthDate(const struct statx& status) {
+    const auto& birth = status.stx_btime;
+    if (!(status.stx_mask & STATX_BTIME) || (birth.tv_sec == 0 && birth.tv_nsec == 0))
+        return std::nullopt;
+    return Date{static_cast<double>(birth.tv_sec - static_cast<std::int64_t>(Date::referenceUnixSeconds)) +
+                birth.tv_nsec / 1e9};
+}
+
+} // namespace
+
 FileSystemFacts LiveCleanupFileSystem::facts(const std::string& path) const {
+    return factsAt(AT_FDCWD, path.c_str());
+}
+
+FileSystemFacts LiveCleanupFileSystem::factsAt(int folder, const char* name) {
     struct statx status {};
-    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO,
+    if (::statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO | STATX_BTIME,
                 &status) != 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
         FileSystemFacts facts;
@@ -25,6 +44,7 @@ FileSystemFacts LiveCleanupFileSystem::facts(const std::string& path) const {
         .isSymbolicLink = type == S_IFLNK,
         .isDirectory = type == S_IFDIR,
         .isLocked = (status.stx_attributes & status.stx_attributes_mask & lockAttributes) != 0,
+        .birthTime = birthDate(status),
     };
 }
 

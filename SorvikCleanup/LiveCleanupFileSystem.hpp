@@ -8,6 +8,9 @@ namespace sorvik {
 class LiveCleanupFileSystem final : public CleanupFileSystem {
 public:
     FileSystemFacts facts(const std::string& path) const override;
+
+    // The facts of `name` in the open folder (or of a path, with AT_FDCWD).
+    static FileSystemFacts factsAt(int folder, const char* name);
 };
 
 } // namespace sorvik

@@ -24,10 +24,9 @@ void SimulatedTrashService::setFailure(const std::optional<TrashServiceError>& e
         failingNames_.erase(name);
 }
 
-std::optional<std::string> SimulatedTrashService::moveToTrash(const std::string& path,
+std::optional<std::string> SimulatedTrashService::moveToTrash(const ItemLocation& item,
                                                               const Reserved& reserved) {
-    const auto original = PathUtilities::normalize(path);
-    const std::string name(PathUtilities::lastComponent(original));
+    const auto& name = item.name();
     {
         const std::lock_guard lock(mutex_);
         if (const auto failure = failingNames_.find(name); failure != failingNames_.end())
@@ -39,7 +38,7 @@ std::optional<std::string> SimulatedTrashService::moveToTrash(const std::string&
             PathUtilities::appendingComponent(TrashNames::numbered(name, attempt), trashFolder_);
         if (reserved)
             reserved(destination);
-        if (::renameat2(AT_FDCWD, original.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+        if (::renameat2(item.folder(), name.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
             return destination;
         if (errno != EEXIST)
             throw TrashServiceError::fromErrno(errno);

@@ -22,7 +22,7 @@ public:
     void setFailure(const std::optional<TrashServiceError>& error, const std::string& name);
 
     // Always returns the item's new path.
-    std::optional<std::string> moveToTrash(const std::string& path, const Reserved& reserved = {}) override;
+    std::optional<std::string> moveToTrash(const ItemLocation& item, const Reserved& reserved = {}) override;
     void restore(const std::string& trashPath, const std::string& originalPath) override;
     // Nothing is recorded beside the items, so there is nothing to give up.
     void releaseReservations(const std::string&) override {}

@@ -1,5 +1,6 @@
 #include "SorvikCleanup/TrashPutBack.hpp"
 
+#include "SorvikCleanup/ItemLocation.hpp"
 #include "SorvikCleanup/TrashFileOperations.hpp"
 #include "SorvikCleanup/TrashServiceError.hpp"
 #include "SorvikCore/PathUtilities.hpp"
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace sorvik::TrashPutBack {
 
@@ -27,30 +29,37 @@ UniqueFd openFolder(const std::string& path) {
     return UniqueFd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
+// The original folder, reached without a link the user could have put on the way: a folder that
+// became a link would take the item somewhere else.
+ItemLocation openDestination(const std::string& originalPath) {
+    try {
+        return ItemLocation::reached(originalPath);
+    } catch (const std::system_error& error) {
+        const auto number = error.code().value();
+        if (number == ENOENT || number == ENOTDIR || number == ELOOP || number == EINVAL)
+            throw TrashServiceError(Case::originalFolderMissing);
+        throw TrashServiceError::fromErrno(number);
+    }
+}
+
 } // namespace
 
 void move(const std::string& trashPath, const std::string& originalPath) {
     // A status call that fails for another reason than absence leaves the decision to the move.
     if (isMissing(trashPath))
         throw TrashServiceError(Case::itemMissingFromTrash);
+    const auto destination = openDestination(originalPath);
+    const auto& to = destination.name();
     struct stat status {};
-    if (::lstat(originalPath.c_str(), &status) == 0)
+    if (::fstatat(destination.folder(), to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         throw TrashServiceError(Case::destinationExists);
-    const auto destination = openFolder(parentOf(originalPath));
-    if (!destination) {
-        // A folder that became a link would take the item somewhere else.
-        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP)
-            throw TrashServiceError(Case::originalFolderMissing);
-        throw TrashServiceError::fromErrno(errno);
-    }
     const auto source = openFolder(parentOf(trashPath));
     if (!source)
         throw TrashServiceError::fromErrno(errno == ENOTDIR ? ENOENT : errno);
     const std::string from(PathUtilities::lastComponent(trashPath));
-    const std::string to(PathUtilities::lastComponent(originalPath));
-    if (::renameat2(source.get(), from.c_str(), destination.get(), to.c_str(), RENAME_NOREPLACE) != 0)
+    if (::renameat2(source.get(), from.c_str(), destination.folder(), to.c_str(), RENAME_NOREPLACE) != 0)
         throw TrashServiceError::fromErrno(errno);
-    syncFolder(destination.get());
+    syncFolder(destination.folder());
     syncFolder(source.get());
 }
 

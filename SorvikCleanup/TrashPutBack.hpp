@@ -6,9 +6,9 @@
 
 namespace sorvik::TrashPutBack {
 
-// Checks that the item is still in the Trash, that nothing is at the original path and that the
-// original folder is a folder (not a link), then moves it with RENAME_NOREPLACE relative to both
-// folders. Throws TrashServiceError.
+// Checks that the item is still in the Trash, that the original folder is reached without a link
+// the user could have put on the way and that nothing is in it under the item's name, then moves it
+// with RENAME_NOREPLACE relative to both folders. Throws TrashServiceError.
 void move(const std::string& trashPath, const std::string& originalPath);
 
 } // namespace sorvik::TrashPutBack

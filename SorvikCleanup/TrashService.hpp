@@ -2,6 +2,8 @@
 // synchronous and blocking; callers keep them off the main thread.
 #pragma once
 
+#include "SorvikCleanup/ItemLocation.hpp"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,9 +19,9 @@ public:
 
     virtual ~TrashService() = default;
 
-    // Moves the item and returns its path in the Trash, or none when the service cannot tell.
-    // Throws on failure, leaving the item where it was.
-    virtual std::optional<std::string> moveToTrash(const std::string& path,
+    // Moves the item found at the location, from its open folder, and returns its path in the
+    // Trash, or none when the service cannot tell. Throws on failure, leaving the item where it was.
+    virtual std::optional<std::string> moveToTrash(const ItemLocation& item,
                                                    const Reserved& reserved = {}) = 0;
     // Moves an item back from the Trash without replacing anything. Throws on failure, leaving it
     // in the Trash.

@@ -9,7 +9,7 @@ namespace sorvik {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> titles{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> titles{{
     {"entry.pending", "Pending"},
     {"entry.moved", "Moved to Trash"},
     {"entry.skipped", "Skipped"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 7> titles{{
     {"entry.restored", "Restored"},
     {"entry.simulated", "Would be moved (dry run)"},
     {"entry.verify", "Needs verification"},
+    {"entry.restoring", "Being put back"},
 }};
 
 } // namespace

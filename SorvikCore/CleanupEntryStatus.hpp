@@ -19,10 +19,12 @@ enum class CleanupEntryStatus {
     restored,          // put back to the original path
     simulated,         // a dry run found it would be moved
     needsVerification, // recovery found it gone, destination unconfirmed
+    restoring,         // journaled as being put back, not confirmed yet
 };
 
-inline constexpr EnumTable<CleanupEntryStatus, 7> cleanupEntryStatusTable{
-    {"pending", "movedToTrash", "skipped", "failed", "restored", "simulated", "needsVerification"}};
+inline constexpr EnumTable<CleanupEntryStatus, 8> cleanupEntryStatusTable{
+    {"pending", "movedToTrash", "skipped", "failed", "restored", "simulated", "needsVerification",
+     "restoring"}};
 
 constexpr std::string_view rawValue(CleanupEntryStatus status) {
     return cleanupEntryStatusTable.name(status);

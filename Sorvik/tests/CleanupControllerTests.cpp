@@ -468,7 +468,7 @@ TEST_F(CleanupControllerTest, ARunCutOffByTheLastProcessIsRecoveredAtStart) {
     moved.id = Uuid::random();
     moved.operationID = operation.id;
     moved.originalPath = path("a.bin");
-    moved.trashPath = *trash->moveToTrash(path("a.bin"));
+    moved.trashPath = *trash->moveToTrash(ItemLocation::reached(path("a.bin")));
     journal->saveEntry(moved);
     auto inPlace = moved;
     inPlace.id = Uuid::random();

@@ -52,10 +52,10 @@ public:
     bool reportNoPath = false;
     int moves = 0;
 
-    std::optional<std::string> moveToTrash(const std::string& path, const Reserved& reserved) override {
+    std::optional<std::string> moveToTrash(const ItemLocation& item, const Reserved& reserved) override {
         ++moves;
-        beforeMove(path);
-        auto moved = inner_->moveToTrash(path, reserved);
+        beforeMove(item.path());
+        auto moved = inner_->moveToTrash(item, reserved);
         return reportNoPath ? std::nullopt : moved;
     }
     void restore(const std::string& trashPath, const std::string& originalPath) override {
@@ -357,9 +357,10 @@ protected:
     }
 
     TrashServiceError::Case failure(const CleanupJournalEntry& entry) {
-        const auto writes = journal_->entryWrites.size();
+        const auto before = journal_->stored->entriesForOperation(entry.operationID);
         const auto result = cleanup_.restore(entry);
-        EXPECT_EQ(journal_->entryWrites.size(), writes) << "the journal is left unchanged";
+        EXPECT_EQ(journal_->stored->entriesForOperation(entry.operationID), before)
+            << "the journal is left unchanged";
         return std::get<TrashServiceError>(result).which();
     }
 
@@ -402,11 +403,26 @@ TEST_P(PutBackTest, Failures) {
 }
 
 TEST_P(PutBackTest, AFailedRecordStillReturnsTheRestoredEntry) {
-    journal_->failEntry = [](const CleanupJournalEntry&) { return true; };
+    journal_->failEntry = [](const CleanupJournalEntry& entry) { return entry.status == Status::restored; };
     const auto result = cleanup_.restore(moved_);
     ASSERT_TRUE(std::holds_alternative<CleanupJournalEntry>(result));
     EXPECT_EQ(std::get<CleanupJournalEntry>(result).status, Status::restored);
     EXPECT_EQ(read(path("a.bin")), contents_);
+    // The journal still says it is being put back; the next start finds it in place.
+    journal_->failEntry = [](const CleanupJournalEntry&) { return false; };
+    const auto report = cleanup_.recoverInterruptedOperations();
+    ASSERT_EQ(report.putBack.size(), 1u);
+    EXPECT_EQ(report.putBack.front().status, Status::restored);
+    const auto stored = journal_->stored->entriesForOperation(moved_.operationID);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().status, Status::restored);
+}
+
+TEST_P(PutBackTest, APutBackThatCannotBeJournalledLeavesTheItemInTheTrash) {
+    journal_->failEntry = [](const CleanupJournalEntry&) { return true; };
+    EXPECT_EQ(failure(moved_), TrashServiceError::Case::failed);
+    EXPECT_EQ(read(*moved_.trashPath), contents_);
+    EXPECT_FALSE(exists(path("a.bin")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, PutBackTest, ::testing::Values(JournalStore::memory, JournalStore::sqlite),

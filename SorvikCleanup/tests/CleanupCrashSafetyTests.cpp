@@ -5,6 +5,7 @@
 #include "SorvikCleanup/CleanupCoordinator.hpp"
 #include "SorvikCleanup/FileManagerTrashService.hpp"
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
+#include "SorvikCleanup/TrashPutBack.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
@@ -29,6 +30,8 @@ using Status = CleanupEntryStatus;
 constexpr std::size_t itemCount = 200;
 // Journal writes and Trash steps of one item: pending, place reserved, place recorded, moved, outcome.
 constexpr std::size_t stepsPerItem = 5;
+// Of one put back: being put back, before the move, moved, its ".trashinfo" gone, restored.
+constexpr std::size_t putBackSteps = 5;
 
 // Counts the steps of a run and kills the process at the chosen one.
 struct KillSwitch {
@@ -39,20 +42,27 @@ struct KillSwitch {
     }
 };
 
-// The live Trash with a step after the item's place is reserved and after the item has moved.
+// The live Trash with a step after the item's place is reserved and after the item has moved, and
+// in a put back before the move, after it and after its ".trashinfo" is gone.
 class SteppingTrash final : public TrashService {
 public:
     explicit SteppingTrash(KillSwitch& kill) : kill_(kill) {}
-    std::optional<std::string> moveToTrash(const std::string& path, const Reserved& reserved) override {
-        auto moved = live_.moveToTrash(path, [&](const std::string& trashPath) {
+    std::optional<std::string> moveToTrash(const ItemLocation& item, const Reserved& reserved) override {
+        auto moved = live_.moveToTrash(item, [&](const std::string& trashPath) {
             kill_.step();
             reserved(trashPath);
         });
         kill_.step();
         return moved;
     }
+    // The live put back's two steps, the move and the removal of the ".trashinfo" that no longer
+    // has an item, with a step between them.
     void restore(const std::string& trashPath, const std::string& originalPath) override {
-        live_.restore(trashPath, originalPath);
+        kill_.step();
+        TrashPutBack::move(trashPath, originalPath);
+        kill_.step();
+        live_.releaseReservations(originalPath);
+        kill_.step();
     }
     void releaseReservations(const std::string& originalPath) override {
         live_.releaseReservations(originalPath);
@@ -119,13 +129,13 @@ protected:
           dataHome_(fixture_.path("data")) {}
 
     // A fresh tree of files and folders of varied sizes, with the plan that moves all of them.
-    CleanupPlan prepare(int round) {
+    CleanupPlan prepare(int round, std::size_t count = itemCount) {
         fs::remove_all(fixture_.path("home"));
         fs::remove_all(fixture_.path("data"));
         fs::remove_all(fixture_.path("database"));
         expected_.clear();
         std::vector<CleanupRequestItem> requests;
-        for (std::size_t i = 0; i < itemCount; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const auto name = "item " + std::to_string(i) + (i % 7 == 0 ? "" : ".bin");
             const auto seed = static_cast<std::uint8_t>(i + round);
             if (i % 7 == 0) {
@@ -170,6 +180,22 @@ protected:
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
+    // Puts back every item a complete run moved, in a child process that dies at the given step.
+    bool putBackInChild(std::size_t killAtStep) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            KillSwitch kill{killAtStep};
+            const auto journal = std::make_shared<SteppingJournal>(databasePath(), kill);
+            CleanupCoordinator coordinator(planner(), std::make_shared<SteppingTrash>(kill), journal);
+            for (const auto& entry : journal->entriesWithStatus(Status::movedToTrash))
+                coordinator.restore(entry);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
     // The next start: the database opened afresh, recovery, then every item is in place or put
     // back from the Trash intact.
     void recoverAndCheck(const std::string& label) {
@@ -178,6 +204,7 @@ protected:
         const auto report = coordinator.recoverInterruptedOperations();
         EXPECT_TRUE(report.needsVerification.empty()) << label;
         EXPECT_TRUE(journal->entriesWithStatus(Status::pending).empty()) << label;
+        EXPECT_TRUE(journal->entriesWithStatus(Status::restoring).empty()) << label;
         // No ".trashinfo" is left without its item.
         const auto trash = fixture_.path("data/Trash");
         if (fs::exists(trash + "/info")) {
@@ -244,6 +271,20 @@ TEST_F(CleanupCrashSafetyTest, KilledAtAnyPointNothingIsLost) {
         const std::chrono::microseconds delay(moment(random));
         runChild(plan, 0, delay);
         recoverAndCheck("killed after " + std::to_string(delay.count()) + " µs");
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(CleanupCrashSafetyTest, APutBackKilledAtAnyStepLeavesJournalTrashAndDiskAgreeing) {
+    // Every step of every put back of a smaller run: folders and files, the first and the last.
+    constexpr std::size_t count = 6;
+    int round = 0;
+    for (std::size_t step = 1; step <= count * putBackSteps; ++step) {
+        const auto plan = prepare(round++, count);
+        ASSERT_FALSE(runChild(plan, 0, std::nullopt));
+        EXPECT_TRUE(putBackInChild(step)) << "step " << step << " was never reached";
+        recoverAndCheck("put back killed at step " + std::to_string(step));
         if (HasFailure())
             return;
     }

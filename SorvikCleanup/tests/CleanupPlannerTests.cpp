@@ -4,6 +4,7 @@
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -159,6 +160,54 @@ TEST_F(CleanupPlannerTest, LockedItemsAndChangedLockedItems) {
         GTEST_SKIP() << "this file system or user cannot set the immutable flag";
     EXPECT_EQ(reasonOf(at("cache/b.bin")), Case::locked);
     EXPECT_EQ(reasonOf(CleanupRequestItem(candidate(path("cache/b.bin")), 1, home_)), Case::changedSinceScan);
+}
+
+TEST(CleanupPlanner, TheScannedItemIsTheSameInodeAndBirthTime) {
+    const Date born{800'000'000.25};
+    const auto requestFor = [&](std::optional<std::uint64_t> inode, std::optional<Date> birth) {
+        return CleanupRequestItem(candidate("/home/a"), inode, "/home", std::nullopt, std::nullopt, birth);
+    };
+    const auto factsOf = [](std::optional<std::uint64_t> inode, std::optional<Date> birth) {
+        return FileSystemFacts{true, true, inode, false, false, false, birth};
+    };
+    struct Row {
+        const char* label;
+        CleanupRequestItem request;
+        FileSystemFacts facts;
+        bool same;
+    } const rows[] = {
+        {"inode and birth agree", requestFor(7, born), factsOf(7, born), true},
+        {"another inode", requestFor(7, born), factsOf(8, born), false},
+        {"the inode made again", requestFor(7, born), factsOf(7, born.adding(0.004)), false},
+        {"no birth time at scan", requestFor(7, std::nullopt), factsOf(7, born.adding(1)), true},
+        {"no birth time now", requestFor(7, born), factsOf(7, std::nullopt), true},
+        {"no inode at scan", requestFor(std::nullopt, born), factsOf(8, born.adding(1)), true},
+        {"inode 0 at scan", requestFor(0, born), factsOf(8, born.adding(1)), true},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(CleanupPlanner::isScannedItem(row.request, row.facts), row.same) << row.label;
+}
+
+TEST_F(CleanupPlannerTest, AFileMadeAgainUnderTheSameInodeHasChanged) {
+    fixture_.file("home/again/item.bin", "first");
+    const auto scanned = at("again/item.bin");
+    if (!scanned.expectedBirthTime())
+        GTEST_SKIP() << "this file system records no birth time";
+    // The file system's clock must have moved on, or the new file would be born at the same moment.
+    while (testing::birthOf(fixture_.file("home/again/clock", "").string()) == scanned.expectedBirthTime())
+        std::filesystem::remove(path("again/clock"));
+    std::filesystem::remove(path("again/clock"));
+    std::filesystem::remove(path("again/item.bin"));
+    // Files that took other inodes stay, so that each attempt takes a free inode not tried yet.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        fixture_.file("home/again/item.bin", "second");
+        if (testing::inodeOf(path("again/item.bin")) == scanned.expectedFileIdentifier())
+            break;
+        std::filesystem::rename(path("again/item.bin"), path("again/other-" + std::to_string(attempt)));
+    }
+    if (testing::inodeOf(path("again/item.bin")) != scanned.expectedFileIdentifier())
+        GTEST_SKIP() << "this file system did not give the inode of a removed file to a new one";
+    EXPECT_EQ(reasonOf(scanned), Case::changedSinceScan);
 }
 
 TEST_F(CleanupPlannerTest, UnreadableFolderOnTheWay) {

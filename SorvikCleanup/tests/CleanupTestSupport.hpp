@@ -58,11 +58,23 @@ inline std::optional<std::uint64_t> inodeOf(const std::string& path) {
     return status.st_ino;
 }
 
-// A request for an existing item, recording its inode as the scan saw it.
+// The birth time of the item itself, as a scan records it; none where the file system keeps none.
+inline std::optional<Date> birthOf(const std::string& path) {
+    struct statx status {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &status) != 0 ||
+        !(status.stx_mask & STATX_BTIME))
+        return std::nullopt;
+    return Date{
+        static_cast<double>(status.stx_btime.tv_sec - static_cast<std::int64_t>(Date::referenceUnixSeconds)) +
+        status.stx_btime.tv_nsec / 1e9};
+}
+
+// A request for an existing item, recording its inode and birth time as the scan saw them.
 inline CleanupRequestItem request(const std::string& path, const std::string& scanRoot,
                                   const CandidateOptions& options = {},
                                   std::optional<std::int64_t> copyCount = std::nullopt) {
-    return CleanupRequestItem(candidate(path, options), inodeOf(path), scanRoot, std::nullopt, copyCount);
+    return CleanupRequestItem(candidate(path, options), inodeOf(path), scanRoot, std::nullopt, copyCount,
+                              birthOf(path));
 }
 
 // Points XDG_DATA_HOME at a folder of the test for as long as it lives.

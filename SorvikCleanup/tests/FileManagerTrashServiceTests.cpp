@@ -34,12 +34,12 @@ bool exists(const std::string& path) {
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-// The case of the TrashServiceError the call throws, or none when it returns.
+// The case of the error the call throws, mapped as the coordinator maps it, or none when it returns.
 template <class Call> std::optional<Case> failureOf(Call call) {
     try {
         call();
-    } catch (const TrashServiceError& error) {
-        return error.which();
+    } catch (...) {
+        return TrashServiceError::from(std::current_exception()).which();
     }
     return std::nullopt;
 }
@@ -49,6 +49,10 @@ protected:
     FileManagerTrashServiceTest()
         : fixture_("live-trash"), data_(fixture_.path("data")), trashRoot_(data_ + "/Trash"),
           dataHome_(data_) {}
+
+    std::optional<std::string> move(const std::string& path, const TrashService::Reserved& reserved = {}) {
+        return trash_.moveToTrash(ItemLocation::reached(path), reserved);
+    }
 
     std::string infoOf(const std::string& trashName) const {
         return read(trashRoot_ + "/info/" + trashName + ".trashinfo");
@@ -67,7 +71,7 @@ TEST_F(FileManagerTrashServiceTest, MovesIntoTheHomeTrashWithItsInfo) {
     EXPECT_EQ(trash_.trashFolderURL(), trashRoot_ + "/files");
 
     std::string reserved;
-    const auto moved = trash_.moveToTrash(fixture_.path("home/with space.bin"), [&](const std::string& at) {
+    const auto moved = move(fixture_.path("home/with space.bin"), [&](const std::string& at) {
         reserved = at;
         // Recorded before the move: the item is still in place and its ".trashinfo" exists.
         EXPECT_TRUE(exists(fixture_.path("home/with space.bin")));
@@ -83,7 +87,7 @@ TEST_F(FileManagerTrashServiceTest, MovesIntoTheHomeTrashWithItsInfo) {
         "/with%20space\\.bin\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n");
     EXPECT_TRUE(std::regex_match(infoOf("with space.bin"), info)) << infoOf("with space.bin");
 
-    EXPECT_EQ(trash_.moveToTrash(fixture_.path("home/folder")), trashRoot_ + "/files/folder");
+    EXPECT_EQ(move(fixture_.path("home/folder")), trashRoot_ + "/files/folder");
     EXPECT_EQ(read(trashRoot_ + "/files/folder/inner/f"), "inside");
     struct stat status {};
     ASSERT_EQ(::stat(trashRoot_.c_str(), &status), 0);
@@ -100,7 +104,7 @@ TEST_F(FileManagerTrashServiceTest, NamesTakenInTheTrashAreNeverReplaced) {
     fixture_.file("data/Trash/info/a.txt.trashinfo", "[Trash Info]\nPath=/elsewhere/a.txt\n");
     fixture_.file("data/Trash/files/a.txt", "theirs");
     fixture_.file("data/Trash/files/a 2.txt", "orphan");
-    const auto moved = trash_.moveToTrash(fixture_.path("home/a.txt"));
+    const auto moved = move(fixture_.path("home/a.txt"));
     EXPECT_EQ(moved, trashRoot_ + "/files/a 3.txt");
     EXPECT_EQ(read(trashRoot_ + "/files/a.txt"), "theirs");
     EXPECT_EQ(read(trashRoot_ + "/files/a 2.txt"), "orphan");
@@ -112,7 +116,7 @@ TEST_F(FileManagerTrashServiceTest, NamesTakenInTheTrashAreNeverReplaced) {
 TEST_F(FileManagerTrashServiceTest, ALongNameLeavesRoomForTheInfoExtension) {
     const std::string name(255, 'n');
     fixture_.file("home/" + name, "long");
-    const auto moved = trash_.moveToTrash(fixture_.path("home/" + name));
+    const auto moved = move(fixture_.path("home/" + name));
     ASSERT_TRUE(moved);
     EXPECT_EQ(fs::path(*moved).filename().string(), std::string(245, 'n'));
     EXPECT_TRUE(exists(trashRoot_ + "/info/" + std::string(245, 'n') + ".trashinfo"));
@@ -120,9 +124,9 @@ TEST_F(FileManagerTrashServiceTest, ALongNameLeavesRoomForTheInfoExtension) {
 
 TEST_F(FileManagerTrashServiceTest, AFailedRecordLeavesEverythingInPlace) {
     fixture_.file("home/a.txt", "mine");
-    EXPECT_THROW(trash_.moveToTrash(fixture_.path("home/a.txt"),
-                                    [](const std::string&) { throw std::runtime_error("journal"); }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        move(fixture_.path("home/a.txt"), [](const std::string&) { throw std::runtime_error("journal"); }),
+        std::runtime_error);
     EXPECT_EQ(read(fixture_.path("home/a.txt")), "mine");
     EXPECT_TRUE(fs::is_empty(trashRoot_ + "/info"));
 }
@@ -130,16 +134,16 @@ TEST_F(FileManagerTrashServiceTest, AFailedRecordLeavesEverythingInPlace) {
 TEST_F(FileManagerTrashServiceTest, RefusalsLeaveTheItemInPlace) {
     fixture_.file("home/real/f", "behind a link");
     fixture_.symbolicLink("home/link", fixture_.path("home/real"));
-    EXPECT_EQ(failureOf([&] { trash_.moveToTrash(fixture_.path("home/link/f")); }),
-              Case::itemMissingFromTrash);
-    EXPECT_EQ(failureOf([&] { trash_.moveToTrash(fixture_.path("home/none")); }), Case::itemMissingFromTrash);
-    EXPECT_EQ(failureOf([&] { trash_.moveToTrash("/"); }), Case::failed);
+    // A link on the way is never followed: the item is not even reached.
+    EXPECT_THROW(ItemLocation::reached(fixture_.path("home/link/f")), std::system_error);
+    EXPECT_EQ(failureOf([&] { move(fixture_.path("home/none")); }), Case::itemMissingFromTrash);
+    EXPECT_EQ(failureOf([&] { move("/"); }), Case::failed);
     EXPECT_TRUE(exists(fixture_.path("home/real/f")));
 
     fixture_.file("home/locked", "kept");
     const testing::ScopedImmutable immutable(fixture_.path("home/locked"));
     if (immutable.applied()) {
-        EXPECT_EQ(failureOf([&] { trash_.moveToTrash(fixture_.path("home/locked")); }), Case::locked);
+        EXPECT_EQ(failureOf([&] { move(fixture_.path("home/locked")); }), Case::locked);
         EXPECT_TRUE(exists(fixture_.path("home/locked")));
     }
     EXPECT_FALSE(exists(trashRoot_ + "/info") && !fs::is_empty(trashRoot_ + "/info"));
@@ -156,7 +160,8 @@ TEST_F(FileManagerTrashServiceTest, AFolderTheUserCannotChangeRefusesWithPermiss
     const auto nobodyData = fixture_.path("nobody-data");
     const int result = unprivileged::run([&] {
         const testing::ScopedDataHome data(nobodyData);
-        const auto failure = failureOf([&] { FileManagerTrashService().moveToTrash(item); });
+        const auto failure =
+            failureOf([&] { FileManagerTrashService().moveToTrash(ItemLocation::reached(item)); });
         if (failure != Case::permissionDenied)
             return 1;
         return fs::is_empty(nobodyData + "/Trash/info") ? 0 : 2;
@@ -165,6 +170,48 @@ TEST_F(FileManagerTrashServiceTest, AFolderTheUserCannotChangeRefusesWithPermiss
         GTEST_SKIP() << "cannot run as an unprivileged user here";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(read(item), "stays");
+}
+
+TEST_F(FileManagerTrashServiceTest, AReservationIsWrittenWholeUnderItsOwnName) {
+    fixture_.file("home/a.txt", "mine");
+    const auto moved = move(fixture_.path("home/a.txt"), [&](const std::string&) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(trashRoot_ + "/info"))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"a.txt.trashinfo"});
+        EXPECT_TRUE(infoOf("a.txt").starts_with("[Trash Info]\nPath=")) << infoOf("a.txt");
+    });
+    ASSERT_TRUE(moved);
+}
+
+TEST_F(FileManagerTrashServiceTest, PutBackRefusesAPathThroughALink) {
+    // The original folder, or a folder above it, replaced by a link to a folder outside.
+    const struct {
+        const char* label;
+        const char* item;
+        const char* replaced;
+        const char* outside;
+    } cases[] = {
+        {"the folder itself", "home/d/a.txt", "home/d", "outside"},
+        {"a folder above it", "home/d/e/a.txt", "home/d", "outside"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove_all(fixture_.path("home"));
+        fs::remove_all(fixture_.path("outside"));
+        fixture_.file(c.item, "mine");
+        const auto original = fixture_.path(c.item);
+        const auto moved = move(original);
+        ASSERT_TRUE(moved);
+        fixture_.directory("outside/e");
+        fs::rename(fixture_.path(c.replaced), fixture_.path("moved-away"));
+        fixture_.symbolicLink(c.replaced, fixture_.path(c.outside));
+        EXPECT_EQ(failureOf([&] { trash_.restore(*moved, original); }), Case::originalFolderMissing);
+        EXPECT_FALSE(exists(fixture_.path("outside/a.txt")));
+        EXPECT_FALSE(exists(fixture_.path("outside/e/a.txt")));
+        EXPECT_EQ(read(*moved), "mine");
+        fs::remove_all(fixture_.path("moved-away"));
+    }
 }
 
 TEST_F(FileManagerTrashServiceTest, ReleasingReservationsRemovesOnlyUnusedInfoOfThatPath) {
@@ -176,10 +223,20 @@ TEST_F(FileManagerTrashServiceTest, ReleasingReservationsRemovesOnlyUnusedInfoOf
     fixture_.file("data/Trash/info/a file 2.trashinfo", info);
     fixture_.file("data/Trash/files/a file 2", "moved earlier");
     fixture_.file("data/Trash/info/b.trashinfo", TrashInfo::contents(fixture_.path("home/b"), 0));
+    // Cut off while written: empty, or still under its temporary name; an empty one with its item.
+    fixture_.file("data/Trash/info/c.trashinfo", "");
+    fixture_.file("data/Trash/info/.sorvik-partial-1", info);
+    fixture_.file("data/Trash/info/.sorvik-partial-2", "");
+    fixture_.file("data/Trash/info/d.trashinfo", "");
+    fixture_.file("data/Trash/files/d", "someone else's");
     trash_.releaseReservations(original);
     EXPECT_FALSE(exists(trashRoot_ + "/info/a file.trashinfo"));
     EXPECT_TRUE(exists(trashRoot_ + "/info/a file 2.trashinfo"));
     EXPECT_TRUE(exists(trashRoot_ + "/info/b.trashinfo"));
+    EXPECT_FALSE(exists(trashRoot_ + "/info/c.trashinfo"));
+    EXPECT_FALSE(exists(trashRoot_ + "/info/.sorvik-partial-1"));
+    EXPECT_FALSE(exists(trashRoot_ + "/info/.sorvik-partial-2"));
+    EXPECT_TRUE(exists(trashRoot_ + "/info/d.trashinfo"));
     EXPECT_EQ(read(original), "still here");
 }
 
@@ -222,7 +279,7 @@ protected:
 TEST_F(OtherMountTest, GoesToTheTrashAtTheTopOfItsMount) {
     runOnTmpfs([&] {
         const auto uid = std::to_string(::geteuid());
-        const auto moved = trash_.moveToTrash(mount_ + "/x.bin");
+        const auto moved = move(mount_ + "/x.bin");
         if (moved != mount_ + "/.Trash-" + uid + "/files/x.bin" || read(*moved) != "on tmpfs")
             return 1;
         // The path is relative to the top of the mount.
@@ -236,11 +293,21 @@ TEST_F(OtherMountTest, GoesToTheTrashAtTheTopOfItsMount) {
     });
 }
 
+TEST_F(OtherMountTest, AMountPointIsRefusedBeforeAnythingIsMadeOnItsFoldersVolume) {
+    runOnTmpfs([&] {
+        if (failureOf([&] { move(mount_); }) != Case::unsupportedVolume)
+            return 1;
+        if (exists(fixture_.path(".Trash-" + std::to_string(::geteuid()))) || exists(fixture_.path(".Trash")))
+            return 2;
+        return read(mount_ + "/x.bin") == "on tmpfs" ? 0 : 3;
+    });
+}
+
 TEST_F(OtherMountTest, UsesAStickySharedTrash) {
     runOnTmpfs([&] {
         fs::create_directory(mount_ + "/.Trash");
         ::chmod((mount_ + "/.Trash").c_str(), 01777);
-        const auto moved = trash_.moveToTrash(mount_ + "/x.bin");
+        const auto moved = move(mount_ + "/x.bin");
         return moved == mount_ + "/.Trash/" + std::to_string(::geteuid()) + "/files/x.bin" ? 0 : 1;
     });
 }
@@ -250,7 +317,7 @@ TEST_F(OtherMountTest, WithoutAUsableTrashNothingMoves) {
         // A shared Trash that is not sticky, and a file where the user's own Trash would go.
         fs::create_directory(mount_ + "/.Trash");
         std::ofstream(mount_ + "/.Trash-" + std::to_string(::geteuid())) << "not a folder";
-        if (failureOf([&] { trash_.moveToTrash(mount_ + "/x.bin"); }) != Case::unsupportedVolume)
+        if (failureOf([&] { move(mount_ + "/x.bin"); }) != Case::unsupportedVolume)
             return 1;
         return read(mount_ + "/x.bin") == "on tmpfs" && !exists(trashRoot_ + "/files/x.bin") ? 0 : 2;
     });
@@ -260,7 +327,7 @@ TEST_F(OtherMountTest, AReadOnlyMountRefusesWithPermissionDenied) {
     runOnTmpfs([&] {
         if (::mount(nullptr, mount_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             return cannotMount;
-        if (failureOf([&] { trash_.moveToTrash(mount_ + "/x.bin"); }) != Case::permissionDenied)
+        if (failureOf([&] { move(mount_ + "/x.bin"); }) != Case::permissionDenied)
             return 1;
         return read(mount_ + "/x.bin") == "on tmpfs" ? 0 : 2;
     });

@@ -17,15 +17,15 @@ TEST(LiveCleanupFileSystem, FactsOfEachKindOfPath) {
     const LiveCleanupFileSystem fileSystem;
 
     const auto file = fileSystem.facts(fixture.path("file"));
-    EXPECT_EQ(file,
-              (FileSystemFacts{true, true, testing::inodeOf(fixture.path("file")), false, false, false}));
+    EXPECT_EQ(file, (FileSystemFacts{true, true, testing::inodeOf(fixture.path("file")), false, false, false,
+                                     testing::birthOf(fixture.path("file"))}));
     const auto folder = fileSystem.facts(fixture.path("folder"));
     EXPECT_TRUE(folder.isDirectory && !folder.isSymbolicLink);
     const auto link = fileSystem.facts(fixture.path("link"));
     EXPECT_TRUE(link.isSymbolicLink && !link.isDirectory);
     EXPECT_EQ(link.fileIdentifier, testing::inodeOf(fixture.path("link")));
 
-    const FileSystemFacts missing{false, true, std::nullopt, false, false, false};
+    const FileSystemFacts missing{false, true, std::nullopt, false, false, false, std::nullopt};
     EXPECT_EQ(fileSystem.facts(fixture.path("none")), missing);
     EXPECT_EQ(fileSystem.facts(fixture.path("file/below")), missing);
 }
@@ -47,7 +47,7 @@ TEST(LiveCleanupFileSystem, AnUnsearchableFolderHidesWhatIsInside) {
     const auto path = fixture.path("closed/file");
     const int result = unprivileged::run([&] {
         const auto facts = LiveCleanupFileSystem().facts(path);
-        return facts == FileSystemFacts{true, false, std::nullopt, false, false, false} ? 0 : 1;
+        return facts == FileSystemFacts{true, false, std::nullopt, false, false, false, std::nullopt} ? 0 : 1;
     });
     if (result == unprivileged::failedToRun)
         GTEST_SKIP() << "cannot run as an unprivileged user here";

@@ -85,7 +85,7 @@ TEST_F(TrashCliInteropTest, ListedWithTheirOriginalPathsAndPutBack) {
             fixture_.file("home/" + name + "/inner", "folder of " + name);
         else
             fixture_.file("home/" + name, "bytes of " + name);
-        ASSERT_TRUE(trash_.moveToTrash(fixture_.path("home/" + name)));
+        ASSERT_TRUE(trash_.moveToTrash(ItemLocation::reached(fixture_.path("home/" + name))));
     }
 
     const auto listed = runTool({"trash-list"});
@@ -111,7 +111,7 @@ TEST_F(TrashCliInteropTest, NamesThatAreNotUtf8) {
         GTEST_SKIP() << "trash-cli is not installed (scripts/install-deps installs it)";
     const std::string name = "caf\xE9 \xFF.txt";
     fixture_.file("home/" + name, "latin-1 name");
-    const auto moved = trash_.moveToTrash(fixture_.path("home/" + name));
+    const auto moved = trash_.moveToTrash(ItemLocation::reached(fixture_.path("home/" + name)));
     ASSERT_TRUE(moved);
     // The .trashinfo keeps every byte, percent-encoded.
     EXPECT_NE(read(fixture_.path("data/Trash/info/" + name + ".trashinfo")).find("/caf%E9%20%FF.txt\n"),

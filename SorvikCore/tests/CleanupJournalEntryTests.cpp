@@ -139,6 +139,7 @@ TEST(CleanupEntryStatus, NamesAndTitles) {
         {CleanupEntryStatus::restored, "restored", "entry.restored", "Restored"},
         {CleanupEntryStatus::simulated, "simulated", "entry.simulated", "Would be moved (dry run)"},
         {CleanupEntryStatus::needsVerification, "needsVerification", "entry.verify", "Needs verification"},
+        {CleanupEntryStatus::restoring, "restoring", "entry.restoring", "Being put back"},
     };
     ASSERT_EQ(cleanupEntryStatusTable.allCases().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
