@@ -71,16 +71,20 @@ void CleanupController::addCandidate(const CleanupCandidate& candidate, const Sc
                                      std::optional<std::int64_t> duplicateCopyCount) {
     if (containsPath(candidate.url()) || candidate.safetyLevel() == SafetyLevel::protected_)
         return;
+    // What the scan saw of the item: its inode, and its birth time where the file system records
+    // one, so that a file deleted and written again under a reused inode is not taken for it.
     std::optional<std::uint64_t> expected;
+    std::optional<Date> born;
     if (const auto node = candidate.nodeID(); node && tree)
-        expected = tree->read([&](const ScanTreeReader& reader) -> std::optional<std::uint64_t> {
+        tree->read([&](const ScanTreeReader& reader) {
             if (!reader.contains(*node))
-                return std::nullopt;
-            return reader.fileIdentifier(*node);
+                return;
+            expected = reader.fileIdentifier(*node);
+            born = reader.created(*node);
         });
     auto requests = requests_;
-    requests.emplace_back(candidate, expected, scanRootPath, candidate.duplicateGroupID(),
-                          duplicateCopyCount);
+    requests.emplace_back(candidate, expected, scanRootPath, candidate.duplicateGroupID(), duplicateCopyCount,
+                          born);
     setRequests(std::move(requests));
     reviewChanged();
     rebuildPlan();

@@ -152,7 +152,7 @@ TEST_F(CleanupControllerTest, AnItemInAProtectedLocationIsNeverPlannedNorMoved) 
     EXPECT_TRUE(journal->operationWrites.empty());
 }
 
-TEST_F(CleanupControllerTest, TheTreeGivesTheFileIdentifierOnlyForANodeItHolds) {
+TEST_F(CleanupControllerTest, TheTreeGivesTheFileIdentityOnlyForANodeItHolds) {
     PersistedNode root;
     root.id = 0;
     root.parentID = NodeID::absentRawValue;
@@ -165,6 +165,7 @@ TEST_F(CleanupControllerTest, TheTreeGivesTheFileIdentifierOnlyForANodeItHolds) 
     file.name = "a.bin";
     file.fileCount = 1;
     file.fileIdentifier = 4242;
+    file.created = 700000000.25;
     const std::vector<PersistedNode> rows{root, file};
     const ScanTree tree(home, rows);
 
@@ -173,11 +174,12 @@ TEST_F(CleanupControllerTest, TheTreeGivesTheFileIdentifierOnlyForANodeItHolds) 
         std::optional<NodeID> node;
         const ScanTree* tree;
         std::optional<std::uint64_t> expected;
+        std::optional<Date> born;
     } const cases[] = {
-        {"a node the tree holds", NodeID(1), &tree, 4242},
-        {"no node id", std::nullopt, &tree, std::nullopt},
-        {"no tree", NodeID(1), nullptr, std::nullopt},
-        {"a node beyond the tree", NodeID(7), &tree, std::nullopt},
+        {"a node the tree holds", NodeID(1), &tree, 4242, Date{700000000.25}},
+        {"no node id", std::nullopt, &tree, std::nullopt, std::nullopt},
+        {"no tree", NodeID(1), nullptr, std::nullopt, std::nullopt},
+        {"a node beyond the tree", NodeID(7), &tree, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -186,6 +188,7 @@ TEST_F(CleanupControllerTest, TheTreeGivesTheFileIdentifierOnlyForANodeItHolds) 
         ASSERT_EQ(controller->requests().size(), 1u);
         const auto& request = controller->requests().front();
         EXPECT_EQ(request.expectedFileIdentifier(), c.expected);
+        EXPECT_EQ(request.expectedBirthTime(), c.born);
         EXPECT_EQ(request.scanRootPath(), home);
         EXPECT_EQ(request.duplicateCopyCount(), 3);
     }
