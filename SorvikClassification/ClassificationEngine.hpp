@@ -89,6 +89,9 @@ public:
     static std::string formattedByteCount(std::int64_t bytes);
 
 private:
+    // protectionEvidenceText, in the words of a Linux home for its own folders.
+    std::string protectionEvidence(const ProtectionVerdict& verdict, std::string_view path) const;
+
     std::shared_ptr<const RuleCatalog> catalog_;
     ProtectedPathPolicy policy_;
     std::string homeDirectory_;

@@ -226,6 +226,14 @@ std::string ClassificationEngine::protectionEvidenceText(ProtectionReason reason
     return {};
 }
 
+std::string ClassificationEngine::protectionEvidence(const ProtectionVerdict& verdict,
+                                                     std::string_view path) const {
+    if (verdict.reason == ProtectionReason::structuralFolder && policy_.isLinuxHomeFolder(path))
+        return L10n::string("evidence.protection.structural.linux",
+                            "A standard folder of a Linux home that the desktop and apps expect to exist.");
+    return protectionEvidenceText(verdict.reason);
+}
+
 std::string ClassificationEngine::formattedByteCount(std::int64_t bytes) {
     return ByteFormatting::format(bytes);
 }

@@ -100,7 +100,7 @@ ClassificationResult ClassificationEngine::classify(const ClassificationContext&
     Draft draft;
 
     if (verdict && verdict->isProtected()) {
-        draft.add(Kind::protection, protectionEvidenceText(verdict->reason));
+        draft.add(Kind::protection, protectionEvidence(*verdict, context.location.path));
         if (rule)
             draft.addRuleLines(*rule);
         return ClassificationResult({
@@ -179,7 +179,7 @@ ClassificationResult ClassificationEngine::classify(const ClassificationContext&
     }
 
     if (verdict) {
-        draft.add(Kind::protection, protectionEvidenceText(verdict->reason), 0, 0.05);
+        draft.add(Kind::protection, protectionEvidence(*verdict, context.location.path), 0, 0.05);
         safety = atLeast(safety, verdict->floor);
         if (!rule) {
             category = verdict->category;

@@ -1,5 +1,6 @@
 #include "SorvikCore/ProtectedPathPolicy.hpp"
 
+#include "SorvikCore/L10n.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"
 
@@ -96,6 +97,73 @@ constexpr std::array<std::string_view, 24> listedHomeFolders{
     "music",   "pictures",     "public", "applications", "sites",   ".trash",    ".local",          ".cache",
 };
 constexpr std::string_view settings = "library/preferences";
+
+// A Linux home, lower-cased. The structural folders of the freedesktop layout and of the sandboxes
+// of Flatpak and snap; the folder itself only.
+constexpr std::array<std::pair<std::string_view, FileCategory>, 12> linuxStructuralFolders{{
+    {".var", applicationSupport},
+    {".var/app", applicationSupport},
+    {"snap", applicationSupport},
+    {".local", applicationSupport},
+    {".local/share", applicationSupport},
+    {".local/state", applicationSupport},
+    {".local/bin", applications},
+    {".local/share/trash", trash},
+    {".local/share/trash/files", trash},
+    {".local/share/trash/info", trash},
+    {".config", applicationSupport},
+    {".cache", caches},
+}};
+// The first components of the folders above and of the credential stores below.
+constexpr std::array<std::string_view, 6> linuxHomeFolders{".var",    "snap",   ".local",
+                                                           ".config", ".cache", ".pki"};
+// The keyrings of the desktops and the certificate store of browsers; the folder and all below it.
+constexpr std::array<std::string_view, 3> linuxCredentialFolders{".local/share/keyrings",
+                                                                 ".local/share/kwalletd", ".pki"};
+// Inside a Flatpak application's folder, its own data folder stands for ~/.local/share.
+constexpr std::array<std::string_view, 2> flatpakCredentialFolders{"data/keyrings", "data/kwalletd"};
+// The saved passwords of Firefox, Thunderbird and the Chromium family, wherever a profile lies.
+constexpr std::array<std::string_view, 8> browserPasswordStores{
+    "logins.json",
+    "logins-backup.json",
+    "key4.db",
+    "key3.db",
+    "login data",
+    "login data-journal",
+    "login data for account",
+    "login data for account-journal",
+};
+constexpr std::string_view otherHomes = "/home";
+
+// The path below the home of a Flatpak application ".var/app/<id>/<rest>" or a snap
+// "snap/<name>/<revision>/<rest>": <rest>, else empty.
+std::string_view sandboxedHome(std::string_view relative) {
+    std::string_view rest;
+    int skipped = 0;
+    if (relative.starts_with(".var/app/")) {
+        rest = relative.substr(9);
+        skipped = 1;
+    } else if (relative.starts_with("snap/")) {
+        rest = relative.substr(5);
+        skipped = 2;
+    }
+    for (; skipped > 0; --skipped) {
+        const auto slash = rest.find('/');
+        if (slash == std::string_view::npos)
+            return {};
+        rest.remove_prefix(slash + 1);
+    }
+    return rest;
+}
+
+// The category of the user's folder of that key.
+FileCategory userFolderCategory(std::string_view key) {
+    if (key == "DOCUMENTS")
+        return documents;
+    if (key == "DOWNLOAD")
+        return downloads;
+    return userData;
+}
 
 // The lists in the lower case in which they are compared; built once.
 struct Lists {
@@ -231,18 +299,55 @@ const std::vector<std::string>& ProtectedPathPolicy::liveSystemRoots() {
 }
 
 ProtectedPathPolicy::ProtectedPathPolicy(std::string_view homePath,
-                                         const std::vector<std::string>& systemRoots)
+                                         const std::vector<std::string>& systemRoots,
+                                         std::optional<std::vector<UserDirectories::Folder>> userFolders)
     : homePath_(PathUtilities::normalize(homePath)), lowerHome_(text::lowercased(homePath_)) {
     systemRoots_.reserve(systemRoots.size());
     for (const auto& root : systemRoots)
         systemRoots_.push_back(text::lowercased(root));
+    linuxHome_ =
+        std::all_of(linuxSystemRoots().begin(), linuxSystemRoots().end(), [&](const std::string& root) {
+            return std::find(systemRoots_.begin(), systemRoots_.end(), root) != systemRoots_.end();
+        });
+    if (!linuxHome_)
+        return;
+    if (!userFolders)
+        userFolders = UserDirectories::read(homePath_);
+    for (const auto& folder : *userFolders)
+        userFolders_.emplace_back(text::lowercased(folder.path), userFolderCategory(folder.key));
 }
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluate(std::string_view path) const {
-    auto found = judge(path);
+    const auto normalized = PathUtilities::normalize(path);
+    auto found = judgeNormalized(normalized);
     if (found)
-        found->explanation = defaultExplanation(found->reason);
+        found->explanation = explanation(*found, normalized);
     return found;
+}
+
+std::string ProtectedPathPolicy::explanation(const ProtectionVerdict& verdict,
+                                             std::string_view normalizedPath) const {
+    if (!linuxHome_)
+        return defaultExplanation(verdict.reason);
+    if (verdict.reason == structuralFolder && isLinuxHomeFolder(normalizedPath))
+        return L10n::string(
+            "protection.structural.linux",
+            "This is a standard folder of your home that your desktop and apps expect to "
+            "exist. The folder itself will not be offered for removal; look inside it instead.");
+    if (verdict.reason == otherUsers && atOrBelow(Lowered(normalizedPath).view(), otherHomes))
+        return L10n::string("protection.otherUsers.linux",
+                            "This belongs to another user account on this computer.");
+    return defaultExplanation(verdict.reason);
+}
+
+bool ProtectedPathPolicy::isLinuxHomeFolder(std::string_view path) const {
+    if (!linuxHome_)
+        return false;
+    const Lowered lowered(PathUtilities::isNormalized(path) ? std::string(path)
+                                                            : PathUtilities::normalize(path));
+    const auto lower = lowered.view();
+    return lower.size() > lowerHome_.size() && atOrBelow(lower, lowerHome_) &&
+           linuxStructuralFolder(lower.substr(lowerHome_.size() + 1));
 }
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::judge(std::string_view path) const {
@@ -279,6 +384,10 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLowered(std::string_v
             return protectedAs(structuralFolder, systemData);
     if (lower.starts_with("/users/") && !lower.starts_with("/users/shared/"))
         return protectedAs(otherUsers, userData);
+    if (linuxHome_ && lower == otherHomes)
+        return protectedAs(structuralFolder, systemData);
+    if (linuxHome_ && atOrBelow(lower, otherHomes))
+        return protectedAs(otherUsers, userData);
     if (lower.starts_with("/volumes/") && lower.find('/', 9) == std::string_view::npos)
         return protectedAs(volumeRoot, systemData);
     for (const auto application : systemApplications)
@@ -289,8 +398,44 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLowered(std::string_v
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluateInHome(std::string_view relative) const {
     // Most of a home lies outside every listed folder; its first component tells.
-    if (!isOneOf(relative.substr(0, relative.find('/')), listedHomeFolders))
-        return std::nullopt;
+    if (isOneOf(relative.substr(0, relative.find('/')), listedHomeFolders))
+        if (auto found = judgeListedFolder(relative))
+            return found;
+    return linuxHome_ ? judgeLinuxHome(relative) : std::nullopt;
+}
+
+std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLinuxHome(std::string_view relative) const {
+    if (isOneOf(PathUtilities::lastComponent(relative), browserPasswordStores))
+        return protectedAs(credentials, userData);
+    if (isOneOf(relative.substr(0, relative.find('/')), linuxHomeFolders)) {
+        for (const auto folder : linuxCredentialFolders)
+            if (atOrBelow(relative, folder))
+                return protectedAs(credentials, userData);
+        if (const auto inner = sandboxedHome(relative); !inner.empty()) {
+            const auto inside = [inner](std::string_view folder) { return atOrBelow(inner, folder); };
+            if (std::any_of(credentialFolders.begin(), credentialFolders.end(), inside) ||
+                std::any_of(linuxCredentialFolders.begin(), linuxCredentialFolders.end(), inside) ||
+                (relative.starts_with(".var/") &&
+                 std::any_of(flatpakCredentialFolders.begin(), flatpakCredentialFolders.end(), inside)))
+                return protectedAs(credentials, userData);
+        }
+    }
+    if (const auto category = linuxStructuralFolder(relative))
+        return protectedAs(structuralFolder, *category);
+    return std::nullopt;
+}
+
+std::optional<FileCategory> ProtectedPathPolicy::linuxStructuralFolder(std::string_view relative) const {
+    for (const auto& [folder, category] : linuxStructuralFolders)
+        if (relative == folder)
+            return category;
+    for (const auto& [folder, category] : userFolders_)
+        if (relative == folder)
+            return category;
+    return std::nullopt;
+}
+
+std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeListedFolder(std::string_view relative) const {
     if (atOrBelow(relative, keychains))
         return protectedAs(keychain, userData);
     for (const auto folder : credentialFolders)

@@ -221,5 +221,32 @@ TEST(ClassificationEngineTexts, ProtectionEvidence) {
         EXPECT_EQ(ClassificationEngine::protectionEvidenceText(row.reason), row.expected);
 }
 
+// The folders of a Linux home are explained in its own words; the same folder of a Mac keeps its
+// words, and so does a Linux home's verdict on a folder of a Mac.
+TEST(ClassificationEngineTexts, ProtectionEvidenceOfALinuxHome) {
+    const ClassificationEngine linux("/home/me", RuleCatalog({}), ProtectedPathPolicy::liveSystemRoots());
+    const ClassificationEngine mac(engineHome, RuleCatalog({}));
+    const std::string linuxLine =
+        "A standard folder of a Linux home that the desktop and apps expect to exist.";
+    const std::string macLine = "A standard folder macOS and apps expect to exist.";
+    const struct {
+        const ClassificationEngine& engine;
+        const char* path;
+        const std::string& evidence;
+    } table[]{
+        {linux, "/home/me/.var", linuxLine},
+        {linux, "/home/me/Downloads", linuxLine},
+        {linux, "/home/me/Library", macLine},
+        {mac, "/Users/ann/.config", macLine},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.path);
+        const auto result = row.engine.classify(contextAt(row.engine, row.path), std::nullopt, nullptr, now);
+        ASSERT_FALSE(result.evidence().empty());
+        EXPECT_EQ(result.evidence().front().summary, row.evidence);
+        EXPECT_EQ(result.explanation(), row.engine.policy().evaluate(row.path)->explanation);
+    }
+}
+
 } // namespace
 } // namespace sorvik

@@ -1,4 +1,5 @@
 #include "SorvikCore/ProtectedPathPolicy.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ std::string describe(const std::optional<ProtectionVerdict>& verdict) {
 }
 
 void expectVerdict(const ProtectedPathPolicy& policy, const std::string& path,
-                   const std::optional<Expected>& expected) {
+                   const std::optional<Expected>& expected, std::optional<std::string> explanation = {}) {
     const auto verdict = policy.evaluate(path);
     if (!expected) {
         EXPECT_EQ(verdict, std::nullopt) << path << " gave " << describe(verdict);
@@ -34,7 +35,7 @@ void expectVerdict(const ProtectedPathPolicy& policy, const std::string& path,
         return;
     }
     const ProtectionVerdict full{expected->floor, expected->reason, expected->category,
-                                 defaultExplanation(expected->reason)};
+                                 explanation.value_or(defaultExplanation(expected->reason))};
     EXPECT_EQ(verdict, full) << path << " gave " << describe(verdict);
     EXPECT_EQ(policy.isProtected(path), expected->floor == protected_) << path;
     auto judged = full;
@@ -43,6 +44,11 @@ void expectVerdict(const ProtectedPathPolicy& policy, const std::string& path,
 }
 
 const ProtectedPathPolicy policy("/Users/Me");
+
+const std::string linuxStructural =
+    "This is a standard folder of your home that your desktop and apps expect "
+    "to exist. The folder itself will not be offered for removal; look inside "
+    "it instead.";
 
 TEST(ProtectedPathPolicy, Verdicts) {
     const std::vector<std::pair<std::string, std::optional<Expected>>> cases{
@@ -143,7 +149,8 @@ TEST(ProtectedPathPolicy, LinuxRootsProtectOnlyWhenGiven) {
     }
     expectVerdict(onLinux, "/usr/lib/x", Expected{protected_, systemLocation, systemData});
     expectVerdict(onLinux, "/library", Expected{protected_, systemLocation, systemData});
-    expectVerdict(onLinux, "/home/me/.cache", Expected{protected_, structuralFolder, caches});
+    expectVerdict(onLinux, "/home/me/.cache", Expected{protected_, structuralFolder, caches},
+                  linuxStructural);
     expectVerdict(onLinux, "/home/me/.local/share/Trash/files/old.txt", std::nullopt);
 
     // The home checks come before the system roots: root's own home is judged as a home.
@@ -270,7 +277,8 @@ TEST(ProtectedPathPolicy, HomeIsNormalisedAndComparedIgnoringCase) {
     EXPECT_EQ(accented.homePath(), "/home/Zo\xC3\xAB");
     EXPECT_EQ(accented.lowerHome(), "/home/zo\xC3\xAB");
     expectVerdict(accented, "/HOME/ZO\xC3\x8B", Expected{protected_, homeDirectory, userData});
-    expectVerdict(accented, "/home/ZO\xC3\x8B/DOCUMENTS", Expected{protected_, structuralFolder, documents});
+    expectVerdict(accented, "/home/ZO\xC3\x8B/DOCUMENTS", Expected{protected_, structuralFolder, documents},
+                  linuxStructural);
     EXPECT_EQ(ProtectedPathPolicy("/Users/Me", {"/System", "/Data/"}).systemRoots(),
               (std::vector<std::string>{"/system", "/data/"}));
 }
@@ -282,6 +290,122 @@ TEST(ProtectedPathPolicy, PathsLongerThanAnyPathBufferAreJudgedAlike) {
     expectVerdict(policy, deep, Expected{highRisk, applicationSettings, applicationSupport});
     expectVerdict(policy, deep + "/ID_RSA", Expected{protected_, credentials, userData});
     expectVerdict(policy, "/USERS/me/" + deep.substr(30), std::nullopt);
+}
+
+// A Linux home whose user-dirs.dirs renamed two folders.
+const ProtectedPathPolicy linuxPolicy("/home/me", ProtectedPathPolicy::liveSystemRoots(),
+                                      std::vector<UserDirectories::Folder>{{"DOWNLOAD", "T\xC3\xA9l\xC3\xA9"
+                                                                                        "chargements"},
+                                                                           {"VIDEOS", "Media/Vid\xC3\xA9os"},
+                                                                           {"DESKTOP", "Desktop"}});
+
+TEST(ProtectedPathPolicy, LinuxHomeStructuralFoldersProtectOnlyThemselves) {
+    EXPECT_TRUE(linuxPolicy.judgesLinuxHome());
+    EXPECT_FALSE(policy.judgesLinuxHome());
+    const std::vector<std::pair<std::string, FileCategory>> folders{
+        {".var", applicationSupport},
+        {".var/app", applicationSupport},
+        {"snap", applicationSupport},
+        {".local", applicationSupport},
+        {".local/share", applicationSupport},
+        {".local/state", applicationSupport},
+        {".local/bin", applications},
+        {".local/share/Trash", trash},
+        {".local/share/Trash/files", trash},
+        {".config", applicationSupport},
+        {".cache", caches},
+        {"T\xC3\xA9l\xC3\xA9"
+         "chargements",
+         downloads},
+        {"T\xC3\x89L\xC3\x89"
+         "CHARGEMENTS",
+         downloads},
+        {"Media/Vid\xC3\xA9os", userData},
+        {"Desktop", userData},
+    };
+    for (const auto& [folder, category] : folders) {
+        expectVerdict(linuxPolicy, "/home/me/" + folder, Expected{protected_, structuralFolder, category},
+                      linuxStructural);
+        expectVerdict(linuxPolicy, "/home/me/" + folder + "/",
+                      Expected{protected_, structuralFolder, category}, linuxStructural);
+        const auto inside = linuxPolicy.evaluate("/home/me/" + folder + "/zz-item");
+        EXPECT_TRUE(!inside || inside->reason != structuralFolder) << folder;
+        // Without Linux's roots the policy knows only its fixed folders.
+        const auto elsewhere = ProtectedPathPolicy("/home/me").evaluate("/home/me/" + folder);
+        EXPECT_TRUE(!elsewhere || elsewhere->explanation != linuxStructural) << folder;
+    }
+    // Only the folders user-dirs.dirs names: the renamed English ones are ordinary folders.
+    expectVerdict(linuxPolicy, "/home/me/Videos", std::nullopt);
+    expectVerdict(linuxPolicy, "/home/me/Media", std::nullopt);
+    expectVerdict(linuxPolicy, "/home/me/snapshots", std::nullopt);
+    expectVerdict(linuxPolicy, "/home/me/.var/app/org.gimp.GIMP", std::nullopt);
+    // The folders of a Mac keep their own words.
+    expectVerdict(linuxPolicy, "/home/me/Library", Expected{protected_, structuralFolder, systemData});
+}
+
+TEST(ProtectedPathPolicy, LinuxCredentialStoresProtectEverythingBelow) {
+    const std::vector<std::string> protectedPaths{
+        ".local/share/keyrings",
+        ".local/share/keyrings/login.keyring",
+        ".local/share/kwalletd/kdewallet.kwl",
+        ".pki",
+        ".pki/nssdb/cert9.db",
+        ".mozilla/firefox/abcd.default-release/logins.json",
+        ".mozilla/firefox/abcd.default-release/key4.db",
+        ".thunderbird/x.default/logins-backup.json",
+        ".config/google-chrome/Default/Login Data",
+        ".config/BraveSoftware/Brave-Browser/Profile 1/login data-journal",
+        ".config/chromium/Default/Login Data For Account",
+        ".var/app/org.mozilla.firefox/.mozilla/firefox/x.default/key4.db",
+        ".var/app/org.gnome.Epiphany/data/keyrings/default.keyring",
+        ".var/app/com.github.Eloston.UngoogledChromium/.pki/nssdb",
+        ".var/app/org.x.App/.local/share/kwalletd",
+        ".var/app/org.x.App/.ssh/id_work",
+        "snap/firefox/common/.mozilla/firefox/x.default/logins.json",
+        "snap/chromium/current/.pki/nssdb/key4.db",
+        "snap/chromium/2904/.local/share/keyrings/login.keyring",
+        "snap/code/common/.gnupg/pubring.kbx",
+    };
+    for (const auto& path : protectedPaths)
+        expectVerdict(linuxPolicy, "/home/me/" + path, Expected{protected_, credentials, userData});
+    const std::vector<std::string> ordinary{
+        ".local/share/keyrings-old",
+        ".pki-backup",
+        ".var/app/org.x.App/data",
+        ".var/app/org.x.App/cache/keyrings",
+        "snap/code/.ssh",
+        "snap/chromium/current/.pkix",
+        "Projects/site/login data.md",
+        ".config/google-chrome/Default/Cache",
+    };
+    for (const auto& path : ordinary)
+        expectVerdict(linuxPolicy, "/home/me/" + path, std::nullopt);
+    expectVerdict(policy, "/Users/Me/.local/share/keyrings", std::nullopt);
+}
+
+TEST(ProtectedPathPolicy, OtherHomesOnLinux) {
+    const std::string otherAccount = "This belongs to another user account on this computer.";
+    expectVerdict(linuxPolicy, "/home", Expected{protected_, structuralFolder, systemData});
+    expectVerdict(linuxPolicy, "/home/ann", Expected{protected_, otherUsers, userData}, otherAccount);
+    expectVerdict(linuxPolicy, "/HOME/Ann/.cache/x", Expected{protected_, otherUsers, userData},
+                  otherAccount);
+    expectVerdict(linuxPolicy, "/home/meadow", Expected{protected_, otherUsers, userData}, otherAccount);
+    expectVerdict(linuxPolicy, "/homes/ann", std::nullopt);
+    expectVerdict(linuxPolicy, "/home/me/.cache/x", std::nullopt);
+    expectVerdict(policy, "/home/ann", std::nullopt);
+}
+
+TEST(ProtectedPathPolicy, LinuxHomeFoldersComeFromTheHomesOwnFile) {
+    FixtureBuilder fixture("ProtectedPathPolicy");
+    fixture.file("home/.config/user-dirs.dirs",
+                 std::string_view("XDG_PICTURES_DIR=\"$HOME/Bilder\"\nXDG_MUSIC_DIR=\"/elsewhere/Musik\"\n"));
+    const auto home = fixture.path("home");
+    const ProtectedPathPolicy read(home, ProtectedPathPolicy::liveSystemRoots());
+    expectVerdict(read, home + "/Bilder", Expected{protected_, structuralFolder, userData}, linuxStructural);
+    expectVerdict(read, home + "/Music", Expected{protected_, structuralFolder, userData}, linuxStructural);
+    expectVerdict(read, home + "/Videos", Expected{protected_, structuralFolder, userData}, linuxStructural);
+    expectVerdict(read, home + "/Musik", std::nullopt);
+    EXPECT_EQ(read, ProtectedPathPolicy(home, ProtectedPathPolicy::liveSystemRoots()));
 }
 
 TEST(ProtectedPathPolicy, EmptyHomeNeverCoversTheSystemRoots) {
