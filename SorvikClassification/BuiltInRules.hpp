@@ -1,9 +1,10 @@
-// The 84 built-in rules in seven groups, and the factory that compiles their patterns and looks up
-// their texts. Each list is built once, on first use, and shared read-only afterwards; the texts
-// are in the language in effect at that moment.
+// The 84 built-in rules in seven groups, the Linux rules that follow them in the catalogue, and the
+// factory that compiles their patterns and looks up their texts. Each list is built once, on first
+// use, and shared read-only afterwards; the texts are in the language in effect at that moment.
 #pragma once
 
 #include "SorvikClassification/ClassificationRule.hpp"
+#include "SorvikClassification/LinuxPlaces.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -58,5 +59,11 @@ const std::vector<ClassificationRule>& userDataRules();
 
 // The seven groups joined in the order above.
 const std::vector<ClassificationRule>& all();
+
+// The rules of a Linux home whose folders lie where `places` says; a fixed list of identifiers,
+// whatever the places.
+std::vector<ClassificationRule> linuxRules(const LinuxPlaces& places);
+// linuxRules of the real home folder under the process's environment.
+const std::vector<ClassificationRule>& linuxRules();
 
 } // namespace sorvik::BuiltInRules

@@ -5,7 +5,9 @@
 #include "SorvikCore/Text.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <numeric>
 #include <span>
 #include <stdexcept>
 
@@ -35,6 +37,11 @@ std::vector<std::string> lastLiterals(const std::vector<PathPattern>& patterns) 
             names.push_back(segments.back().text);
     }
     return names;
+}
+
+// Matching order: priority descending, then identifier.
+bool precedes(const ClassificationRule& a, const ClassificationRule& b) {
+    return a.priority() != b.priority() ? a.priority() > b.priority() : a.id() < b.id();
 }
 
 std::string escapedCell(std::string_view cell) {
@@ -78,17 +85,28 @@ std::string tableLine(const std::vector<std::string>& cells) {
 
 } // namespace
 
-RuleCatalog::RuleCatalog(std::vector<ClassificationRule> rules) : rules_(std::move(rules)) {
-    if (rules_.size() > maximumRules)
+RuleCatalog::RuleCatalog(std::vector<ClassificationRule> rules, std::vector<ClassificationRule> appended)
+    : rules_(std::move(rules)) {
+    if (rules_.size() + appended.size() > maximumRules)
         throw std::invalid_argument("a rule catalogue holds at most 65535 rules");
-    std::sort(rules_.begin(), rules_.end(), [](const ClassificationRule& a, const ClassificationRule& b) {
-        return a.priority() != b.priority() ? a.priority() > b.priority() : a.id() < b.id();
-    });
+    std::sort(rules_.begin(), rules_.end(), precedes);
+    std::sort(appended.begin(), appended.end(), precedes);
+    rules_.insert(rules_.end(), std::make_move_iterator(appended.begin()),
+                  std::make_move_iterator(appended.end()));
     for (std::size_t position = 0; position < rules_.size(); ++position)
         if (!positionByID_.emplace(rules_[position].id(), static_cast<std::uint16_t>(position)).second)
             throw std::invalid_argument("the rule identifier \"" + rules_[position].id() + "\" is repeated");
-    for (std::size_t position = 0; position < rules_.size(); ++position)
-        index(static_cast<std::uint16_t>(position));
+
+    Positions order(rules_.size());
+    std::iota(order.begin(), order.end(), std::uint16_t{0});
+    std::sort(order.begin(), order.end(),
+              [&](std::uint16_t a, std::uint16_t b) { return precedes(rules_[a], rules_[b]); });
+    rank_.resize(rules_.size());
+    for (std::size_t rank = 0; rank < order.size(); ++rank)
+        rank_[order[rank]] = static_cast<std::uint16_t>(rank);
+    // Visited in matching order, so that every list of every index is in matching order.
+    for (const auto position : order)
+        index(position);
     refinementsUnderRoot_.reserve(rules_.size());
     for (const auto& rule : rules_) {
         const auto under = positionsUnder(refinementsByRoot_, rootIdentifier(rule));
@@ -132,7 +150,7 @@ std::string_view RuleCatalog::builderRoot(const ClassificationRule& refinement) 
 }
 
 const RuleCatalog& RuleCatalog::builtIn() {
-    static const RuleCatalog catalog(BuiltInRules::all());
+    static const RuleCatalog catalog(BuiltInRules::all(), BuiltInRules::linuxRules());
     return catalog;
 }
 
@@ -150,14 +168,15 @@ std::optional<RuleCatalog::IndexedRule> RuleCatalog::firstMatchingRule(const Cla
         filter ? std::span<const std::uint16_t>(filter->generic)
                : std::span<const std::uint16_t>(topLevelGeneric_),
     };
-    // Merge the ascending lists so that candidates are tried once each, in catalogue order.
+    // Merge the lists, each in matching order, so that candidates are tried once each in that order.
     for (;;) {
-        std::uint16_t next = std::numeric_limits<std::uint16_t>::max();
+        const std::span<const std::uint16_t>* first = nullptr;
         for (const auto& list : lists)
-            if (!list.empty())
-                next = std::min(next, list.front());
-        if (next == std::numeric_limits<std::uint16_t>::max())
+            if (!list.empty() && (!first || triedBefore(list.front(), first->front())))
+                first = &list;
+        if (!first)
             return std::nullopt;
+        const auto next = first->front();
         for (auto& list : lists)
             if (!list.empty() && list.front() == next)
                 list = list.subspan(1);

@@ -1,6 +1,8 @@
-// The rules in one fixed order (priority descending, then identifier), indexed so that classifying
-// one item tests only the rules found by its name, by its extension and the generic ones. A rule's
-// 1-based position is the rule index that every scanned node stores.
+// The rules in one fixed order, indexed so that classifying one item tests only the rules found by
+// its name, by its extension and the generic ones. A rule's 1-based position is the rule index that
+// every scanned node stores. Rules are placed in two sets, each ordered by priority descending, then
+// identifier: the appended set after the first, so that adding rules never moves the stored ones.
+// Matching tries every rule by priority, then identifier, whichever set holds it.
 #pragma once
 
 #include "SorvikClassification/ClassificationContext.hpp"
@@ -23,7 +25,7 @@ namespace sorvik {
 
 class RuleCatalog {
 public:
-    // Zero-based positions in `rules`, ascending.
+    // Zero-based positions in `rules`, in matching order (ascending when nothing is appended).
     using Positions = std::vector<std::uint16_t>;
 
     struct TextHash {
@@ -48,16 +50,17 @@ public:
 
     // The version recorded with every scan session: stored rule indexes mean the same rules only
     // under the same version.
-    static constexpr std::int64_t version = 1;
+    static constexpr std::int64_t version = 2;
 
-    // Rules in any order, with distinct identifiers and at most 65,535 of them; fails with
-    // std::invalid_argument otherwise.
-    explicit RuleCatalog(std::vector<ClassificationRule> rules);
+    // Rules in any order, with distinct identifiers across both sets and at most 65,535 of them;
+    // fails with std::invalid_argument otherwise.
+    explicit RuleCatalog(std::vector<ClassificationRule> rules,
+                         std::vector<ClassificationRule> appended = {});
 
-    // The catalogue of the built-in rules, built once on first use.
+    // The catalogue of the built-in rules followed by the Linux rules, built once on first use.
     static const RuleCatalog& builtIn();
 
-    // The first top-level rule in catalogue order that matches; `filter` narrows the generic rules
+    // The first top-level rule in matching order that matches; `filter` narrows the generic rules
     // to those that can reach a child of the item's folder. Allocates nothing.
     std::optional<IndexedRule> firstMatchingRule(const ClassificationContext& context,
                                                  const ChildRuleFilter* filter = nullptr) const;
@@ -104,12 +107,16 @@ public:
 
 private:
     std::optional<std::size_t> position(std::string_view id) const;
+    // Whether the rule at position `a` is tried before the one at `b`.
+    bool triedBefore(std::uint16_t a, std::uint16_t b) const { return rank_[a] < rank_[b]; }
     std::optional<IndexedRule> firstMatching(const ClassificationContext& context,
                                              std::span<const std::uint16_t> positions) const;
     std::string_view builderRoot(const ClassificationRule& refinement) const;
     void index(std::uint16_t position);
 
     std::vector<ClassificationRule> rules_;
+    // By position: the place in matching order.
+    std::vector<std::uint16_t> rank_;
     std::unordered_map<std::string, std::uint16_t, TextHash, std::equal_to<>> positionByID_;
     PositionsByText topLevelByName_;
     KeyPrefilter namePrefilter_; // of topLevelByName_'s keys

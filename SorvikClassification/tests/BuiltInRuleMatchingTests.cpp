@@ -3,6 +3,7 @@
 #include "Items.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -23,11 +24,17 @@ struct Case {
     std::string within = {}; // when set, only the refinements of this root are tried
 };
 
-// The first top-level rule in catalogue order, found without any index.
+// The first top-level rule in matching order (priority, then identifier), found without any index.
 std::string firstByScanning(const RuleCatalog& catalog, const ClassificationContext& context) {
+    std::vector<const ClassificationRule*> ordered;
     for (const auto& rule : catalog.rules())
-        if (!rule.refines() && rule.match().matches(context))
-            return rule.id();
+        ordered.push_back(&rule);
+    std::sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
+        return a->priority() != b->priority() ? a->priority() > b->priority() : a->id() < b->id();
+    });
+    for (const auto* rule : ordered)
+        if (!rule->refines() && rule->match().matches(context))
+            return rule->id();
     return "";
 }
 
@@ -72,8 +79,9 @@ const std::vector<Case> cases{
     {{"/Users/user/Library/Caches/Google/Chrome"}, "cache.browser-nested", "cache.user"},
     {{"/Users/user/Library/Caches/Homebrew"}, "cache.package-managers"},
     {{"/Users/user/.cache/pip"}, "cache.package-managers"},
-    {{"/Users/user/.cache/some-tool"}, "cache.home-dotcache"},
-    {{"/Users/user/.cache/huggingface"}, "cache.home-dotcache"},
+    // The cache folder of a Linux home is named in the words of that home.
+    {{"/Users/user/.cache/some-tool"}, "linux.cache.xdg"},
+    {{"/Users/user/.cache/huggingface"}, "linux.cache.xdg"},
     {{"/Users/user/.cache/huggingface/hub"}, "cache.package-managers"},
     {{"/Users/user/Library/Application Support/Google/Chrome/Default/Cache"}, "cache.browser-profile"},
     {{"/Users/user/Library/Application Support/Slack/Cache"}, "cache.electron-app"},
@@ -203,7 +211,7 @@ const std::vector<Case> cases{
     {{"/Users/user/Downloads/Installer.pkg", package}, "installer.downloads"},
     {{"/Users/user/Downloads/a/b/Installer.pkg", package}, "installer.downloads"},
     {{"/Users/user/Downloads/file.crdownload", file}, "temp.incomplete-download"},
-    {{"/Users/user/Downloads/Linux.iso", file}, "downloads.item"},
+    {{"/Users/user/Downloads/Linux.iso", file}, "linux.installer.downloads"},
     {{"/Volumes/USB/Linux.iso", file}, "installer.other"},
     {{"/Volumes/USB/iPhone.ipsw", file}, "installer.firmware"},
     {{"/Users/user/Downloads/iPhone.ipsw", file}, "installer.firmware"},

@@ -66,7 +66,9 @@ TEST(BuiltInRules, StringTableHoldsEveryRuleTextUnderItsKey) {
     const auto text = [&](const std::string& key) {
         return table.contains(key) ? table.at(key).get<std::string>() : "<missing " + key + ">";
     };
-    for (const auto& rule : BuiltInRules::all()) {
+    auto rules = BuiltInRules::all();
+    rules.insert(rules.end(), BuiltInRules::linuxRules().begin(), BuiltInRules::linuxRules().end());
+    for (const auto& rule : rules) {
         const auto stem = "rule." + rule.id();
         EXPECT_EQ(text(stem + ".explanation"), rule.explanationTemplate());
         for (std::size_t n = 0; n < rule.evidence().size(); ++n)

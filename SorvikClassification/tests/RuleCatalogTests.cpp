@@ -36,27 +36,67 @@ ClassificationRule rule(std::string id, std::int64_t priority, std::vector<std::
                                .refines = std::move(refines)});
 }
 
-TEST(RuleCatalog, SortsByPriorityThenIdentifier) {
+bool precedes(const ClassificationRule& a, const ClassificationRule& b) {
+    return a.priority() > b.priority() || (a.priority() == b.priority() && a.id() < b.id());
+}
+
+// The stored rule indexes of the 84 built-in rules never move: the Linux rules follow them, each set
+// sorted by priority, then identifier.
+TEST(RuleCatalog, SortsEachSetByPriorityThenIdentifier) {
     const auto& rules = catalog().rules();
-    ASSERT_EQ(rules.size(), 84u);
+    const auto builtIn = BuiltInRules::all().size();
+    const auto linux = BuiltInRules::linuxRules().size();
+    ASSERT_EQ(builtIn, 84u);
+    ASSERT_EQ(rules.size(), builtIn + linux);
     for (std::size_t i = 1; i < rules.size(); ++i) {
-        const auto& a = rules[i - 1];
-        const auto& b = rules[i];
-        EXPECT_TRUE(a.priority() > b.priority() || (a.priority() == b.priority() && a.id() < b.id()))
-            << a.id() << " before " << b.id();
+        if (i == builtIn)
+            continue;
+        EXPECT_TRUE(precedes(rules[i - 1], rules[i])) << rules[i - 1].id() << " before " << rules[i].id();
     }
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        EXPECT_EQ(rules[i].id().starts_with("linux."), i >= builtIn) << rules[i].id();
     EXPECT_EQ(catalog().rule(1)->id(), "trash.contents");
     EXPECT_EQ(catalog().compactIndex("trash.contents"), 1);
+    EXPECT_EQ(catalog().compactIndex("linux.trash"), 85);
     EXPECT_LT(positionOf("dev.simulator.caches"), positionOf("dev.simulator.devices"));
     EXPECT_LT(positionOf("dev.simulator.devices"), positionOf("dev.xcode.archives"));
     for (std::size_t i = 0; i < rules.size(); ++i)
         EXPECT_EQ(positionOf(rules[i].id()), i);
+    // Without appended rules the positions are the matching order.
+    EXPECT_EQ(RuleCatalog(BuiltInRules::all()).rules(), std::vector(rules.begin(), rules.begin() + 84));
+}
+
+// Matching follows priority across both sets: an appended rule is tried before a weaker one of the
+// first set, and a stronger one of the first set before it.
+TEST(RuleCatalog, MatchesAppendedRulesByTheirPriority) {
+    const RuleCatalog custom({rule("first.weak", 10, {"~/a/*"}), rule("first.strong", 90, {"~/a/x"})},
+                             {rule("appended", 50, {"~/a/*"})});
+    EXPECT_EQ(custom.compactIndex("first.strong"), 1);
+    EXPECT_EQ(custom.compactIndex("first.weak"), 2);
+    EXPECT_EQ(custom.compactIndex("appended"), 3);
+    const auto idOf = [&](const char* path) {
+        const auto found = custom.firstMatchingRule(context({path}));
+        return found ? found->rule->id() : std::string("none");
+    };
+    EXPECT_EQ(idOf("/Users/user/a/x"), "first.strong");
+    EXPECT_EQ(idOf("/Users/user/a/y"), "appended");
+    EXPECT_EQ(custom.topLevelGeneric(), (RuleCatalog::Positions{2, 1}));
+    EXPECT_THROW(RuleCatalog({rule("same", 1)}, {rule("same", 2)}), std::invalid_argument);
+
+    // In the built-in catalogue a Linux rule wins over a weaker rule of the 84 that also matches.
+    const auto& c = catalog();
+    const auto built = [&](const Item& item) { return c.firstMatchingRule(context(item))->rule->id(); };
+    EXPECT_EQ(built({"/Users/user/.cache/tracker3"}), "linux.index.files");
+    EXPECT_EQ(built({"/Users/user/Downloads/tool.deb", NodeKind::file}), "linux.installer.downloads");
+    EXPECT_EQ(built({"/Users/user/Downloads/tool.dmg", NodeKind::file}), "installer.downloads");
+    EXPECT_EQ(built({"/Users/user/.cache/pip"}), "cache.package-managers");
 }
 
 TEST(RuleCatalog, LooksRulesUpByIndexAndIdentifier) {
     EXPECT_EQ(catalog().rule(0), nullptr);
-    EXPECT_EQ(catalog().rule(85), nullptr);
-    EXPECT_EQ(catalog().rule(84), &catalog().rules().back());
+    const auto count = static_cast<std::uint16_t>(catalog().rules().size());
+    EXPECT_EQ(catalog().rule(count + 1), nullptr);
+    EXPECT_EQ(catalog().rule(count), &catalog().rules().back());
     EXPECT_EQ(catalog().ruleWithIdentifier("cache.user")->priority(), 500);
     EXPECT_EQ(catalog().ruleWithIdentifier("cache.nothing"), nullptr);
     EXPECT_EQ(catalog().compactIndex("cache.nothing"), std::nullopt);
@@ -66,6 +106,9 @@ TEST(RuleCatalog, LooksRulesUpByIndexAndIdentifier) {
 
 TEST(RuleCatalog, IndexesEachRuleOnce) {
     const auto& c = catalog();
+    const auto triedFirst = [&](std::uint16_t a, std::uint16_t b) {
+        return precedes(c.rules()[a], c.rules()[b]);
+    };
     EXPECT_EQ(c.topLevelByName().at("node_modules"),
               positionsOf({"dev.node-modules.project", "dev.node-modules"}));
     EXPECT_EQ(c.topLevelByName().at("build"),
@@ -81,10 +124,12 @@ TEST(RuleCatalog, IndexesEachRuleOnce) {
     EXPECT_EQ(c.refinementsByRoot().size(), 2u);
 
     // Every rule sits in exactly one list: refinements under their root, top-level rules in one index.
+    // Each list is in matching order.
     std::map<std::uint16_t, std::set<std::string>> indexes;
     const auto collect = [&](const std::string& index, const RuleCatalog::PositionsByText& byText) {
         for (const auto& [key, positions] : byText) {
-            EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << index << " " << key;
+            EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end(), triedFirst))
+                << index << " " << key;
             EXPECT_EQ(std::adjacent_find(positions.begin(), positions.end()), positions.end())
                 << index << " " << key;
             for (const auto position : positions)
@@ -94,7 +139,7 @@ TEST(RuleCatalog, IndexesEachRuleOnce) {
     collect("name", c.topLevelByName());
     collect("extension", c.topLevelByExtension());
     collect("refinement", c.refinementsByRoot());
-    EXPECT_TRUE(std::is_sorted(c.topLevelGeneric().begin(), c.topLevelGeneric().end()));
+    EXPECT_TRUE(std::is_sorted(c.topLevelGeneric().begin(), c.topLevelGeneric().end(), triedFirst));
     for (const auto position : c.topLevelGeneric())
         indexes[position].insert("generic");
     for (std::uint16_t position = 0; position < c.rules().size(); ++position) {
@@ -212,7 +257,7 @@ TEST(RuleCatalog, BuiltInCatalogueIsBuiltOnce) {
         askers.push_back(std::async(std::launch::async, [] { return &RuleCatalog::builtIn(); }));
     for (auto& asker : askers)
         EXPECT_EQ(asker.get(), &RuleCatalog::builtIn());
-    EXPECT_EQ(RuleCatalog::version, 1);
+    EXPECT_EQ(RuleCatalog::version, 2);
 }
 
 TEST(RuleCatalog, MarkdownTableListsEveryRule) {
@@ -225,7 +270,7 @@ TEST(RuleCatalog, MarkdownTableListsEveryRule) {
             break;
         start = end + 1;
     }
-    ASSERT_EQ(lines.size(), 86u);
+    ASSERT_EQ(lines.size(), catalog().rules().size() + 2);
     EXPECT_EQ(lines[0],
               "| Identifier | Priority | Matches | Category | Safety | Confidence | Action | Scope |");
     EXPECT_EQ(lines[1], "| --- | --- | --- | --- | --- | --- | --- | --- |");
@@ -244,6 +289,12 @@ TEST(RuleCatalog, MarkdownTableListsEveryRule) {
               std::string::npos);
     EXPECT_NE(line("logs.file").find("| ext: .log<br>≥ 10.5 MB |"), std::string::npos);
     EXPECT_EQ(table.back(), '|');
+    // The Linux rules follow the 84, in the table as in the catalogue.
+    EXPECT_TRUE(lines[86].starts_with("| `linux.trash` | 990 | `~/.local/share/Trash`")) << lines[86];
+    EXPECT_TRUE(lines[86].ends_with("| Trash | Review required | 99% | No action needed | subtree |"));
+    EXPECT_TRUE(line("linux.installer.downloads")
+                    .ends_with("<br>ext: .appimage .deb .flatpakref .iso .rpm .run .snap | Downloads › Old "
+                               "Installers | Review required | 90% | Review before removing | item |"));
 
     const RuleCatalog piped({rule("pipe", 1, {"/a|b"})});
     EXPECT_NE(piped.markdownTable().find("| `/a\\|b` |"), std::string::npos);

@@ -92,5 +92,41 @@ TEST(BuiltInKnowledgePackTests, DescribesCommonPlacesOfALinuxHomeWithoutDisagree
     }
 }
 
+// A rule that calls a place removable: the pack keeps its mixed places at review, and the browser
+// profile entries stop at the profile so that the caches inside stay as the rules judge them.
+TEST(BuiltInKnowledgePackTests, TightensMixedPlacesAndLeavesProfileCachesAlone) {
+    struct Case {
+        const char* path;
+        SafetyLevel refined;
+    };
+    const Case cases[] = {
+        {"/home/me/.cache/JetBrains", SafetyLevel::reviewRequired},
+        {"/home/me/.cache/JetBrains/IntelliJIdea2024.1/LocalHistory", SafetyLevel::reviewRequired},
+        {"/home/me/.m2/repository", SafetyLevel::reviewRequired},
+        {"/home/me/.cache/pypoetry/virtualenvs", SafetyLevel::reviewRequired},
+        {"/home/me/Library/Caches/JetBrains", SafetyLevel::reviewRequired},
+        {"/home/me/.cache/huggingface/hub", SafetyLevel::lowRisk},
+        {"/home/me/.config/google-chrome/Default/Cache", SafetyLevel::lowRisk},
+        {"/home/me/.config/google-chrome/Profile 2/Code Cache/js", SafetyLevel::lowRisk},
+        {"/home/me/.config/chromium/Default/GPUCache", SafetyLevel::lowRisk},
+        {"/home/me/.config/google-chrome/Default", SafetyLevel::highRisk},
+    };
+    const auto report = KnowledgeLoader::loadBundled(Date::now());
+    const KnowledgeBaseClassificationProvider provider(report.base, FeedbackSnapshot(), "/home/me", "12.0.0");
+    const std::vector<std::string> home{"home", "me"};
+    const ClassificationResult removable({.category = FileCategory::caches,
+                                          .safetyLevel = SafetyLevel::lowRisk,
+                                          .confidence = 0.8,
+                                          .riskScore = 0.1,
+                                          .explanation = "A cache.",
+                                          .ruleIdentifier = "cache.test"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ClassificationContext context(ClassificationLocation(c.path, home), std::nullopt,
+                                            NodeKind::directory, NodeFlags::directory);
+        EXPECT_EQ(provider.refine(removable, context, nullptr, Date::now()).safetyLevel(), c.refined);
+    }
+}
+
 } // namespace
 } // namespace sorvik

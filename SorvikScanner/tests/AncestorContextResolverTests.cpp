@@ -78,7 +78,7 @@ TEST(AncestorContextResolver, AFolderWhoseRuleCoversItsContentsHandsItDown) {
     r.fixture.directory("home/.cache/tool/inner/deeper");
     const auto context = r.resolver.rootContext(r.fixture.path("home/.cache/tool/inner/deeper"), r.now);
     ASSERT_TRUE(context.inherited);
-    EXPECT_EQ(r.classifier.catalog().rule(context.inherited->ruleIndex)->id(), "cache.home-dotcache");
+    EXPECT_EQ(r.classifier.catalog().rule(context.inherited->ruleIndex)->id(), "linux.cache.xdg");
     EXPECT_EQ(context.inheritedFromPath, r.home + "/.cache/tool");
     EXPECT_TRUE(context.classification.traits.contains(ClassificationTraits::inherited));
     EXPECT_EQ(context.classification.category, FileCategory::caches);
