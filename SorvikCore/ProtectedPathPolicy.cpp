@@ -315,6 +315,9 @@ ProtectedPathPolicy::ProtectedPathPolicy(std::string_view homePath,
         userFolders = UserDirectories::read(homePath_);
     for (const auto& folder : *userFolders)
         userFolders_.emplace_back(text::lowercased(folder.path), userFolderCategory(folder.key));
+    // Longest first, so that judging can tell from the first alone that a path is too long for any.
+    std::stable_sort(userFolders_.begin(), userFolders_.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
 }
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluate(std::string_view path) const {
@@ -405,7 +408,10 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluateInHome(std::string
 }
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLinuxHome(std::string_view relative) const {
-    if (isOneOf(PathUtilities::lastComponent(relative), browserPasswordStores))
+    // Cheap tests first: this runs for most entries of a home. Every password store's name begins
+    // with "k" or "l", and a user folder is rarely longer than a few letters.
+    const auto name = PathUtilities::lastComponent(relative);
+    if (!name.empty() && (name.front() == 'k' || name.front() == 'l') && isOneOf(name, browserPasswordStores))
         return protectedAs(credentials, userData);
     if (isOneOf(relative.substr(0, relative.find('/')), linuxHomeFolders)) {
         for (const auto folder : linuxCredentialFolders)
@@ -419,6 +425,8 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLinuxHome(std::string
                  std::any_of(flatpakCredentialFolders.begin(), flatpakCredentialFolders.end(), inside)))
                 return protectedAs(credentials, userData);
         }
+    } else if (userFolders_.empty() || relative.size() > userFolders_.front().first.size()) {
+        return std::nullopt;
     }
     if (const auto category = linuxStructuralFolder(relative))
         return protectedAs(structuralFolder, *category);

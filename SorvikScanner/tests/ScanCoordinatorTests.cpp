@@ -1,5 +1,6 @@
 #include "CoordinatorFixtures.hpp"
 #include "ScannedTrees.hpp"
+#include "SorvikClassification/BuiltInRules.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/ScanTreeError.hpp"
 #include "SorvikCore/Text.hpp"
@@ -109,7 +110,7 @@ TEST(ScanCoordinatorPrepare, StoresTheNewSessionAndAssemblesTheRun) {
     EXPECT_EQ(session.startedAt, now);
     EXPECT_EQ(session.finishedAt, std::nullopt);
     EXPECT_EQ(session.summary, ScanSummary{});
-    EXPECT_EQ(session.ruleCatalogVersion, 1);
+    EXPECT_EQ(session.ruleCatalogVersion, RuleCatalog::version);
     EXPECT_TRUE(session.volume);
 
     EXPECT_EQ(run->tree()->rootPath(), fixture.root().string());
@@ -291,7 +292,8 @@ TEST(ScanCoordinatorRestore, ASessionOfAnotherCatalogueVersionIsReclassified) {
     const auto fresh = scannedTree(laterEngine(), std::string(home), items);
     const auto build = idOf(*scanned, std::string(home) + "/Projects/app/build");
     ASSERT_NE(storedClassification(*scanned, build), storedClassification(*fresh, build));
-    for (const std::int64_t version : {0, 1, 2}) {
+    for (const std::int64_t version :
+         {RuleCatalog::version - 1, RuleCatalog::version, RuleCatalog::version + 1}) {
         SCOPED_TRACE(version);
         const auto repository = std::make_shared<InMemoryScanSessionRepository>();
         ScanSession session;
@@ -308,7 +310,36 @@ TEST(ScanCoordinatorRestore, ASessionOfAnotherCatalogueVersionIsReclassified) {
         ASSERT_TRUE(restored);
         EXPECT_EQ(restored->session, session);
         EXPECT_EQ(storedClassification(*restored->tree, build),
-                  storedClassification(version == 1 ? *scanned : *fresh, build));
+                  storedClassification(version == RuleCatalog::version ? *scanned : *fresh, build));
+    }
+}
+
+// A scan stored before the Linux rules joined the catalogue holds the rule indexes of the 84 alone;
+// restored, its Linux places get the Linux rules.
+TEST(ScanCoordinatorRestore, AScanOfThePreviousBuiltInCatalogueGetsTheLinuxRules) {
+    const ClassificationEngine previous(home, RuleCatalog(BuiltInRules::all()));
+    const ClassificationEngine current(home, RuleCatalog::builtIn());
+    const auto scanned = scannedTree(previous, std::string(home),
+                                     {{".cache/tracker3/meta.db", 2048}, {"Downloads/tool.deb", 4096}});
+    const auto repository = std::make_shared<InMemoryScanSessionRepository>();
+    ScanSession session;
+    session.id = Uuid::random();
+    session.scope = scopeOf(std::string(home));
+    session.startedAt = now;
+    session.state = ScanSessionState::completed;
+    session.ruleCatalogVersion = RuleCatalog::version - 1;
+    repository->saveSession(session);
+    repository->saveNodes(scanned->allPersistedNodes(), session.id);
+    const auto restored = coordinator(repository, std::make_shared<BulkFileEnumerator>(), 1s, current)
+                              .restoreSession(session.id, now);
+    ASSERT_TRUE(restored);
+    const std::pair<const char*, const char*> places[] = {
+        {"/.cache/tracker3", "linux.index.files"}, {"/Downloads/tool.deb", "linux.installer.downloads"}};
+    for (const auto& [place, rule] : places) {
+        const auto id = idOf(*restored->tree, std::string(home) + place);
+        EXPECT_NE(previous.catalog().rule(storedClassification(*scanned, id).ruleIndex)->id(), rule) << place;
+        EXPECT_EQ(current.catalog().rule(storedClassification(*restored->tree, id).ruleIndex)->id(), rule)
+            << place;
     }
 }
 

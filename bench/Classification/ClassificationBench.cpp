@@ -456,7 +456,9 @@ double perEntry(double seconds, std::uint64_t entries) {
 
 int main() {
     ensureTree();
-    const ClassificationEngine engine(treeRoot, RuleCatalog::builtIn());
+    // The live application's roots: the home is judged as a Linux home.
+    const ClassificationEngine engine(treeRoot, RuleCatalog::builtIn(),
+                                      ProtectedPathPolicy::liveSystemRoots());
     const auto now = Date::now();
 
     walk(engine, now); // warms the inode cache and the one-time tables

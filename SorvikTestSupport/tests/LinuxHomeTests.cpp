@@ -1,0 +1,219 @@
+// A whole scan of a Linux home through the scan engine with the built-in rules and the built-in
+// knowledge pack, then the suggestions and the cleanup plan made from it: what each place of the
+// home is, and that its structural folders and credential stores are never offered nor planned.
+#include "SorvikCleanup/CleanupPlanner.hpp"
+#include "SorvikCleanup/LiveCleanupFileSystem.hpp"
+#include "SorvikCore/PathUtilities.hpp"
+#include "SorvikKnowledge/KnowledgeBaseClassificationProvider.hpp"
+#include "SorvikKnowledge/KnowledgeLoader.hpp"
+#include "SorvikScanner/AncestorContextResolver.hpp"
+#include "SorvikScanner/BulkFileEnumerator.hpp"
+#include "SorvikScanner/IssueCollector.hpp"
+#include "SorvikScanner/ScanEngine.hpp"
+#include "SorvikScanner/SuggestionEngine.hpp"
+#include "SorvikTestSupport/LinuxHome.hpp"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+
+namespace sorvik {
+namespace {
+
+using Path = LinuxHome::Path;
+using enum SuggestionGroup;
+constexpr std::int64_t MiB = 1'048'576;
+
+struct Scanned {
+    std::unique_ptr<ScanTree> tree;
+    std::unique_ptr<IssueCollector> issues;
+};
+
+// The home scanned as the scan coordinator scans it, every node kept however small.
+Scanned scan(const ClassificationEngine& engine, const std::string& home, Date now) {
+    const BulkFileEnumerator enumerator;
+    auto root = AncestorContextResolver(engine, enumerator).rootContext(home, now).workItem(engine, home);
+    ScanConfiguration configuration;
+    configuration.maximumConcurrency = 4;
+    configuration.homeDirectory = home;
+    Scanned scanned{std::make_unique<ScanTree>(home, root.classification),
+                    std::make_unique<IssueCollector>(IssueCollector::defaultSamplesPerKind)};
+    ScanEngine(*scanned.tree, engine, configuration, enumerator, *scanned.issues, now).run({std::move(root)});
+    return scanned;
+}
+
+class LinuxHomeTest : public ::testing::Test {
+protected:
+    LinuxHomeTest()
+        : fixture_("LinuxHome"), now_(Date::now()), sample_(LinuxHome::build(fixture_, now_)),
+          home_(sample_.home().string()), engine_(linuxClassificationEngineForFixture(home_)),
+          scanned_(scan(engine_, home_, now_)),
+          knowledge_(std::make_shared<KnowledgeBaseClassificationProvider>(
+              KnowledgeLoader::loadBundled(now_).base, FeedbackSnapshot(), home_, "12.0.0")),
+          builder_(engine_, knowledge_) {}
+
+    std::string path(std::string_view relative) const { return home_ + "/" + std::string(relative); }
+
+    ClassificationResult verdict(std::string_view relative) const {
+        const auto id = scanned_.tree->nodeIDForPath(path(relative));
+        EXPECT_TRUE(id) << relative;
+        if (!id)
+            return ClassificationResult({});
+        return builder_.classify(*id, *scanned_.tree, nullptr, nullptr, now_).value();
+    }
+
+    std::vector<CleanupCandidate> candidates() const {
+        const SuggestionOptions options{.minimumSize = 512 * 1024,
+                                        .largeImportantThreshold = 4 * MiB,
+                                        .unknownFileThreshold = MiB,
+                                        .unknownDirectoryThreshold = MiB,
+                                        .maximumCandidates = 1000};
+        return SuggestionEngine(builder_, nullptr).candidates(*scanned_.tree, options, now_);
+    }
+
+    FixtureBuilder fixture_;
+    Date now_;
+    LinuxHome sample_;
+    std::string home_;
+    ClassificationEngine engine_;
+    Scanned scanned_;
+    std::shared_ptr<const KnowledgeBaseClassificationProvider> knowledge_;
+    NodeContextBuilder builder_;
+};
+
+// What each place of the home is, as the inspector shows it after the scan.
+TEST_F(LinuxHomeTest, EachPlaceGetsTheVerdictOfItsRule) {
+    struct Expected {
+        std::string_view path;
+        std::string rule;
+        FileCategory category;
+        SafetyLevel safety;
+    };
+    using enum FileCategory;
+    using enum SafetyLevel;
+    const Expected table[] = {
+        {".cache", "policy.structuralFolder", caches, protected_},
+        {".var", "policy.structuralFolder", applicationSupport, protected_},
+        {"snap", "policy.structuralFolder", applicationSupport, protected_},
+        {".local/share", "policy.structuralFolder", applicationSupport, protected_},
+        {Path::music, "policy.structuralFolder", userData, protected_},
+        {Path::videos, "policy.structuralFolder", userData, protected_},
+        {"Downloads", "policy.structuralFolder", downloads, protected_},
+        {".local/share/keyrings", "policy.credentials", applicationSupport, protected_},
+        {".mozilla/firefox/abc.default-release/logins.json", "policy.credentials", userData, protected_},
+        {Path::trashedFile, "linux.trash", trash, reviewRequired},
+        // The knowledge pack keeps the records that put trashed files back at high risk.
+        {Path::trashRecord, "linux.trash", trash, highRisk},
+        {Path::appCache, "linux.cache.xdg", caches, lowRisk},
+        {Path::activeCache, "linux.cache.xdg", caches, lowRisk},
+        {Path::thumbnails, "linux.cache.thumbnails", caches, lowRisk},
+        {Path::oldThumbnails, "linux.cache.thumbnails", caches, lowRisk},
+        {Path::jetBrains, "linux.cache.xdg", caches, reviewRequired},
+        {Path::flatpakApp, "linux.appdata.flatpak-app", applicationSupport, highRisk},
+        {Path::flatpakCache, "linux.cache.flatpak-app", caches, lowRisk},
+        {Path::snapApp, "linux.appdata.snap", applicationSupport, highRisk},
+        {Path::snapCommonCache, "linux.cache.snap", caches, lowRisk},
+        {Path::snapRevisionCache, "linux.cache.snap", caches, lowRisk},
+        {Path::electronCache, "linux.cache.electron-app", caches, lowRisk},
+        {Path::electronCachedData, "linux.cache.electron-app", caches, lowRisk},
+        {Path::profileCache, "linux.cache.browser-profile", browserData, lowRisk},
+        {Path::profileCodeCache, "linux.cache.browser-profile", browserData, lowRisk},
+        {Path::profileHistory, "linux.settings.xdg-config", applicationSupport, highRisk},
+        {Path::shaderCache, "linux.cache.steam-shaders", caches, lowRisk},
+        {Path::steamGame, "linux.appdata.xdg-data", applicationSupport, highRisk},
+        {Path::baloo, "linux.index.files", caches, reviewRequired},
+        {Path::tracker, "linux.index.files", caches, reviewRequired},
+        {Path::flatpak, "linux.appdata.flatpak-installation", applicationSupport, highRisk},
+        {Path::containers, "linux.appdata.containers", virtualMachines, highRisk},
+        {Path::containerVolume, "userdata.databases", userData, highRisk},
+        {Path::sessionLog, "linux.logs.session", logs, lowRisk},
+        {Path::xorgLog, "linux.logs.session", logs, lowRisk},
+        {Path::deb, "linux.installer.downloads", oldInstallers, reviewRequired},
+        {Path::rpm, "linux.installer.downloads", oldInstallers, reviewRequired},
+        {Path::appImage, "linux.installer.downloads", oldInstallers, reviewRequired},
+        {Path::iso, "linux.installer.downloads", oldInstallers, reviewRequired},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.path);
+        const auto result = verdict(row.path);
+        EXPECT_EQ(result.ruleIdentifier(), row.rule);
+        EXPECT_EQ(result.category(), row.category);
+        EXPECT_EQ(result.safetyLevel(), row.safety);
+    }
+}
+
+// The suggestions and the plan: every cache place in its group, the installers as installers, the
+// Trash never offered, and no structural folder or credential store offered or planned.
+TEST_F(LinuxHomeTest, SuggestionsAndThePlanLeaveTheHomesFrameAndSecretsAlone) {
+    const auto found = candidates();
+    std::map<std::string, const CleanupCandidate*> byPath;
+    for (const auto& candidate : found)
+        byPath[candidate.url()] = &candidate;
+
+    const std::pair<std::string_view, SuggestionGroup> offered[] = {
+        {Path::appCache, safeCleanup},        {Path::thumbnails, safeCleanup},
+        {Path::oldThumbnails, safeCleanup},   {Path::flatpakCache, safeCleanup},
+        {Path::snapCommonCache, safeCleanup}, {Path::snapRevisionCache, safeCleanup},
+        {Path::electronCache, safeCleanup},   {Path::electronCachedData, safeCleanup},
+        {Path::profileCache, safeCleanup},    {Path::profileCodeCache, safeCleanup},
+        {Path::shaderCache, safeCleanup},     {Path::sessionLog, safeCleanup},
+        {Path::xorgLog, safeCleanup},         {Path::jetBrains, reviewRecommended},
+        {Path::baloo, reviewRecommended},     {Path::tracker, reviewRecommended},
+        {Path::deb, reviewRecommended},       {Path::rpm, reviewRecommended},
+        {Path::appImage, reviewRecommended},  {Path::iso, reviewRecommended},
+    };
+    for (const auto& [relative, group] : offered) {
+        SCOPED_TRACE(relative);
+        const auto candidate = byPath.find(path(relative));
+        ASSERT_NE(candidate, byPath.end());
+        EXPECT_EQ(candidate->second->group(), group);
+    }
+    for (const auto& relative : {Path::deb, Path::iso})
+        EXPECT_EQ(byPath.at(path(relative))->classification().category(), FileCategory::oldInstallers);
+
+    std::vector<std::string> structural;
+    std::vector<std::string> secrets;
+    for (const auto relative : LinuxHome::structuralFolders())
+        structural.push_back(path(relative));
+    for (const auto relative : LinuxHome::credentialStores())
+        secrets.push_back(path(relative));
+    for (const auto& candidate : found) {
+        EXPECT_NE(candidate.classification().category(), FileCategory::trash) << candidate.url();
+        EXPECT_FALSE(PathUtilities::isInside(candidate.url(), path(".local/share/Trash"))) << candidate.url();
+        for (const auto& folder : structural)
+            EXPECT_NE(candidate.url(), folder);
+        for (const auto& store : secrets)
+            EXPECT_FALSE(PathUtilities::isInside(candidate.url(), store))
+                << candidate.url() << " in " << store;
+    }
+
+    // Every candidate is planned once confirmed, and the frame and the secrets never are.
+    const CleanupPlanner planner(engine_.policy(), std::make_shared<LiveCleanupFileSystem>());
+    std::vector<CleanupRequestItem> requests;
+    std::set<std::string> confirmed;
+    for (const auto& candidate : found) {
+        requests.emplace_back(candidate, std::nullopt, home_);
+        confirmed.insert(candidate.id());
+    }
+    const auto plan = planner.plan(requests, confirmed);
+    EXPECT_EQ(plan.items.size(), found.size());
+    auto untouchable = structural;
+    untouchable.insert(untouchable.end(), secrets.begin(), secrets.end());
+    for (const auto& place : untouchable) {
+        SCOPED_TRACE(place);
+        const auto id = scanned_.tree->nodeIDForPath(place);
+        ASSERT_TRUE(id);
+        const CleanupCandidate asked({.nodeID = id,
+                                      .url = place,
+                                      .name = std::string(PathUtilities::lastComponent(place)),
+                                      .kind = NodeKind::directory,
+                                      .classification = verdict(place.substr(home_.size() + 1)),
+                                      .group = unknownItems});
+        const auto reason = planner.skipReason(CleanupRequestItem(asked, std::nullopt, home_), true);
+        ASSERT_TRUE(reason);
+        EXPECT_EQ(reason->which(), CleanupSkipReason::Case::protectedLocation);
+    }
+}
+
+} // namespace
+} // namespace sorvik
