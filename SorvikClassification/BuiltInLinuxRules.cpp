@@ -267,6 +267,23 @@ std::vector<ClassificationRule> applicationData(const LinuxPlaces& places) {
                            "prune” instead.",
         }),
         make({
+            .id = "linux.appdata.mozilla",
+            .priority = 700,
+            .paths = {"~/.mozilla", "~/.thunderbird"},
+            .kinds = KindFilter::directoryOrPackage,
+            .category = FileCategory::browserData,
+            .categoryPath = {"Browser Data", "Mozilla Profiles"},
+            .safety = SafetyLevel::highRisk,
+            .confidence = 0.9,
+            .action = RecommendedAction::keep,
+            .origin = OriginHint::nodeName(),
+            .scope = RuleScope::container,
+            .evidence = {"The profiles of Firefox or Thunderbird on Linux: bookmarks, history, saved "
+                         "passwords and, for Thunderbird, mail kept on this computer."},
+            .explanation = "Profiles of a Mozilla program, with saved passwords and data that may exist "
+                           "nowhere else. Remove a profile from within the program instead.",
+        }),
+        make({
             .id = "linux.appdata.xdg-data",
             .priority = 400,
             .paths = LinuxPlaces::under(places.data, "*"),

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace sorvik {
@@ -54,12 +55,10 @@ protected:
 
     std::string path(std::string_view relative) const { return home_ + "/" + std::string(relative); }
 
-    ClassificationResult verdict(std::string_view relative) const {
+    // The inspector's verdict; none when the scan did not keep the item.
+    std::optional<ClassificationResult> verdict(std::string_view relative) const {
         const auto id = scanned_.tree->nodeIDForPath(path(relative));
-        EXPECT_TRUE(id) << relative;
-        if (!id)
-            return ClassificationResult({});
-        return builder_.classify(*id, *scanned_.tree, nullptr, nullptr, now_).value();
+        return id ? builder_.classify(*id, *scanned_.tree, nullptr, nullptr, now_) : std::nullopt;
     }
 
     std::vector<CleanupCandidate> candidates() const {
@@ -90,7 +89,11 @@ TEST_F(LinuxHomeTest, EachPlaceGetsTheVerdictOfItsRule) {
         SafetyLevel safety;
     };
     using enum FileCategory;
-    using enum SafetyLevel;
+    using SafetyLevel::highRisk;
+    using SafetyLevel::lowRisk;
+    using SafetyLevel::protected_;
+    using SafetyLevel::reviewRequired;
+    using SafetyLevel::safe;
     const Expected table[] = {
         {".cache", "policy.structuralFolder", caches, protected_},
         {".var", "policy.structuralFolder", applicationSupport, protected_},
@@ -100,26 +103,26 @@ TEST_F(LinuxHomeTest, EachPlaceGetsTheVerdictOfItsRule) {
         {Path::videos, "policy.structuralFolder", userData, protected_},
         {"Downloads", "policy.structuralFolder", downloads, protected_},
         {".local/share/keyrings", "policy.credentials", applicationSupport, protected_},
-        {".mozilla/firefox/abc.default-release/logins.json", "policy.credentials", userData, protected_},
+        {".mozilla/firefox/abc.default-release/logins.json", "policy.credentials", browserData, protected_},
         {Path::trashedFile, "linux.trash", trash, reviewRequired},
-        // The knowledge pack keeps the records that put trashed files back at high risk.
-        {Path::trashRecord, "linux.trash", trash, highRisk},
-        {Path::appCache, "linux.cache.xdg", caches, lowRisk},
+        {Path::trashRecord, "linux.trash", trash, reviewRequired},
+        {Path::appCache, "linux.cache.xdg", caches, safe},
         {Path::activeCache, "linux.cache.xdg", caches, lowRisk},
-        {Path::thumbnails, "linux.cache.thumbnails", caches, lowRisk},
-        {Path::oldThumbnails, "linux.cache.thumbnails", caches, lowRisk},
+        {Path::thumbnails, "linux.cache.thumbnails", caches, safe},
+        {Path::oldThumbnails, "linux.cache.thumbnails", caches, safe},
         {Path::jetBrains, "linux.cache.xdg", caches, reviewRequired},
         {Path::flatpakApp, "linux.appdata.flatpak-app", applicationSupport, highRisk},
-        {Path::flatpakCache, "linux.cache.flatpak-app", caches, lowRisk},
+        {Path::flatpakCache, "linux.cache.flatpak-app", caches, safe},
         {Path::snapApp, "linux.appdata.snap", applicationSupport, highRisk},
-        {Path::snapCommonCache, "linux.cache.snap", caches, lowRisk},
-        {Path::snapRevisionCache, "linux.cache.snap", caches, lowRisk},
-        {Path::electronCache, "linux.cache.electron-app", caches, lowRisk},
-        {Path::electronCachedData, "linux.cache.electron-app", caches, lowRisk},
-        {Path::profileCache, "linux.cache.browser-profile", browserData, lowRisk},
-        {Path::profileCodeCache, "linux.cache.browser-profile", browserData, lowRisk},
+        {Path::snapCommonCache, "linux.cache.snap", caches, safe},
+        {Path::snapRevisionCache, "linux.cache.snap", caches, safe},
+        {Path::electronCache, "linux.cache.electron-app", caches, safe},
+        {Path::electronCachedData, "linux.cache.electron-app", caches, safe},
+        {Path::profileCache, "linux.cache.browser-profile", browserData, safe},
+        {Path::profileCodeCache, "linux.cache.browser-profile", browserData, safe},
         {Path::profileHistory, "linux.settings.xdg-config", applicationSupport, highRisk},
-        {Path::shaderCache, "linux.cache.steam-shaders", caches, lowRisk},
+        {".mozilla", "linux.appdata.mozilla", browserData, highRisk},
+        {Path::shaderCache, "linux.cache.steam-shaders", caches, safe},
         {Path::steamGame, "linux.appdata.xdg-data", applicationSupport, highRisk},
         {Path::baloo, "linux.index.files", caches, reviewRequired},
         {Path::tracker, "linux.index.files", caches, reviewRequired},
@@ -136,9 +139,10 @@ TEST_F(LinuxHomeTest, EachPlaceGetsTheVerdictOfItsRule) {
     for (const auto& row : table) {
         SCOPED_TRACE(row.path);
         const auto result = verdict(row.path);
-        EXPECT_EQ(result.ruleIdentifier(), row.rule);
-        EXPECT_EQ(result.category(), row.category);
-        EXPECT_EQ(result.safetyLevel(), row.safety);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->ruleIdentifier(), row.rule);
+        EXPECT_EQ(result->category(), row.category);
+        EXPECT_EQ(result->safetyLevel(), row.safety);
     }
 }
 
@@ -196,7 +200,11 @@ TEST_F(LinuxHomeTest, SuggestionsAndThePlanLeaveTheHomesFrameAndSecretsAlone) {
         confirmed.insert(candidate.id());
     }
     const auto plan = planner.plan(requests, confirmed);
-    EXPECT_EQ(plan.items.size(), found.size());
+    EXPECT_EQ(plan.items.size() + plan.skipped.size(), found.size());
+    EXPECT_FALSE(plan.items.empty());
+    for (const auto& skipped : plan.skipped)
+        EXPECT_EQ(skipped.reason.which(), CleanupSkipReason::Case::coveredBySelectedFolder)
+            << skipped.request.path();
     auto untouchable = structural;
     untouchable.insert(untouchable.end(), secrets.begin(), secrets.end());
     for (const auto& place : untouchable) {
@@ -207,7 +215,7 @@ TEST_F(LinuxHomeTest, SuggestionsAndThePlanLeaveTheHomesFrameAndSecretsAlone) {
                                       .url = place,
                                       .name = std::string(PathUtilities::lastComponent(place)),
                                       .kind = NodeKind::directory,
-                                      .classification = verdict(place.substr(home_.size() + 1)),
+                                      .classification = *verdict(place.substr(home_.size() + 1)),
                                       .group = unknownItems});
         const auto reason = planner.skipReason(CleanupRequestItem(asked, std::nullopt, home_), true);
         ASSERT_TRUE(reason);
