@@ -30,6 +30,8 @@ QFuture<void> ready() {
 struct History {
     std::vector<CleanupOperation> operations;
     std::map<Uuid, std::vector<CleanupJournalEntry>> entries;
+    // The first read that failed.
+    std::optional<std::string> error;
 };
 
 History readHistory(CleanupJournalRepository& journal) {
@@ -38,6 +40,7 @@ History readHistory(CleanupJournalRepository& journal) {
         history.operations = journal.recentOperations(CleanupController::historyLimit);
     } catch (const std::exception& error) {
         SorvikLog::persistence.error(std::string("Reading the cleanup history failed: ") + error.what());
+        history.error = error.what();
     }
     const auto loaded = std::min(history.operations.size(), CleanupController::historyEntriesLimit);
     for (std::size_t index = 0; index < loaded; ++index) {
@@ -47,6 +50,8 @@ History readHistory(CleanupJournalRepository& journal) {
             entries = journal.entriesForOperation(id);
         } catch (const std::exception& error) {
             SorvikLog::persistence.error(std::string("Reading a cleanup's entries failed: ") + error.what());
+            if (!history.error)
+                history.error = error.what();
         }
     }
     return history;
@@ -71,6 +76,33 @@ void CleanupController::addCandidate(const CleanupCandidate& candidate, const Sc
                                      std::optional<std::int64_t> duplicateCopyCount) {
     if (containsPath(candidate.url()) || candidate.safetyLevel() == SafetyLevel::protected_)
         return;
+    auto requests = requests_;
+    requests.push_back(makeRequest(candidate, tree, scanRootPath, duplicateCopyCount));
+    setRequests(std::move(requests));
+    reviewChanged();
+    rebuildPlan();
+}
+
+void CleanupController::addCandidates(const std::vector<CleanupCandidate>& candidates, const ScanTree* tree,
+                                      std::string_view scanRootPath) {
+    auto requests = requests_;
+    std::set<std::string> paths;
+    for (const auto& request : requests)
+        paths.insert(request.path());
+    for (const auto& candidate : candidates)
+        if (candidate.safetyLevel() != SafetyLevel::protected_ &&
+            paths.insert(PathUtilities::normalize(candidate.url())).second)
+            requests.push_back(makeRequest(candidate, tree, scanRootPath, std::nullopt));
+    if (requests.size() == requests_.size())
+        return;
+    setRequests(std::move(requests));
+    reviewChanged();
+    rebuildPlan();
+}
+
+CleanupRequestItem CleanupController::makeRequest(const CleanupCandidate& candidate, const ScanTree* tree,
+                                                  std::string_view scanRootPath,
+                                                  std::optional<std::int64_t> duplicateCopyCount) {
     // What the scan saw of the item: its inode, and its birth time where the file system records
     // one, so that a file deleted and written again under a reused inode is not taken for it.
     std::optional<std::uint64_t> expected;
@@ -82,12 +114,8 @@ void CleanupController::addCandidate(const CleanupCandidate& candidate, const Sc
             expected = reader.fileIdentifier(*node);
             born = reader.created(*node);
         });
-    auto requests = requests_;
-    requests.emplace_back(candidate, expected, scanRootPath, candidate.duplicateGroupID(), duplicateCopyCount,
-                          born);
-    setRequests(std::move(requests));
-    reviewChanged();
-    rebuildPlan();
+    return CleanupRequestItem(candidate, expected, scanRootPath, candidate.duplicateGroupID(),
+                              duplicateCopyCount, born);
 }
 
 bool CleanupController::containsPath(std::string_view path) const {
@@ -170,6 +198,11 @@ void CleanupController::finishRun(CleanupReport report) {
             removed.insert(skipped.request.path());
     const auto movedCount = report.moved.size();
     const auto failedCount = report.failed.size();
+    // A run that could not be journaled moved nothing; "0 moved, 0 failed" would read as success.
+    const auto announcement = report.journalError
+                                  ? localized("Nothing was moved: the cleanup journal could not be written.")
+                                  : localized("%lld items moved to the Trash. %lld failed.",
+                                              {count(movedCount), count(failedCount)});
 
     setLastReport(std::move(report));
     setIsExecuting(false);
@@ -179,8 +212,7 @@ void CleanupController::finishRun(CleanupReport report) {
     removeRequests(removed);
     rebuildPlan();
     emit itemsRemoved(moved);
-    announce(
-        localized("%lld items moved to the Trash. %lld failed.", {count(movedCount), count(failedCount)}));
+    announce(announcement);
 }
 
 CleanupCoordinator::Progress CleanupController::progressReporter() {
@@ -282,6 +314,10 @@ void CleanupController::loadHistoryThen(Done done) {
             if (load == historyLoad_) {
                 setOperations(std::move(history.operations));
                 setEntriesByOperation(std::move(history.entries));
+                setHistoryError(history.error ? std::optional(localized("The cleanup history could not be "
+                                                                        "read: %@",
+                                                                        {*history.error}))
+                                              : std::nullopt);
             }
             done();
         });
@@ -385,6 +421,13 @@ void CleanupController::setEntriesByOperation(std::map<Uuid, std::vector<Cleanup
         return;
     entriesByOperation_ = std::move(entries);
     emit entriesByOperationChanged();
+}
+
+void CleanupController::setHistoryError(std::optional<QString> error) {
+    if (error == historyError_)
+        return;
+    historyError_ = std::move(error);
+    emit historyErrorChanged();
 }
 
 void CleanupController::setRestoreMessage(const Uuid& id, QString message) {

@@ -85,6 +85,9 @@ public:
     const std::map<Uuid, std::vector<CleanupJournalEntry>>& entriesByOperation() const {
         return entriesByOperation_;
     }
+    // Why the last history load could not read the journal, or one operation's entries; none when
+    // it read everything. An empty history with an error is no empty journal.
+    const std::optional<QString>& historyError() const { return historyError_; }
     // The outcome of the last put-back of each entry; never cleared.
     const std::map<Uuid, QString>& restoreMessages() const { return restoreMessages_; }
     // The review's confirmation box: a real run needs it ticked.
@@ -102,6 +105,10 @@ public:
     // gives the file identifier the plan checks the item against.
     void addCandidate(const CleanupCandidate& candidate, const ScanTree* tree, std::string_view scanRootPath,
                       std::optional<std::int64_t> duplicateCopyCount = std::nullopt);
+    // Adds each candidate as `addCandidate` would, without a copy count, as one change of the review
+    // with one plan rebuild: a batch of thousands costs one plan, not thousands.
+    void addCandidates(const std::vector<CleanupCandidate>& candidates, const ScanTree* tree,
+                       std::string_view scanRootPath);
     // Paths are compared normalised, letter case included.
     bool containsPath(std::string_view path) const;
     // Withdraws the confirmation and the dry run even when nothing matched.
@@ -120,7 +127,8 @@ public:
     // Puts back, one after another, every entry of the report's moved list that it shows as in the
     // Trash.
     QFuture<void> undoCleanup(const CleanupReport& report);
-    // An unreadable journal gives an empty history, an unreadable operation no entries.
+    // An unreadable journal gives an empty history, an unreadable operation no entries; either
+    // sets the history error.
     QFuture<void> reloadHistory();
     // Settles the runs a previous process left unfinished and keeps the report as `recovery` when
     // it found anything. Once, at start.
@@ -138,6 +146,7 @@ signals:
     void operationsChanged();
     void entriesByOperationChanged();
     void restoreMessagesChanged();
+    void historyErrorChanged();
     void isConfirmedChanged();
     // After a real run, with the original paths of the items it moved, in order.
     void itemsRemoved(const std::vector<std::string>& paths);
@@ -148,6 +157,9 @@ private:
     using Promise = std::shared_ptr<QPromise<void>>;
     using Done = std::function<void()>;
 
+    static CleanupRequestItem makeRequest(const CleanupCandidate& candidate, const ScanTree* tree,
+                                          std::string_view scanRootPath,
+                                          std::optional<std::int64_t> duplicateCopyCount);
     void setRequests(std::vector<CleanupRequestItem> requests);
     void setPlan(std::optional<CleanupPlan> plan);
     void setDryRunReport(std::optional<CleanupReport> report);
@@ -156,6 +168,7 @@ private:
     void setOperations(std::vector<CleanupOperation> operations);
     void setEntriesByOperation(std::map<Uuid, std::vector<CleanupJournalEntry>> entries);
     void setRestoreMessage(const Uuid& id, QString message);
+    void setHistoryError(std::optional<QString> error);
 
     // Drops the requests whose paths are in the set and their confirmations, keeping the rest.
     void removeRequests(const std::set<std::string>& paths);
@@ -184,6 +197,7 @@ private:
     std::vector<CleanupOperation> operations_;
     std::map<Uuid, std::vector<CleanupJournalEntry>> entriesByOperation_;
     std::map<Uuid, QString> restoreMessages_;
+    std::optional<QString> historyError_;
     bool isConfirmed_ = false;
     const CleanupPlanner planner_;
     const std::shared_ptr<CleanupCoordinator> coordinator_;

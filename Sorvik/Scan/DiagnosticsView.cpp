@@ -20,6 +20,8 @@ DiagnosticsView::DiagnosticsView(AppModel& model, QWidget* parent)
     : QScrollArea(parent), model_(model), access_(model.permissions(), model.settings()),
       storage_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
       storageLine_({}, "externaldrive.badge.exclamationmark", TextStyle::body),
+      history_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
+      historyLine_({}, "clock.arrow.circlepath", TextStyle::body),
       interruption_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
       interruptionLine_(localized("A previous scan was interrupted before it finished. Its partial results "
                                   "were kept."),
@@ -34,13 +36,15 @@ DiagnosticsView::DiagnosticsView(AppModel& model, QWidget* parent)
 
     storage_.setObjectName("diagnosticsStorage");
     storage_.content().addWidget(&storageLine_);
+    history_.setObjectName("diagnosticsHistory");
+    history_.content().addWidget(&historyLine_);
     interruption_.setObjectName("diagnosticsInterruption");
     interruption_.content().addWidget(&interruptionLine_);
 
     column_.setContentsMargins(24, 24, 24, 24);
     column_.setSpacing(18);
-    for (auto* card :
-         std::initializer_list<QWidget*>{&access_, &storage_, &interruption_, &knowledge_, &scanNotes_})
+    for (auto* card : std::initializer_list<QWidget*>{&access_, &storage_, &history_, &interruption_,
+                                                      &knowledge_, &scanNotes_})
         column_.addWidget(card);
     column_.addStretch(1);
     content_.setLayout(&column_);
@@ -59,6 +63,8 @@ DiagnosticsView::DiagnosticsView(AppModel& model, QWidget* parent)
     for (const auto signal :
          {&ScanController::persistenceWarningChanged, &ScanController::interruptedSessionsRecoveredChanged})
         connect(&model_.scan(), signal, this, &DiagnosticsView::refreshNotices);
+    connect(&model_.cleanup(), &CleanupController::historyErrorChanged, this,
+            &DiagnosticsView::refreshNotices);
     refreshNotices();
     for (const auto signal : {&KnowledgeController::baseChanged, &KnowledgeController::loadFailuresChanged})
         connect(&model_.knowledge(), signal, this, &DiagnosticsView::followKnowledge);
@@ -85,6 +91,12 @@ void DiagnosticsView::refreshNotices() {
         storageLine_.setAccessibleName(*text);
     }
     interruption_.setVisible(model_.scan().interruptedSessionsRecovered() >= 1);
+    const auto& history = model_.cleanup().historyError();
+    history_.setVisible(history.has_value());
+    if (history) {
+        historyLine_.label().setText(*history);
+        historyLine_.setAccessibleName(*history);
+    }
 }
 
 std::optional<QString> DiagnosticsView::storageText(const std::optional<std::string>& fallback,

@@ -40,6 +40,9 @@ public:
     // Shown only while results could not be stored.
     Card& storage() { return storage_; }
     QString storageText() const { return storageLine_.text(); }
+    // Shown only while the cleanup history could not be read.
+    Card& history() { return history_; }
+    QString historyText() const { return historyLine_.text(); }
     // Shown only after unfinished scans were found at launch.
     Card& interruption() { return interruption_; }
     KnowledgeCard& knowledge() { return knowledge_; }
@@ -75,6 +78,8 @@ private:
     AccessCard access_;
     Card storage_;
     SymbolLabel storageLine_;
+    Card history_;
+    SymbolLabel historyLine_;
     Card interruption_;
     SymbolLabel interruptionLine_;
     KnowledgeCard knowledge_;

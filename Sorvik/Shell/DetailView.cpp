@@ -1,5 +1,7 @@
 #include "Sorvik/Shell/DetailView.hpp"
 
+#include "Sorvik/Cleanup/CleanupReviewView.hpp"
+#include "Sorvik/Cleanup/HistoryView.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
@@ -38,6 +40,11 @@ std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
     }
     if (section == AppSection::diagnostics)
         return std::make_unique<DiagnosticsView>(model);
+    if (section == AppSection::review)
+        return std::make_unique<CleanupReviewView>(model.cleanup(), model.suggestions(), model,
+                                                   model.environment().workspace, model.links());
+    if (section == AppSection::history)
+        return std::make_unique<HistoryView>(model.cleanup());
     const auto name = title(section);
     auto screen =
         std::make_unique<EmptyStateView>(name, localized("This screen is not built yet."), "square.dashed");

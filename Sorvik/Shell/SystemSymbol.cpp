@@ -123,6 +123,17 @@ constexpr std::array mappings{
             {"emblem-important-symbolic", "dialog-warning-symbolic", "dialog-warning"}},
     Mapping{"list.bullet.rectangle", {"view-list-symbolic", "view-list-bullet-symbolic", "view-list"}},
     Mapping{"doc.on.clipboard", {"edit-paste-symbolic", "edit-copy-symbolic", "edit-paste"}},
+    // The cleanup review, result and history screens.
+    Mapping{"minus.circle", {"list-remove-symbolic", "list-remove"}},
+    Mapping{"hand.raised.fill",
+            {"preferences-system-privacy-symbolic", "security-high-symbolic", "security-high"}},
+    Mapping{"arrow.turn.down.right", {"go-jump-symbolic", "mail-forward-symbolic", "go-jump"}},
+    Mapping{"waveform.path.ecg", {"system-run-symbolic", "utilities-system-monitor-symbolic", "system-run"}},
+    Mapping{"exclamationmark.arrow.triangle.2.circlepath",
+            {"emblem-synchronizing-symbolic", "dialog-warning-symbolic", "dialog-warning"}},
+    Mapping{"arrow.uturn.backward", {"edit-undo-symbolic", "edit-undo"}},
+    Mapping{"clock.fill", {"appointment-soon-symbolic", "document-open-recent-symbolic", "appointment-soon"}},
+    Mapping{"eye.circle.fill", {"view-reveal-symbolic", "find-location-symbolic", "edit-find"}},
 };
 
 // The symbols are named after one theme: the desktop's own theme is asked first and that one after;

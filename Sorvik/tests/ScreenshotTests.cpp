@@ -3,9 +3,12 @@
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
 #include "MapSurroundings.hpp"
+#include "RecordingAppActions.hpp"
 #include "ReviewFixtures.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "Sorvik/Cleanup/CleanupReviewView.hpp"
+#include "Sorvik/Cleanup/HistoryView.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
@@ -23,6 +26,11 @@
 #include "Sorvik/Shell/SupportCard.hpp"
 #include "Sorvik/Shell/Theme.hpp"
 #include "Sorvik/Shell/ThemedLabel.hpp"
+#include "SorvikClassification/RuleCatalog.hpp"
+#include "SorvikCleanup/SimulatedTrashService.hpp"
+#include "SorvikCleanup/tests/CleanupTestSupport.hpp"
+#include "SorvikCleanup/tests/RecordingJournal.hpp"
+#include "SorvikCore/InMemoryCleanupJournalRepository.hpp"
 #include "SorvikTestSupport/FakeApplicationInventory.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -482,6 +490,104 @@ TEST(Screenshots, StorageMapInLightAndDark) {
     QTest::mouseMove(&map, placed[1].rect.center().toPoint());
     ASSERT_TRUE(map.hoverCard().isVisible());
     shoot("map-selected-hovered");
+}
+
+// The review, result and history screens in each of their states: nothing to review, a review with
+// high-risk items and an interrupted earlier cleanup, the same after a dry run, the result of a run
+// in which one item failed, the result of a run whose journal could not be written, and the history.
+TEST(Screenshots, CleanupScreensInEachStateInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    FixtureBuilder fixture{"CleanupScreenshots"};
+    const auto home = fixture.path("home");
+    struct Item {
+        const char* path;
+        std::int64_t bytes;
+        SafetyLevel safety;
+        bool active;
+    };
+    const Item items[] = {
+        {"Library/Caches/com.example.Browser", 1'840'000'000, SafetyLevel::safe, false},
+        {"Library/Developer/Xcode/DerivedData/Sorvik-abcdef", 6'210'000'000, SafetyLevel::lowRisk, true},
+        {"Downloads/Installer-2023.dmg", 912'000'000, SafetyLevel::reviewRequired, false},
+        {"Library/Logs/DiagnosticReports", 48'000'000, SafetyLevel::safe, false},
+        {"Documents/Old Projects/archive.zip", 2'400'000'000, SafetyLevel::highRisk, false},
+        {"Library/Application Support/Example/backup.db", 730'000'000, SafetyLevel::highRisk, false},
+    };
+    for (const auto& item : items)
+        fixture.file(std::string("home/") + item.path, 100);
+    fixture.directory("trash");
+    auto journal =
+        std::make_shared<testing::RecordingJournal>(std::make_shared<InMemoryCleanupJournalRepository>());
+    auto trash = std::make_shared<SimulatedTrashService>(fixture.path("trash"));
+    CleanupController cleanup(ProtectedPathPolicy(home, {}), trash, journal,
+                              std::make_shared<RecordingAnnouncer>());
+    const ClassificationEngine engine(home, RuleCatalog::builtIn());
+    SuggestionsController suggestions(engine, nullptr);
+    ExplorerController explorer(engine, std::make_shared<FakeApplicationInventory>());
+    testing::RecordingAppActions actions(explorer);
+    auto workspace = std::make_shared<RecordingWorkspaceActions>();
+    LinkController links(Gallery::supportOnly(), workspace);
+    const auto add = [&] {
+        for (const auto& item : items)
+            cleanup.addCandidate(
+                testing::candidate(home + "/" + item.path,
+                                   {.bytes = item.bytes, .safety = item.safety, .activelyUsed = item.active}),
+                nullptr, home);
+    };
+
+    const auto shoot = [](QWidget& view, const QString& name) {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+            onCanvas(view, appearance);
+            view.resize(1040, 760);
+            view.show();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            const auto image = grab(view, view.size());
+            EXPECT_GT(distinctColours(image), 20u);
+            save(image, name + "-" + suffix(appearance));
+        }
+    };
+    {
+        CleanupReviewView view(cleanup, suggestions, actions, workspace, links);
+        shoot(view, "cleanup-review-empty");
+    }
+    add();
+    JournalRecoveryReport recovery;
+    recovery.interruptedOperations = 1;
+    recovery.notMoved.resize(2);
+    recovery.needsVerification.resize(1);
+    cleanup.setRecovery(recovery);
+    cleanup.setConfirmedHighRiskIDs({home + "/" + items[4].path});
+    {
+        CleanupReviewView view(cleanup, suggestions, actions, workspace, links);
+        shoot(view, "cleanup-review-high-risk");
+        testing::waitFor(cleanup.runDryRun());
+        cleanup.setConfirmed(true);
+        shoot(view, "cleanup-review-dry-run");
+    }
+    trash->setFailure(TrashServiceError(TrashServiceError::Case::locked), "Installer-2023.dmg");
+    testing::waitFor(cleanup.execute());
+    testing::waitFor(cleanup.restore(cleanup.lastReport()->moved.front()));
+    {
+        CleanupReviewView view(cleanup, suggestions, actions, workspace, links);
+        ASSERT_NE(view.result(), nullptr);
+        shoot(view, "cleanup-result-failure");
+    }
+    {
+        HistoryView view(cleanup);
+        testing::waitFor(cleanup.reloadHistory());
+        shoot(view, "cleanup-history");
+    }
+    cleanup.setLastReport(std::nullopt);
+    journal->failOperation = [](const CleanupOperation&) { return true; };
+    cleanup.setConfirmed(true);
+    testing::waitFor(cleanup.execute());
+    {
+        CleanupReviewView view(cleanup, suggestions, actions, workspace, links);
+        ASSERT_NE(view.result(), nullptr);
+        shoot(view, "cleanup-result-journal-error");
+    }
 }
 
 } // namespace

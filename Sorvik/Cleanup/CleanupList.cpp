@@ -1,0 +1,89 @@
+#include "Sorvik/Cleanup/CleanupList.hpp"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace sorvik {
+
+namespace {
+
+// Below this the list scrolls rather than shrinking further.
+constexpr int shortestHeight = 160;
+
+} // namespace
+
+CleanupList::CleanupList(QWidget* parent) : QListView(parent) {
+    setModel(&model_);
+    setItemDelegate(&delegate_);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    setMouseTracking(false);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The screen's canvas shows through.
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    auto colors = palette();
+    colors.setColor(QPalette::Base, Qt::transparent);
+    setPalette(colors);
+    verticalScrollBar()->setSingleStep(24);
+    connect(&delegate_, &CleanupRowDelegate::activated, this, &CleanupList::activated);
+}
+
+void CleanupList::setRows(std::vector<CleanupRow> rows) {
+    model_.setRows(std::move(rows));
+    measuredWidth_ = -1;
+    updateGeometry();
+}
+
+QRect CleanupList::controlRect(int row) const {
+    const auto index = model_.index(row);
+    return delegate_.controlRect(model_.row(row), visualRect(index));
+}
+
+int CleanupList::contentHeight(int width) const {
+    if (width != measuredWidth_) {
+        int height = 0;
+        for (const auto& row : model_.rows())
+            height += delegate_.height(row, width);
+        measuredWidth_ = width;
+        measuredHeight_ = height;
+    }
+    return measuredHeight_;
+}
+
+int CleanupList::heightForWidth(int width) const {
+    return contentHeight(width - 2 * frameWidth()) + 2 * frameWidth();
+}
+
+QSize CleanupList::sizeHint() const {
+    const int width = std::max(this->width(), 400);
+    return {width, heightForWidth(width)};
+}
+
+QSize CleanupList::minimumSizeHint() const {
+    return {200, std::min(sizeHint().height(), shortestHeight)};
+}
+
+void CleanupList::resizeEvent(QResizeEvent* event) {
+    delegate_.setWidth(viewport()->width());
+    QListView::resizeEvent(event);
+    // Wrapped rows change height with the width.
+    scheduleDelayedItemsLayout();
+}
+
+void CleanupList::keyPressEvent(QKeyEvent* event) {
+    const auto current = currentIndex();
+    if (event->key() == Qt::Key_Space && current.isValid() &&
+        CleanupRowDelegate::hasControl(model_.row(current.row()))) {
+        emit activated(current.row());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+} // namespace sorvik

@@ -1,0 +1,59 @@
+// The review section: the result of the last real run while the controller holds it, else the
+// empty state (with a way to the suggestions when there are any), else the review of the plan.
+// Rebuilds the plan each time it comes into view, so that it reflects the disk at that moment.
+#pragma once
+
+#include "Sorvik/Cleanup/CleanupController.hpp"
+#include "Sorvik/Cleanup/CleanupResultView.hpp"
+#include "Sorvik/Cleanup/ReviewContent.hpp"
+#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Services/AppActions.hpp"
+#include "Sorvik/Shell/EmptyStateView.hpp"
+#include "Sorvik/Shell/LinkController.hpp"
+#include "Sorvik/Shell/WorkspaceActions.hpp"
+
+#include <QVBoxLayout>
+#include <memory>
+
+namespace sorvik {
+
+class CleanupReviewView final : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Shown { result, empty, review, waiting };
+
+    CleanupReviewView(CleanupController& cleanup, const SuggestionsController& suggestions,
+                      AppActions& actions, std::shared_ptr<WorkspaceActions> workspace, LinkController& links,
+                      QWidget* parent = nullptr);
+
+    Shown shown() const { return shown_; }
+    // Each present only while shown.
+    CleanupResultView* result() { return dynamic_cast<CleanupResultView*>(current_.get()); }
+    EmptyStateView* emptyState() { return dynamic_cast<EmptyStateView*>(current_.get()); }
+    ReviewContent* review() { return dynamic_cast<ReviewContent*>(current_.get()); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Shown wanted() const;
+    bool hasSuggestions() const;
+    void refresh();
+    void refreshEmptyState();
+    void replace(std::unique_ptr<QWidget> next);
+    std::unique_ptr<QWidget> make(Shown shown);
+
+    CleanupController& cleanup_;
+    const SuggestionsController& suggestions_;
+    AppActions& actions_;
+    std::shared_ptr<WorkspaceActions> workspace_;
+    LinkController& links_;
+    QVBoxLayout column_;
+    Shown shown_ = Shown::waiting;
+    // Whether the empty state on show offers the suggestions.
+    bool offersSuggestions_ = false;
+    std::unique_ptr<QWidget> current_;
+};
+
+} // namespace sorvik

@@ -1,0 +1,504 @@
+#include "Sorvik/Cleanup/CleanupRowDelegate.hpp"
+
+#include "Sorvik/Cleanup/CleanupRowModel.hpp"
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Shell/SystemSymbol.hpp"
+#include "Sorvik/Shell/TextStyle.hpp"
+#include "Sorvik/Shell/Theme.hpp"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace sorvik {
+
+namespace {
+
+constexpr int cardPadding = 12;
+constexpr int cardGap = 10;
+constexpr int sectionGap = 18;
+constexpr int headingGap = 8;
+constexpr int iconSize = 26;
+constexpr int sizeColumn = 84;
+constexpr int symbolSize = 16;
+constexpr int removeSize = 22;
+constexpr int entryPadding = 4;
+constexpr int entryGap = 6;
+constexpr int dividerGap = 10;
+constexpr int spacing = 8;
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+QString putBackTitle() {
+    return localized("Put Back");
+}
+
+QString highRiskToggleTitle() {
+    return localized("I understand this item is high risk and still want it moved to the Trash.");
+}
+
+bool isHighRiskToggle(const CleanupRow::Skipped& skipped) {
+    return skipped.item.reason.which() == CleanupSkipReason::Case::highRiskNotConfirmed;
+}
+
+const CleanupRow& rowAt(const QModelIndex& index) {
+    return static_cast<const CleanupRowModel*>(index.model())->row(index.row());
+}
+
+} // namespace
+
+struct CleanupRowDelegate::Fonts {
+    QFont name = textFont(TextStyle::body, QFont::Medium);
+    QFont caption = textFont(TextStyle::caption);
+    QFont callout = textFont(TextStyle::callout);
+    QFont headline = textFont(TextStyle::headline);
+    QFont mono = [this] {
+        auto font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(caption.pointSizeF() > 0 ? caption.pointSizeF() : 10);
+        return font;
+    }();
+    QFont button = textFont(TextStyle::footnote);
+    int nameHeight = QFontMetrics(name).height();
+    int captionHeight = QFontMetrics(caption).height();
+    int monoHeight = QFontMetrics(mono).height();
+    int headlineHeight = QFontMetrics(headline).height();
+};
+
+CleanupRowDelegate::CleanupRowDelegate(QObject* parent)
+    : QStyledItemDelegate(parent), card_(QBoxLayout::TopToBottom, 0, 0), badge_(SafetyLevel::safe),
+      icon_(FileCategory::unknown, iconSize) {}
+
+const CleanupRowDelegate::Fonts& CleanupRowDelegate::fonts() const {
+    // The application's font is set before any list is drawn and not changed afterwards.
+    static const Fonts shared;
+    return shared;
+}
+
+QRect CleanupRowDelegate::content(const QRect& rect) const {
+    const int width = std::clamp(rect.width() - 2 * sideInset, 120, maximumContentWidth);
+    return {rect.left() + sideInset, rect.top(), width, rect.height()};
+}
+
+int CleanupRowDelegate::wrappedHeight(const QFont& font, const QString& text, int width) const {
+    const auto key = QString::number(width) + '|' + font.key() + '|' + text;
+    if (const auto found = wrapped_.constFind(key); found != wrapped_.constEnd())
+        return *found;
+    const int height = QFontMetrics(font)
+                           .boundingRect(QRect(0, 0, std::max(width, 1), 100'000), Qt::TextWordWrap, text)
+                           .height();
+    wrapped_.insert(key, height);
+    return height;
+}
+
+QSize CleanupRowDelegate::putBackSize() const {
+    QStyleOptionButton option;
+    option.text = putBackTitle();
+    option.fontMetrics = QFontMetrics(fonts().button);
+    return QApplication::style()->sizeFromContents(
+        QStyle::CT_PushButton, &option, option.fontMetrics.size(Qt::TextShowMnemonic, option.text));
+}
+
+QSize CleanupRowDelegate::indicatorSize() const {
+    const auto* style = QApplication::style();
+    return {style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight)};
+}
+
+bool CleanupRowDelegate::hasControl(const CleanupRow& row) {
+    if (std::holds_alternative<CleanupRow::Planned>(row.value))
+        return true;
+    if (const auto* skipped = std::get_if<CleanupRow::Skipped>(&row.value))
+        return isHighRiskToggle(*skipped);
+    if (const auto* entry = std::get_if<CleanupRow::Entry>(&row.value))
+        return entry->entry.canRestore();
+    return false;
+}
+
+int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
+    const auto& f = fonts();
+    const int inner = content(QRect(0, 0, width, 0)).width();
+    if (const auto* heading = std::get_if<CleanupRow::Heading>(&row.value))
+        return (heading->first ? 0 : sectionGap) + f.headlineHeight + headingGap;
+    if (const auto* planned = std::get_if<CleanupRow::Planned>(&row.value)) {
+        const int top = std::max(iconSize, f.nameHeight + 1 + f.monoHeight);
+        const int warnings = static_cast<int>(planned->item.warnings.size());
+        return 2 * cardPadding + top + warnings * (6 + f.captionHeight) + cardGap;
+    }
+    if (const auto* skipped = std::get_if<CleanupRow::Skipped>(&row.value)) {
+        const int textWidth = inner - 2 * cardPadding;
+        int height = 2 * cardPadding + std::max(f.nameHeight, symbolSize) + 6 +
+                     wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth);
+        if (isHighRiskToggle(*skipped)) {
+            const auto indicator = indicatorSize();
+            height += 6 + std::max(indicator.height(), wrappedHeight(f.callout, highRiskToggleTitle(),
+                                                                     textWidth - indicator.width() - 6));
+        }
+        return height + cardGap;
+    }
+    if (const auto* entry = std::get_if<CleanupRow::Entry>(&row.value)) {
+        int height = entryPadding +
+                     std::max(f.nameHeight, entry->entry.canRestore() ? putBackSize().height() : 0) + 2 +
+                     f.monoHeight + entryPadding;
+        if (entry->message)
+            height += 2 + wrappedHeight(f.caption, *entry->message, inner);
+        return height + (entry->divider ? 2 * dividerGap + 1 : entryGap);
+    }
+    const auto& skip = std::get<CleanupRow::PlannedSkip>(row.value);
+    const auto name = text(skip.item.request.candidate().name());
+    const int nameWidth = std::min(QFontMetrics(f.name).horizontalAdvance(name), inner * 2 / 5);
+    const int explanationWidth = inner - symbolSize - nameWidth - 2 * spacing;
+    return std::max(f.nameHeight,
+                    wrappedHeight(f.caption, text(skip.item.reason.message()), explanationWidth)) +
+           entryGap;
+}
+
+QRect CleanupRowDelegate::controlRect(const CleanupRow& row, const QRect& rect) const {
+    const auto area = content(rect);
+    const auto& f = fonts();
+    if (std::holds_alternative<CleanupRow::Planned>(row.value)) {
+        const int top = std::max(iconSize, f.nameHeight + 1 + f.monoHeight);
+        return {area.right() - cardPadding - removeSize + 1,
+                area.top() + cardPadding + (top - removeSize) / 2, removeSize, removeSize};
+    }
+    if (const auto* skipped = std::get_if<CleanupRow::Skipped>(&row.value);
+        skipped && isHighRiskToggle(*skipped)) {
+        const int textWidth = area.width() - 2 * cardPadding;
+        const int top = area.top() + cardPadding + std::max(f.nameHeight, symbolSize) + 6 +
+                        wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth) + 6;
+        const auto indicator = indicatorSize();
+        const int height = std::max(indicator.height(), wrappedHeight(f.callout, highRiskToggleTitle(),
+                                                                      textWidth - indicator.width() - 6));
+        return {area.left() + cardPadding, top, textWidth, height};
+    }
+    if (const auto* entry = std::get_if<CleanupRow::Entry>(&row.value); entry && entry->entry.canRestore()) {
+        const auto button = putBackSize();
+        const int line = std::max(f.nameHeight, button.height());
+        return {area.right() - button.width() + 1, area.top() + entryPadding + (line - button.height()) / 2,
+                button.width(), button.height()};
+    }
+    return {};
+}
+
+QSize CleanupRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    return {width_, height(rowAt(index), width_)};
+}
+
+void CleanupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) const {
+    const auto& row = rowAt(index);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    std::visit(
+        [&](const auto& value) {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, CleanupRow::Heading>)
+                paintHeading(*painter, value, option.rect, option.palette);
+            else if constexpr (std::is_same_v<T, CleanupRow::Planned>)
+                paintPlanned(*painter, value, option.rect, option);
+            else if constexpr (std::is_same_v<T, CleanupRow::Skipped>)
+                paintSkipped(*painter, value, option.rect, option);
+            else if constexpr (std::is_same_v<T, CleanupRow::Entry>)
+                paintEntry(*painter, value, option.rect, option);
+            else
+                paintPlannedSkip(*painter, value, option.rect, option.palette);
+        },
+        row.value);
+    // The keyboard's place: the control that Space works.
+    if ((option.state & QStyle::State_HasFocus) && hasControl(row)) {
+        QStyleOptionFocusRect focus;
+        focus.rect = controlRect(row, option.rect).adjusted(-2, -2, 2, 2);
+        focus.palette = option.palette;
+        focus.state = QStyle::State_Enabled | QStyle::State_HasFocus;
+        QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+    }
+    painter->restore();
+}
+
+void CleanupRowDelegate::paintHeading(QPainter& painter, const CleanupRow::Heading& heading,
+                                      const QRect& rect, const QPalette& palette) const {
+    const auto area = content(rect);
+    const auto& f = fonts();
+    painter.setFont(f.headline);
+    painter.setPen(palette.color(QPalette::WindowText));
+    const QRect line(area.left(), area.top() + (heading.first ? 0 : sectionGap), area.width(),
+                     f.headlineHeight);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, heading.text);
+}
+
+void CleanupRowDelegate::paintCard(QPainter& painter, const QRect& rect, const QPalette& palette) const {
+    card_.setPalette(palette);
+    card_.resize(rect.size());
+    card_.render(&painter, rect.topLeft(), QRegion(), QWidget::RenderFlags());
+}
+
+void CleanupRowDelegate::paintPlanned(QPainter& painter, const CleanupRow::Planned& planned,
+                                      const QRect& rect, const QStyleOptionViewItem& option) const {
+    const auto& f = fonts();
+    const auto& candidate = planned.item.request.candidate();
+    const auto area = content(rect);
+    const QRect cardRect(area.left(), area.top(), area.width(), rect.height() - cardGap);
+    paintCard(painter, cardRect, option.palette);
+    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const int top = std::max(iconSize, f.nameHeight + 1 + f.monoHeight);
+    const int y = cardRect.top() + cardPadding;
+    int left = cardRect.left() + cardPadding;
+    painter.drawPixmap(left, y + (top - iconSize) / 2,
+                       categoryIcon(candidate.category(), option.palette, ratio));
+    left += iconSize + 10;
+
+    const auto remove = controlRect(CleanupRow{planned}, rect);
+    const auto secondary = Theme::secondaryLabel().resolved(option.palette);
+    painter.drawPixmap(remove.left() + (removeSize - symbolSize) / 2,
+                       remove.top() + (removeSize - symbolSize) / 2,
+                       symbol("minus.circle", symbolSize, secondary, ratio));
+    const QRect size(remove.left() - 10 - sizeColumn, y, sizeColumn, top);
+    painter.setFont(f.name);
+    painter.setPen(option.palette.color(QPalette::WindowText));
+    painter.drawText(size, Qt::AlignRight | Qt::AlignVCenter,
+                     DisplayFormat::bytes(candidate.allocatedBytes()));
+    const auto shield = badge(candidate.safetyLevel(), option.palette, ratio);
+    const QSize shieldSize = shield.deviceIndependentSize().toSize();
+    const int shieldLeft = size.left() - 10 - shieldSize.width();
+    painter.drawPixmap(shieldLeft, y + (top - shieldSize.height()) / 2, shield);
+
+    const int textWidth = std::max(0, shieldLeft - 10 - left);
+    const int textTop = y + (top - f.nameHeight - 1 - f.monoHeight) / 2;
+    painter.drawText(QRect(left, textTop, textWidth, f.nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(f.name).elidedText(text(candidate.name()), Qt::ElideRight, textWidth));
+    painter.setFont(f.mono);
+    painter.setPen(secondary);
+    painter.drawText(QRect(left, textTop + f.nameHeight + 1, textWidth, f.monoHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(f.mono).elidedText(text(candidate.url()), Qt::ElideMiddle, textWidth));
+
+    int warningTop = y + top;
+    const auto orange = Theme::warning().resolved(option.palette);
+    const int warningWidth = cardRect.width() - 2 * cardPadding - symbolSize - 6;
+    painter.setFont(f.caption);
+    painter.setPen(orange);
+    for (const auto& warning : planned.item.warnings) {
+        warningTop += 6;
+        const int symbolTop = warningTop + (f.captionHeight - 12) / 2;
+        painter.drawPixmap(cardRect.left() + cardPadding, symbolTop,
+                           symbol("exclamationmark.triangle", 12, orange, ratio));
+        painter.drawText(
+            QRect(cardRect.left() + cardPadding + symbolSize + 2, warningTop, warningWidth, f.captionHeight),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            QFontMetrics(f.caption).elidedText(text(warning), Qt::ElideRight, warningWidth));
+        warningTop += f.captionHeight;
+    }
+}
+
+void CleanupRowDelegate::paintSkipped(QPainter& painter, const CleanupRow::Skipped& skipped,
+                                      const QRect& rect, const QStyleOptionViewItem& option) const {
+    const auto& f = fonts();
+    const auto& candidate = skipped.item.request.candidate();
+    const auto area = content(rect);
+    const QRect cardRect(area.left(), area.top(), area.width(), rect.height() - cardGap);
+    paintCard(painter, cardRect, option.palette);
+    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const auto secondary = Theme::secondaryLabel().resolved(option.palette);
+    const bool covered = skipped.item.reason.which() == CleanupSkipReason::Case::coveredBySelectedFolder;
+    const int line = std::max(f.nameHeight, symbolSize);
+    const int y = cardRect.top() + cardPadding;
+    const int left = cardRect.left() + cardPadding;
+    const int width = cardRect.width() - 2 * cardPadding;
+    painter.drawPixmap(
+        left, y + (line - symbolSize) / 2,
+        covered ? symbol("arrow.turn.down.right", symbolSize, secondary, ratio)
+                : symbol("hand.raised.fill", symbolSize, Theme::warning().resolved(option.palette), ratio));
+    painter.setFont(f.name);
+    painter.setPen(secondary);
+    const QRect size(left + width - sizeColumn, y, sizeColumn, line);
+    painter.drawText(size, Qt::AlignRight | Qt::AlignVCenter,
+                     DisplayFormat::bytes(candidate.allocatedBytes()));
+    painter.setPen(option.palette.color(QPalette::WindowText));
+    const int nameWidth = size.left() - 10 - (left + symbolSize + 10);
+    painter.drawText(QRect(left + symbolSize + 10, y, nameWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(f.name).elidedText(text(candidate.name()), Qt::ElideRight, nameWidth));
+
+    const auto explanation = text(skipped.item.reason.message());
+    const int explanationHeight = wrappedHeight(f.callout, explanation, width);
+    painter.setFont(f.callout);
+    painter.setPen(secondary);
+    painter.drawText(QRect(left, y + line + 6, width, explanationHeight), Qt::TextWordWrap, explanation);
+
+    if (!isHighRiskToggle(skipped))
+        return;
+    const auto toggle = controlRect(CleanupRow{skipped}, rect);
+    const auto indicator = indicatorSize();
+    QStyleOptionButton box;
+    box.rect = QRect(toggle.left(), toggle.top() + (f.nameHeight - indicator.height()) / 2, indicator.width(),
+                     indicator.height());
+    box.state = QStyle::State_Enabled | (skipped.confirmed ? QStyle::State_On : QStyle::State_Off);
+    box.palette = option.palette;
+    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, option.widget);
+    painter.setPen(option.palette.color(QPalette::WindowText));
+    painter.drawText(toggle.adjusted(indicator.width() + 6, 0, 0, 0), Qt::TextWordWrap,
+                     highRiskToggleTitle());
+}
+
+void CleanupRowDelegate::paintEntry(QPainter& painter, const CleanupRow::Entry& entry, const QRect& rect,
+                                    const QStyleOptionViewItem& option) const {
+    const auto& f = fonts();
+    const auto area = content(rect);
+    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const auto secondary = Theme::secondaryLabel().resolved(option.palette);
+    const bool restorable = entry.entry.canRestore();
+    const int line = std::max(f.nameHeight, restorable ? putBackSize().height() : 0);
+    const int y = area.top() + entryPadding;
+    int left = area.left();
+    painter.drawPixmap(
+        left, y + (line - symbolSize) / 2,
+        symbol(entry.mark.symbol, symbolSize, entry.mark.color().resolved(option.palette), ratio));
+    left += symbolSize + spacing;
+
+    int right = area.right() + 1;
+    if (restorable) {
+        const auto button = controlRect(CleanupRow{entry}, rect);
+        QStyleOptionButton push;
+        push.rect = button;
+        push.text = putBackTitle();
+        push.state = QStyle::State_Enabled | QStyle::State_Raised;
+        push.palette = option.palette;
+        push.fontMetrics = QFontMetrics(f.button);
+        painter.save();
+        painter.setFont(f.button);
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &push, &painter, option.widget);
+        painter.restore();
+        right = button.left() - spacing;
+    }
+    const auto size = DisplayFormat::bytes(entry.entry.allocatedBytes);
+    painter.setFont(f.name);
+    const int sizeWidth = QFontMetrics(f.name).horizontalAdvance(size);
+    painter.setPen(secondary);
+    painter.drawText(QRect(right - sizeWidth, y, sizeWidth, line), Qt::AlignRight | Qt::AlignVCenter, size);
+    right -= sizeWidth + spacing;
+
+    const auto status = text(title(entry.entry.status));
+    const int statusWidth = QFontMetrics(f.caption).horizontalAdvance(status);
+    const int nameWidth =
+        std::max(0, std::min(QFontMetrics(f.name).horizontalAdvance(text(entry.entry.displayName())),
+                             right - left - statusWidth - spacing));
+    painter.setPen(option.palette.color(QPalette::WindowText));
+    painter.drawText(
+        QRect(left, y, nameWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(f.name).elidedText(text(entry.entry.displayName()), Qt::ElideRight, nameWidth));
+    painter.setFont(f.caption);
+    painter.setPen(secondary);
+    painter.drawText(
+        QRect(left + nameWidth + spacing, y, std::max(0, right - left - nameWidth - spacing), line),
+        Qt::AlignLeft | Qt::AlignVCenter, status);
+
+    int top = y + line + 2;
+    painter.setFont(f.mono);
+    painter.drawText(
+        QRect(area.left(), top, area.width(), f.monoHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(f.mono).elidedText(text(entry.entry.originalPath), Qt::ElideMiddle, area.width()));
+    top += f.monoHeight;
+    if (entry.message) {
+        const int height = wrappedHeight(f.caption, *entry.message, area.width());
+        painter.setFont(f.caption);
+        painter.drawText(QRect(area.left(), top + 2, area.width(), height), Qt::TextWordWrap, *entry.message);
+        top += 2 + height;
+    }
+    if (entry.divider) {
+        const int rule = top + entryPadding + dividerGap;
+        painter.setPen(QPen(Theme::cardBorder().resolved(option.palette), 1));
+        painter.drawLine(area.left(), rule, area.right(), rule);
+    }
+}
+
+void CleanupRowDelegate::paintPlannedSkip(QPainter& painter, const CleanupRow::PlannedSkip& skip,
+                                          const QRect& rect, const QPalette& palette) const {
+    const auto& f = fonts();
+    const auto area = content(rect);
+    const auto name = text(skip.item.request.candidate().name());
+    const int nameWidth = std::min(QFontMetrics(f.name).horizontalAdvance(name), area.width() * 2 / 5);
+    const int line = f.nameHeight;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    painter.drawPixmap(area.left(), area.top() + (line - symbolSize) / 2,
+                       symbol("hand.raised", symbolSize, Theme::warning().resolved(palette), ratio));
+    int left = area.left() + symbolSize + spacing;
+    painter.setFont(f.name);
+    painter.setPen(palette.color(QPalette::WindowText));
+    painter.drawText(QRect(left, area.top(), nameWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(f.name).elidedText(name, Qt::ElideRight, nameWidth));
+    left += nameWidth + spacing;
+    const auto explanation = text(skip.item.reason.message());
+    const int width = area.right() + 1 - left;
+    const int height = wrappedHeight(f.caption, explanation, width);
+    painter.setFont(f.caption);
+    painter.setPen(Theme::secondaryLabel().resolved(palette));
+    // Centred on the name while it fits one line.
+    const int top = height < line ? area.top() + (line - height) / 2 : area.top();
+    painter.drawText(QRect(left, top, width, height), Qt::TextWordWrap, explanation);
+}
+
+QPixmap CleanupRowDelegate::symbol(const std::string& name, int size, const QColor& color,
+                                   qreal ratio) const {
+    const auto key = QString("s|%1|%2|%3|%4").arg(text(name)).arg(size).arg(color.rgba()).arg(ratio);
+    if (const auto found = pixmaps_.constFind(key); found != pixmaps_.constEnd())
+        return *found;
+    auto pixmap = SystemSymbol::pixmap(name, size, color, ratio);
+    pixmaps_.insert(key, pixmap);
+    return pixmap;
+}
+
+QPixmap CleanupRowDelegate::badge(SafetyLevel level, const QPalette& palette, qreal ratio) const {
+    const auto key = QString("b|%1|%2|%3")
+                         .arg(static_cast<int>(level))
+                         .arg(static_cast<int>(appearanceOf(palette)))
+                         .arg(ratio);
+    if (const auto found = pixmaps_.constFind(key); found != pixmaps_.constEnd())
+        return *found;
+    badge_.setLevel(level);
+    badge_.setPalette(palette);
+    badge_.resize(badge_.sizeHint());
+    QPixmap pixmap(badge_.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    badge_.render(&pixmap, {}, {}, QWidget::DrawChildren);
+    pixmaps_.insert(key, pixmap);
+    return pixmap;
+}
+
+QPixmap CleanupRowDelegate::categoryIcon(FileCategory category, const QPalette& palette, qreal ratio) const {
+    const auto key = QString("c|%1|%2|%3")
+                         .arg(static_cast<int>(category))
+                         .arg(static_cast<int>(appearanceOf(palette)))
+                         .arg(ratio);
+    if (const auto found = pixmaps_.constFind(key); found != pixmaps_.constEnd())
+        return *found;
+    icon_.setCategory(category);
+    icon_.setPalette(palette);
+    icon_.resize(iconSize, iconSize);
+    QPixmap pixmap(QSize(iconSize, iconSize) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    icon_.render(&pixmap, {}, {}, QWidget::DrawChildren);
+    pixmaps_.insert(key, pixmap);
+    return pixmap;
+}
+
+bool CleanupRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) {
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const auto& row = rowAt(index);
+    if (mouse->button() != Qt::LeftButton ||
+        !controlRect(row, option.rect).contains(mouse->position().toPoint()))
+        return false;
+    if (type == QEvent::MouseButtonRelease)
+        emit activated(index.row());
+    return true;
+}
+
+} // namespace sorvik

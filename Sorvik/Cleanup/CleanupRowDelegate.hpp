@@ -1,0 +1,79 @@
+// Draws the rows of the cleanup lists: headings, the review's item cards, journal entries and the
+// plan's one-line skips, each with its one control (remove, the high-risk toggle, "Put Back") drawn
+// in place. Only the rows in view are drawn, so a list of thousands costs what a screenful costs.
+// Heights depend on the list's width: wrapped sentences take the lines they need.
+#pragma once
+
+#include "Sorvik/Cleanup/CleanupRow.hpp"
+#include "Sorvik/Shell/Card.hpp"
+#include "Sorvik/Shell/CategoryIcon.hpp"
+#include "Sorvik/Shell/SafetyBadge.hpp"
+
+#include <QHash>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+namespace sorvik {
+
+class CleanupRowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int sideInset = 24;
+    static constexpr int maximumContentWidth = 980;
+
+    explicit CleanupRowDelegate(QObject* parent = nullptr);
+
+    // The row's height across a list `width` wide.
+    int height(const CleanupRow& row, int width) const;
+    // Where the row's control lies inside the row's rectangle; empty for a row without one.
+    QRect controlRect(const CleanupRow& row, const QRect& rect) const;
+    static bool hasControl(const CleanupRow& row);
+    // The width rows are measured at: the list's viewport.
+    void setWidth(int width) { width_ = width; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+signals:
+    // The row's control was clicked.
+    void activated(int row);
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    struct Fonts;
+    const Fonts& fonts() const;
+    QRect content(const QRect& rect) const;
+    int wrappedHeight(const QFont& font, const QString& text, int width) const;
+    QSize putBackSize() const;
+    QSize indicatorSize() const;
+
+    void paintHeading(QPainter& painter, const CleanupRow::Heading& heading, const QRect& rect,
+                      const QPalette& palette) const;
+    void paintPlanned(QPainter& painter, const CleanupRow::Planned& planned, const QRect& rect,
+                      const QStyleOptionViewItem& option) const;
+    void paintSkipped(QPainter& painter, const CleanupRow::Skipped& skipped, const QRect& rect,
+                      const QStyleOptionViewItem& option) const;
+    void paintEntry(QPainter& painter, const CleanupRow::Entry& entry, const QRect& rect,
+                    const QStyleOptionViewItem& option) const;
+    void paintPlannedSkip(QPainter& painter, const CleanupRow::PlannedSkip& skip, const QRect& rect,
+                          const QPalette& palette) const;
+    void paintCard(QPainter& painter, const QRect& rect, const QPalette& palette) const;
+    QPixmap symbol(const std::string& name, int size, const QColor& color, qreal ratio) const;
+    QPixmap badge(SafetyLevel level, const QPalette& palette, qreal ratio) const;
+    QPixmap categoryIcon(FileCategory category, const QPalette& palette, qreal ratio) const;
+
+    int width_ = 800;
+    mutable QHash<QString, int> wrapped_;
+    mutable QHash<QString, QPixmap> pixmaps_;
+    // Drawn into the rows rather than placed on them.
+    mutable Card card_;
+    mutable SafetyBadge badge_;
+    mutable CategoryIcon icon_;
+};
+
+} // namespace sorvik

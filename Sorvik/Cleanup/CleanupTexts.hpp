@@ -1,0 +1,27 @@
+// The sentences of the cleanup screens that carry figures: sizes and counts for the current
+// locale, zero sizes spelled out as a word.
+#pragma once
+
+#include "SorvikCleanup/CleanupReport.hpp"
+#include "SorvikCleanup/JournalRecoveryReport.hpp"
+#include "SorvikCore/CleanupJournalEntry.hpp"
+#include "SorvikCore/CleanupOperation.hpp"
+#include "SorvikCore/Uuid.hpp"
+
+#include <QString>
+#include <map>
+#include <optional>
+
+namespace sorvik::CleanupTexts {
+
+// "Dry run · 3 items · 1.2 MB" or "3 items · 1.2 MB moved to Trash", after `isDryRun` alone.
+QString operationSummary(const CleanupOperation& operation);
+// What a confirmed run would do now: the simulated items and their size, and every skip, the
+// plan's own included.
+QString dryRunSentence(const CleanupReport& report);
+QString recoverySentence(const JournalRecoveryReport& recovery);
+// The outcome of the entry's last put-back, else the journal's message, else none.
+std::optional<QString> entryMessage(const CleanupJournalEntry& entry,
+                                    const std::map<Uuid, QString>& restoreMessages);
+
+} // namespace sorvik::CleanupTexts

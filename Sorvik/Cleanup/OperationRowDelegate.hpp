@@ -1,0 +1,19 @@
+// Draws one operation of the history list: the state's symbol and the date, the summary below.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace sorvik {
+
+class OperationRowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+} // namespace sorvik

@@ -1,0 +1,26 @@
+// The notice that a cleanup of an earlier run was cut off: how many items stayed in place and how
+// many may have moved, and that History has the details. It has no control of its own.
+#pragma once
+
+#include "Sorvik/Shell/Card.hpp"
+#include "Sorvik/Shell/SymbolLabel.hpp"
+#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "SorvikCleanup/JournalRecoveryReport.hpp"
+
+namespace sorvik {
+
+class RecoveryNotice final : public Card {
+    Q_OBJECT
+
+public:
+    explicit RecoveryNotice(QWidget* parent = nullptr);
+
+    void setReport(const JournalRecoveryReport& report);
+    QString text() const { return sentence_.text(); }
+
+private:
+    SymbolLabel title_;
+    ThemedLabel sentence_;
+};
+
+} // namespace sorvik

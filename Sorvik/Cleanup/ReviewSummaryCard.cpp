@@ -1,0 +1,93 @@
+#include "Sorvik/Cleanup/ReviewSummaryCard.hpp"
+
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Shell/SafetyBadge.hpp"
+#include "Sorvik/Shell/Theme.hpp"
+
+namespace sorvik {
+
+namespace {
+
+constexpr int padding = 16;
+
+// The compact badge and its count, read as one.
+std::unique_ptr<QWidget> badgeGroup(SafetyLevel level, std::size_t count) {
+    auto group = std::make_unique<QWidget>();
+    auto* row = new QHBoxLayout(group.get());
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    row->addWidget(new SafetyBadge(level, true));
+    auto* number = new ThemedLabel(localized("%lld", {static_cast<std::int64_t>(count)}), TextStyle::caption);
+    row->addWidget(number);
+    group->setAccessibleName(QString::fromStdString(title(level)) + ", " + number->text());
+    return group;
+}
+
+} // namespace
+
+ReviewSummaryCard::ReviewSummaryCard(QWidget* parent)
+    : Card(QBoxLayout::LeftToRight, padding, 18, parent),
+      riskTitle_(localized("Risk summary"), TextStyle::subheadline, Theme::secondaryLabel()),
+      clear_(localized("Clear Review")) {
+    setObjectName("reviewSummary");
+    risk_.setSpacing(6);
+    risk_.addWidget(&riskTitle_);
+    badges_.setSpacing(6);
+    badges_.addStretch(1);
+    risk_.addLayout(&badges_);
+    risk_.addStretch(1);
+    clear_.setObjectName("clearReviewButton");
+    clear_.setAccessibleName(clear_.text());
+    // A destructive action: drawn in the warning colour rather than as the default button.
+    auto colors = clear_.palette();
+    colors.setColor(QPalette::ButtonText, QColor(255, 59, 48));
+    clear_.setPalette(colors);
+    content().setAlignment(Qt::AlignTop);
+}
+
+void ReviewSummaryCard::setPlan(const CleanupPlan& plan) {
+    // The tiles show figures with a detail line of their own; they are few and cheap to make again.
+    items_ = std::make_unique<StatTile>(
+        localized("Items"), DisplayFormat::count(static_cast<std::int64_t>(plan.items.size())),
+        localized("%lld skipped", {static_cast<std::int64_t>(plan.skipped.size())}));
+    items_->setObjectName("reviewItems");
+    reclaimable_ =
+        std::make_unique<StatTile>(localized("Reclaimable"), DisplayFormat::bytes(plan.totalBytes()),
+                                   localized("after you empty the Trash"));
+    reclaimable_->setObjectName("reviewTotal");
+    content().insertWidget(0, items_.get(), 0, Qt::AlignTop);
+    content().insertWidget(1, reclaimable_.get(), 0, Qt::AlignTop);
+    if (content().indexOf(&clear_) < 0) {
+        content().addLayout(&risk_, 1);
+        content().addWidget(&clear_, 0, Qt::AlignTop);
+    }
+
+    const auto counts = plan.countsBySafety();
+    badgeGroups_.clear();
+    badgeLevels_.clear();
+    for (const auto level : safetyLevelTable.allCases()) {
+        const auto found = counts.find(level);
+        if (found == counts.end() || found->second == 0)
+            continue;
+        badgeGroups_.push_back(badgeGroup(level, found->second));
+        badges_.insertWidget(static_cast<int>(badgeGroups_.size()) - 1, badgeGroups_.back().get());
+        badgeLevels_.push_back(level);
+    }
+
+    const auto active = static_cast<std::int64_t>(plan.activelyUsedCount());
+    activity_.reset();
+    if (active >= 1) {
+        activity_ = std::make_unique<SymbolLabel>(
+            localized("%lld recently active — quit related apps first", {active}), "waveform.path.ecg",
+            TextStyle::caption, Theme::warning());
+        activity_->setObjectName("reviewActivity");
+        risk_.insertWidget(2, activity_.get());
+    }
+}
+
+std::vector<SafetyLevel> ReviewSummaryCard::badgeLevels() const {
+    return badgeLevels_;
+}
+
+} // namespace sorvik

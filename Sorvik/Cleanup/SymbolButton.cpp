@@ -1,0 +1,27 @@
+#include "Sorvik/Cleanup/SymbolButton.hpp"
+
+#include "Sorvik/Shell/SystemSymbol.hpp"
+
+#include <QEvent>
+
+namespace sorvik {
+
+SymbolButton::SymbolButton(const QString& title, std::string symbolName, QWidget* parent)
+    : QPushButton(title, parent), symbolName_(std::move(symbolName)) {
+    setAccessibleName(title);
+    refreshIcon();
+}
+
+void SymbolButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)
+        refreshIcon();
+}
+
+void SymbolButton::refreshIcon() {
+    const auto size = fontMetrics().height();
+    setIcon(SystemSymbol::tintedIcon(symbolName_, size, *this, QPalette::ButtonText));
+    setIconSize({size, size});
+}
+
+} // namespace sorvik

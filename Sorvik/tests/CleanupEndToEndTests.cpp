@@ -1,0 +1,192 @@
+// The whole application offscreen, in its own XDG folders with the real Trash of that data folder:
+// items of a scan go into the review, a dry run moves nothing, the confirmed run moves them to the
+// Trash, one is put back with its bytes, and the next launch lists the run in the history.
+#include "FuturesForTests.hpp"
+#include "ScriptedFilePanel.hpp"
+#include "ScriptedFolderPanel.hpp"
+#include "Sorvik/Cleanup/CleanupReviewView.hpp"
+#include "Sorvik/Cleanup/HistoryView.hpp"
+#include "Sorvik/Scan/DiagnosticsView.hpp"
+#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Shell/SorvikApp.hpp"
+#include "SorvikCore/StoredFile.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/IcuDefaults.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sstream>
+
+namespace sorvik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::eventually;
+using Status = CleanupEntryStatus;
+
+std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream read;
+    read << file.rdbuf();
+    return read.str();
+}
+
+struct CleanupEndToEndTest : ::testing::Test {
+    IcuDefaults icu{"en_US", "UTC"};
+    // In the build folder: the temporary folder is a system root, whose items are never moved.
+    FixtureBuilder fixture{"CleanupEndToEnd",
+                           fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".."};
+    ScopedEnvironment variables;
+    std::unique_ptr<SorvikApp> app;
+
+    CleanupEndToEndTest() {
+        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            variables.set(name, fixture.path(name));
+        variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+    }
+
+    SorvikApp& launch() {
+        app.reset();
+        app = std::make_unique<SorvikApp>(AppEnvironment::live(LaunchOptions{}, ReleaseConfiguration{}),
+                                          std::make_shared<RecordingAnnouncer>(),
+                                          std::make_shared<ScriptedFolderPanel>(),
+                                          std::make_shared<ScriptedFilePanel>());
+        app->model().settings().update(
+            [](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+        app->openWindow("main");
+        return *app;
+    }
+
+    template <class View> View& screen() {
+        View* found = nullptr;
+        EXPECT_TRUE(eventually([&] { return (found = app->mainWindow().findChild<View*>()) != nullptr; }));
+        return *found;
+    }
+};
+
+TEST_F(CleanupEndToEndTest, ItemsGoToTheTrashComeBackAndStayInTheHistory) {
+    const std::vector<std::string> files{"disk/Downloads/setup.iso", "disk/Downloads/old.zip",
+                                         "disk/notes.bak"};
+    for (std::size_t index = 0; index < files.size(); ++index)
+        fixture.file(files[index], std::string(3000 + index, static_cast<char>('a' + index)));
+    fixture.file("disk/build/cache/object.o", std::string(7000, 'o'));
+    const auto disk = fixture.path("disk");
+    launch();
+    QSignalSpy results(&app->model().scan(), &ScanController::resultsChanged);
+    app->model().performScan(ScanScope::make(ScanScopeKind::custom, disk, "Disk", false, false, {}, 0));
+    while (app->model().scan().phase().isScanning() || results.isEmpty())
+        ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+
+    // Three files and a folder, as the explorer adds them.
+    const auto tree = app->model().scan().tree();
+    std::vector<std::string> added;
+    for (const auto& relative : {files[0], files[1], files[2], std::string("disk/build")})
+        added.push_back(fixture.path(relative));
+    for (const auto& path : added) {
+        const auto id = tree->nodeIDForPath(path);
+        ASSERT_TRUE(id) << path;
+        app->model().addNodeToReview(*id);
+    }
+    auto& cleanup = app->model().cleanup();
+    ASSERT_EQ(cleanup.requests().size(), 4u);
+    app->model().setSection(AppSection::review);
+    auto& view = screen<CleanupReviewView>();
+    ASSERT_NE(view.review(), nullptr);
+    auto& review = *view.review();
+    // Items the rules rate high risk are confirmed one by one, as the user would.
+    for (int row = 0; row < review.list().rows().rowCount(); ++row) {
+        const auto* skipped = std::get_if<CleanupRow::Skipped>(&review.list().rows().row(row).value);
+        if (skipped && skipped->item.reason.which() == CleanupSkipReason::Case::highRiskNotConfirmed) {
+            QTest::mouseClick(review.list().viewport(), Qt::LeftButton, {},
+                              review.list().controlRect(row).center());
+            row = 0;
+        }
+    }
+    ASSERT_EQ(cleanup.plan()->items.size(), 4u) << cleanup.plan()->skipped.size() << " skipped";
+
+    review.dryRunButton().click();
+    ASSERT_TRUE(eventually([&] { return !review.dryRun().isHidden(); }));
+    EXPECT_TRUE(review.dryRun().text().startsWith("Nothing was moved. If you confirm now, 4 items"));
+    for (const auto& path : added)
+        EXPECT_TRUE(fs::exists(path)) << path;
+
+    review.confirmation().click();
+    ASSERT_TRUE(review.moveButton().isEnabled());
+    review.moveButton().click();
+    ASSERT_TRUE(eventually([&] { return view.result() != nullptr; }));
+    auto& result = *view.result();
+    EXPECT_EQ(result.title(), "4 items moved to the Trash");
+    EXPECT_EQ(result.headerSymbol(), "checkmark.circle.fill");
+    const auto trash = fixture.path("XDG_DATA_HOME/Trash");
+    for (const auto& path : added)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(trash + "/files/setup.iso"));
+    EXPECT_TRUE(fs::exists(trash + "/info/setup.iso.trashinfo"));
+    EXPECT_TRUE(fs::exists(trash + "/files/build/cache/object.o"));
+
+    // Put back the second file from its row.
+    int row = -1;
+    for (int index = 0; index < result.list().rows().rowCount(); ++index)
+        if (result.list().rows().index(index).data().toString() == "old.zip")
+            row = index;
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(result.list().viewport(), Qt::LeftButton, {}, result.list().controlRect(row).center());
+    ASSERT_TRUE(eventually([&] { return fs::exists(added[1]); }));
+    EXPECT_EQ(contents(added[1]), std::string(3001, 'b'));
+    EXPECT_FALSE(fs::exists(trash + "/files/old.zip"));
+    ASSERT_TRUE(eventually([&] { return result.list().controlRect(row).isEmpty(); }));
+
+    // The next launch reads the journal from the database.
+    launch();
+    ASSERT_TRUE(eventually([&] { return app->model().started(); }));
+    app->model().setSection(AppSection::history);
+    auto& history = screen<HistoryView>();
+    ASSERT_TRUE(eventually([&] { return history.operationList().model()->rowCount() == 2; }));
+    const auto& newest = app->model().cleanup().operations().front();
+    EXPECT_FALSE(newest.isDryRun);
+    EXPECT_EQ(newest.itemCount, 4);
+    ASSERT_TRUE(eventually([&] { return history.detail().rows().rowCount() == 5; }));
+    std::map<std::string, Status> statuses;
+    for (int index = 1; index < 5; ++index) {
+        const auto& entry = std::get<CleanupRow::Entry>(history.detail().rows().row(index).value).entry;
+        statuses[entry.originalPath] = entry.status;
+    }
+    const std::map<std::string, Status> expected{{added[0], Status::movedToTrash},
+                                                 {added[1], Status::restored},
+                                                 {added[2], Status::movedToTrash},
+                                                 {added[3], Status::movedToTrash}};
+    EXPECT_EQ(statuses, expected);
+}
+
+// A journal the database can no longer read is not an empty history: the history says it could
+// not be read, and Diagnostics shows why.
+TEST_F(CleanupEndToEndTest, AnUnreadableJournalIsSaidToBeUnreadableInTheHistoryAndInDiagnostics) {
+    launch();
+    ASSERT_TRUE(eventually([&] { return app->model().started(); }));
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((StoredFile::dataFolderPath() + "/Sorvik.sqlite").c_str(), &database), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(database, "DROP TABLE cleanup_entry; DROP TABLE cleanup_operation;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+
+    app->model().setSection(AppSection::history);
+    auto& history = screen<HistoryView>();
+    ASSERT_TRUE(eventually([&] { return app->model().cleanup().historyError().has_value(); }));
+    ASSERT_NE(history.emptyState(), nullptr);
+    EXPECT_EQ(history.emptyState()->accessibleName(), "Cleanup History Unavailable");
+
+    app->model().setSection(AppSection::diagnostics);
+    auto& diagnostics = screen<DiagnosticsView>();
+    EXPECT_FALSE(diagnostics.history().isHidden());
+    EXPECT_TRUE(diagnostics.historyText().startsWith("The cleanup history could not be read: "))
+        << diagnostics.historyText().toStdString();
+}
+
+} // namespace
+} // namespace sorvik

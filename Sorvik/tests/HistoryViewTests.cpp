@@ -1,0 +1,180 @@
+// The history section: every operation newest first, the newest shown while none is selected,
+// summaries with their figures, put-backs from an entry row, and a journal that cannot be read
+// said to be unreadable rather than empty.
+#include "CleanupScreenFixture.hpp"
+#include "Sorvik/Cleanup/CleanupMark.hpp"
+#include "Sorvik/Cleanup/CleanupTexts.hpp"
+#include "Sorvik/Cleanup/HistoryView.hpp"
+
+#include <filesystem>
+
+namespace sorvik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::waitFor;
+using Status = CleanupEntryStatus;
+
+struct HistoryViewTest : testing::CleanupScreenFixture {
+    std::unique_ptr<HistoryView> view;
+
+    // Shown, which reloads the history; waits for the load.
+    HistoryView& show(std::optional<Uuid> selected = std::nullopt) {
+        view = std::make_unique<HistoryView>(*cleanup, selected);
+        view->resize(1000, 700);
+        view->show();
+        waitFor(cleanup->reloadHistory());
+        return *view;
+    }
+
+    // An operation made at the given second, with one entry per status.
+    CleanupOperation stored(double second, std::vector<Status> statuses = {Status::movedToTrash}) {
+        CleanupOperation operation;
+        operation.id = Uuid::random();
+        operation.createdAt = Date{second};
+        operation.state = CleanupOperationState::completed;
+        operation.itemCount = static_cast<std::int64_t>(statuses.size());
+        journal->stored->saveOperation(operation);
+        for (const auto status : statuses) {
+            CleanupJournalEntry entry;
+            entry.id = Uuid::random();
+            entry.operationID = operation.id;
+            entry.originalPath = path(std::string(rawValue(status)) + ".bin");
+            entry.status = status;
+            journal->stored->saveEntry(entry);
+        }
+        return operation;
+    }
+};
+
+TEST_F(HistoryViewTest, AnEmptyJournalShowsTheEmptyStateAndAnUnreadableOneSaysSo) {
+    auto& shown = show();
+    ASSERT_NE(shown.emptyState(), nullptr);
+    EXPECT_EQ(shown.emptyState()->accessibleName(), "No Cleanup History");
+    EXPECT_EQ(shown.emptyState()->actionButton(), nullptr);
+
+    stored(1000);
+    journal->failReads = true;
+    waitFor(cleanup->reloadHistory());
+    ASSERT_NE(shown.emptyState(), nullptr);
+    EXPECT_EQ(shown.emptyState()->accessibleName(), "Cleanup History Unavailable");
+    ASSERT_TRUE(cleanup->historyError());
+    EXPECT_EQ(*cleanup->historyError(), "The cleanup history could not be read: The database is damaged.");
+
+    journal->failReads = false;
+    waitFor(cleanup->reloadHistory());
+    EXPECT_EQ(shown.emptyState(), nullptr);
+    EXPECT_FALSE(cleanup->historyError());
+    EXPECT_TRUE(shown.readError().isHidden());
+}
+
+TEST_F(HistoryViewTest, TheNewestOperationIsShownUntilAnotherIsSelected) {
+    const auto older = stored(1000, {Status::movedToTrash, Status::failed});
+    const auto newer = stored(2000, {Status::simulated});
+    auto& shown = show();
+    EXPECT_EQ(shown.operationList().model()->rowCount(), 2);
+    EXPECT_EQ(shown.effectiveSelection(), newer.id);
+    // Nothing is highlighted while nothing is selected.
+    EXPECT_FALSE(shown.operationList().selectionModel()->hasSelection());
+    EXPECT_EQ(testing::CleanupScreenFixture::texts(shown.detail()),
+              (QStringList{CleanupTexts::operationSummary(newer), "simulated.bin"}));
+
+    shown.operationList().setCurrentIndex(shown.operationList().model()->index(1, 0));
+    EXPECT_EQ(shown.selectedOperation(), older.id);
+    auto detail = testing::CleanupScreenFixture::texts(shown.detail());
+    ASSERT_EQ(detail.size(), 3);
+    EXPECT_EQ(detail.takeFirst(), CleanupTexts::operationSummary(older));
+    detail.sort();
+    EXPECT_EQ(detail, (QStringList{"failed.bin", "movedToTrash.bin"}));
+}
+
+TEST_F(HistoryViewTest, AnUnknownSelectionAsksForOneAndOldOperationsShowNoEntries) {
+    stored(1000);
+    auto& unknown = show(Uuid::random());
+    EXPECT_TRUE(unknown.showsSelectPrompt());
+    EXPECT_TRUE(unknown.detail().isHidden());
+
+    // Past the thirty newest, an operation is listed without its entries.
+    for (int index = 0; index < 30; ++index)
+        stored(2000 + index);
+    waitFor(cleanup->reloadHistory());
+    const auto& listed = cleanup->operations();
+    ASSERT_EQ(listed.size(), 31u);
+    auto& old = show(listed.back().id);
+    EXPECT_FALSE(old.showsSelectPrompt());
+    EXPECT_EQ(old.detail().rows().rowCount(), 1);
+}
+
+TEST_F(HistoryViewTest, SummariesFollowTheDryRunFlagWithZeroAsAWord) {
+    struct Case {
+        const char* label;
+        bool dryRun;
+        CleanupOperationState state;
+        std::int64_t items;
+        std::int64_t planned;
+        std::int64_t moved;
+        QString summary;
+    } const cases[] = {
+        {"a dry run shows its planned bytes", true, CleanupOperationState::dryRun, 3, 2'000'000, 0,
+         "Dry run · 3 items · 2 MB"},
+        {"a real run shows its moved bytes", false, CleanupOperationState::completed, 2, 9'000'000, 1'500'000,
+         "2 items · 1.5 MB moved to Trash"},
+        {"a run that moved nothing spells zero", false, CleanupOperationState::completedWithIssues, 1, 4096,
+         0, "1 items · Zero KB moved to Trash"},
+        {"the flag decides, not the state", true, CleanupOperationState::interrupted, 1, 0, 0,
+         "Dry run · 1 items · Zero KB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        CleanupOperation operation;
+        operation.isDryRun = c.dryRun;
+        operation.state = c.state;
+        operation.itemCount = c.items;
+        operation.plannedBytes = c.planned;
+        operation.movedBytes = c.moved;
+        EXPECT_EQ(CleanupTexts::operationSummary(operation), c.summary);
+    }
+}
+
+TEST_F(HistoryViewTest, StatesAndStatusesHaveTheirMarks) {
+    using Tint = CleanupMark::Tint;
+    const std::pair<CleanupOperationState, CleanupMark> states[] = {
+        {CleanupOperationState::running, {"clock.fill", Tint::secondary}},
+        {CleanupOperationState::completed, {"checkmark.circle.fill", Tint::green}},
+        {CleanupOperationState::completedWithIssues, {"exclamationmark.circle.fill", Tint::orange}},
+        {CleanupOperationState::cancelled, {"xmark.circle.fill", Tint::red}},
+        {CleanupOperationState::interrupted, {"xmark.circle.fill", Tint::orange}},
+        {CleanupOperationState::dryRun, {"eye.circle.fill", Tint::secondary}},
+    };
+    for (const auto& [state, mark] : states)
+        EXPECT_EQ(CleanupMark::of(state), mark) << rawValue(state);
+    const std::pair<Status, CleanupMark> statuses[] = {
+        {Status::pending, {"questionmark.circle", Tint::orange}},
+        {Status::movedToTrash, {"trash", Tint::green}},
+        {Status::skipped, {"hand.raised", Tint::orange}},
+        {Status::failed, {"xmark.octagon", Tint::red}},
+        {Status::restored, {"arrow.uturn.backward.circle", Tint::green}},
+        {Status::simulated, {"eye", Tint::secondary}},
+        {Status::needsVerification, {"questionmark.circle", Tint::orange}},
+    };
+    for (const auto& [status, mark] : statuses)
+        EXPECT_EQ(CleanupMark::of(status), mark) << rawValue(status);
+}
+
+TEST_F(HistoryViewTest, AnEntryPutBackFromTheHistoryChangesInPlace) {
+    run({"a.bin"});
+    auto& shown = show();
+    ASSERT_EQ(shown.detail().rows().rowCount(), 2);
+    testing::CleanupScreenFixture::clickControl(shown.detail(), 1);
+    ASSERT_TRUE(testing::eventually([&] {
+        const auto& row = std::get<CleanupRow::Entry>(shown.detail().rows().row(1).value);
+        return row.entry.status == Status::restored;
+    }));
+    EXPECT_TRUE(fs::exists(path("a.bin")));
+    EXPECT_EQ(std::get<CleanupRow::Entry>(shown.detail().rows().row(1).value).message,
+              QString("Restored to its original location."));
+    EXPECT_TRUE(shown.detail().controlRect(1).isEmpty());
+}
+
+} // namespace
+} // namespace sorvik
