@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 
 namespace sorvik {
@@ -32,6 +33,11 @@ constexpr int spacing = 8;
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
+}
+
+// The width a text takes whole: the advance is rounded, eliding is not.
+int wholeWidth(const QFont& font, const QString& value) {
+    return QFontMetrics(font).horizontalAdvance(value) + 2;
 }
 
 QString putBackTitle() {
@@ -70,7 +76,7 @@ struct CleanupRowDelegate::Fonts {
 };
 
 CleanupRowDelegate::CleanupRowDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), card_(QBoxLayout::TopToBottom, 0, 0), badge_(SafetyLevel::safe),
+    : QStyledItemDelegate(parent), badge_(SafetyLevel::safe),
       icon_(FileCategory::unknown, iconSize) {}
 
 const CleanupRowDelegate::Fonts& CleanupRowDelegate::fonts() const {
@@ -149,7 +155,7 @@ int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
     }
     const auto& skip = std::get<CleanupRow::PlannedSkip>(row.value);
     const auto name = text(skip.item.request.candidate().name());
-    const int nameWidth = std::min(QFontMetrics(f.name).horizontalAdvance(name), inner * 2 / 5);
+    const int nameWidth = std::min(wholeWidth(f.name, name), inner * 2 / 5);
     const int explanationWidth = inner - symbolSize - nameWidth - 2 * spacing;
     return std::max(f.nameHeight,
                     wrappedHeight(f.caption, text(skip.item.reason.message()), explanationWidth)) +
@@ -230,9 +236,13 @@ void CleanupRowDelegate::paintHeading(QPainter& painter, const CleanupRow::Headi
 }
 
 void CleanupRowDelegate::paintCard(QPainter& painter, const QRect& rect, const QPalette& palette) const {
-    card_.setPalette(palette);
-    card_.resize(rect.size());
-    card_.render(&painter, rect.topLeft(), QRegion(), QWidget::RenderFlags());
+    // The card look of the screens, as Card draws it behind its widgets.
+    const QRectF outline = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath shape;
+    shape.addRoundedRect(outline, Card::cornerRadius, Card::cornerRadius);
+    painter.fillPath(shape, Theme::cardBackground().resolved(palette));
+    painter.setPen(QPen(Theme::cardBorder().resolved(palette), 1));
+    painter.drawPath(shape);
 }
 
 void CleanupRowDelegate::paintPlanned(QPainter& painter, const CleanupRow::Planned& planned,
@@ -374,15 +384,15 @@ void CleanupRowDelegate::paintEntry(QPainter& painter, const CleanupRow::Entry& 
     }
     const auto size = DisplayFormat::bytes(entry.entry.allocatedBytes);
     painter.setFont(f.name);
-    const int sizeWidth = QFontMetrics(f.name).horizontalAdvance(size);
+    const int sizeWidth = wholeWidth(f.name, size);
     painter.setPen(secondary);
     painter.drawText(QRect(right - sizeWidth, y, sizeWidth, line), Qt::AlignRight | Qt::AlignVCenter, size);
     right -= sizeWidth + spacing;
 
     const auto status = text(title(entry.entry.status));
-    const int statusWidth = QFontMetrics(f.caption).horizontalAdvance(status);
+    const int statusWidth = wholeWidth(f.caption, status);
     const int nameWidth =
-        std::max(0, std::min(QFontMetrics(f.name).horizontalAdvance(text(entry.entry.displayName())),
+        std::max(0, std::min(wholeWidth(f.name, text(entry.entry.displayName())),
                              right - left - statusWidth - spacing));
     painter.setPen(option.palette.color(QPalette::WindowText));
     painter.drawText(
@@ -418,7 +428,7 @@ void CleanupRowDelegate::paintPlannedSkip(QPainter& painter, const CleanupRow::P
     const auto& f = fonts();
     const auto area = content(rect);
     const auto name = text(skip.item.request.candidate().name());
-    const int nameWidth = std::min(QFontMetrics(f.name).horizontalAdvance(name), area.width() * 2 / 5);
+    const int nameWidth = std::min(wholeWidth(f.name, name), area.width() * 2 / 5);
     const int line = f.nameHeight;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     painter.drawPixmap(area.left(), area.top() + (line - symbolSize) / 2,

@@ -71,7 +71,6 @@ private:
     mutable QHash<QString, int> wrapped_;
     mutable QHash<QString, QPixmap> pixmaps_;
     // Drawn into the rows rather than placed on them.
-    mutable Card card_;
     mutable SafetyBadge badge_;
     mutable CategoryIcon icon_;
 };
