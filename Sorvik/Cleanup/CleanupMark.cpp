@@ -8,6 +8,7 @@ CleanupMark CleanupMark::of(CleanupEntryStatus status) {
     switch (status) {
     case CleanupEntryStatus::pending:
     case CleanupEntryStatus::needsVerification:
+    case CleanupEntryStatus::restoring:
         return {"questionmark.circle", Tint::orange};
     case CleanupEntryStatus::movedToTrash:
         return {"trash", Tint::green};

@@ -156,6 +156,8 @@ TEST_F(HistoryViewTest, StatesAndStatusesHaveTheirMarks) {
         {Status::restored, {"arrow.uturn.backward.circle", Tint::green}},
         {Status::simulated, {"eye", Tint::secondary}},
         {Status::needsVerification, {"questionmark.circle", Tint::orange}},
+        // A put-back not yet confirmed is as unsettled as a pending move.
+        {Status::restoring, {"questionmark.circle", Tint::orange}},
     };
     for (const auto& [status, mark] : statuses)
         EXPECT_EQ(CleanupMark::of(status), mark) << rawValue(status);
