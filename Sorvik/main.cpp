@@ -1,8 +1,8 @@
 // Starts Sorvik: the environment (one instance per user), the model and the main window.
-#include "Sorvik/Shell/AccessibilityAnnouncer.hpp"
-#include "Sorvik/Shell/FileDialogFilePanel.hpp"
-#include "Sorvik/Shell/FileDialogFolderPanel.hpp"
-#include "Sorvik/Shell/SorvikApp.hpp"
+#include "Sorvik/App/SorvikApp.hpp"
+#include "Sorvik/Services/AccessibilityAnnouncer.hpp"
+#include "Sorvik/Services/FileDialogFilePanel.hpp"
+#include "Sorvik/Services/FileDialogFolderPanel.hpp"
 
 #include <QApplication>
 #include <QMessageBox>

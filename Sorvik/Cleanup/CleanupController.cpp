@@ -1,7 +1,7 @@
 #include "Sorvik/Cleanup/CleanupController.hpp"
 
-#include "Sorvik/Shell/Background.hpp"
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Background.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/PathUtilities.hpp"

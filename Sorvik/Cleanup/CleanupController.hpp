@@ -11,8 +11,8 @@
 #pragma once
 
 #include "Sorvik/Cleanup/ExecutionProgress.hpp"
-#include "Sorvik/Shell/Announcer.hpp"
-#include "Sorvik/Shell/AppEnvironment.hpp"
+#include "Sorvik/Services/Announcer.hpp"
+#include "Sorvik/Services/AppEnvironment.hpp"
 #include "SorvikCleanup/CleanupCoordinator.hpp"
 #include "SorvikCleanup/CleanupPlan.hpp"
 #include "SorvikCleanup/CleanupPlanner.hpp"

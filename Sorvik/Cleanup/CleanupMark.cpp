@@ -1,6 +1,6 @@
 #include "Sorvik/Cleanup/CleanupMark.hpp"
 
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Components/Theme.hpp"
 
 namespace sorvik {
 

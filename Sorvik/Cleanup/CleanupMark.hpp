@@ -2,7 +2,7 @@
 // history screens, so that one outcome looks the same wherever it is shown.
 #pragma once
 
-#include "Sorvik/Shell/ThemeColor.hpp"
+#include "Sorvik/Components/ThemeColor.hpp"
 #include "SorvikCore/CleanupEntryStatus.hpp"
 #include "SorvikCore/CleanupOperationState.hpp"
 

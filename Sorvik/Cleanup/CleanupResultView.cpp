@@ -1,9 +1,9 @@
 #include "Sorvik/Cleanup/CleanupResultView.hpp"
 
 #include "Sorvik/Cleanup/CleanupTexts.hpp"
+#include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/Localized.hpp"
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QKeyEvent>
 #include <QUrl>

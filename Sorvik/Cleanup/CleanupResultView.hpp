@@ -8,12 +8,12 @@
 #include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Cleanup/CleanupList.hpp"
 #include "Sorvik/Cleanup/SymbolButton.hpp"
+#include "Sorvik/Components/SupportCard.hpp"
+#include "Sorvik/Components/SymbolView.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Services/AppActions.hpp"
-#include "Sorvik/Shell/LinkController.hpp"
-#include "Sorvik/Shell/SupportCard.hpp"
-#include "Sorvik/Shell/SymbolView.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
-#include "Sorvik/Shell/WorkspaceActions.hpp"
+#include "Sorvik/Services/LinkController.hpp"
+#include "Sorvik/Services/WorkspaceActions.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QProgressBar>
 

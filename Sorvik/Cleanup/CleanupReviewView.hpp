@@ -6,11 +6,11 @@
 #include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Cleanup/CleanupResultView.hpp"
 #include "Sorvik/Cleanup/ReviewContent.hpp"
+#include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Review/SuggestionsController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
-#include "Sorvik/Shell/EmptyStateView.hpp"
-#include "Sorvik/Shell/LinkController.hpp"
-#include "Sorvik/Shell/WorkspaceActions.hpp"
+#include "Sorvik/Services/LinkController.hpp"
+#include "Sorvik/Services/WorkspaceActions.hpp"
 
 #include <QVBoxLayout>
 #include <memory>

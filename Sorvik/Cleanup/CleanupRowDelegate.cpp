@@ -1,11 +1,11 @@
 #include "Sorvik/Cleanup/CleanupRowDelegate.hpp"
 
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
+#include "Sorvik/Components/SystemSymbol.hpp"
+#include "Sorvik/Components/TextStyle.hpp"
+#include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/Localized.hpp"
-#include "Sorvik/Shell/SystemSymbol.hpp"
-#include "Sorvik/Shell/TextStyle.hpp"
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -76,8 +76,7 @@ struct CleanupRowDelegate::Fonts {
 };
 
 CleanupRowDelegate::CleanupRowDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), badge_(SafetyLevel::safe),
-      icon_(FileCategory::unknown, iconSize) {}
+    : QStyledItemDelegate(parent), badge_(SafetyLevel::safe), icon_(FileCategory::unknown, iconSize) {}
 
 const CleanupRowDelegate::Fonts& CleanupRowDelegate::fonts() const {
     // The application's font is set before any list is drawn and not changed afterwards.
@@ -391,9 +390,8 @@ void CleanupRowDelegate::paintEntry(QPainter& painter, const CleanupRow::Entry& 
 
     const auto status = text(title(entry.entry.status));
     const int statusWidth = wholeWidth(f.caption, status);
-    const int nameWidth =
-        std::max(0, std::min(wholeWidth(f.name, text(entry.entry.displayName())),
-                             right - left - statusWidth - spacing));
+    const int nameWidth = std::max(0, std::min(wholeWidth(f.name, text(entry.entry.displayName())),
+                                               right - left - statusWidth - spacing));
     painter.setPen(option.palette.color(QPalette::WindowText));
     painter.drawText(
         QRect(left, y, nameWidth, line), Qt::AlignLeft | Qt::AlignVCenter,

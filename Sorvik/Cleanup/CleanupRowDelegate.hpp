@@ -5,9 +5,9 @@
 #pragma once
 
 #include "Sorvik/Cleanup/CleanupRow.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/CategoryIcon.hpp"
-#include "Sorvik/Shell/SafetyBadge.hpp"
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/CategoryIcon.hpp"
+#include "Sorvik/Components/SafetyBadge.hpp"
 
 #include <QHash>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
 
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/CleanupEntryStatus.hpp"
 
 namespace sorvik {

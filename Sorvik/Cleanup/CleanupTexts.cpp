@@ -1,7 +1,7 @@
 #include "Sorvik/Cleanup/CleanupTexts.hpp"
 
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <cstdint>
 #include <numeric>

@@ -1,7 +1,7 @@
 #include "Sorvik/Cleanup/DryRunSummary.hpp"
 
 #include "Sorvik/Cleanup/CleanupTexts.hpp"
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {
 

@@ -2,9 +2,9 @@
 // if it ran now.
 #pragma once
 
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "SorvikCleanup/CleanupReport.hpp"
 
 namespace sorvik {

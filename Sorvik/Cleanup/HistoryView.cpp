@@ -1,8 +1,8 @@
 #include "Sorvik/Cleanup/HistoryView.hpp"
 
 #include "Sorvik/Cleanup/CleanupTexts.hpp"
-#include "Sorvik/Shell/Localized.hpp"
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QItemSelectionModel>
 

@@ -8,9 +8,9 @@
 #include "Sorvik/Cleanup/CleanupList.hpp"
 #include "Sorvik/Cleanup/OperationListModel.hpp"
 #include "Sorvik/Cleanup/OperationRowDelegate.hpp"
-#include "Sorvik/Shell/EmptyStateView.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "SorvikCore/Uuid.hpp"
 
 #include <QFrame>

@@ -2,9 +2,9 @@
 
 #include "Sorvik/Cleanup/CleanupMark.hpp"
 #include "Sorvik/Cleanup/OperationListModel.hpp"
-#include "Sorvik/Shell/SystemSymbol.hpp"
-#include "Sorvik/Shell/TextStyle.hpp"
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Components/SystemSymbol.hpp"
+#include "Sorvik/Components/TextStyle.hpp"
+#include "Sorvik/Components/Theme.hpp"
 
 #include <QApplication>
 #include <QPainter>

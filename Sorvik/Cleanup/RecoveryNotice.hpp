@@ -2,9 +2,9 @@
 // many may have moved, and that History has the details. It has no control of its own.
 #pragma once
 
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "SorvikCleanup/JournalRecoveryReport.hpp"
 
 namespace sorvik {

@@ -1,7 +1,7 @@
 #include "Sorvik/Cleanup/ReviewContent.hpp"
 
-#include "Sorvik/Shell/Localized.hpp"
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 
 namespace sorvik {

@@ -1,9 +1,9 @@
 #include "Sorvik/Cleanup/ReviewSummaryCard.hpp"
 
+#include "Sorvik/Components/SafetyBadge.hpp"
+#include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/Localized.hpp"
-#include "Sorvik/Shell/SafetyBadge.hpp"
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {
 

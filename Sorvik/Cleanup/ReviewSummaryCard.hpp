@@ -3,10 +3,10 @@
 // out), a warning about recently active items, and the button that clears the review.
 #pragma once
 
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/StatTile.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/StatTile.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "SorvikCleanup/CleanupPlan.hpp"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "Sorvik/Cleanup/SymbolButton.hpp"
 
-#include "Sorvik/Shell/SystemSymbol.hpp"
+#include "Sorvik/Components/SystemSymbol.hpp"
 
 #include <QEvent>
 

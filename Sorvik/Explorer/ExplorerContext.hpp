@@ -7,8 +7,8 @@
 #include "Sorvik/Explorer/ExplorerController.hpp"
 #include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
-#include "Sorvik/Shell/SettingsStore.hpp"
-#include "Sorvik/Shell/WorkspaceActions.hpp"
+#include "Sorvik/Services/SettingsStore.hpp"
+#include "Sorvik/Services/WorkspaceActions.hpp"
 #include "SorvikCore/NodeID.hpp"
 
 namespace sorvik {

@@ -1,7 +1,7 @@
 #include "Sorvik/Explorer/ExplorerController.hpp"
 
 #include "Sorvik/Explorer/ExplorerSnapshotBuilder.hpp"
-#include "Sorvik/Shell/Background.hpp"
+#include "Sorvik/Services/Background.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/Text.hpp"
 #include "SorvikScanner/NodeContextBuilder.hpp"

@@ -1,6 +1,6 @@
 #include "Sorvik/Explorer/ExplorerMode.hpp"
 
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {
 

@@ -1,6 +1,6 @@
 #include "Sorvik/Explorer/InspectorController.hpp"
 
-#include "Sorvik/Shell/Background.hpp"
+#include "Sorvik/Services/Background.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/FileCategory.hpp"
 #include "SorvikCore/SuggestionGroup.hpp"

@@ -1,9 +1,9 @@
 #include "Sorvik/Explorer/MapHoverCard.hpp"
 
+#include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/CountText.hpp"
-#include "Sorvik/Shell/Localized.hpp"
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>

@@ -4,10 +4,10 @@
 // already says as much.
 #pragma once
 
+#include "Sorvik/Components/CategoryIcon.hpp"
+#include "Sorvik/Components/SafetyBadge.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Explorer/MapTile.hpp"
-#include "Sorvik/Shell/CategoryIcon.hpp"
-#include "Sorvik/Shell/SafetyBadge.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
 
 #include <QHBoxLayout>
 #include <QString>

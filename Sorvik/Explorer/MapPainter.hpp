@@ -3,9 +3,9 @@
 // anything that needs the picture without the widget.
 #pragma once
 
+#include "Sorvik/Components/ThemeColor.hpp"
 #include "Sorvik/Explorer/PlacedTile.hpp"
 #include "Sorvik/Explorer/TileView.hpp"
-#include "Sorvik/Shell/ThemeColor.hpp"
 
 #include <QPainter>
 #include <QRectF>

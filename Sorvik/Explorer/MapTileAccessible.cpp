@@ -1,7 +1,7 @@
 #include "Sorvik/Explorer/MapTileAccessible.hpp"
 
 #include "Sorvik/Explorer/StorageMapView.hpp"
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Sorvik/Explorer/NodeContextMenu.hpp"
 
-#include "Sorvik/Shell/Localized.hpp"
-#include "Sorvik/Shell/SystemSymbol.hpp"
+#include "Sorvik/Components/SystemSymbol.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QByteArray>
 #include <string>

@@ -5,7 +5,7 @@
 #include "Sorvik/Explorer/MapTileAccessible.hpp"
 #include "Sorvik/Explorer/StorageMapAccessible.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QContextMenuEvent>
 #include <QEasingCurve>

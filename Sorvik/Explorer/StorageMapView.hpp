@@ -6,6 +6,7 @@
 // are the map's own. Each tile is an element of its own for assistive technology. Main thread.
 #pragma once
 
+#include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
 #include "Sorvik/Explorer/MapHoverCard.hpp"
 #include "Sorvik/Explorer/MapTile.hpp"
@@ -13,7 +14,6 @@
 #include "Sorvik/Explorer/PlacedTile.hpp"
 #include "Sorvik/Explorer/SymbolPixmapCache.hpp"
 #include "Sorvik/Explorer/TileView.hpp"
-#include "Sorvik/Shell/EmptyStateView.hpp"
 
 #include <QAccessible>
 #include <QPixmap>

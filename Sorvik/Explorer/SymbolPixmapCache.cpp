@@ -1,6 +1,6 @@
 #include "Sorvik/Explorer/SymbolPixmapCache.hpp"
 
-#include "Sorvik/Shell/SystemSymbol.hpp"
+#include "Sorvik/Components/SystemSymbol.hpp"
 
 namespace sorvik {
 

@@ -1,8 +1,8 @@
 #include "Sorvik/Explorer/TileView.hpp"
 
+#include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/HatchPattern.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/Theme.hpp"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -4,10 +4,10 @@
 // tile and decides its flags; this only draws, with a painter the map's widget hands it.
 #pragma once
 
+#include "Sorvik/Components/ThemeColor.hpp"
 #include "Sorvik/Explorer/MapTile.hpp"
 #include "Sorvik/Explorer/PlacedTile.hpp"
 #include "Sorvik/Explorer/SymbolPixmapCache.hpp"
-#include "Sorvik/Shell/ThemeColor.hpp"
 
 #include <QColor>
 #include <QPainter>

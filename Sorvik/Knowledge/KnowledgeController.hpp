@@ -9,8 +9,8 @@
 // is ever sent anywhere.
 #pragma once
 
-#include "Sorvik/Shell/AppEnvironment.hpp"
-#include "Sorvik/Shell/FilePanel.hpp"
+#include "Sorvik/Services/AppEnvironment.hpp"
+#include "Sorvik/Services/FilePanel.hpp"
 #include "SorvikCore/ClassificationFeedback.hpp"
 #include "SorvikCore/FeedbackRepository.hpp"
 #include "SorvikCore/FeedbackVerdict.hpp"

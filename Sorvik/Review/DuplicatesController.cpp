@@ -1,6 +1,6 @@
 #include "Sorvik/Review/DuplicatesController.hpp"
 
-#include "Sorvik/Shell/Background.hpp"
+#include "Sorvik/Services/Background.hpp"
 #include "SorvikCore/FileCategory.hpp"
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/PathUtilities.hpp"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Sorvik/Review/DuplicatesPhase.hpp"
-#include "Sorvik/Shell/Announcer.hpp"
+#include "Sorvik/Services/Announcer.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/CleanupCandidate.hpp"
 #include "SorvikCore/DuplicateGroup.hpp"

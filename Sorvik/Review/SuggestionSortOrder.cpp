@@ -1,6 +1,6 @@
 #include "Sorvik/Review/SuggestionSortOrder.hpp"
 
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/FileCategory.hpp"
 #include "SorvikCore/Text.hpp"
 

@@ -1,6 +1,6 @@
 #include "Sorvik/Review/SuggestionsController.hpp"
 
-#include "Sorvik/Shell/Background.hpp"
+#include "Sorvik/Services/Background.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikScanner/SuggestionEngine.hpp"
 

@@ -1,7 +1,7 @@
 #include "Sorvik/Review/UninstallController.hpp"
 
-#include "Sorvik/Shell/Background.hpp"
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Background.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"

@@ -7,8 +7,8 @@
 // may ignore it.
 #pragma once
 
-#include "Sorvik/Shell/Announcer.hpp"
-#include "Sorvik/Shell/AppEnvironment.hpp"
+#include "Sorvik/Services/Announcer.hpp"
+#include "Sorvik/Services/AppEnvironment.hpp"
 #include "SorvikClassification/ApplicationInventory.hpp"
 #include "SorvikClassification/ClassificationEngine.hpp"
 #include "SorvikClassification/ClassificationRefiner.hpp"

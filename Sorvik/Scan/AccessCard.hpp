@@ -3,12 +3,12 @@
 // user granted. Follows the permission state and the settings as they change.
 #pragma once
 
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/LabeledValue.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/PermissionsController.hpp"
-#include "Sorvik/Shell/SettingsStore.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Services/PermissionsController.hpp"
+#include "Sorvik/Services/SettingsStore.hpp"
 
 #include <QHBoxLayout>
 #include <QPushButton>

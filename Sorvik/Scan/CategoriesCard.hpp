@@ -2,10 +2,10 @@
 // in the order the summary keeps them.
 #pragma once
 
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/CategoryBarRow.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
 #include "SorvikCore/CategoryAggregate.hpp"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Sorvik/Scan/CategoryBar.hpp"
 
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Components/Theme.hpp"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // disk; read as one sentence by assistive technologies.
 #pragma once
 
+#include "Sorvik/Components/CategoryIcon.hpp"
 #include "Sorvik/Scan/CategoryBar.hpp"
-#include "Sorvik/Shell/CategoryIcon.hpp"
 #include "SorvikCore/CategoryAggregate.hpp"
 
 #include <QHBoxLayout>

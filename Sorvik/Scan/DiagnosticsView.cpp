@@ -1,7 +1,7 @@
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 
 #include "Sorvik/Scan/OperatingSystemName.hpp"
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/ScanIssue.hpp"
 
 #include <QClipboard>

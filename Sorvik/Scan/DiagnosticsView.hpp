@@ -4,13 +4,13 @@
 // changes nothing but the containers setting and the clipboard.
 #pragma once
 
+#include "Sorvik/App/AppModel.hpp"
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Scan/AccessCard.hpp"
 #include "Sorvik/Scan/KnowledgeCard.hpp"
 #include "Sorvik/Scan/KnowledgeDiagnostics.hpp"
 #include "Sorvik/Scan/ScanNotesCard.hpp"
-#include "Sorvik/Shell/AppModel.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
 #include "SorvikCore/ReleaseConfiguration.hpp"
 
 #include <QHBoxLayout>

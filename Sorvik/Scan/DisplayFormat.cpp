@@ -1,6 +1,6 @@
 #include "Sorvik/Scan/DisplayFormat.hpp"
 
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/ByteFormatting.hpp"
 #include "SorvikCore/DateFormatting.hpp"
 #include "SorvikCore/DurationFormatting.hpp"

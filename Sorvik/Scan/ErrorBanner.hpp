@@ -2,9 +2,9 @@
 // that dismisses it.
 #pragma once
 
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/SymbolView.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/SymbolView.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 
 #include <QPushButton>
 #include <functional>

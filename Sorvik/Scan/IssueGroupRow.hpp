@@ -3,8 +3,8 @@
 // (one path a line, shortened in the middle) and how many more were counted than listed.
 #pragma once
 
-#include "Sorvik/Shell/SymbolView.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Components/SymbolView.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "SorvikCore/ScanIssue.hpp"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "Sorvik/Scan/KnowledgeCard.hpp"
 
-#include "Sorvik/Shell/Localized.hpp"
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QLocale>
 

@@ -4,12 +4,12 @@
 // follows the knowledge switch of the settings.
 #pragma once
 
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/KnowledgeDiagnostics.hpp"
 #include "Sorvik/Scan/LabeledValue.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/SettingsStore.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Services/SettingsStore.hpp"
 
 #include <QVBoxLayout>
 #include <memory>

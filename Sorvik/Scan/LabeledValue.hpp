@@ -2,7 +2,7 @@
 // technologies as "label: value".
 #pragma once
 
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 
 #include <QHBoxLayout>
 #include <QWidget>

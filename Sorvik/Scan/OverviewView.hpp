@@ -4,6 +4,9 @@
 // scan controller and is rebuilt when what it shows changes.
 #pragma once
 
+#include "Sorvik/App/AppModel.hpp"
+#include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/SupportCard.hpp"
 #include "Sorvik/Scan/CategoriesCard.hpp"
 #include "Sorvik/Scan/ErrorBanner.hpp"
 #include "Sorvik/Scan/ScanProgressPanel.hpp"
@@ -11,9 +14,6 @@
 #include "Sorvik/Scan/StorageSummaryCard.hpp"
 #include "Sorvik/Scan/SuggestedCleanupCard.hpp"
 #include "Sorvik/Scan/SuggestionsSummary.hpp"
-#include "Sorvik/Shell/AppModel.hpp"
-#include "Sorvik/Shell/EmptyStateView.hpp"
-#include "Sorvik/Shell/SupportCard.hpp"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -1,8 +1,8 @@
 #include "Sorvik/Scan/ScanController.hpp"
 
 #include "Sorvik/Scan/ScanBaseline.hpp"
-#include "Sorvik/Shell/Background.hpp"
-#include "Sorvik/Shell/Localized.hpp"
+#include "Sorvik/Services/Background.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/ByteFormatting.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/SorvikLog.hpp"

@@ -10,8 +10,8 @@
 
 #include "Sorvik/Scan/ScanPhase.hpp"
 #include "Sorvik/Scan/ScanPoller.hpp"
-#include "Sorvik/Shell/Announcer.hpp"
-#include "Sorvik/Shell/AppEnvironment.hpp"
+#include "Sorvik/Services/Announcer.hpp"
+#include "Sorvik/Services/AppEnvironment.hpp"
 #include "SorvikCore/NodeID.hpp"
 #include "SorvikCore/ScanIssue.hpp"
 #include "SorvikCore/ScanProgress.hpp"

@@ -3,12 +3,12 @@
 // support request. A row stays open or closed across refreshes.
 #pragma once
 
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/IssueGroupRow.hpp"
 #include "Sorvik/Scan/ScanController.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/PermissionsController.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Services/PermissionsController.hpp"
 
 #include <QHBoxLayout>
 #include <QPushButton>

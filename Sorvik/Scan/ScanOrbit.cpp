@@ -1,6 +1,6 @@
 #include "Sorvik/Scan/ScanOrbit.hpp"
 
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Components/Theme.hpp"
 #include "SorvikCore/Date.hpp"
 
 #include <QPainter>

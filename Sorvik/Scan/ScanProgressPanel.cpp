@@ -1,9 +1,9 @@
 #include "Sorvik/Scan/ScanProgressPanel.hpp"
 
+#include "Sorvik/App/AppCommands.hpp"
+#include "Sorvik/Components/SystemSymbol.hpp"
+#include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/AppCommands.hpp"
-#include "Sorvik/Shell/SystemSymbol.hpp"
-#include "Sorvik/Shell/Theme.hpp"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -3,12 +3,12 @@
 // progress of its own: it draws the scan controller's latest snapshot.
 #pragma once
 
+#include "Sorvik/App/AppModel.hpp"
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/StatTile.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/CategoryBarRow.hpp"
 #include "Sorvik/Scan/ScanOrbit.hpp"
-#include "Sorvik/Shell/AppModel.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/StatTile.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
 #include "SorvikCore/ScanProgress.hpp"
 #include "SorvikCore/ScanSession.hpp"
 

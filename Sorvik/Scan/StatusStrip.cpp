@@ -1,9 +1,9 @@
 #include "Sorvik/Scan/StatusStrip.hpp"
 
+#include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/SystemSymbol.hpp"
+#include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
-#include "Sorvik/Shell/CountText.hpp"
-#include "Sorvik/Shell/SystemSymbol.hpp"
-#include "Sorvik/Shell/Theme.hpp"
 
 #include <QEvent>
 

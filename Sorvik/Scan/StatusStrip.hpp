@@ -3,9 +3,9 @@
 // results could not be saved.
 #pragma once
 
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/SymbolView.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/SymbolView.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "SorvikCore/ScanSession.hpp"
 
 #include <QPushButton>

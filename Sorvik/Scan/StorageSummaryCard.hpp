@@ -2,12 +2,12 @@
 // below; every figure comes from the session's stored summary and volume record.
 #pragma once
 
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/StatTile.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/StorageFigures.hpp"
 #include "Sorvik/Scan/UsageBar.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/StatTile.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
 #include "SorvikCore/ScanSession.hpp"
 
 #include <QHBoxLayout>

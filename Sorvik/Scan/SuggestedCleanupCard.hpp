@@ -2,11 +2,11 @@
 // act on them; only a progress note while they are worked out.
 #pragma once
 
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/StatTile.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/SuggestionsSummary.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/StatTile.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
 
 #include <QHBoxLayout>
 #include <QProgressBar>

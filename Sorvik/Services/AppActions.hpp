@@ -3,7 +3,7 @@
 // only on its own controllers and the floors below. Main thread only.
 #pragma once
 
-#include "Sorvik/Shell/AppSection.hpp"
+#include "Sorvik/Services/AppSection.hpp"
 #include "SorvikCore/CleanupCandidate.hpp"
 #include "SorvikCore/NodeID.hpp"
 #include "SorvikCore/ScanScopeKind.hpp"

@@ -2,8 +2,8 @@
 // About window show. The support line appears only when the build has a support link.
 #pragma once
 
-#include "Sorvik/Shell/LinkController.hpp"
-#include "Sorvik/Shell/SymbolLabel.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Services/LinkController.hpp"
 
 #include <QVBoxLayout>
 #include <QWidget>

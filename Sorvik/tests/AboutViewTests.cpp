@@ -1,5 +1,5 @@
-#include "Sorvik/Shell/AboutView.hpp"
-#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
+#include "Sorvik/App/AboutView.hpp"
+#include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 
 #include <QPushButton>
 #include <gtest/gtest.h>

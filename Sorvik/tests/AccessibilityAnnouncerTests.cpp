@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/AccessibilityAnnouncer.hpp"
+#include "Sorvik/Services/AccessibilityAnnouncer.hpp"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/AppEnvironment.hpp"
+#include "Sorvik/Services/AppEnvironment.hpp"
 #include "SorvikPersistence/SQLiteConnection.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 

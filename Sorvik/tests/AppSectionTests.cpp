@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/AppSection.hpp"
+#include "Sorvik/Services/AppSection.hpp"
 
 #include <gtest/gtest.h>
 

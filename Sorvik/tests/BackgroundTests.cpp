@@ -1,5 +1,5 @@
 #include "FuturesForTests.hpp"
-#include "Sorvik/Shell/Background.hpp"
+#include "Sorvik/Services/Background.hpp"
 
 #include <QThread>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Sorvik/Shell/BannerCenter.hpp"
-#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Services/BannerCenter.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

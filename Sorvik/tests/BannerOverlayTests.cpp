@@ -1,6 +1,6 @@
 #include "FuturesForTests.hpp"
-#include "Sorvik/Shell/BannerOverlay.hpp"
-#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Components/BannerOverlay.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "FuturesForTests.hpp"
 #include "Sorvik/Cleanup/CleanupController.hpp"
-#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikCleanup/SimulatedTrashService.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 #include "SorvikCleanup/tests/RecordingJournal.hpp"

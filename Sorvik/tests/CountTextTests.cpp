@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/CountText.hpp"
+#include "Sorvik/Components/CountText.hpp"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FuturesForTests.hpp"
 #include "ReviewFixtures.hpp"
 #include "Sorvik/Review/DuplicatesController.hpp"
-#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/InMemoryFileHashCache.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"

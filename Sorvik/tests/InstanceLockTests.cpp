@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/InstanceLock.hpp"
+#include "Sorvik/Services/InstanceLock.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 

@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/LaunchOptions.hpp"
+#include "Sorvik/Services/LaunchOptions.hpp"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "Sorvik/Shell/LinkController.hpp"
-#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
+#include "Sorvik/Services/LinkController.hpp"
+#include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
-#include "Sorvik/Shell/AppModel.hpp"
-#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/App/AppModel.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 

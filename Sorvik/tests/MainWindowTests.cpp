@@ -2,8 +2,8 @@
 // onboarding and split view, the access sheet, the sidebar with its footer, and the detail column.
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
-#include "Sorvik/Shell/RecordingAnnouncer.hpp"
-#include "Sorvik/Shell/SorvikApp.hpp"
+#include "Sorvik/App/SorvikApp.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"

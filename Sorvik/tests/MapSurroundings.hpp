@@ -8,7 +8,7 @@
 #include "LiveModel.hpp"
 #include "RecordingAppActions.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
-#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
+#include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "FuturesForTests.hpp"
-#include "Sorvik/Shell/PermissionsController.hpp"
-#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
+#include "Sorvik/Services/PermissionsController.hpp"
+#include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "SorvikCore/InMemoryBookmarkStore.hpp"
 #include "SorvikScanner/PermissionError.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"

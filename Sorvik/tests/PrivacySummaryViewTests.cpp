@@ -1,5 +1,5 @@
+#include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "Sorvik/Settings/PrivacySummaryView.hpp"
-#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
+#include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 
 #include <gtest/gtest.h>
 

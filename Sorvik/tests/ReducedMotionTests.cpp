@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/ReducedMotion.hpp"
+#include "Sorvik/Components/ReducedMotion.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 

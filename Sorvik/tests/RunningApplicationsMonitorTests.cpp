@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/RunningApplicationsMonitor.hpp"
+#include "Sorvik/Services/RunningApplicationsMonitor.hpp"
 
 #include <QTest>
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "FuturesForTests.hpp"
 #include "Sorvik/Scan/ScanController.hpp"
-#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/ByteFormatting.hpp"
 #include "SorvikCore/InMemoryScanSessionRepository.hpp"

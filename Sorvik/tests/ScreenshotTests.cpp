@@ -7,25 +7,25 @@
 #include "ReviewFixtures.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "Sorvik/App/AboutView.hpp"
+#include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
+#include "Sorvik/Components/BannerOverlay.hpp"
+#include "Sorvik/Components/CategoryIcon.hpp"
+#include "Sorvik/Components/DisclosureCard.hpp"
+#include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/SafetyBadge.hpp"
+#include "Sorvik/Components/StatTile.hpp"
+#include "Sorvik/Components/SupportCard.hpp"
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
-#include "Sorvik/Shell/AboutView.hpp"
-#include "Sorvik/Shell/BannerOverlay.hpp"
-#include "Sorvik/Shell/CategoryIcon.hpp"
-#include "Sorvik/Shell/DisclosureCard.hpp"
-#include "Sorvik/Shell/EmptyStateView.hpp"
-#include "Sorvik/Shell/RecordingAnnouncer.hpp"
-#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
-#include "Sorvik/Shell/SafetyBadge.hpp"
-#include "Sorvik/Shell/SorvikApp.hpp"
-#include "Sorvik/Shell/StatTile.hpp"
-#include "Sorvik/Shell/SupportCard.hpp"
-#include "Sorvik/Shell/Theme.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
+#include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCleanup/SimulatedTrashService.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
@@ -479,9 +479,8 @@ TEST(Screenshots, StorageMapInLightAndDark) {
     const auto family = rootCategory(map.placedTiles().front().tile->displayCategory);
     explorer.setHighlightedFamilies({family});
     EXPECT_TRUE(map.flags(*map.placedTiles().front().tile).isEmphasised);
-    EXPECT_TRUE(std::ranges::any_of(map.placedTiles(), [&](const PlacedTile& placed) {
-        return !map.flags(*placed.tile).isEmphasised;
-    }));
+    EXPECT_TRUE(std::ranges::any_of(
+        map.placedTiles(), [&](const PlacedTile& placed) { return !map.flags(*placed.tile).isEmphasised; }));
     shoot("map-highlight");
     explorer.setHighlightedFamilies({});
 

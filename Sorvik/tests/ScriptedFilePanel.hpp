@@ -1,7 +1,7 @@
 // Answers the file panels from a script, and remembers what they were asked.
 #pragma once
 
-#include "Sorvik/Shell/FilePanel.hpp"
+#include "Sorvik/Services/FilePanel.hpp"
 
 #include <optional>
 #include <string>

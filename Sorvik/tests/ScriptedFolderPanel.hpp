@@ -1,7 +1,7 @@
 // Answers the folder panel from a script, and remembers what it was asked.
 #pragma once
 
-#include "Sorvik/Shell/FolderPanel.hpp"
+#include "Sorvik/Services/FolderPanel.hpp"
 
 #include <optional>
 #include <string>

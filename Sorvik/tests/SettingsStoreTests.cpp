@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/SettingsStore.hpp"
+#include "Sorvik/Services/SettingsStore.hpp"
 #include "SorvikCore/SorvikLog.hpp"
 #include "SorvikPersistence/UserDefaultsSettingsRepository.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"

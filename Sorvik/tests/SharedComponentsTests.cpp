@@ -1,13 +1,13 @@
 // The shared components: what each shows, what it announces, and what it does when used.
-#include "Sorvik/Shell/ApplicationIcon.hpp"
-#include "Sorvik/Shell/ApplicationIconCache.hpp"
-#include "Sorvik/Shell/Card.hpp"
-#include "Sorvik/Shell/DisclosureCard.hpp"
-#include "Sorvik/Shell/EmptyStateView.hpp"
-#include "Sorvik/Shell/SafetyBadge.hpp"
-#include "Sorvik/Shell/StatTile.hpp"
-#include "Sorvik/Shell/Theme.hpp"
-#include "Sorvik/Shell/ThemedLabel.hpp"
+#include "Sorvik/Components/ApplicationIcon.hpp"
+#include "Sorvik/Components/ApplicationIconCache.hpp"
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/DisclosureCard.hpp"
+#include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/SafetyBadge.hpp"
+#include "Sorvik/Components/StatTile.hpp"
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <QAccessible>

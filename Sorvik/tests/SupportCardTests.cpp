@@ -1,5 +1,5 @@
-#include "Sorvik/Shell/RecordingWorkspaceActions.hpp"
-#include "Sorvik/Shell/SupportCard.hpp"
+#include "Sorvik/Components/SupportCard.hpp"
+#include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "SorvikCore/SupportCopy.hpp"
 
 #include <QPushButton>

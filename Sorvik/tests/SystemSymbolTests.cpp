@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/SystemSymbol.hpp"
+#include "Sorvik/Components/SystemSymbol.hpp"
 #include "SorvikCore/FileCategory.hpp"
 #include "SorvikCore/SafetyLevel.hpp"
 

@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/SystemWorkspaceActions.hpp"
+#include "Sorvik/Services/SystemWorkspaceActions.hpp"
 
 #include <QDBusConnection>
 #include <QDesktopServices>

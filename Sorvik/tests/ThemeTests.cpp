@@ -1,4 +1,4 @@
-#include "Sorvik/Shell/Theme.hpp"
+#include "Sorvik/Components/Theme.hpp"
 
 #include <QPalette>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
+#include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/HatchPattern.hpp"
 #include "Sorvik/Explorer/TileView.hpp"
-#include "Sorvik/Shell/Theme.hpp"
 
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "FuturesForTests.hpp"
 #include "ReviewFixtures.hpp"
 #include "Sorvik/Review/UninstallController.hpp"
-#include "Sorvik/Shell/RecordingAnnouncer.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikTestSupport/FakeApplicationInventory.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"

@@ -1,0 +1,360 @@
+#include "Sorvik/App/AppModel.hpp"
+
+#include "Sorvik/Services/Background.hpp"
+#include "Sorvik/Services/Localized.hpp"
+#include "SorvikCore/PathUtilities.hpp"
+#include "SorvikScanner/PermissionError.hpp"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace sorvik {
+
+namespace {
+
+// A volume's own folder: "/Volumes/<name>" and nothing below it.
+bool isVolumeRoot(std::string_view path) {
+    constexpr std::string_view volumes = "/Volumes/";
+    if (!path.starts_with(volumes))
+        return false;
+    auto name = path.substr(volumes.size());
+    if (name.ends_with('/'))
+        name.remove_suffix(1);
+    return !name.empty() && name.find('/') == std::string_view::npos;
+}
+
+} // namespace
+
+AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer> announcer,
+                   std::shared_ptr<FolderPanel> panel, std::shared_ptr<FilePanel> filePanel, QObject* parent)
+    : QObject(parent), environment_(environment), panel_(panel), settings_(environment.settingsRepository),
+      selectedScopeKind_(settings_.settings().lastScopeKind),
+      links_(environment.configuration, environment.workspace), banners_(announcer),
+      permissions_(environment.permissionManager, environment.workspace, std::move(panel)),
+      scan_(environment, announcer), suggestions_(*environment.classifier, environment.inventory),
+      cleanup_(environment, announcer),
+      duplicates_(environment.hashCache, environment.classifier->catalog(), announcer),
+      inspector_(*environment.classifier, environment.inventory),
+      explorer_(*environment.classifier, environment.inventory), uninstall_(environment, announcer),
+      knowledge_(
+          environment, [this] { return settings_.settings().intelligence.knowledgeBaseEnabled; },
+          std::move(filePanel)) {
+    // The model receives these signals, so they stop reaching it once it is gone.
+    connect(&scan_, &ScanController::resultsChanged, this, &AppModel::scanResultsChanged);
+    connect(&cleanup_, &CleanupController::itemsRemoved, this, &AppModel::itemsRemovedByCleanup);
+    connect(&cleanup_, &CleanupController::itemsRestored, this, &AppModel::itemsRestored);
+    applyKnowledgeRefiner();
+}
+
+void AppModel::setSection(AppSection section) {
+    if (section == section_)
+        return;
+    section_ = section;
+    emit sectionChanged();
+}
+
+void AppModel::setShowInspector(bool show) {
+    if (show == showInspector_)
+        return;
+    showInspector_ = show;
+    emit showInspectorChanged();
+}
+
+void AppModel::setAccessRequest(std::optional<AccessRequest> request) {
+    if (request == accessRequest_)
+        return;
+    accessRequest_ = std::move(request);
+    emit accessRequestChanged();
+}
+
+void AppModel::setSelectedScopeKind(ScanScopeKind kind) {
+    if (kind == selectedScopeKind_)
+        return;
+    selectedScopeKind_ = kind;
+    emit selectedScopeKindChanged();
+}
+
+void AppModel::setFirstScanChoice(ScanScopeKind kind) {
+    if (kind == firstScanChoice_)
+        return;
+    firstScanChoice_ = kind;
+    emit firstScanChoiceChanged();
+}
+
+QFuture<void> AppModel::start() {
+    if (started_)
+        return QtFuture::makeReadyFuture();
+    started_ = true;
+    emit startedChanged();
+    permissions_.refresh();
+    // Builds the inventory's snapshot before its first real use; the answer itself is not needed.
+    runInBackground(
+        this, [inventory = environment_.inventory] { inventory->installedApplicationNames(); }, [] {});
+    return runInOrder(this, {[this] { return knowledge_.loadFeedback(); },
+                             [this] {
+                                 applyKnowledgeRefiner();
+                                 return cleanup_.recoverInterruptedOperations();
+                             },
+                             [this] { return cleanup_.reloadHistory(); },
+                             [this] { return scan_.restoreLastSession(); }});
+}
+
+void AppModel::applyKnowledgeRefiner() {
+    // One provider for all of them, so their verdicts agree.
+    const std::shared_ptr<const ClassificationRefiner> refiner = knowledge_.makeProvider();
+    inspector_.setRefiner(refiner);
+    explorer_.setRefiner(refiner);
+    suggestions_.setRefiner(refiner);
+    uninstall_.setRefiner(refiner);
+}
+
+bool AppModel::shouldShowSupportCard() const {
+    const auto& session = scan_.session();
+    return session && session->state == ScanSessionState::completed && !links_.supportCardDismissed() &&
+           links_.isAvailable(LinkController::Destination::support);
+}
+
+ScanScope AppModel::scopeFromSettings(ScanScopeKind kind, std::string_view root,
+                                      std::optional<std::string> displayName) const {
+    const auto& current = settings_.settings();
+    return ScanScope::make(kind, root, std::move(displayName), current.crossVolumes,
+                           current.includeAppContainers, current.exclusions, current.retentionThreshold);
+}
+
+std::optional<ScanScope> AppModel::makeScope(ScanScopeKind kind) const {
+    const auto root = environment_.scopeURL(kind);
+    if (!root)
+        return std::nullopt;
+    return scopeFromSettings(kind, *root, std::nullopt);
+}
+
+void AppModel::rememberScopeKind(ScanScopeKind kind) {
+    setSelectedScopeKind(kind);
+    settings_.update([kind](UserSettings& settings) { settings.lastScopeKind = kind; });
+}
+
+void AppModel::startScan(std::optional<ScanScopeKind> kind) {
+    const auto chosen = kind.value_or(selectedScopeKind_);
+    const auto scope = makeScope(chosen);
+    if (!scope) {
+        chooseFolderAndScan();
+        return;
+    }
+    rememberScopeKind(chosen);
+    beginScan(*scope);
+}
+
+void AppModel::chooseFolderAndScan() {
+    const auto chosen = panel_->chooseFolder(
+        environment_.homeDirectory,
+        localized("Choose a folder or volume to scan. Sorvik reads names, sizes and dates only."),
+        localized("Scan"));
+    if (!chosen)
+        return;
+    if (environment_.permissionManager->isSandboxed()) {
+        try {
+            environment_.permissionManager->storeBookmark(*chosen);
+        } catch (const PermissionError&) {
+            // The access decision below asks again.
+        }
+    }
+    const auto scope = chosenFolderScope(*chosen);
+    if (scope.kind == ScanScopeKind::startupDisk)
+        rememberScopeKind(scope.kind);
+    beginScan(scope);
+}
+
+ScanScope AppModel::chosenFolderScope(const std::string& chosen) const {
+    if (PathUtilities::normalize(chosen) == "/")
+        return scopeFromSettings(ScanScopeKind::startupDisk, chosen, std::nullopt);
+    const auto kind = isVolumeRoot(chosen) ? ScanScopeKind::volume : ScanScopeKind::custom;
+    return scopeFromSettings(kind, chosen, std::string(PathUtilities::lastComponent(chosen)));
+}
+
+void AppModel::requestAccess(const ScanScope& scope) {
+    setAccessRequest(AccessRequest{.id = Uuid::random(), .scope = scope});
+}
+
+void AppModel::beginScan(const ScanScope& scope) {
+    if (environment_.permissionManager->folderAccess(scope.rootURL).kind ==
+        FolderAccess::Kind::needsUserSelection) {
+        requestAccess(scope);
+        return;
+    }
+    performScan(scope);
+}
+
+void AppModel::performScan(const ScanScope& scope) {
+    try {
+        permissions_.beginAccess(scope.rootURL);
+    } catch (const PermissionError&) {
+        requestAccess(scope);
+        return;
+    }
+    resetResults();
+    clearReviewOfOtherRoots(scope);
+    // These two sections show results that the new scan replaces.
+    if (section_ == AppSection::suggestions || section_ == AppSection::review)
+        setSection(AppSection::overview);
+    scan_.startScan(scope);
+}
+
+void AppModel::resetResults() {
+    explorer_.reset();
+    inspector_.clear();
+    // Without groups, the stopped analysis settles as idle.
+    duplicates_.setGroups({});
+    duplicates_.cancel();
+    suggestions_.setDuplicateCandidates({});
+}
+
+void AppModel::clearReviewOfOtherRoots(const ScanScope& scope) {
+    const auto root = scope.normalizedRootPath();
+    if (std::ranges::any_of(cleanup_.requests(), [&](const CleanupRequestItem& request) {
+            return request.scanRootPath() != root;
+        }))
+        cleanup_.clear();
+}
+
+void AppModel::grantAccess(AccessRequest request) {
+    setAccessRequest(std::nullopt);
+    const auto granted = permissions_.requestAccess(request.scope.rootURL, request.scope.displayName);
+    if (!granted)
+        return;
+    if (PathUtilities::isInside(request.scope.normalizedRootPath(), PathUtilities::normalize(*granted))) {
+        performScan(request.scope);
+        return;
+    }
+    performScan(scopeFromSettings(ScanScopeKind::custom, *granted,
+                                  std::string(PathUtilities::lastComponent(*granted))));
+}
+
+void AppModel::rescanFolder(NodeID id) {
+    scan_.rescanFolder(id);
+}
+
+void AppModel::grantHomeAccessForUninstall() {
+    if (permissions_.requestAccess(environment_.homeDirectory, std::nullopt))
+        uninstall_.reload();
+}
+
+void AppModel::scanResultsChanged() {
+    if (const auto& session = scan_.session()) {
+        try {
+            permissions_.beginAccess(session->scope.rootURL);
+        } catch (const PermissionError&) {
+            // Access only helps the screens that read the disk; they report their own failures.
+        }
+    }
+    refreshExplorerAndInspector();
+    // While a scan runs its tree changes underneath; the suggestions wait for the finished one.
+    if (!scan_.phase().isScanning())
+        suggestions_.rebuild(scan_.tree(), settings_.settings());
+}
+
+void AppModel::itemsRemovedByCleanup(const std::vector<std::string>& paths) {
+    scan_.removePaths(paths);
+    suggestions_.removePaths({paths.begin(), paths.end()});
+    refreshExplorerAndInspector();
+}
+
+void AppModel::refreshExplorerAndInspector() {
+    explorer_.refresh(scan_.tree(), settings_.settings().sizeMode, scan_.treeRevision());
+    inspector_.load(explorer_.selectedID(), scan_.tree(), scan_.treeRevision());
+}
+
+void AppModel::revealInExplorer(NodeID id, AppSection section) {
+    const auto& tree = scan_.tree();
+    if (const auto node = tree ? tree->node(id) : std::nullopt) {
+        explorer_.setFocusID(node->parentID.value_or(NodeID::root));
+        explorer_.setSelectedID(id);
+        explorer_.refresh(tree, settings_.settings().sizeMode, scan_.treeRevision());
+    }
+    inspector_.load(id, tree, scan_.treeRevision());
+    setShowInspector(true);
+    setSection(section);
+}
+
+void AppModel::selectNode(std::optional<NodeID> id) {
+    explorer_.setSelectedID(id);
+    inspector_.load(id, scan_.tree(), scan_.treeRevision());
+}
+
+void AppModel::itemsRestored() {
+    banners_.show(localized("Restored. Rescan the folder to update sizes."), "arrow.uturn.backward.circle");
+}
+
+void AppModel::addToReview(const CleanupCandidate& candidate,
+                           std::optional<std::int64_t> duplicateCopyCount) {
+    const auto& session = scan_.session();
+    if (!session)
+        return;
+    if (candidate.safetyLevel() == SafetyLevel::protected_) {
+        banners_.show(localized("Protected items cannot be added to a cleanup review."), "lock.shield");
+        return;
+    }
+    cleanup_.addCandidate(candidate, scan_.tree().get(), session->scope.normalizedRootPath(),
+                          duplicateCopyCount);
+    banners_.show(localized("Added “%@” to the cleanup review.", {candidate.name()}), "checklist");
+}
+
+void AppModel::addNodeToReview(NodeID id) {
+    const auto& tree = scan_.tree();
+    if (!tree)
+        return;
+    if (const auto candidate = inspector_.makeCandidate(id, *tree))
+        addToReview(*candidate, std::nullopt);
+}
+
+std::int64_t AppModel::addUninstallItemsToReview(const std::vector<UninstallItem>& items) {
+    const auto home = PathUtilities::normalize(environment_.homeDirectory);
+    try {
+        permissions_.beginAccess(environment_.homeDirectory);
+    } catch (const PermissionError&) {
+        // The plan checks each item itself.
+    }
+    std::int64_t added = 0;
+    for (const auto& item : items) {
+        const auto path = PathUtilities::normalize(item.leftover.url);
+        if (item.safetyLevel() == SafetyLevel::protected_ || cleanup_.containsPath(path))
+            continue;
+        const auto scanRoot = PathUtilities::isStrictlyInside(path, home)
+                                  ? home
+                                  : std::filesystem::path(path).parent_path().string();
+        cleanup_.addCandidate(item.cleanupCandidate(), nullptr, scanRoot);
+        ++added;
+    }
+    if (added > 0) {
+        setSection(AppSection::review);
+        banners_.show(localized("Added %lld items to the cleanup review.", {added}), "checklist");
+    }
+    return added;
+}
+
+void AppModel::excludeFromFutureScans(std::string_view path) {
+    if (const auto refusal = settings_.addExclusion(path)) {
+        banners_.show(QString::fromStdString(*refusal), "exclamationmark.triangle");
+        return;
+    }
+    banners_.show(
+        localized("“%@” will be skipped in future scans.", {std::string(PathUtilities::lastComponent(path))}),
+        "eye.slash");
+}
+
+void AppModel::startDuplicateScan() {
+    if (const auto& tree = scan_.tree())
+        duplicates_.start(tree, settings_.settings().duplicateOptions);
+}
+
+void AppModel::sendDuplicatesToSuggestions() {
+    std::vector<CleanupCandidate> candidates;
+    for (const auto& group : duplicates_.groups()) {
+        const auto keeper = DuplicatesController::keeper(group);
+        for (const auto& copy : group.copies)
+            if (!keeper || copy.url != keeper->url)
+                candidates.push_back(DuplicatesController::makeCandidate(copy, group));
+    }
+    suggestions_.setDuplicateCandidates(std::move(candidates));
+}
+
+} // namespace sorvik

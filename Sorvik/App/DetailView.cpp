@@ -1,0 +1,104 @@
+#include "Sorvik/App/DetailView.hpp"
+
+#include "Sorvik/Cleanup/CleanupReviewView.hpp"
+#include "Sorvik/Cleanup/HistoryView.hpp"
+#include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/ReducedMotion.hpp"
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Explorer/StorageMapView.hpp"
+#include "Sorvik/Scan/DiagnosticsView.hpp"
+#include "Sorvik/Scan/OverviewView.hpp"
+#include "Sorvik/Services/Localized.hpp"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace sorvik {
+
+namespace {
+
+// Until the explorer screen comes, its section shows the storage map alone.
+std::unique_ptr<QWidget> makeExplorer(AppModel& model) {
+    auto screen = std::make_unique<QWidget>();
+    screen->setObjectName("screen.explorer");
+    auto* column = new QVBoxLayout(screen.get()); // owned by the screen
+    column->setContentsMargins(12, 12, 12, 12);
+    column->addWidget(new StorageMapView({model.explorer(), model.scan(), model.settings(), model.cleanup(),
+                                          *model.environment().workspace, model},
+                                         ReducedMotion::requested()));
+    return screen;
+}
+
+// The screens of the sections are built one by one; until then a section shows its name.
+std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
+    if (section == AppSection::explorer)
+        return makeExplorer(model);
+    if (section == AppSection::overview) {
+        auto overview = std::make_unique<OverviewView>(model, ReducedMotion::requested());
+        overview->setObjectName("screen.overview");
+        return overview;
+    }
+    if (section == AppSection::diagnostics)
+        return std::make_unique<DiagnosticsView>(model);
+    if (section == AppSection::review)
+        return std::make_unique<CleanupReviewView>(model.cleanup(), model.suggestions(), model,
+                                                   model.environment().workspace, model.links());
+    if (section == AppSection::history)
+        return std::make_unique<HistoryView>(model.cleanup());
+    const auto name = title(section);
+    auto screen =
+        std::make_unique<EmptyStateView>(name, localized("This screen is not built yet."), "square.dashed");
+    screen->setObjectName("screen." + QString::fromUtf8(rawValue(section)));
+    return screen;
+}
+
+} // namespace
+
+DetailView::DetailView(AppModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), banner_(model.banners(), *this) {
+    setObjectName("detail");
+    setAccessibleName(localized("Detail"));
+    row_.setContentsMargins(0, 0, 0, 0);
+    setLayout(&row_);
+    row_.setSpacing(0);
+    connect(&model_, &AppModel::sectionChanged, this, &DetailView::showSection);
+    connect(&model_, &AppModel::showInspectorChanged, this, &DetailView::showInspector);
+    showSection();
+}
+
+void DetailView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Theme::canvasBackground().resolved(palette()));
+}
+
+void DetailView::showSection() {
+    auto next = makeScreen(model_, model_.section());
+    row_.insertWidget(0, next.get(), 1);
+    screen_ = std::move(next);
+    banner_.raise();
+    showInspector();
+}
+
+void DetailView::showInspector() {
+    // One flag for both sections: another section hides the column and leaves the flag alone.
+    const bool shown = model_.showInspector() && supportsInspector(model_.section());
+    if (shown == (inspector_ != nullptr))
+        return;
+    if (!shown) {
+        inspector_.reset();
+        return;
+    }
+    // The node inspector comes with the Explorer; until then the column shows its empty state.
+    inspector_ =
+        std::make_unique<EmptyStateView>(localized("Nothing Selected"),
+                                         localized("Select an item in the Explorer or Suggestions to see "
+                                                   "what it is, why it exists and whether it is "
+                                                   "safe to remove."),
+                                         "sidebar.trailing");
+    inspector_->setObjectName("inspector");
+    inspector_->setMinimumWidth(inspectorMinimumWidth);
+    inspector_->setMaximumWidth(inspectorMaximumWidth);
+    inspector_->resize(inspectorIdealWidth, inspector_->height());
+    row_.addWidget(inspector_.get());
+}
+
+} // namespace sorvik

@@ -1,0 +1,82 @@
+#include "Sorvik/App/MainWindow.hpp"
+
+#include "Sorvik/Components/SystemSymbol.hpp"
+#include "Sorvik/Services/Localized.hpp"
+
+#include <QEvent>
+#include <QMenuBar>
+
+namespace sorvik {
+
+MainWindow::MainWindow(AppModel& model, AppCommands::OpenWindow openWindow, QWidget* parent)
+    : QMainWindow(parent), model_(model), root_(model), commands_(model, std::move(openWindow), *menuBar()),
+      modePicker_(model.explorer()), filterMenu_(model.explorer()), sortMenu_(model.suggestions()),
+      scanButton_(model) {
+    setObjectName("main");
+    setAccessibleName("Sorvik");
+    // The root view's minimum, larger than the window's own 900 by 600, bounds the window through
+    // its layout.
+    resize(defaultSize);
+    menuBar()->setObjectName("menuBar");
+    menuBar()->setAccessibleName(localized("Menu bar"));
+    setCentralWidget(&root_);
+    buildToolbar();
+    connect(&root_, &RootView::contentChanged, this, &MainWindow::refreshToolbar);
+    connect(&model_, &AppModel::sectionChanged, this, &MainWindow::refreshToolbar);
+    refreshToolbar();
+    connect(&model_, &AppModel::sectionChanged, this, &MainWindow::showTitle);
+    showTitle();
+}
+
+void MainWindow::buildToolbar() {
+    toolbar_.setObjectName("toolbar");
+    toolbar_.setAccessibleName(localized("Toolbar"));
+    toolbar_.setMovable(false);
+    toolbar_.setFloatable(false);
+    toolbar_.toggleViewAction()->setEnabled(false);
+    toolbar_.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The mode picker sits in the middle between two stretches; the other controls follow at the end.
+    for (auto* space : {&leadingSpace_, &trailingSpace_})
+        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar_.addWidget(&leadingSpace_);
+    modePickerItem_ = toolbar_.addWidget(&modePicker_);
+    toolbar_.addWidget(&trailingSpace_);
+    filterMenuItem_ = toolbar_.addWidget(&filterMenu_);
+    sortMenuItem_ = toolbar_.addWidget(&sortMenu_);
+    toolbar_.addWidget(&scanButton_);
+    inspectorToggle_ = toolbar_.addAction(localized("Inspector"));
+    inspectorToggle_->setObjectName("toolbarInspectorButton");
+    inspectorToggle_->setToolTip(localized("Show or hide the inspector"));
+    connect(inspectorToggle_, &QAction::triggered, this,
+            [this] { model_.setShowInspector(!model_.showInspector()); });
+    refreshInspectorSymbol();
+    addToolBar(Qt::TopToolBarArea, &toolbar_);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refreshInspectorSymbol();
+}
+
+void MainWindow::refreshInspectorSymbol() {
+    // The window's palette: the toolbar takes the new one only after this window has seen it.
+    inspectorToggle_->setIcon(SystemSymbol::tintedIcon("sidebar.trailing", toolbar_.iconSize().width(), *this,
+                                                       QPalette::ButtonText));
+}
+
+void MainWindow::refreshToolbar() {
+    // The toolbar belongs to the split view; onboarding has none.
+    toolbar_.setVisible(!root_.showsOnboarding());
+    const auto section = model_.section();
+    modePickerItem_->setVisible(section == AppSection::explorer);
+    filterMenuItem_->setVisible(section == AppSection::explorer);
+    sortMenuItem_->setVisible(section == AppSection::suggestions);
+    inspectorToggle_->setVisible(supportsInspector(section));
+}
+
+void MainWindow::showTitle() {
+    setWindowTitle(title(model_.section()));
+}
+
+} // namespace sorvik

@@ -1,0 +1,74 @@
+#include "Sorvik/App/SorvikApp.hpp"
+
+#include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Services/Localized.hpp"
+#include "SorvikCore/Resources.hpp"
+
+#include <QLayout>
+
+namespace sorvik {
+
+namespace {
+
+void bringForward(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+} // namespace
+
+SorvikApp::SorvikApp(std::unique_ptr<const AppEnvironment> environment, std::shared_ptr<Announcer> announcer,
+                     std::shared_ptr<FolderPanel> panel, std::shared_ptr<FilePanel> filePanel)
+    : environment_(std::move(environment)),
+      model_(*environment_, std::move(announcer), std::move(panel), std::move(filePanel)),
+      mainWindow_(model_, [this](const QString& identifier) { openWindow(identifier); }) {}
+
+void SorvikApp::openWindow(const QString& identifier) {
+    if (identifier == "main")
+        return bringForward(mainWindow_);
+    if (identifier == "about") {
+        if (!about_)
+            about_ = makeAboutWindow();
+        return bringForward(*about_);
+    }
+    if (identifier == "settings") {
+        if (!settings_)
+            settings_ = makeSettingsWindow();
+        bringForward(*settings_);
+    }
+}
+
+QWidget* SorvikApp::window(const QString& identifier) {
+    if (identifier == "main")
+        return &mainWindow_;
+    if (identifier == "about")
+        return about_.get();
+    return identifier == "settings" ? settings_.get() : nullptr;
+}
+
+QIcon SorvikApp::applicationIcon() {
+    const auto file = resources::path("icons/sorvik.svg");
+    return file ? QIcon(QString::fromStdString(*file)) : QIcon();
+}
+
+std::unique_ptr<QWidget> SorvikApp::makeAboutWindow() {
+    auto about = std::make_unique<AboutView>(environment_->configuration, model_.links());
+    about->setWindowTitle(localized("About Sorvik"));
+    // The window takes the size of its content and cannot be resized.
+    about->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    about->adjustSize();
+    return about;
+}
+
+std::unique_ptr<QWidget> SorvikApp::makeSettingsWindow() {
+    // The settings screens come with their own issue; until then the window names itself.
+    auto settings = std::make_unique<EmptyStateView>(localized("Settings"),
+                                                     localized("Settings are not built yet."), "gearshape");
+    settings->setObjectName("settings");
+    settings->setWindowTitle(localized("Settings"));
+    settings->resize(560, 400);
+    return settings;
+}
+
+} // namespace sorvik

@@ -1,0 +1,43 @@
+// The application's top level: the one model of the run, built from the environment before any
+// window, the main window ("main"), and the About ("about") and settings ("settings") windows,
+// each a single window that is built when first opened and brought forward afterwards.
+#pragma once
+
+#include "Sorvik/App/AboutView.hpp"
+#include "Sorvik/App/AppModel.hpp"
+#include "Sorvik/App/MainWindow.hpp"
+#include "Sorvik/Services/AppEnvironment.hpp"
+
+#include <QWidget>
+#include <memory>
+
+namespace sorvik {
+
+class SorvikApp {
+public:
+    // The environment lives as long as the application.
+    SorvikApp(std::unique_ptr<const AppEnvironment> environment, std::shared_ptr<Announcer> announcer,
+              std::shared_ptr<FolderPanel> panel, std::shared_ptr<FilePanel> filePanel);
+
+    AppModel& model() { return model_; }
+    MainWindow& mainWindow() { return mainWindow_; }
+    // Shows the window of an identifier and brings it forward; unknown identifiers are ignored.
+    void openWindow(const QString& identifier);
+    // None until first opened.
+    QWidget* window(const QString& identifier);
+
+    // The application icon shipped with the resources.
+    static QIcon applicationIcon();
+
+private:
+    std::unique_ptr<QWidget> makeAboutWindow();
+    static std::unique_ptr<QWidget> makeSettingsWindow();
+
+    std::unique_ptr<const AppEnvironment> environment_;
+    AppModel model_;
+    MainWindow mainWindow_;
+    std::unique_ptr<QWidget> about_;
+    std::unique_ptr<QWidget> settings_;
+};
+
+} // namespace sorvik
