@@ -34,12 +34,16 @@ std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
     if (section == AppSection::explorer)
         return makeExplorer(model);
     if (section == AppSection::overview) {
-        auto overview = std::make_unique<OverviewView>(model, ReducedMotion::requested());
+        auto overview = std::make_unique<OverviewView>(
+            model.scan(), model.suggestions(), model.links(), model,
+            [&model] { return model.shouldShowSupportCard(); }, ReducedMotion::requested());
         overview->setObjectName("screen.overview");
         return overview;
     }
     if (section == AppSection::diagnostics)
-        return std::make_unique<DiagnosticsView>(model);
+        return std::make_unique<DiagnosticsView>(model.scan(), model.knowledge(), model.cleanup(),
+                                                 model.permissions(), model.settings(), model.environment(),
+                                                 model.banners());
     if (section == AppSection::review)
         return std::make_unique<CleanupReviewView>(model.cleanup(), model.suggestions(), model,
                                                    model.environment().workspace, model.links());

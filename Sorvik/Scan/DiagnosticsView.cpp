@@ -16,9 +16,13 @@ constexpr int cardSpacing = 10;
 
 } // namespace
 
-DiagnosticsView::DiagnosticsView(AppModel& model, QWidget* parent)
-    : QScrollArea(parent), model_(model), access_(model.permissions(), model.settings()),
-      storage_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
+DiagnosticsView::DiagnosticsView(ScanController& scan, KnowledgeController& knowledge,
+                                 CleanupController& cleanup, PermissionsController& permissions,
+                                 SettingsStore& settings, const AppEnvironment& environment,
+                                 BannerCenter& banners, QWidget* parent)
+    : QScrollArea(parent), scanController_(scan), knowledgeController_(knowledge),
+      cleanupController_(cleanup), permissions_(permissions), environment_(environment), banners_(banners),
+      access_(permissions, settings), storage_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
       storageLine_({}, "externaldrive.badge.exclamationmark", TextStyle::body),
       history_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
       historyLine_({}, "clock.arrow.circlepath", TextStyle::body),
@@ -26,7 +30,7 @@ DiagnosticsView::DiagnosticsView(AppModel& model, QWidget* parent)
       interruptionLine_(localized("A previous scan was interrupted before it finished. Its partial results "
                                   "were kept."),
                         "exclamationmark.arrow.circlepath", TextStyle::body),
-      knowledge_(model.settings()), scanNotes_(model.scan(), model.permissions()) {
+      knowledge_(settings), scanNotes_(scan, permissions) {
     setObjectName("screen.diagnostics");
     setAccessibleName(localized("Diagnostics"));
     setFrameShape(QFrame::NoFrame);
@@ -62,36 +66,35 @@ DiagnosticsView::DiagnosticsView(AppModel& model, QWidget* parent)
     connect(&scanNotes_.copySummary(), &QPushButton::clicked, this, &DiagnosticsView::copySummary);
     for (const auto signal :
          {&ScanController::persistenceWarningChanged, &ScanController::interruptedSessionsRecoveredChanged})
-        connect(&model_.scan(), signal, this, &DiagnosticsView::refreshNotices);
-    connect(&model_.cleanup(), &CleanupController::historyErrorChanged, this,
+        connect(&scanController_, signal, this, &DiagnosticsView::refreshNotices);
+    connect(&cleanupController_, &CleanupController::historyErrorChanged, this,
             &DiagnosticsView::refreshNotices);
     refreshNotices();
     for (const auto signal : {&KnowledgeController::baseChanged, &KnowledgeController::loadFailuresChanged})
-        connect(&model_.knowledge(), signal, this, &DiagnosticsView::followKnowledge);
+        connect(&knowledgeController_, signal, this, &DiagnosticsView::followKnowledge);
     followKnowledge();
 }
 
 void DiagnosticsView::followKnowledge() {
-    const auto& knowledge = model_.knowledge();
+    const auto& knowledge = knowledgeController_;
     setKnowledge(KnowledgeDiagnostics::make(knowledge.base(), knowledge.loadFailures()));
 }
 
 void DiagnosticsView::showEvent(QShowEvent* event) {
     QScrollArea::showEvent(event);
-    model_.permissions().refresh();
+    permissions_.refresh();
 }
 
 void DiagnosticsView::refreshNotices() {
-    const auto& environment = model_.environment();
-    const auto text = storageText(environment.storageWarning, model_.scan().persistenceWarning(),
-                                  environment.databaseRecovery);
+    const auto text = storageText(environment_.storageWarning, scanController_.persistenceWarning(),
+                                  environment_.databaseRecovery);
     storage_.setVisible(text.has_value());
     if (text) {
         storageLine_.label().setText(*text);
         storageLine_.setAccessibleName(*text);
     }
-    interruption_.setVisible(model_.scan().interruptedSessionsRecovered() >= 1);
-    const auto& history = model_.cleanup().historyError();
+    interruption_.setVisible(scanController_.interruptedSessionsRecovered() >= 1);
+    const auto& history = cleanupController_.historyError();
     history_.setVisible(history.has_value());
     if (history) {
         historyLine_.label().setText(*history);
@@ -115,8 +118,8 @@ std::optional<QString> DiagnosticsView::storageText(const std::optional<std::str
 }
 
 QString DiagnosticsView::summaryText() const {
-    const auto& session = model_.scan().session();
-    return summaryText(model_.environment().configuration, OperatingSystemName::current(),
+    const auto& session = scanController_.session();
+    return summaryText(environment_.configuration, OperatingSystemName::current(),
                        session ? session->summary.issueCounts : std::map<std::string, std::int64_t>{});
 }
 
@@ -135,7 +138,7 @@ void DiagnosticsView::copySummary() {
     auto* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
     clipboard->setText(summaryText());
-    model_.banners().show(localized("Diagnostics summary copied."), "doc.on.clipboard");
+    banners_.show(localized("Diagnostics summary copied."), "doc.on.clipboard");
 }
 
 } // namespace sorvik

@@ -1,16 +1,22 @@
 // The diagnostics screen: what Sorvik may read, whether scan results could be stored, whether an
 // earlier scan was interrupted, which knowledge explains the results and what the last scan left
-// unmeasured, with a plain-text summary to copy into a support request. Reads the model live;
+// unmeasured, with a plain-text summary to copy into a support request. Reads its controllers live;
 // changes nothing but the containers setting and the clipboard.
 #pragma once
 
-#include "Sorvik/App/AppModel.hpp"
+#include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Knowledge/KnowledgeController.hpp"
 #include "Sorvik/Scan/AccessCard.hpp"
 #include "Sorvik/Scan/KnowledgeCard.hpp"
 #include "Sorvik/Scan/KnowledgeDiagnostics.hpp"
+#include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Scan/ScanNotesCard.hpp"
+#include "Sorvik/Services/AppEnvironment.hpp"
+#include "Sorvik/Services/BannerCenter.hpp"
+#include "Sorvik/Services/PermissionsController.hpp"
+#include "Sorvik/Services/SettingsStore.hpp"
 #include "SorvikCore/ReleaseConfiguration.hpp"
 
 #include <QHBoxLayout>
@@ -30,7 +36,9 @@ class DiagnosticsView : public QScrollArea {
 public:
     static constexpr int maximumContentWidth = 980;
 
-    explicit DiagnosticsView(AppModel& model, QWidget* parent = nullptr);
+    DiagnosticsView(ScanController& scan, KnowledgeController& knowledge, CleanupController& cleanup,
+                    PermissionsController& permissions, SettingsStore& settings,
+                    const AppEnvironment& environment, BannerCenter& banners, QWidget* parent = nullptr);
 
     // The knowledge card shows its pack lines once it has a status; it follows the knowledge
     // controller.
@@ -70,7 +78,12 @@ private:
     void refreshNotices();
     void followKnowledge();
 
-    AppModel& model_;
+    ScanController& scanController_;
+    KnowledgeController& knowledgeController_;
+    CleanupController& cleanupController_;
+    PermissionsController& permissions_;
+    const AppEnvironment& environment_;
+    BannerCenter& banners_;
     QWidget page_;
     QHBoxLayout row_;
     QWidget content_;

@@ -4,8 +4,11 @@
 
 namespace sorvik {
 
-OverviewView::OverviewView(AppModel& model, bool reduceMotion, QWidget* parent)
-    : QScrollArea(parent), model_(model), reduceMotion_(reduceMotion) {
+OverviewView::OverviewView(ScanController& scan, SuggestionsController& suggestions, LinkController& links,
+                           AppActions& actions, ShowsSupportCard showsSupportCard, bool reduceMotion,
+                           QWidget* parent)
+    : QScrollArea(parent), scan_(scan), suggestionsController_(suggestions), links_(links), actions_(actions),
+      showsSupportCard_(std::move(showsSupportCard)), reduceMotion_(reduceMotion) {
     setObjectName("overview");
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -34,11 +37,9 @@ OverviewView::OverviewView(AppModel& model, bool reduceMotion, QWidget* parent)
     setWidget(&page_);
     viewport()->setAutoFillBackground(false);
 
-    auto& scan = model_.scan();
     for (const auto signal : {&ScanController::phaseChanged, &ScanController::sessionChanged,
                               &ScanController::persistenceWarningChanged})
         connect(&scan, signal, this, &OverviewView::rebuild);
-    auto& suggestions = model_.suggestions();
     for (const auto signal :
          {&SuggestionsController::candidatesChanged, &SuggestionsController::duplicateCandidatesChanged,
           &SuggestionsController::isComputingChanged})
@@ -48,9 +49,8 @@ OverviewView::OverviewView(AppModel& model, bool reduceMotion, QWidget* parent)
 }
 
 SuggestionsSummary OverviewView::currentSuggestions() const {
-    const auto& suggestions = model_.suggestions();
-    return {suggestions.isComputing(), suggestions.reclaimableBytes(), suggestions.safeReclaimableBytes(),
-            suggestions.needsReviewCount()};
+    return {suggestionsController_.isComputing(), suggestionsController_.reclaimableBytes(),
+            suggestionsController_.safeReclaimableBytes(), suggestionsController_.needsReviewCount()};
 }
 
 void OverviewView::followSuggestions() {
@@ -77,8 +77,7 @@ void OverviewView::setSuggestions(const SuggestionsSummary& suggestions) {
 }
 
 void OverviewView::rebuild() {
-    const auto& scan = model_.scan();
-    const auto& phase = scan.phase();
+    const auto& phase = scan_.phase();
     const bool scanning = phase.isScanning();
     retire(strip_);
     retire(storage_);
@@ -95,48 +94,47 @@ void OverviewView::rebuild() {
         bannerPlace_.addWidget(banner_.get());
     }
     if (scanning && !panel_) {
-        panel_ = std::make_unique<ScanProgressPanel>(model_, reduceMotion_);
+        panel_ = std::make_unique<ScanProgressPanel>(scan_, reduceMotion_);
         mainPlace_.addWidget(panel_.get());
-    } else if (!scanning && !scan.session()) {
+    } else if (!scanning && !scan_.session()) {
         empty_ = std::make_unique<EmptyStateView>(
             DisplayFormat::text("No Scan Yet"),
             DisplayFormat::text(
                 "Scan your Home folder to see what uses space and what can safely be cleaned up."),
             "externaldrive.badge.questionmark", DisplayFormat::text("Scan Home Folder"),
-            [this] { model_.startScan(ScanScopeKind::home); });
+            [this] { actions_.startScan(ScanScopeKind::home); });
         empty_->setObjectName("overviewEmptyState");
         empty_->setMinimumHeight(emptyStateMinimumHeight);
         mainPlace_.addWidget(empty_.get());
     }
-    if (!scanning && scan.session())
-        showSummary(*scan.session());
+    if (!scanning && scan_.session())
+        showSummary(*scan_.session());
 }
 
 void OverviewView::showSummary(const ScanSession& session) {
-    strip_ = std::make_unique<StatusStrip>(session, model_.scan().persistenceWarning(),
-                                           [this] { model_.setSection(AppSection::diagnostics); });
+    strip_ = std::make_unique<StatusStrip>(session, scan_.persistenceWarning(),
+                                           [this] { actions_.setSection(AppSection::diagnostics); });
     stripPlace_.addWidget(strip_.get());
     storage_ = std::make_unique<StorageSummaryCard>(session);
     cleanup_ = std::make_unique<SuggestedCleanupCard>(
-        suggestions_, [this] { model_.setSection(AppSection::suggestions); },
-        [this] { model_.setSection(AppSection::explorer); });
+        suggestions_, [this] { actions_.setSection(AppSection::suggestions); },
+        [this] { actions_.setSection(AppSection::explorer); });
     cardRow_.addWidget(storage_.get(), 1, Qt::AlignTop);
     cardRow_.addWidget(cleanup_.get(), 1, Qt::AlignTop);
 
     categories_ =
         std::make_unique<CategoriesCard>(session.summary.categories, session.summary.allocatedBytes);
     categoriesPlace_.addWidget(categories_.get());
-    if (model_.shouldShowSupportCard()) {
-        support_ = std::make_unique<SupportCard>(model_.links(), true);
+    if (showsSupportCard_()) {
+        support_ = std::make_unique<SupportCard>(links_, true);
         supportPlace_.addWidget(support_.get());
     }
 }
 
 void OverviewView::dismissFailure() {
-    auto& scan = model_.scan();
-    if (scan.phase().kind() != ScanPhase::Kind::failed)
+    if (scan_.phase().kind() != ScanPhase::Kind::failed)
         return;
-    scan.setPhase(scan.tree() ? ScanPhase::finished() : ScanPhase::idle());
+    scan_.setPhase(scan_.tree() ? ScanPhase::finished() : ScanPhase::idle());
 }
 
 } // namespace sorvik

@@ -4,20 +4,24 @@
 // scan controller and is rebuilt when what it shows changes.
 #pragma once
 
-#include "Sorvik/App/AppModel.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Components/SupportCard.hpp"
+#include "Sorvik/Review/SuggestionsController.hpp"
 #include "Sorvik/Scan/CategoriesCard.hpp"
 #include "Sorvik/Scan/ErrorBanner.hpp"
+#include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Scan/ScanProgressPanel.hpp"
 #include "Sorvik/Scan/StatusStrip.hpp"
 #include "Sorvik/Scan/StorageSummaryCard.hpp"
 #include "Sorvik/Scan/SuggestedCleanupCard.hpp"
 #include "Sorvik/Scan/SuggestionsSummary.hpp"
+#include "Sorvik/Services/AppActions.hpp"
+#include "Sorvik/Services/LinkController.hpp"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -30,8 +34,13 @@ public:
     static constexpr int maximumContentWidth = 1100;
     static constexpr int emptyStateMinimumHeight = 360;
 
+    // Whether a finished scan's summary ends with the support card; asked at each rebuild.
+    using ShowsSupportCard = std::function<bool()>;
+
     // `reduceMotion` keeps the progress panel's figure still.
-    OverviewView(AppModel& model, bool reduceMotion, QWidget* parent = nullptr);
+    OverviewView(ScanController& scan, SuggestionsController& suggestions, LinkController& links,
+                 AppActions& actions, ShowsSupportCard showsSupportCard, bool reduceMotion,
+                 QWidget* parent = nullptr);
 
     // The suggestions' state and totals for the suggested-cleanup card; they follow the
     // suggestions controller.
@@ -59,7 +68,11 @@ private:
     SuggestionsSummary currentSuggestions() const;
     void followSuggestions();
 
-    AppModel& model_;
+    ScanController& scan_;
+    SuggestionsController& suggestionsController_;
+    LinkController& links_;
+    AppActions& actions_;
+    const ShowsSupportCard showsSupportCard_;
     const bool reduceMotion_;
     SuggestionsSummary suggestions_;
     QWidget page_;

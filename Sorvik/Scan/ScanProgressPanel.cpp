@@ -1,6 +1,5 @@
 #include "Sorvik/Scan/ScanProgressPanel.hpp"
 
-#include "Sorvik/App/AppCommands.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
@@ -32,8 +31,8 @@ std::int64_t percentage(double fraction) {
 
 } // namespace
 
-ScanProgressPanel::ScanProgressPanel(AppModel& model, bool reduceMotion, QWidget* parent)
-    : Card(QBoxLayout::TopToBottom, 20, 20, parent), model_(model),
+ScanProgressPanel::ScanProgressPanel(ScanController& scan, bool reduceMotion, QWidget* parent)
+    : Card(QBoxLayout::TopToBottom, 20, 20, parent), scan_(scan),
       pathLabel_({}, TextStyle::callout, Theme::secondaryLabel()),
       progress_({}, TextStyle::caption, Theme::secondaryLabel()),
       foundTitle_(DisplayFormat::text("Found so far"), TextStyle::headline) {
@@ -65,7 +64,10 @@ ScanProgressPanel::ScanProgressPanel(AppModel& model, bool reduceMotion, QWidget
     cancel_.setText(DisplayFormat::text("Cancel"));
     cancel_.setObjectName("cancelScanPanelButton");
     cancel_.setMinimumHeight(cancel_.sizeHint().height() + 8);
-    connect(&cancel_, &QPushButton::clicked, this, [this] { AppCommands::cancelScan(model_); });
+    connect(&cancel_, &QPushButton::clicked, this, [this] {
+        if (const auto& run = scan_.currentRun())
+            run->cancel();
+    });
     header_.addWidget(&cancel_, 0, Qt::AlignVCenter);
     content().addLayout(&header_);
 
@@ -82,7 +84,6 @@ ScanProgressPanel::ScanProgressPanel(AppModel& model, bool reduceMotion, QWidget
     found_.setLayout(&foundColumn_);
     content().addWidget(&found_);
 
-    auto& scan = model_.scan();
     for (const auto signal : {&ScanController::progressChanged, &ScanController::isRescanningChanged,
                               &ScanController::sessionChanged})
         connect(&scan, signal, this, &ScanProgressPanel::refresh);
@@ -119,9 +120,8 @@ QString ScanProgressPanel::progressText(const ScanProgress& progress) {
 }
 
 void ScanProgressPanel::refresh() {
-    const auto& scan = model_.scan();
-    title_.setText(title(scan.isRescanning(), scan.session()));
-    display(scan.progress().value_or(ScanProgress{}));
+    title_.setText(title(scan_.isRescanning(), scan_.session()));
+    display(scan_.progress().value_or(ScanProgress{}));
 }
 
 void ScanProgressPanel::display(const ScanProgress& progress) {

@@ -3,11 +3,11 @@
 // progress of its own: it draws the scan controller's latest snapshot.
 #pragma once
 
-#include "Sorvik/App/AppModel.hpp"
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/StatTile.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/CategoryBarRow.hpp"
+#include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Scan/ScanOrbit.hpp"
 #include "SorvikCore/ScanProgress.hpp"
 #include "SorvikCore/ScanSession.hpp"
@@ -29,7 +29,7 @@ public:
     static constexpr std::size_t maximumCategories = 6;
 
     // `reduceMotion` keeps the orbit's turning arcs still.
-    ScanProgressPanel(AppModel& model, bool reduceMotion, QWidget* parent = nullptr);
+    ScanProgressPanel(ScanController& scan, bool reduceMotion, QWidget* parent = nullptr);
 
     static QString title(bool rescanning, const std::optional<ScanSession>& session);
     static QString progressText(const ScanProgress& progress);
@@ -57,7 +57,7 @@ private:
     void elidePath();
     void refreshIcons();
 
-    AppModel& model_;
+    ScanController& scan_;
     QHBoxLayout header_;
     ScanOrbit orbit_;
     QVBoxLayout text_;

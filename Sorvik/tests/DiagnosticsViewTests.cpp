@@ -1,6 +1,7 @@
 // The diagnostics screen over a live model in the test's own XDG folders: what each card shows for
 // a scan with issues, a scan without and no scan at all, and the summary Copy Summary hands out.
 #include "FuturesForTests.hpp"
+#include "ModelScreens.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/DetailView.hpp"
@@ -71,7 +72,7 @@ struct DiagnosticsViewTest : ::testing::Test {
         model = std::make_unique<AppModel>(*environment, announcer, std::make_shared<ScriptedFolderPanel>(),
                                            std::make_shared<ScriptedFilePanel>());
         testing::waitFor(model->start());
-        view = std::make_unique<DiagnosticsView>(*model);
+        view = testing::diagnosticsOver(*model);
         return *view;
     }
 

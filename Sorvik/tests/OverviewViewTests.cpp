@@ -1,5 +1,6 @@
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
+#include "ModelScreens.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -13,7 +14,7 @@ namespace {
 struct OverviewViewTest : ::testing::Test {
     IcuDefaults icu{"en_US", "UTC"};
     std::unique_ptr<testing::LiveModel> live = std::make_unique<testing::LiveModel>("OverviewView");
-    std::unique_ptr<OverviewView> view = std::make_unique<OverviewView>(live->model(), true);
+    std::unique_ptr<OverviewView> view = testing::overviewOver(live->model(), true);
 
     // Which parts are on the page, in the order they are listed.
     std::vector<std::string> shown() {
@@ -117,7 +118,7 @@ TEST_F(OverviewViewTest, TheSummaryShowsTheScannedTreesTotalsAndTheSameAfterARes
 
     view.reset();
     live->restart();
-    view = std::make_unique<OverviewView>(live->model(), true);
+    view = testing::overviewOver(live->model(), true);
     EXPECT_EQ(shown(), Parts{"empty"});
     testing::waitFor(live->scan().restoreLastSession());
     EXPECT_EQ(shown(), (Parts{"strip", "storage", "cleanup", "categories"}));
@@ -149,7 +150,7 @@ TEST_F(OverviewViewTest, TheSupportCardNeedsACompletedScanAndASupportLink) {
     ReleaseConfiguration configuration;
     configuration.supportURL = "https://support.example.com/sorvik";
     live = std::make_unique<testing::LiveModel>("OverviewViewSupport", configuration);
-    view = std::make_unique<OverviewView>(live->model(), true);
+    view = testing::overviewOver(live->model(), true);
     EXPECT_EQ(view->supportCard(), nullptr) << "before a scan";
     live->scanDisk();
     ASSERT_NE(view->supportCard(), nullptr);
@@ -170,7 +171,7 @@ TEST_F(OverviewViewTest, ARestoredPartialScanWithIssuesLeadsToDiagnostics) {
     live->repository().updateSession(stored);
     view.reset();
     live->restart();
-    view = std::make_unique<OverviewView>(live->model(), true);
+    view = testing::overviewOver(live->model(), true);
     testing::waitFor(live->scan().restoreLastSession());
 
     EXPECT_EQ(shown(), (Parts{"strip", "storage", "cleanup", "categories"}));

@@ -61,7 +61,7 @@ TEST_F(ScanProgressPanelTest, TheProgressTextGivesTheEstimateOrTheFoldersLeft) {
 }
 
 TEST_F(ScanProgressPanelTest, BeforeTheFirstSnapshotEverythingReadsZero) {
-    ScanProgressPanel panel(live.model(), false);
+    ScanProgressPanel panel(live.scan(), false);
     EXPECT_EQ(panel.objectName(), "scanProgressPanel");
     EXPECT_EQ(panel.titleText(), "Scanning …");
     EXPECT_EQ(panel.currentPath(), "");
@@ -74,7 +74,7 @@ TEST_F(ScanProgressPanelTest, BeforeTheFirstSnapshotEverythingReadsZero) {
 }
 
 TEST_F(ScanProgressPanelTest, ASnapshotFillsTheTilesInTheirOrder) {
-    ScanProgressPanel panel(live.model(), false);
+    ScanProgressPanel panel(live.scan(), false);
     ScanProgress progress;
     progress.filesDiscovered = 1'234'567;
     progress.directoriesDiscovered = 4'321;
@@ -106,7 +106,7 @@ TEST_F(ScanProgressPanelTest, ASnapshotFillsTheTilesInTheirOrder) {
 }
 
 TEST_F(ScanProgressPanelTest, ALongPathIsShortenedInTheMiddle) {
-    ScanProgressPanel panel(live.model(), false);
+    ScanProgressPanel panel(live.scan(), false);
     panel.resize(700, panel.sizeHint().height());
     panel.show();
     ScanProgress progress;
@@ -121,7 +121,7 @@ TEST_F(ScanProgressPanelTest, ALongPathIsShortenedInTheMiddle) {
 }
 
 TEST_F(ScanProgressPanelTest, FoundSoFarListsTheFirstSixCategoriesAgainstTheBytesAnalyzed) {
-    ScanProgressPanel panel(live.model(), false);
+    ScanProgressPanel panel(live.scan(), false);
     struct Case {
         std::size_t categories;
         std::size_t rows;
@@ -143,7 +143,7 @@ TEST_F(ScanProgressPanelTest, FoundSoFarListsTheFirstSixCategoriesAgainstTheByte
 
 TEST_F(ScanProgressPanelTest, TheOrbitTakesTheEstimateAndTheMotionSetting) {
     for (const bool reduce : {false, true}) {
-        ScanProgressPanel panel(live.model(), reduce);
+        ScanProgressPanel panel(live.scan(), reduce);
         EXPECT_EQ(panel.orbit().animate(), !reduce);
         panel.display(progressOf(0.5, 1));
         EXPECT_EQ(panel.orbit().fraction(), 0.5);
@@ -153,7 +153,7 @@ TEST_F(ScanProgressPanelTest, TheOrbitTakesTheEstimateAndTheMotionSetting) {
 }
 
 TEST_F(ScanProgressPanelTest, CancelWithoutARunDoesNothing) {
-    ScanProgressPanel panel(live.model(), false);
+    ScanProgressPanel panel(live.scan(), false);
     EXPECT_EQ(panel.cancelButton().objectName(), "cancelScanPanelButton");
     EXPECT_EQ(panel.cancelButton().text(), "Cancel");
     panel.cancelButton().click();
@@ -162,7 +162,7 @@ TEST_F(ScanProgressPanelTest, CancelWithoutARunDoesNothing) {
 
 TEST_F(ScanProgressPanelTest, FollowsTheControllersSession) {
     live.scanDisk();
-    ScanProgressPanel panel(live.model(), false);
+    ScanProgressPanel panel(live.scan(), false);
     EXPECT_EQ(panel.titleText(), "Scanning Disk…");
     // The last scan's final snapshot.
     ASSERT_TRUE(live.scan().progress());

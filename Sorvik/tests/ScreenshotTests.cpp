@@ -3,6 +3,7 @@
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
 #include "MapSurroundings.hpp"
+#include "ModelScreens.hpp"
 #include "RecordingAppActions.hpp"
 #include "ReviewFixtures.hpp"
 #include "ScriptedFilePanel.hpp"
@@ -310,7 +311,8 @@ TEST(Screenshots, DiagnosticsInLightAndDark) {
     const auto shoot = [&](const QString& name) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
-            DiagnosticsView screen(*model);
+            const auto owned = testing::diagnosticsOver(*model);
+            auto& screen = *owned;
             screen.setKnowledge(KnowledgeDiagnostics::make(knowledge.base, knowledge.failures));
             if (!screen.scanNotes().rows().empty())
                 screen.scanNotes().rows().front()->setExpanded(true);
@@ -396,7 +398,8 @@ TEST(Screenshots, OverviewInEachStateInLightAndDark) {
     };
     const SuggestionsSummary suggestions{false, 2'340'000'000, 1'120'000'000, 14};
     {
-        OverviewView view(live.model(), true);
+        const auto owned = testing::overviewOver(live.model(), true);
+        auto& view = *owned;
         view.setSuggestions(suggestions);
         live.scanFolder(home.home().string(), "Home");
         shoot(view, "overview-finished", 60);
@@ -428,7 +431,8 @@ TEST(Screenshots, OverviewInEachStateInLightAndDark) {
     live.restart();
     testing::waitFor(live.scan().restoreLastSession());
     ASSERT_EQ(live.scan().session()->state, ScanSessionState::cancelled);
-    OverviewView view(live.model(), true);
+    const auto owned = testing::overviewOver(live.model(), true);
+    auto& view = *owned;
     view.setSuggestions(suggestions);
     shoot(view, "overview-cancelled", 60);
 }
