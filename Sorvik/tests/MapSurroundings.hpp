@@ -9,6 +9,7 @@
 #include "RecordingAppActions.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
 #include "Sorvik/Services/RecordingWorkspaceActions.hpp"
+#include "SorvikClassification/RuleCatalog.hpp"
 
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
         session.scope = ScanScope::make(ScanScopeKind::custom, root, std::nullopt, false, false, {}, 0);
         session.startedAt = Date{listedAt};
         session.state = ScanSessionState::completed;
+        // Stored under this catalogue, so the restore keeps the tree's classifications.
+        session.ruleCatalogVersion = RuleCatalog::version;
         live_.repository().saveSession(session);
         live_.repository().saveNodes(tree.allPersistedNodes(), session.id);
         live_.restart();
