@@ -244,14 +244,16 @@ void CleanupController::restoreThen(const CleanupJournalEntry& entry, Done done)
     runInBackground(
         this, [coordinator = coordinator_, entry] { return coordinator->restore(entry); },
         [this, id = entry.id, done = std::move(done)](CleanupCoordinator::RestoreResult result) {
-            if (const auto* error = std::get_if<TrashServiceError>(&result)) {
-                setRestoreMessage(id, QString::fromStdString(error->errorDescription()));
-            } else {
-                setRestoreMessage(id, localized("Restored to its original location."));
-                emit itemsRestored();
-            }
-            loadHistoryThen([this, done] {
+            // The outcome is shown with the entry's new status, so a row never reads as put back
+            // while it still offers to put the item back.
+            loadHistoryThen([this, id, result = std::move(result), done] {
                 refreshLastReport();
+                if (const auto* error = std::get_if<TrashServiceError>(&result)) {
+                    setRestoreMessage(id, QString::fromStdString(error->errorDescription()));
+                } else {
+                    setRestoreMessage(id, localized("Restored to its original location."));
+                    emit itemsRestored();
+                }
                 done();
             });
         });
