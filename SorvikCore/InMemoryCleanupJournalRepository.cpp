@@ -70,4 +70,10 @@ InMemoryCleanupJournalRepository::entriesWithStatus(CleanupEntryStatus status) {
     return entries;
 }
 
+void InMemoryCleanupJournalRepository::deleteAll() {
+    const std::lock_guard lock(mutex_);
+    operationsByID_.clear();
+    entriesByID_.clear();
+}
+
 } // namespace sorvik

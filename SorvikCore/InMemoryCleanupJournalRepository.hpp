@@ -18,6 +18,9 @@ public:
     std::vector<CleanupJournalEntry> entriesForOperation(const Uuid& operationID) override;
     std::vector<CleanupJournalEntry> entriesWithStatus(CleanupEntryStatus status) override;
 
+    // Forgets every operation and entry, as erasing the database's tables does.
+    void deleteAll();
+
 private:
     std::mutex mutex_;
     std::unordered_map<Uuid, CleanupOperation> operationsByID_;

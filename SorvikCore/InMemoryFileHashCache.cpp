@@ -18,4 +18,9 @@ void InMemoryFileHashCache::saveRecords(std::span<const FileHashRecord> records)
         recordsByPath_.insert_or_assign(record.path, record);
 }
 
+void InMemoryFileHashCache::deleteAll() {
+    const std::lock_guard lock(mutex_);
+    recordsByPath_.clear();
+}
+
 } // namespace sorvik

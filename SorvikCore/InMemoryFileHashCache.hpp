@@ -13,6 +13,9 @@ public:
     std::unordered_map<std::string, FileHashRecord> loadRecords(std::span<const std::string> paths) override;
     void saveRecords(std::span<const FileHashRecord> records) override;
 
+    // Forgets every record, as erasing the database's tables does.
+    void deleteAll();
+
 private:
     std::mutex mutex_;
     std::unordered_map<std::string, FileHashRecord> recordsByPath_;

@@ -87,6 +87,13 @@ void InMemoryScanSessionRepository::pruneNodesKeepingLatest(std::size_t count) {
     std::erase_if(nodesBySession_, [&](const auto& entry) { return !kept.contains(entry.first); });
 }
 
+void InMemoryScanSessionRepository::deleteAll() {
+    const std::lock_guard lock(mutex_);
+    sessionsByID_.clear();
+    nodesBySession_.clear();
+    issuesBySession_.clear();
+}
+
 std::vector<ScanSession> InMemoryScanSessionRepository::sessionsNewestFirst() const {
     std::vector<ScanSession> sessions;
     sessions.reserve(sessionsByID_.size());

@@ -24,6 +24,9 @@ public:
     std::int64_t markUnfinishedSessionsInterrupted() override;
     void pruneNodesKeepingLatest(std::size_t count) override;
 
+    // Forgets every session with its nodes and issues, as erasing the database's tables does.
+    void deleteAll();
+
 private:
     // Sessions sorted by start, newest first; the caller holds the lock.
     std::vector<ScanSession> sessionsNewestFirst() const;
