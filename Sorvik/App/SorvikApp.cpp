@@ -2,6 +2,7 @@
 
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Services/Localized.hpp"
+#include "Sorvik/Settings/SettingsView.hpp"
 #include "SorvikCore/Resources.hpp"
 
 #include <QLayout>
@@ -62,13 +63,11 @@ std::unique_ptr<QWidget> SorvikApp::makeAboutWindow() {
 }
 
 std::unique_ptr<QWidget> SorvikApp::makeSettingsWindow() {
-    // The settings screens come with their own issue; until then the window names itself.
-    auto settings = std::make_unique<EmptyStateView>(localized("Settings"),
-                                                     localized("Settings are not built yet."), "gearshape");
-    settings->setObjectName("settings");
-    settings->setWindowTitle(localized("Settings"));
-    settings->resize(560, 400);
-    return settings;
+    // The knowledge tab's pane; the knowledge screens place theirs here.
+    auto knowledgePane = std::make_unique<EmptyStateView>(
+        localized("Knowledge"), localized("Knowledge settings are not built yet."), "books.vertical");
+    return std::make_unique<SettingsView>(model_.settings(), model_.links(), model_.permissions(),
+                                          model_.banners(), *environment_, std::move(knowledgePane));
 }
 
 } // namespace sorvik

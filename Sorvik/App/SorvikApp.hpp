@@ -31,7 +31,7 @@ public:
 
 private:
     std::unique_ptr<QWidget> makeAboutWindow();
-    static std::unique_ptr<QWidget> makeSettingsWindow();
+    std::unique_ptr<QWidget> makeSettingsWindow();
 
     std::unique_ptr<const AppEnvironment> environment_;
     AppModel model_;

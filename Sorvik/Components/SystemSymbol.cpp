@@ -134,6 +134,12 @@ constexpr std::array mappings{
     Mapping{"arrow.uturn.backward", {"edit-undo-symbolic", "edit-undo"}},
     Mapping{"clock.fill", {"appointment-soon-symbolic", "document-open-recent-symbolic", "appointment-soon"}},
     Mapping{"eye.circle.fill", {"view-reveal-symbolic", "find-location-symbolic", "edit-find"}},
+    // Onboarding and the settings window.
+    Mapping{"link", {"insert-link-symbolic", "emblem-symbolic-link", "insert-link"}},
+    Mapping{"play.fill", {"media-playback-start-symbolic", "media-playback-start"}},
+    Mapping{"checkmark.shield.fill", {"security-high-symbolic", "emblem-ok-symbolic", "security-high"}},
+    Mapping{"largecircle.fill.circle", {"radio-checked-symbolic", "emblem-ok-symbolic"}},
+    Mapping{"circle", {"radio-symbolic", "media-record-symbolic"}},
 };
 
 // The symbols are named after one theme: the desktop's own theme is asked first and that one after;

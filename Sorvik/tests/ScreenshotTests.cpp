@@ -45,6 +45,9 @@
 #include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -590,6 +593,45 @@ TEST(Screenshots, CleanupScreensInEachStateInLightAndDark) {
         CleanupReviewView view(cleanup, suggestions, actions, workspace, links);
         ASSERT_NE(view.result(), nullptr);
         shoot(view, "cleanup-result-journal-error");
+    }
+}
+
+// Every tab of the settings window, with exclusions to list and every link configured.
+TEST(Screenshots, SettingsWindowInLightAndDark) {
+    FixtureBuilder fixture{"SettingsScreenshots"};
+    ScopedEnvironment variables;
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        variables.set(name, fixture.path(name));
+    variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+    SorvikApp app(AppEnvironment::live(LaunchOptions{}, release("sorvik.app")),
+                  std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>(),
+                  std::make_shared<ScriptedFilePanel>());
+    app.model().settings().update([](UserSettings& settings) {
+        settings.exclusions = {
+            "/home/me/Videos/Raw footage",
+            "/home/me/Projects/archive/2019/client-work/very/deep/folder/with/a/long/name"};
+    });
+    app.openWindow("settings");
+    auto* window = qobject_cast<QTabWidget*>(app.window("settings"));
+    ASSERT_NE(window, nullptr);
+    const QStringList names{"general", "scanning", "knowledge", "privacy", "support"};
+    for (int index = 0; index < window->count(); ++index) {
+        window->setCurrentIndex(index);
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(names[index].toStdString() + " " + suffix(appearance));
+            window->setPalette(desktopPalette(appearance));
+            QTest::qWait(50);
+            const auto image = grab(*window, window->size());
+            EXPECT_GT(distinctColours(image), 20u);
+            save(image, "settings-" + names[index] + "-" + suffix(appearance));
+            // A pane taller than the window, scrolled to its end as well.
+            auto* form = window->currentWidget()->findChild<QScrollArea*>();
+            if (!form || form->verticalScrollBar()->maximum() == 0)
+                continue;
+            form->verticalScrollBar()->setValue(form->verticalScrollBar()->maximum());
+            save(grab(*window, window->size()), "settings-" + names[index] + "-end-" + suffix(appearance));
+            form->verticalScrollBar()->setValue(0);
+        }
     }
 }
 

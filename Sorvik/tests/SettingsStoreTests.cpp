@@ -1,3 +1,4 @@
+#include "RecordingSettingsRepository.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
 #include "SorvikCore/SorvikLog.hpp"
 #include "SorvikPersistence/UserDefaultsSettingsRepository.hpp"
@@ -10,19 +11,7 @@
 namespace sorvik {
 namespace {
 
-// Remembers every save, so a test sees exactly what reached the repository.
-class RecordingSettingsRepository final : public SettingsRepository {
-public:
-    explicit RecordingSettingsRepository(UserSettings stored = {}) : stored(std::move(stored)) {}
-    UserSettings loadSettings() override { return stored; }
-    void saveSettings(const UserSettings& settings) override {
-        stored = settings;
-        saves.push_back(settings);
-    }
-
-    UserSettings stored;
-    std::vector<UserSettings> saves;
-};
+using testing::RecordingSettingsRepository;
 
 UserSettings excluding(std::vector<std::string> paths) {
     UserSettings settings;
@@ -30,7 +19,7 @@ UserSettings excluding(std::vector<std::string> paths) {
     return settings;
 }
 
-struct SettingsStoreTest : testing::Test {
+struct SettingsStoreTest : ::testing::Test {
     void TearDown() override { SorvikLog::setDiagnosticPathLogging(false); }
 
     void start(UserSettings stored) {

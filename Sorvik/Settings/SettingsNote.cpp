@@ -1,0 +1,12 @@
+#include "Sorvik/Settings/SettingsNote.hpp"
+
+#include "Sorvik/Components/Theme.hpp"
+
+namespace sorvik {
+
+SettingsNote::SettingsNote(const QString& text, QWidget* parent)
+    : ThemedLabel(text, TextStyle::caption, Theme::secondaryLabel(), parent) {
+    setWordWrap(true);
+}
+
+} // namespace sorvik
