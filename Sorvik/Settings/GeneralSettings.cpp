@@ -28,7 +28,7 @@ std::vector<SettingsPicker::Choice> suggestionThresholdChoices() {
 GeneralSettings::GeneralSettings(SettingsStore& settings, QWidget* parent)
     : QWidget(parent), settings_(settings), sizeMode_(localized("Show sizes as"), sizeModeChoices()),
       sizeModeNote_(localized("“Size on disk” is what cleanup can recover. “Logical size” is "
-                              "what Finder shows for a file's contents.")),
+                              "what the file manager shows for a file's contents.")),
       suggestionThreshold_(localized("Suggest items larger than"), suggestionThresholdChoices()),
       reduceMotion_(localized("Reduce map animations")),
       showWelcomeAgain_(localized("Show Welcome Screen Again")) {

@@ -16,8 +16,8 @@ PrivacySettings::PrivacySettings(SettingsStore& settings, const LinkController& 
       summarySection_(localized("Privacy summary")), diagnostics_(localized("Diagnostics")),
       intelligence_(localized("Optional intelligence")), localData_(localized("Local data")), summary_(links),
       diagnosticPathLogging_(localized("Include full file paths in diagnostic logs")),
-      diagnosticsNote_(localized("Off by default. Logs stay on this Mac in the unified log; paths are "
-                                 "shortened unless this is enabled.")),
+      diagnosticsNote_(localized("Off by default. Logs stay on this computer in the system log; paths "
+                                 "are shortened unless this is enabled.")),
       localModel_(localized("On-device model assistance")),
       localModelNote_(
           localized("Placeholder for a future on-device model that helps name ambiguous items. No "
@@ -28,7 +28,7 @@ PrivacySettings::PrivacySettings(SettingsStore& settings, const LinkController& 
                             "and never make deletion decisions.")),
       deleteSavedData_(localized("Delete Scan History and Cached Data…")),
       deleteNote_(localized("Removes saved scan results, the cleanup journal and cached file fingerprints "
-                            "from this Mac. Your files are not affected.")) {
+                            "from this computer. Your files are not affected.")) {
     setObjectName("privacySettings");
     summarySection_.addRow(summary_);
     diagnostics_.addRow(diagnosticPathLogging_);

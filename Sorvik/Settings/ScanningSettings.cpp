@@ -34,8 +34,8 @@ ScanningSettings::ScanningSettings(SettingsStore& settings, PermissionsControlle
     : QWidget(parent), settings_(settings), permissions_(permissions),
       exclusions_(localized("Excluded from scans")), duplicates_(localized("Duplicate analysis")),
       includeAppContainers_(localized("Include other apps' data (~/Library/Containers)")),
-      includeAppContainersNote_(
-          localized("Off by default because macOS asks for permission when an app reads other apps' data.")),
+      includeAppContainersNote_(localized(
+          "Off by default because the system may ask for permission when an app reads other apps' data.")),
       crossVolumes_(localized("Enter other volumes mounted inside the scanned folder")),
       retentionThreshold_(localized("Group files smaller than"), retentionChoices()),
       retentionThresholdNote_(
