@@ -1,0 +1,87 @@
+#include "Sorvik/Knowledge/SourceRow.hpp"
+
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Knowledge/KnowledgeStyle.hpp"
+#include "SorvikCore/ExternalLinkPolicy.hpp"
+
+namespace sorvik {
+
+using KnowledgeStyle::qt;
+
+SourceRow::SourceRow(SourceReference source, LinkController& links, QWidget* parent)
+    : QWidget(parent), source_(std::move(source)), links_(links),
+      symbol_(std::string(symbolName(source_.tier)), QFontMetrics(textFont(TextStyle::callout)).height(),
+              Theme::secondaryLabel()),
+      link_(qt(source_.title), textFont(TextStyle::callout)) {
+    column_.setContentsMargins(0, 0, 0, 0);
+    column_.setSpacing(2);
+
+    titleLine_.setSpacing(6);
+    titleLine_.addWidget(&symbol_, 0, Qt::AlignTop);
+    titleLine_.addWidget(&link_, 1);
+    link_.setObjectName("sourceLink");
+    link_.setEnabled(source_.hasSecureLink());
+    link_.setToolTip(KnowledgeStyle::toolTip(qt(source_.url)));
+    connect(&link_, &LinkButton::clicked, this, &SourceRow::openSource);
+    column_.addLayout(&titleLine_);
+
+    detailsLine_.setSpacing(6);
+    const QFont caption = textFont(TextStyle::caption);
+    addDetail(qt(source_.publisher), caption, Theme::secondaryLabel());
+    addDetail("·", caption, Theme::tertiaryLabel());
+    addDetail(qt(shortTitle(source_.tier)), caption, Theme::secondaryLabel());
+    if (source_.usage == SourceReference::Usage::linkOnly) {
+        addDetail("·", caption, Theme::tertiaryLabel());
+        addDetail(qt(title(source_.usage)), KnowledgeStyle::caption2(), Theme::tertiaryLabel());
+    }
+    detailsLine_.addStretch(1);
+    column_.addLayout(&detailsLine_);
+
+    addNote(source_.licenseText, false);
+    addNote(source_.attributionText, true);
+    setLayout(&column_);
+}
+
+ThemedLabel& SourceRow::addDetail(const QString& text, const QFont& font, const ThemeColor& color) {
+    auto label = std::make_unique<ThemedLabel>(text, TextStyle::caption, color);
+    label->setFont(font);
+    detailsLine_.addWidget(label.get());
+    details_.push_back(std::move(label));
+    return *details_.back();
+}
+
+void SourceRow::addNote(const std::optional<std::string>& text, bool wraps) {
+    if (!text)
+        return;
+    auto label = std::make_unique<ThemedLabel>(qt(*text), TextStyle::caption, Theme::tertiaryLabel());
+    label->setFont(KnowledgeStyle::caption2());
+    label->setWordWrap(wraps);
+    column_.addWidget(label.get());
+    notes_.push_back(std::move(label));
+}
+
+QStringList SourceRow::details() const {
+    QStringList texts;
+    for (const auto& label : details_)
+        texts << label->text();
+    return texts;
+}
+
+QStringList SourceRow::notes() const {
+    QStringList texts;
+    for (const auto& label : notes_)
+        texts << label->text();
+    return texts;
+}
+
+void SourceRow::openSource() {
+    if (!ExternalLinkPolicy::isAllowed(source_.url))
+        return;
+    const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(source_.url), QUrl::StrictMode);
+    if (!url.isValid())
+        return;
+    links_.setLastOpenedURL(url);
+    links_.workspace().open(url);
+}
+
+} // namespace sorvik
