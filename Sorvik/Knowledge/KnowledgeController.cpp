@@ -142,6 +142,34 @@ QFuture<void> KnowledgeController::loadFeedback() {
         });
 }
 
+QFuture<void> KnowledgeController::recordFeedback(ClassificationFeedback feedback,
+                                                  std::function<void(std::optional<QString> error)> done) {
+    struct Outcome {
+        std::optional<std::string> error;
+        std::optional<std::vector<ClassificationFeedback>> stored;
+    };
+    return runInBackground(
+        this,
+        [repository = repository_, feedback = std::move(feedback)]() -> Outcome {
+            try {
+                repository->recordFeedback(feedback);
+            } catch (const std::exception& error) {
+                SorvikLog::persistence.error(std::string("Recording feedback failed: ") + error.what());
+                return {error.what(), std::nullopt};
+            }
+            return {std::nullopt, readFeedback(*repository)};
+        },
+        [this, done = std::move(done)](Outcome outcome) {
+            if (outcome.error) {
+                done(text(*outcome.error));
+                return;
+            }
+            if (outcome.stored)
+                setFeedback(std::move(*outcome.stored));
+            done(std::nullopt);
+        });
+}
+
 QFuture<void> KnowledgeController::removeAllFeedback() {
     return runInBackground(
         this,

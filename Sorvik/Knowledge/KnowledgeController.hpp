@@ -90,6 +90,11 @@ public:
     std::optional<FeedbackVerdict> feedbackVerdict(std::string_view path) const;
     // Reads the stored verdicts; a failed read keeps the list as it is.
     QFuture<void> loadFeedback();
+    // Stores the verdict, then reads the list again and calls `done` with no error. When the store
+    // cannot be written, `done` gets the error's description and the list is not read again, so
+    // nothing here calls the verdict stored.
+    QFuture<void> recordFeedback(ClassificationFeedback feedback,
+                                 std::function<void(std::optional<QString> error)> done);
     // Deletes every stored verdict, then reads the list again. A failed deletion is dropped.
     QFuture<void> removeAllFeedback();
     // Writes the anonymous feedback file where the user chooses, only when sharing is switched on.

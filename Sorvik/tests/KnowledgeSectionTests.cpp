@@ -1,0 +1,243 @@
+#include "FuturesForTests.hpp"
+#include "KnowledgeScreenFixture.hpp"
+#include "SorvikKnowledge/CommunitySearchQueryBuilder.hpp"
+
+#include <QLabel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+using testing::evidence;
+using Kind = Evidence::Kind;
+
+struct KnowledgeSectionTest : ::testing::Test {
+    testing::KnowledgeScreenFixture screens{"KnowledgeSection"};
+    std::string path = screens.home + "/Library/Caches/com.example.Notes";
+
+    static ClassificationResult withFields(const std::function<void(ClassificationResult::Fields&)>& change) {
+        auto fields = testing::describedCache().fields();
+        change(fields);
+        return ClassificationResult(fields);
+    }
+};
+
+TEST_F(KnowledgeSectionTest, WithoutAnAssessmentItFallsBackToItsOwnRules) {
+    const auto section = screens.section(withFields([](auto& fields) {
+                                             fields.knowledge.reset();
+                                             fields.sourceReferences.clear();
+                                         }),
+                                         path);
+    EXPECT_EQ(section->objectName(), "knowledgeSection");
+    EXPECT_EQ(section->headline().text(), "Based on Sorvik's own rules.");
+    EXPECT_EQ(section->headline().objectName(), "knowledgeHeadline");
+    EXPECT_EQ(section->tierBadge().tier(), EvidenceTier::vendorDocumentation);
+    EXPECT_EQ(section->communityBadge(), nullptr);
+    EXPECT_EQ(section->sourceCount(), nullptr);
+    EXPECT_EQ(section->entryBlock(), nullptr);
+    EXPECT_EQ(section->conflictsBlock(), nullptr);
+    EXPECT_TRUE(section->sourceRows().empty());
+    ASSERT_NE(section->uncertaintyBox(), nullptr);
+    EXPECT_EQ(section->uncertaintyText(),
+              "No documented description for this location — review it yourself.");
+    EXPECT_EQ(section->uncertaintyBox()->objectName(), "knowledgeUncertainty");
+}
+
+TEST_F(KnowledgeSectionTest, AnAssessmentShowsItsHeadlineEntryConflictsSourcesAndUncertainty) {
+    const auto section = screens.section(testing::describedCache(), path);
+    EXPECT_EQ(section->headline().text(), "A cache of Example Notes that the app rebuilds when needed.");
+    ASSERT_NE(section->lastVerified(), nullptr);
+    EXPECT_TRUE(section->lastVerified()->text().startsWith("Last verified "));
+    ASSERT_NE(section->entryBlock(), nullptr);
+    EXPECT_TRUE(section->entryBlock()->texts().contains("Verified for version 4 of the app."));
+    ASSERT_NE(section->conflictsBlock(), nullptr);
+    ASSERT_EQ(section->sourceRows().size(), 2u);
+    EXPECT_EQ(section->sourceRows()[0]->source().title, "Managing caches");
+    EXPECT_EQ(section->uncertaintyText(), "One source is a single forum thread.");
+    ASSERT_NE(section->sourceCount(), nullptr);
+    EXPECT_EQ(section->sourceCount()->text(), "2 independent sources");
+    EXPECT_EQ(section->sourceCount()->objectName(), "knowledgeSourceCount");
+    for (auto* label : section->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+}
+
+TEST_F(KnowledgeSectionTest, OptionalPartsFollowTheAssessment) {
+    const auto noUncertainty = screens.section(
+        withFields([](auto& fields) { fields.knowledge->uncertaintyExplanation.clear(); }), path);
+    EXPECT_EQ(noUncertainty->uncertaintyBox(), nullptr);
+
+    const auto noMatches =
+        screens.section(withFields([](auto& fields) { fields.knowledge->matches.clear(); }), path);
+    EXPECT_EQ(noMatches->entryBlock(), nullptr);
+    EXPECT_EQ(noMatches->sourceCount(), nullptr);
+
+    const auto noDate =
+        screens.section(withFields([](auto& fields) { fields.lastVerifiedAt.reset(); }), path);
+    EXPECT_EQ(noDate->lastVerified(), nullptr);
+}
+
+TEST_F(KnowledgeSectionTest, TheCommunityBadgeFollowsHowCommunityInformedTheAssessmentIs) {
+    struct Case {
+        bool informed;
+        bool only;
+        const char* title;
+    } const cases[] = {
+        {false, false, nullptr}, {true, false, "Community-informed"}, {true, true, "Community reports only"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title ? c.title : "none");
+        const auto section = screens.section(withFields([&](auto& fields) {
+                                                 fields.knowledge->isCommunityInformed = c.informed;
+                                                 fields.knowledge->isCommunityOnly = c.only;
+                                             }),
+                                             path);
+        if (!c.title) {
+            EXPECT_EQ(section->communityBadge(), nullptr);
+            continue;
+        }
+        ASSERT_NE(section->communityBadge(), nullptr);
+        EXPECT_EQ(section->communityBadge()->accessibleName(), c.title);
+    }
+}
+
+TEST_F(KnowledgeSectionTest, EvidenceFromProvidersTheKnowledgeBaseAndFeedbackIsNeverListed) {
+    const auto section =
+        screens.section(withFields([](auto& fields) {
+                            fields.evidence = {evidence(Kind::provider, "A provider said so"),
+                                               evidence(Kind::knowledgeBase, "The pack says so"),
+                                               evidence(Kind::userFeedback, "You said so")};
+                        }),
+                        path);
+    EXPECT_EQ(section->foundHere(), nullptr);
+    EXPECT_EQ(section->ownership(), nullptr);
+    for (auto* label : section->findChildren<QLabel*>())
+        for (const auto* hidden : {"A provider said so", "The pack says so", "You said so"})
+            EXPECT_NE(label->text(), hidden);
+}
+
+TEST_F(KnowledgeSectionTest, GroupsShowThreeLinesUntilEitherShowAllIsPressed) {
+    const auto section =
+        screens.section(withFields([](auto& fields) {
+                            fields.evidence = {evidence(Kind::location, "one"),
+                                               evidence(Kind::size, "two"),
+                                               evidence(Kind::owner, "owner one"),
+                                               evidence(Kind::heuristic, "three"),
+                                               evidence(Kind::provider, "hidden"),
+                                               evidence(Kind::accessAge, "four"),
+                                               evidence(Kind::owner, "owner two"),
+                                               evidence(Kind::symbolicLink, "five"),
+                                               evidence(Kind::runningApplication, "owner three")};
+                        }),
+                        path);
+    auto* found = section->foundHere();
+    auto* owners = section->ownership();
+    ASSERT_TRUE(found && owners);
+    EXPECT_EQ(found->shownLines(), (QStringList{"one", "two", "three"}));
+    ASSERT_NE(found->showAllButton(), nullptr);
+    EXPECT_EQ(found->showAllButton()->text(), "Show all 5");
+    EXPECT_EQ(found->showAllButton()->objectName(), "showAllEvidence");
+    EXPECT_EQ(owners->shownLines(), (QStringList{"owner one", "owner two", "owner three"}));
+    EXPECT_EQ(owners->showAllButton(), nullptr);
+
+    QTest::mouseClick(found->showAllButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(section->showAllEvidence());
+    EXPECT_EQ(found->shownLines(), (QStringList{"one", "two", "three", "four", "five"}));
+    EXPECT_EQ(found->showAllButton(), nullptr);
+    EXPECT_EQ(owners->showAllButton(), nullptr);
+}
+
+TEST_F(KnowledgeSectionTest, ShowingAllExpandsTheOtherGroupToo) {
+    std::vector<Evidence> lines;
+    for (const auto* text : {"a", "b", "c", "d"})
+        lines.push_back(evidence(Kind::location, text));
+    for (const auto* text : {"w", "x", "y", "z"})
+        lines.push_back(evidence(Kind::installedApplication, text));
+    const auto section = screens.section(withFields([&](auto& fields) { fields.evidence = lines; }), path);
+    section->ownership()->showAllButton()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section->foundHere()->shownLines().size(), 4);
+    EXPECT_EQ(section->ownership()->shownLines().size(), 4);
+}
+
+TEST_F(KnowledgeSectionTest, FeedbackStoredEarlierForThePatternShowsFromTheStart) {
+    const auto before = screens.section(testing::describedCache(), path);
+    EXPECT_TRUE(before->storedLabel().isHidden());
+    auto stored = KnowledgeSection::makeFeedback(testing::describedCache(), path, screens.knowledge,
+                                                 FeedbackVerdict::inaccurate);
+    screens.knowledge.setFeedback({stored});
+    EXPECT_FALSE(before->storedLabel().isHidden());
+    const auto fresh = screens.section(testing::describedCache(), path);
+    EXPECT_FALSE(fresh->storedLabel().isHidden());
+}
+
+TEST_F(KnowledgeSectionTest, AVerdictIsStoredUnderThePatternWithoutExtraNamesAndAnnounced) {
+    const auto section = screens.section(testing::describedCache(), path);
+    EXPECT_EQ(section->feedbackButton(FeedbackVerdict::accurate).objectName(), "feedback.accurate");
+    EXPECT_EQ(section->feedbackButton(FeedbackVerdict::inaccurate).accessibleName(),
+              "This explanation is wrong");
+    screens.actions.calls.clear();
+
+    testing::waitFor(section->submitFeedback(FeedbackVerdict::inaccurate));
+
+    const auto stored = screens.repository->allFeedback();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].genericPattern, PathRedactor(screens.home).redact(path).genericPattern);
+    EXPECT_EQ(stored[0].ruleIdentifier, "cache.user");
+    EXPECT_EQ(stored[0].knowledgeEntryID, testing::describedCache().knowledgeEntryID());
+    EXPECT_EQ(stored[0].verdict, FeedbackVerdict::inaccurate);
+    EXPECT_EQ(stored[0].note, std::nullopt);
+    EXPECT_EQ(stored[0].appVersion, "1.0");
+    EXPECT_EQ(screens.knowledge.feedback(), stored);
+    EXPECT_EQ(screens.actions.calls, std::vector<std::string>{"applyKnowledgeRefiner()"});
+    EXPECT_TRUE(section->feedbackSaved());
+    EXPECT_FALSE(section->storedLabel().isHidden());
+    ASSERT_TRUE(screens.banners.current());
+    EXPECT_EQ(screens.banners.current()->message, "Saved on this computer only.");
+    EXPECT_EQ(screens.banners.current()->symbolName, "internaldrive");
+    EXPECT_TRUE(section->feedbackButton(FeedbackVerdict::accurate).isEnabled());
+}
+
+TEST(KnowledgeSectionFeedback, AFailedWriteSaysSoAndClaimsNothingStored) {
+    auto unwritable = std::make_shared<testing::UnwritableFeedback>();
+    testing::KnowledgeScreenFixture screens("KnowledgeSectionUnwritable", unwritable);
+    const auto path = screens.home + "/Library/Caches/com.example.Notes";
+    const auto section = screens.section(testing::describedCache(), path);
+    screens.actions.calls.clear();
+
+    testing::waitFor(section->submitFeedback(FeedbackVerdict::accurate));
+
+    EXPECT_FALSE(section->feedbackSaved());
+    EXPECT_TRUE(section->storedLabel().isHidden());
+    EXPECT_TRUE(screens.knowledge.feedback().empty());
+    EXPECT_TRUE(screens.actions.calls.empty());
+    ASSERT_TRUE(screens.banners.current());
+    EXPECT_EQ(screens.banners.current()->message,
+              "Your feedback could not be stored: The disk is read-only.");
+    EXPECT_EQ(screens.banners.current()->symbolName, "exclamationmark.triangle");
+}
+
+TEST_F(KnowledgeSectionTest, TheSearchButtonPreparesAWebSearchWithThePacksNames) {
+    const auto section = screens.section(testing::describedCache(), path);
+    EXPECT_EQ(section->searchButton().objectName(), "searchCommunitySources");
+    const auto expected = CommunitySearchQueryBuilder{screens.knowledge.makeRedactor()}.makeRequest(
+        path, CommunitySearchDestination::web);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        section->searchButton().click();
+        ASSERT_NE(section->searchSheet(), nullptr);
+        EXPECT_EQ(section->searchRequest(), expected);
+        EXPECT_EQ(section->searchSheet()->request(), expected);
+        EXPECT_EQ(section->searchSheet()->editedRequest().destination, CommunitySearchDestination::web);
+        // A different destination in this sheet is forgotten by the next one.
+        section->searchSheet()->destinationPicker().setCurrentIndex(3);
+        section->searchSheet()->reject();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(section->searchRequest(), std::nullopt);
+        EXPECT_EQ(section->searchSheet(), nullptr);
+    }
+    EXPECT_EQ(screens.workspace->lastOpenedURL(), std::nullopt);
+}
+
+} // namespace
+} // namespace sorvik
