@@ -140,6 +140,24 @@ constexpr std::array mappings{
     Mapping{"checkmark.shield.fill", {"security-high-symbolic", "emblem-ok-symbolic", "security-high"}},
     Mapping{"largecircle.fill.circle", {"radio-checked-symbolic", "emblem-ok-symbolic"}},
     Mapping{"circle", {"radio-symbolic", "media-record-symbolic"}},
+    // The explanation of a verdict, its sources and the community search.
+    Mapping{"app", {"application-x-executable-symbolic", "application-x-executable"}},
+    Mapping{"app.badge", {"application-x-executable-symbolic", "application-x-executable"}},
+    Mapping{"app.badge.checkmark", {"application-x-executable-symbolic", "application-x-executable"}},
+    Mapping{"clock", {"document-open-recent-symbolic", "preferences-system-time-symbolic"}},
+    Mapping{"tag", {"bookmark-new-symbolic", "text-x-generic-symbolic"}},
+    Mapping{"link.badge.plus", {"insert-link-symbolic", "emblem-symbolic-link"}},
+    Mapping{"lightbulb", {"dialog-information-symbolic", "dialog-information"}},
+    Mapping{"building.2", {"emblem-documents-symbolic", "x-office-document-symbolic"}},
+    Mapping{"chevron.left.forwardslash.chevron.right",
+            {"applications-engineering-symbolic", "applications-engineering"}},
+    Mapping{"person", {"avatar-default-symbolic", "avatar-default"}},
+    Mapping{"person.2", {"system-users-symbolic", "avatar-default-symbolic", "system-users"}},
+    Mapping{"arrow.triangle.branch", {"media-playlist-shuffle-symbolic", "media-playlist-shuffle"}},
+    Mapping{"eye.slash", {"view-conceal-symbolic", "view-conceal"}},
+    Mapping{"hand.thumbsup", {"face-smile-symbolic", "emblem-ok-symbolic", "face-smile"}},
+    Mapping{"hand.thumbsdown", {"face-sad-symbolic", "process-stop-symbolic", "face-sad"}},
+    Mapping{"apple.logo", {"computer-symbolic", "computer"}},
 };
 
 // The symbols are named after one theme: the desktop's own theme is asked first and that one after;

@@ -8,7 +8,8 @@ namespace sorvik {
 using KnowledgeStyle::qt;
 
 EvidenceTierBadge::EvidenceTierBadge(EvidenceTier tier, QWidget* parent)
-    : TintedCapsule(qt(shortTitle(tier)), std::string(sorvik::symbolName(tier)), tint(tier), parent), tier_(tier) {
+    : TintedCapsule(qt(shortTitle(tier)), std::string(sorvik::symbolName(tier)), tint(tier), parent),
+      tier_(tier) {
     setObjectName("evidenceTierBadge");
     setToolTip(KnowledgeStyle::toolTip(qt(summary(tier))));
     setAccessibleName(qt(sorvik::title(tier)));

@@ -24,10 +24,14 @@ KnowledgeEntryBlock::KnowledgeEntryBlock(const KnowledgeAssessment& assessment,
     auto title = std::make_unique<ThemedLabel>(qt(entry.title()), TextStyle::callout);
     title->setFont(textFont(TextStyle::callout, QFont::DemiBold));
     title->setWordWrap(true);
+    // The title takes the room it needs on one line and wraps only when the row is narrower; the
+    // tag stays right after it.
+    title->setMaximumWidth(title->fontMetrics().horizontalAdvance(title->text()) + 2);
+    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     add(std::move(title), qt(entry.title()), titleRow_);
     const auto kind = qt(sorvik::title(entry.contentKind()));
     add(std::make_unique<CapsuleTag>(kind), kind, titleRow_);
-    titleRow_.addStretch(1);
+    titleRow_.addStretch(0);
     column_.addLayout(&titleRow_);
 
     auto pattern =

@@ -69,6 +69,7 @@ KnowledgeSection::KnowledgeSection(ClassificationResult classification, std::str
                 std::make_unique<SymbolLabel>(independentSourcesText(static_cast<std::int64_t>(count)),
                                               "link", TextStyle::caption, Theme::secondaryLabel());
             sourceCount_->setObjectName("knowledgeSourceCount");
+            sourceCount_->label().setWordWrap(false);
             badges_.addWidget(sourceCount_.get());
         }
     }

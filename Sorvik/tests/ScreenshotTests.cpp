@@ -1,6 +1,7 @@
 // Renders the shared components, the banner, the About window and the main window offscreen, in light and in
 // dark, into PNG files under the build folder ("screenshots" beside "bin") for a reviewer to look at.
 #include "FuturesForTests.hpp"
+#include "KnowledgeScreenFixture.hpp"
 #include "LiveModel.hpp"
 #include "MapSurroundings.hpp"
 #include "ModelScreens.hpp"
@@ -23,6 +24,7 @@
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
+#include "Sorvik/Knowledge/KnowledgeSettings.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
@@ -32,6 +34,8 @@
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 #include "SorvikCleanup/tests/RecordingJournal.hpp"
 #include "SorvikCore/InMemoryCleanupJournalRepository.hpp"
+#include "SorvikCore/InMemorySettingsRepository.hpp"
+#include "SorvikKnowledge/CommunitySearchQueryBuilder.hpp"
 #include "SorvikTestSupport/FakeApplicationInventory.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -43,10 +47,10 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
-#include <QSet>
-#include <QSignalSpy>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -633,6 +637,65 @@ TEST(Screenshots, SettingsWindowInLightAndDark) {
             form->verticalScrollBar()->setValue(0);
         }
     }
+}
+
+// The explanation section with a described entry, with sources that disagree and without any
+// assessment; the sheets of a community search and of the pack's sources; and the knowledge pane
+// after an install, each in light and dark.
+TEST(Screenshots, KnowledgeScreensInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    testing::KnowledgeScreenFixture screens("KnowledgeScreenshots");
+    const auto path = screens.home + "/Library/Caches/com.example.Notes";
+    const auto described = testing::describedCache();
+    auto agreeing = described.fields();
+    agreeing.knowledge->conflicts.clear();
+    agreeing.knowledge->isCommunityInformed = false;
+    auto unassessed = described.fields();
+    unassessed.knowledge.reset();
+    unassessed.sourceReferences.clear();
+    unassessed.lastVerifiedAt.reset();
+    unassessed.evidenceTier = EvidenceTier::modelInference;
+    SettingsStore settings(std::make_shared<InMemorySettingsRepository>(UserSettings{}));
+    screens.panel->fileAnswer = screens.offer(screens.knowledge.base().pack().version + 1, {"alpha", "beta"});
+
+    const auto shoot = [](QWidget& page, QSize size, const QString& name) {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+            onCanvas(page, appearance);
+            QCoreApplication::processEvents();
+            const auto image = grab(page, size);
+            EXPECT_GT(distinctColours(image), 8u);
+            save(image, name + "-" + suffix(appearance));
+        }
+    };
+    const auto shootSection = [&](ClassificationResult classification, const QString& name) {
+        QWidget page;
+        QVBoxLayout column(&page);
+        column.setContentsMargins(16, 16, 16, 16);
+        auto section = screens.section(std::move(classification), path);
+        column.addWidget(section.get());
+        column.addStretch(1);
+        page.setFixedWidth(372);
+        page.show();
+        shoot(page, {372, page.heightForWidth(372)}, name);
+    };
+    shootSection(ClassificationResult(agreeing), "knowledge-section-entry");
+    shootSection(described, "knowledge-section-conflict");
+    shootSection(ClassificationResult(unassessed), "knowledge-section-unassessed");
+
+    CommunitySearchSheet search(CommunitySearchQueryBuilder{screens.knowledge.makeRedactor()}.makeRequest(
+                                    path, CommunitySearchDestination::web),
+                                screens.links);
+    search.adjustSize();
+    shoot(search, search.size(), "knowledge-community-search");
+
+    KnowledgeSourcesSheet sources(screens.knowledge.base().pack(), screens.links);
+    shoot(sources, sources.size(), "knowledge-sources");
+
+    KnowledgeSettings pane(screens.knowledge, settings, screens.links, screens.actions);
+    pane.installButton()->click();
+    pane.detailsHeader().click();
+    shoot(pane, {560, 900}, "knowledge-pane");
 }
 
 } // namespace
