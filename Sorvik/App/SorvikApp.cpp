@@ -1,6 +1,6 @@
 #include "Sorvik/App/SorvikApp.hpp"
 
-#include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Knowledge/KnowledgeSettings.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "Sorvik/Settings/SettingsView.hpp"
 #include "SorvikCore/Resources.hpp"
@@ -63,9 +63,8 @@ std::unique_ptr<QWidget> SorvikApp::makeAboutWindow() {
 }
 
 std::unique_ptr<QWidget> SorvikApp::makeSettingsWindow() {
-    // The knowledge tab's pane; the knowledge screens place theirs here.
-    auto knowledgePane = std::make_unique<EmptyStateView>(
-        localized("Knowledge"), localized("Knowledge settings are not built yet."), "books.vertical");
+    auto knowledgePane =
+        std::make_unique<KnowledgeSettings>(model_.knowledge(), model_.settings(), model_.links(), model_);
     return std::make_unique<SettingsView>(model_.settings(), model_.links(), model_.permissions(),
                                           model_.banners(), *environment_, std::move(knowledgePane));
 }

@@ -15,8 +15,6 @@ using KnowledgeStyle::qt;
 
 namespace {
 
-constexpr int cardPadding = 14;
-
 enum DetailRow { name, version, origin, locations, sources, community, oldest, rowCount };
 
 QString number(std::int64_t value) {
@@ -27,43 +25,49 @@ QString number(std::int64_t value) {
 
 KnowledgeSettings::KnowledgeSettings(KnowledgeController& knowledge, SettingsStore& settings,
                                      LinkController& links, AppActions& actions, QWidget* parent)
-    : QWidget(parent), knowledge_(knowledge), settings_(settings), links_(links), actions_(actions),
+    : SettingsForm(parent), knowledge_(knowledge), settings_(settings), links_(links), actions_(actions),
+      active_(localized("Active knowledge")), updates_(localized("Updates")),
+      feedback_(localized("Your feedback")),
       enabled_(localized("Explain items using Sorvik's file knowledge")),
+      enabledNote_(
+          localized("A file inside Sorvik that adds explanations and links. It never makes anything look "
+                    "safer, and it needs no network connection.")),
       summary_(QString(), TextStyle::body), showSources_(localized("Show Sources and Attribution…")),
       detailsHeader_(localized("Details"), "list.bullet.rectangle"),
+      updatesNote_(
+          localized("Sorvik never downloads anything. An update is a file you choose, it is checked "
+                    "before it is used, and a failed update leaves the current knowledge untouched.")),
       storedTitle_(localized("Stored on this computer"), TextStyle::body),
       storedCount_(QString(), TextStyle::body),
       sharing_(localized("Prepare feedback for sharing with the developer")),
+      sharingNote_(
+          localized("Off by default. Feedback stays on this computer; turning this on only lets you export "
+                    "an anonymous file — no paths, file names or notes — to send yourself.")),
       export_(localized("Export Redacted Feedback…")), delete_(localized("Delete All Feedback")) {
     setObjectName("knowledgeSettings");
-    column_.setContentsMargins(20, 20, 20, 20);
-    column_.setSpacing(8);
 
-    auto& switchCard = addCard();
     enabled_.setObjectName("knowledgeEnabledToggle");
     connect(&enabled_, &QCheckBox::toggled, this, [this](bool on) {
         settings_.update([on](UserSettings& changed) { changed.intelligence.knowledgeBaseEnabled = on; });
         actions_.applyKnowledgeRefiner();
     });
-    switchCard.content().addWidget(&enabled_);
-    addCaption(switchCard.content(),
-               localized("A file inside Sorvik that adds explanations and links. It never makes "
-                         "anything look safer, and it needs no network connection."));
+    switchSection_.addRow(enabled_);
+    switchSection_.addRow(enabledNote_);
+    addSection(switchSection_);
 
-    addHeader(localized("Active knowledge"));
-    auto& activeCard = addCard();
     summary_.setObjectName("knowledgeSummaryLine");
     summary_.setWordWrap(true);
-    activeCard.content().addWidget(&summary_);
+    active_.addRow(summary_);
     showSources_.setObjectName("showKnowledgeSources");
     connect(&showSources_, &QPushButton::clicked, this, &KnowledgeSettings::showSources);
-    activeCard.content().addWidget(&showSources_, 0, Qt::AlignLeft);
+    active_.addRow(showSources_);
+    active_.rows().setAlignment(&showSources_, Qt::AlignLeading);
     detailsHeader_.setObjectName("knowledgeDetails");
     connect(&detailsHeader_, &DisclosureHeader::clicked, this, [this] {
         detailsHeader_.setExpanded(!detailsHeader_.isExpanded());
         detailsContent_.setVisible(detailsHeader_.isExpanded());
     });
-    activeCard.content().addWidget(&detailsHeader_);
+    active_.addRow(detailsHeader_);
     detailsGrid_.setContentsMargins(0, 0, 0, 0);
     detailsGrid_.setHorizontalSpacing(16);
     detailsGrid_.setColumnStretch(1, 1);
@@ -72,34 +76,29 @@ KnowledgeSettings::KnowledgeSettings(KnowledgeController& knowledge, SettingsSto
         addDetailRow(localized(label));
     detailsContent_.setLayout(&detailsGrid_);
     detailsContent_.setVisible(false);
-    activeCard.content().addWidget(&detailsContent_);
+    active_.addRow(detailsContent_);
+    addSection(active_);
 
-    addHeader(localized("Updates"));
-    buildUpdates(addCard());
+    buildUpdates();
+    addSection(updates_);
 
-    addHeader(localized("Your feedback"));
-    auto& feedbackCard = addCard();
     storedRow_.addWidget(&storedTitle_);
     storedRow_.addStretch(1);
     storedRow_.addWidget(&storedCount_);
-    feedbackCard.content().addLayout(&storedRow_);
+    feedback_.rows().addLayout(&storedRow_);
     sharing_.setObjectName("feedbackSharingToggle");
     connect(&sharing_, &QCheckBox::toggled, this, [this](bool on) {
         settings_.update([on](UserSettings& changed) { changed.intelligence.feedbackSharingOptIn = on; });
     });
-    feedbackCard.content().addWidget(&sharing_);
-    addCaption(
-        feedbackCard.content(),
-        localized("Off by default. Feedback stays on this computer; turning this on only lets you export an "
-                  "anonymous file — no paths, file names or notes — to send yourself."));
+    feedback_.addRow(sharing_);
+    feedback_.addRow(sharingNote_);
     connect(&export_, &QPushButton::clicked, this, &KnowledgeSettings::exportFeedback);
     connect(&delete_, &QPushButton::clicked, this, &KnowledgeSettings::deleteAllFeedback);
     feedbackButtons_.addWidget(&export_);
     feedbackButtons_.addWidget(&delete_);
     feedbackButtons_.addStretch(1);
-    feedbackCard.content().addLayout(&feedbackButtons_);
-    column_.addStretch(1);
-    setLayout(&column_);
+    feedback_.rows().addLayout(&feedbackButtons_);
+    addSection(feedback_);
 
     connect(&knowledge_, &KnowledgeController::baseChanged, this, &KnowledgeSettings::refreshKnowledge);
     connect(&knowledge_, &KnowledgeController::lastMessageChanged, this, &KnowledgeSettings::refreshMessage);
@@ -116,27 +115,6 @@ KnowledgeSettings::KnowledgeSettings(KnowledgeController& knowledge, SettingsSto
     refreshFeedback();
 }
 
-ThemedLabel& KnowledgeSettings::addHeader(const QString& title) {
-    auto header = std::make_unique<ThemedLabel>(title, TextStyle::subheadline, Theme::secondaryLabel());
-    header->setFont(textFont(TextStyle::subheadline, QFont::DemiBold));
-    column_.addSpacing(8);
-    column_.addWidget(header.get());
-    headers_.push_back(std::move(header));
-    return *headers_.back();
-}
-
-Card& KnowledgeSettings::addCard() {
-    cards_.push_back(std::make_unique<Card>(QBoxLayout::TopToBottom, cardPadding, 8));
-    column_.addWidget(cards_.back().get());
-    return *cards_.back();
-}
-
-ThemedLabel& KnowledgeSettings::addCaption(QBoxLayout& layout, const QString& text) {
-    captions_.push_back(KnowledgeStyle::wrapping(text, TextStyle::caption, Theme::secondaryLabel()));
-    layout.addWidget(captions_.back().get());
-    return *captions_.back();
-}
-
 void KnowledgeSettings::addDetailRow(const QString& label) {
     const int row = static_cast<int>(detailLabels_.size());
     detailLabels_.push_back(std::make_unique<ThemedLabel>(label, TextStyle::body));
@@ -148,7 +126,7 @@ void KnowledgeSettings::addDetailRow(const QString& label) {
     detailsGrid_.addWidget(detailValues_.back().get(), row, 1);
 }
 
-void KnowledgeSettings::buildUpdates(Card& card) {
+void KnowledgeSettings::buildUpdates() {
     if (knowledge_.installer()) {
         install_ = std::make_unique<QPushButton>(localized("Install Knowledge Update…"));
         install_->setObjectName("installKnowledgePack");
@@ -158,20 +136,17 @@ void KnowledgeSettings::buildUpdates(Card& card) {
         updateButtons_.addWidget(install_.get());
         updateButtons_.addWidget(builtIn_.get());
         updateButtons_.addStretch(1);
-        card.content().addLayout(&updateButtons_);
+        updates_.rows().addLayout(&updateButtons_);
     } else {
         noInstaller_ = std::make_unique<ThemedLabel>(
             localized("This build uses only the knowledge that ships with the app."), TextStyle::callout,
             Theme::secondaryLabel());
         noInstaller_->setWordWrap(true);
-        card.content().addWidget(noInstaller_.get());
+        updates_.addRow(*noInstaller_);
     }
-    addCaption(card.content(),
-               localized("Sorvik never downloads anything. An update is a file you choose, it is "
-                         "checked before it is used, and a failed update leaves the current "
-                         "knowledge untouched."));
+    updates_.addRow(updatesNote_);
     messageSlot_.setContentsMargins(0, 0, 0, 0);
-    card.content().addLayout(&messageSlot_);
+    updates_.rows().addLayout(&messageSlot_);
 }
 
 QList<std::pair<QString, QString>> KnowledgeSettings::details() const {

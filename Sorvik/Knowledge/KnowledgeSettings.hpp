@@ -6,7 +6,6 @@
 // and export appear beneath the update buttons. Main thread only.
 #pragma once
 
-#include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/DisclosureHeader.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
@@ -15,6 +14,9 @@
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/LinkController.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
+#include "Sorvik/Settings/SettingsForm.hpp"
+#include "Sorvik/Settings/SettingsNote.hpp"
+#include "Sorvik/Settings/SettingsSection.hpp"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -26,7 +28,7 @@
 
 namespace sorvik {
 
-class KnowledgeSettings final : public QWidget {
+class KnowledgeSettings final : public SettingsForm {
     Q_OBJECT
 
 public:
@@ -61,11 +63,8 @@ public:
     QFuture<void> deleteAllFeedback();
 
 private:
-    ThemedLabel& addHeader(const QString& title);
-    Card& addCard();
-    ThemedLabel& addCaption(QBoxLayout& layout, const QString& text);
     void addDetailRow(const QString& label);
-    void buildUpdates(Card& card);
+    void buildUpdates();
     void refreshKnowledge();
     void refreshMessage();
     void refreshFeedback();
@@ -76,11 +75,12 @@ private:
     LinkController& links_;
     AppActions& actions_;
 
-    QVBoxLayout column_;
-    std::vector<std::unique_ptr<ThemedLabel>> headers_;
-    std::vector<std::unique_ptr<Card>> cards_;
-    std::vector<std::unique_ptr<ThemedLabel>> captions_;
+    SettingsSection switchSection_;
+    SettingsSection active_;
+    SettingsSection updates_;
+    SettingsSection feedback_;
     QCheckBox enabled_;
+    SettingsNote enabledNote_;
     ThemedLabel summary_;
     QPushButton showSources_;
     DisclosureHeader detailsHeader_;
@@ -92,12 +92,14 @@ private:
     std::unique_ptr<QPushButton> install_;
     std::unique_ptr<QPushButton> builtIn_;
     std::unique_ptr<ThemedLabel> noInstaller_;
+    SettingsNote updatesNote_;
     QVBoxLayout messageSlot_;
     std::unique_ptr<SymbolLabel> message_;
     QHBoxLayout storedRow_;
     ThemedLabel storedTitle_;
     ThemedLabel storedCount_;
     QCheckBox sharing_;
+    SettingsNote sharingNote_;
     QHBoxLayout feedbackButtons_;
     QPushButton export_;
     QPushButton delete_;

@@ -1,11 +1,12 @@
 // The application offscreen, in its own XDG folders, over the sample home standing in for the
 // user's home: after a scan, a cache folder the built-in knowledge describes is selected, and its
 // explanation lists the pack's sources and prepares a community search that sends only the
-// redacted terms.
+// redacted terms; the settings window shows the knowledge pane.
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Knowledge/KnowledgeSection.hpp"
+#include "Sorvik/Knowledge/KnowledgeSettings.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
@@ -83,6 +84,12 @@ TEST(KnowledgeEndToEnd, ADescribedFolderIsExplainedWithItsSourcesAndARedactedSea
     EXPECT_EQ(opened->scheme(), "https");
     EXPECT_EQ(QUrlQuery(*opened).queryItemValue("q", QUrl::FullyDecoded), query.trimmed());
     EXPECT_FALSE(opened->toString().contains(QString::fromStdString(home)));
+
+    // The settings window's knowledge tab is the knowledge pane, over the same controller.
+    app.openWindow("settings");
+    auto* pane = app.window("settings")->findChild<KnowledgeSettings*>();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->summaryLine().text().endsWith("Built into this version of Sorvik"));
 }
 
 } // namespace
