@@ -3,6 +3,8 @@
 #include "Sorvik/Services/AccessibilityAnnouncer.hpp"
 #include "Sorvik/Services/FileDialogFilePanel.hpp"
 #include "Sorvik/Services/FileDialogFolderPanel.hpp"
+#include "Sorvik/Services/InstanceChannel.hpp"
+#include "SorvikCore/L10n.hpp"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,7 +13,22 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
+
+namespace {
+
+bool bringRunningInstanceForward() {
+    try {
+        return sorvik::InstanceChannel::requestActivation(
+            sorvik::InstanceChannel::pathBeside(sorvik::InstanceLock::defaultPath()),
+            qEnvironmentVariable("XDG_ACTIVATION_TOKEN"));
+    } catch (const std::system_error&) {
+        return false; // the data folder went away: the refusal below still tells the user
+    }
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -24,6 +41,13 @@ int main(int argc, char* argv[]) {
     try {
         environment = sorvik::AppEnvironment::make(arguments);
     } catch (const sorvik::AppEnvironment::AlreadyRunning& error) {
+        // The running instance brings its window forward: that is what this start was for.
+        if (bringRunningInstanceForward()) {
+            std::cerr << sorvik::L10n::string("app.broughtForward",
+                                              "Sorvik is already running; its window was brought forward.")
+                      << '\n';
+            return EXIT_SUCCESS;
+        }
         std::cerr << error.what() << '\n';
         if (QGuiApplication::platformName() != "offscreen")
             QMessageBox::warning(nullptr, "Sorvik", QString::fromUtf8(error.what()));

@@ -24,6 +24,7 @@ MainWindow::MainWindow(AppModel& model, AppCommands::OpenWindow openWindow, QWid
     connect(&root_, &RootView::contentChanged, this, &MainWindow::refreshToolbar);
     connect(&model_, &AppModel::sectionChanged, this, &MainWindow::refreshToolbar);
     refreshToolbar();
+    connect(&root_, &RootView::contentChanged, this, &MainWindow::showTitle);
     connect(&model_, &AppModel::sectionChanged, this, &MainWindow::showTitle);
     showTitle();
 }
@@ -76,7 +77,11 @@ void MainWindow::refreshToolbar() {
 }
 
 void MainWindow::showTitle() {
-    setWindowTitle(title(model_.section()));
+    // Taskbars and window switchers show only the title, so it names the application too.
+    // Onboarding shows no section.
+    setWindowTitle(root_.showsOnboarding()
+                       ? localized("Sorvik")
+                       : localized("%@ — Sorvik", {title(model_.section()).toStdString()}));
 }
 
 } // namespace sorvik

@@ -1,6 +1,6 @@
 // The main window ("main"): the root view under the menu bar and, once onboarding is completed, the
 // toolbar with the shown section's own controls, the scan control and the inspector toggle; titled
-// with the section shown.
+// with the section shown and the application's name.
 #pragma once
 
 #include "Sorvik/App/AppCommands.hpp"

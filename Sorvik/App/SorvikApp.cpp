@@ -5,6 +5,7 @@
 #include "Sorvik/Settings/SettingsView.hpp"
 #include "SorvikCore/Resources.hpp"
 
+#include <QGuiApplication>
 #include <QLayout>
 
 namespace sorvik {
@@ -12,6 +13,7 @@ namespace sorvik {
 namespace {
 
 void bringForward(QWidget& window) {
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
     window.activateWindow();
@@ -23,7 +25,20 @@ SorvikApp::SorvikApp(std::unique_ptr<const AppEnvironment> environment, std::sha
                      std::shared_ptr<FolderPanel> panel, std::shared_ptr<FilePanel> filePanel)
     : environment_(std::move(environment)),
       model_(*environment_, std::move(announcer), std::move(panel), std::move(filePanel)),
-      mainWindow_(model_, [this](const QString& identifier) { openWindow(identifier); }) {}
+      mainWindow_(model_, [this](const QString& identifier) { openWindow(identifier); }) {
+    if (const auto& lock = environment_->instanceLock) {
+        channel_ = std::make_unique<InstanceChannel>(InstanceChannel::pathBeside(lock->path()));
+        QObject::connect(channel_.get(), &InstanceChannel::activationRequested, channel_.get(),
+                         [this](const QString& token) { activate(token); });
+    }
+}
+
+void SorvikApp::activate(const QString& activationToken) {
+    // Wayland hands the focus to the window that presents the token of the start the user made.
+    if (!activationToken.isEmpty() && QGuiApplication::platformName() == "wayland")
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toLatin1());
+    openWindow("main");
+}
 
 void SorvikApp::openWindow(const QString& identifier) {
     if (identifier == "main")

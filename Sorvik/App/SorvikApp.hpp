@@ -1,12 +1,14 @@
 // The application's top level: the one model of the run, built from the environment before any
 // window, the main window ("main"), and the About ("about") and settings ("settings") windows,
-// each a single window that is built when first opened and brought forward afterwards.
+// each a single window that is built when first opened and brought forward afterwards. While it
+// holds the instance lock, a second start brings the main window forward.
 #pragma once
 
 #include "Sorvik/App/AboutView.hpp"
 #include "Sorvik/App/AppModel.hpp"
 #include "Sorvik/App/MainWindow.hpp"
 #include "Sorvik/Services/AppEnvironment.hpp"
+#include "Sorvik/Services/InstanceChannel.hpp"
 
 #include <QWidget>
 #include <memory>
@@ -25,6 +27,9 @@ public:
     void openWindow(const QString& identifier);
     // None until first opened.
     QWidget* window(const QString& identifier);
+    // Brings the main window forward at a second start's request, out of the taskbar if minimised;
+    // the start's activation token lets the window system give it the focus.
+    void activate(const QString& activationToken);
 
     // The application icon shipped with the resources.
     static QIcon applicationIcon();
@@ -38,6 +43,8 @@ private:
     MainWindow mainWindow_;
     std::unique_ptr<QWidget> about_;
     std::unique_ptr<QWidget> settings_;
+    // None without the instance lock.
+    std::unique_ptr<InstanceChannel> channel_;
 };
 
 } // namespace sorvik

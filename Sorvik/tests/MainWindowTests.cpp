@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -84,6 +85,34 @@ TEST_F(MainWindowTest, TheMainWindowOpensAtItsDefaultSizeAndKeepsItsMinimum) {
     // The content's minimum, which is larger than the 900 by 600 of the window itself, holds.
     EXPECT_GE(window.width(), RootView::minimumContentSize.width());
     EXPECT_GE(window.height(), RootView::minimumContentSize.height());
+}
+
+// Taskbars and window switchers show the title alone: it names the application beside the section.
+TEST_F(MainWindowTest, TheWindowTitleNamesTheSectionAndTheApplication) {
+    make();
+    auto& window = app->mainWindow();
+    EXPECT_EQ(window.windowTitle(), "Sorvik") << "onboarding shows no section";
+    completeOnboarding();
+    EXPECT_EQ(window.windowTitle(), "Overview — Sorvik");
+    app->model().setSection(AppSection::diagnostics);
+    EXPECT_EQ(window.windowTitle(), "Diagnostics — Sorvik");
+}
+
+// A second start finds the lock held, asks the running instance over its channel to come forward,
+// and the minimised window shows again.
+TEST_F(MainWindowTest, ASecondStartBringsTheRunningWindowForward) {
+    auto& window = makeOnboarded().mainWindow();
+    window.showMinimized();
+    EXPECT_THROW(AppEnvironment::live(LaunchOptions{}, {}), AppEnvironment::AlreadyRunning);
+    const auto path = InstanceChannel::pathBeside(InstanceLock::defaultPath());
+    // The second start waits for the answer in a thread of its own, as it would in its own process.
+    auto reached =
+        std::async(std::launch::async, [path] { return InstanceChannel::requestActivation(path, {}); });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return reached.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(reached.get());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized());
 }
 
 TEST_F(MainWindowTest, LinkCommandsFollowTheConfiguredLinks) {
@@ -237,7 +266,7 @@ TEST_F(MainWindowTest, TheSidebarListsTheSectionsInTheirGroupsAndFollowsTheSelec
 
     sidebar->list().setCurrentRow(6);
     EXPECT_EQ(model.section(), AppSection::review);
-    EXPECT_EQ(app->mainWindow().windowTitle(), "Cleanup Review");
+    EXPECT_EQ(app->mainWindow().windowTitle(), "Cleanup Review — Sorvik");
     model.setSection(AppSection::diagnostics);
     EXPECT_EQ(sidebar->list().currentRow(), 9);
     EXPECT_EQ(sidebar->badge(AppSection::diagnostics), 0);
