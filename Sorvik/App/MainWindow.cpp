@@ -1,10 +1,13 @@
 #include "Sorvik/App/MainWindow.hpp"
 
 #include "Sorvik/Components/SystemSymbol.hpp"
+#include "Sorvik/Scan/ScanProgressPanel.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <algorithm>
 
 namespace sorvik {
 
@@ -58,6 +61,22 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         refreshInspectorSymbol();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && showsScanProgress()) {
+        AppCommands::cancelScan(model_);
+        event->accept();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+bool MainWindow::showsScanProgress() const {
+    if (!model_.scan().phase().isScanning())
+        return false;
+    const auto panels = findChildren<ScanProgressPanel*>();
+    return std::ranges::any_of(panels, [](const ScanProgressPanel* panel) { return panel->isVisible(); });
 }
 
 void MainWindow::refreshInspectorSymbol() {

@@ -39,9 +39,13 @@ public:
 protected:
     // Redraws the inspector toggle's symbol in the new palette's text colour.
     void changeEvent(QEvent* event) override;
+    // Esc reaches the window only when nothing focused took it for itself (the map's go-up, a
+    // field, a menu): then it cancels the scan whose progress is on show.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void refreshInspectorSymbol();
+    bool showsScanProgress() const;
     void showTitle();
     void buildToolbar();
     void refreshToolbar();

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QLayout>
+#include <QShortcut>
 
 namespace sorvik {
 
@@ -17,6 +18,12 @@ void bringForward(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// Esc closes the window, as it does a dialog.
+void closeOnEscape(QWidget& window) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &window); // owned by the window
+    QObject::connect(shortcut, &QShortcut::activated, &window, &QWidget::close);
 }
 
 } // namespace
@@ -74,14 +81,17 @@ std::unique_ptr<QWidget> SorvikApp::makeAboutWindow() {
     // The window takes the size of its content and cannot be resized.
     about->layout()->setSizeConstraint(QLayout::SetFixedSize);
     about->adjustSize();
+    closeOnEscape(*about);
     return about;
 }
 
 std::unique_ptr<QWidget> SorvikApp::makeSettingsWindow() {
     auto knowledgePane =
         std::make_unique<KnowledgeSettings>(model_.knowledge(), model_.settings(), model_.links(), model_);
-    return std::make_unique<SettingsView>(model_.settings(), model_.links(), model_.permissions(),
-                                          model_.banners(), *environment_, std::move(knowledgePane));
+    auto settings = std::make_unique<SettingsView>(model_.settings(), model_.links(), model_.permissions(),
+                                                   model_.banners(), *environment_, std::move(knowledgePane));
+    closeOnEscape(*settings);
+    return settings;
 }
 
 } // namespace sorvik

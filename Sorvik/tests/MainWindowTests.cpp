@@ -115,6 +115,67 @@ TEST_F(MainWindowTest, ASecondStartBringsTheRunningWindowForward) {
     EXPECT_FALSE(window.isMinimized());
 }
 
+// Esc stops the scan whose progress is on show when nothing focused takes the key for itself: the
+// map keeps it for going up, and without the progress on show it stops nothing.
+TEST_F(MainWindowTest, EscapeCancelsTheScanOnShowUnlessTheFocusedControlTakesIt) {
+    struct Case {
+        const char* name;
+        AppSection section;
+        const char* focused;
+        bool cancels;
+    };
+    for (const auto& c :
+         {Case{"progress on show, sidebar focused", AppSection::overview, "sidebar.list", true},
+          Case{"progress on show, nothing focused", AppSection::overview, nullptr, true},
+          Case{"the map takes it", AppSection::explorer, "storageMap", false},
+          Case{"no progress on show", AppSection::explorer, "sidebar.list", false}}) {
+        SCOPED_TRACE(c.name);
+        makeOnboarded();
+        auto& window = app->mainWindow();
+        auto& scan = app->model().scan();
+        window.show();
+        app->model().setSection(c.section);
+        if (c.focused) {
+            auto* focused = window.findChild<QWidget*>(c.focused);
+            ASSERT_NE(focused, nullptr);
+            focused->setFocus();
+        } else if (window.focusWidget()) {
+            window.focusWidget()->clearFocus();
+        }
+        std::optional<bool> cancelled;
+        QObject::connect(&scan, &ScanController::currentRunChanged, &window, [&] {
+            const auto run = scan.currentRun();
+            if (!run || cancelled)
+                return;
+            // The scan finishes on the main thread: until the event loop turns again it still runs.
+            QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Escape);
+            cancelled = run->engine().cancelled();
+        });
+        scanAndWait(customScope("disk"));
+        ASSERT_TRUE(cancelled.has_value());
+        EXPECT_EQ(*cancelled, c.cancels);
+        EXPECT_EQ(scan.session()->state == ScanSessionState::cancelled, c.cancels);
+    }
+}
+
+// Esc closes the access sheet, which drops its request, and the About window.
+TEST_F(MainWindowTest, EscapeClosesTheSheetAndTheAboutWindow) {
+    auto& model = make({}, true).model();
+    auto& root = app->mainWindow().root();
+    app->openWindow("main");
+    model.beginScan(customScope("disk/Projects/app"));
+    ASSERT_NE(root.accessSheet(), nullptr);
+    QTest::keyClick(root.accessSheet(), Qt::Key_Escape);
+    EXPECT_FALSE(model.accessRequest());
+    EXPECT_EQ(panel->asked, 0);
+
+    command("command.about")->trigger();
+    auto* about = app->window("about");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about, Qt::Key_Escape);
+    EXPECT_FALSE(about->isVisible());
+}
+
 TEST_F(MainWindowTest, LinkCommandsFollowTheConfiguredLinks) {
     struct Case {
         const char* name;
