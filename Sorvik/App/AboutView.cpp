@@ -51,7 +51,7 @@ QString qt(const std::string& text) {
 AboutView::AboutView(const ReleaseConfiguration& configuration, LinkController& links, QWidget* parent)
     : QWidget(parent), links_(links), name_(qt(configuration.productName), TextStyle::largeTitle),
       version_(qt(configuration.versionDescription()), TextStyle::body, Theme::secondaryLabel()),
-      tagline_(tr("Understand your Mac before you delete anything."), TextStyle::title3),
+      tagline_(tr("Understand this computer before you delete anything."), TextStyle::title3),
       freeLine_(tr("Free to use, with no account, no ads and no locked features."), TextStyle::callout,
                 Theme::secondaryLabel()),
       privacyCard_(QBoxLayout::TopToBottom, 16, 0), privacy_(links), support_(links, false) {

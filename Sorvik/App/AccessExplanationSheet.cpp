@@ -9,8 +9,8 @@ namespace sorvik {
 
 namespace {
 
-SymbolLabel reassurance(std::string_view english, std::string symbol) {
-    return SymbolLabel(localized(english), std::move(symbol), TextStyle::callout, Theme::secondaryLabel());
+SymbolLabel reassurance(const QString& text, std::string symbol) {
+    return SymbolLabel(text, std::move(symbol), TextStyle::callout, Theme::secondaryLabel());
 }
 
 } // namespace
@@ -21,10 +21,13 @@ AccessExplanationSheet::AccessExplanationSheet(AppModel& model, AccessRequest re
               ThemeColor{QApplication::palette().color(QPalette::Highlight),
                          QApplication::palette().color(QPalette::Highlight)}),
       reassuranceLabels_{
-          reassurance("Only file names, sizes, dates and types are read during a scan.",
+          reassurance(localized("Only file names, sizes, dates and types are read during a scan."),
                       "doc.text.magnifyingglass"),
-          reassurance("Nothing leaves this Mac. There is no account and no upload.", "lock.laptopcomputer"),
-          reassurance("Nothing is changed unless you review and confirm a cleanup.", "hand.raised")},
+          reassurance(localizedKeyed("Nothing leaves this Mac. There is no account and no upload.",
+                                     "Nothing leaves this computer. There is no account and no upload."),
+                      "lock.laptopcomputer"),
+          reassurance(localized("Nothing is changed unless you review and confirm a cleanup."),
+                      "hand.raised")},
       cancel_(localized("Cancel")), choose_(localized("Choose Folder…")) {
     const auto& name = request_.scope.displayName;
     setObjectName("accessSheet");
@@ -44,9 +47,12 @@ AccessExplanationSheet::AccessExplanationSheet(AppModel& model, AccessRequest re
 
     explanation_.setObjectName("accessSheet.explanation");
     explanation_.setTextFormat(Qt::PlainText);
-    explanation_.setText(localized("macOS keeps apps from reading your folders until you choose them. In the "
-                                   "next window, select “%@” and click Grant Access.",
-                                   {name}));
+    explanation_.setText(
+        localizedKeyed("macOS keeps apps from reading your folders until you choose them. In "
+                       "the next window, select “%@” and click Grant Access.",
+                       "The system keeps apps from reading your folders until you choose "
+                       "them. In the next window, select “%@” and click Grant Access.",
+                       {name}));
     explanation_.setFont(textFont(TextStyle::body));
     explanation_.setWordWrap(true);
 

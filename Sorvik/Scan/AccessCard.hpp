@@ -1,11 +1,10 @@
-// The diagnostics card on what Sorvik may read: the Full Disk Access status the probe reports, the
-// switch that lets scans enter other apps' data, and inside the sandbox the number of folders the
-// user granted. Follows the permission state and the settings as they change.
+// The diagnostics card on what Sorvik may read: the switch that lets scans enter other apps' data,
+// and inside the sandbox the number of folders the user granted. Linux has no Full Disk Access
+// permission, so the card names none. Follows the permission state and the settings as they change.
 #pragma once
 
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
-#include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/LabeledValue.hpp"
 #include "Sorvik/Services/PermissionsController.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
@@ -21,7 +20,6 @@ class AccessCard : public Card {
 public:
     AccessCard(const PermissionsController& permissions, SettingsStore& settings, QWidget* parent = nullptr);
 
-    LabeledValue& fullDiskAccess() { return fullDiskAccess_; }
     // Shown while the setting is off.
     QPushButton& includeContainers() { return includeContainers_; }
     // Shown only inside the sandbox.
@@ -33,8 +31,6 @@ private:
     const PermissionsController& permissions_;
     SettingsStore& settings_;
     SymbolLabel heading_;
-    LabeledValue fullDiskAccess_;
-    ThemedLabel explanation_;
     QHBoxLayout buttons_;
     QPushButton includeContainers_;
     LabeledValue grantedFolders_;

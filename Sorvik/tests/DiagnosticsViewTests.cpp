@@ -15,6 +15,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -278,21 +279,14 @@ TEST_F(DiagnosticsViewTest, CopySummaryPutsTheSummaryOnTheClipboardAndSaysSo) {
     EXPECT_EQ(announcer->messages().back(), "Diagnostics summary copied.");
 }
 
-TEST_F(DiagnosticsViewTest, TheAccessCardShowsWhatTheProbeReports) {
-    struct Case {
-        PermissionStatus status;
-        QString value;
-        ThemeColor color;
-    };
+TEST_F(DiagnosticsViewTest, TheAccessCardNamesNoFullDiskAccessWhateverTheProbeReports) {
     auto& screen = make();
-    for (const auto& c : {Case{PermissionStatus::granted, "Granted", Theme::safetyColor(SafetyLevel::safe)},
-                          Case{PermissionStatus::denied, "Not granted", Theme::secondaryLabel()},
-                          Case{PermissionStatus::notDetermined, "Unknown", Theme::secondaryLabel()},
-                          Case{PermissionStatus::notApplicable, "Unknown", Theme::secondaryLabel()}}) {
-        SCOPED_TRACE(std::string(rawValue(c.status)));
-        model->permissions().setState(PermissionState{c.status, {}, false});
-        EXPECT_EQ(screen.access().fullDiskAccess().value(), c.value);
-        EXPECT_EQ(screen.access().fullDiskAccess().valueColor(), c.color);
+    for (const auto status : {PermissionStatus::granted, PermissionStatus::denied,
+                              PermissionStatus::notDetermined, PermissionStatus::notApplicable}) {
+        SCOPED_TRACE(std::string(rawValue(status)));
+        model->permissions().setState(PermissionState{status, {}, false});
+        for (const auto* label : screen.access().findChildren<QLabel*>())
+            EXPECT_FALSE(label->text().contains("Full Disk Access")) << label->text().toStdString();
     }
 }
 
@@ -313,7 +307,7 @@ TEST_F(DiagnosticsViewTest, IncludingOtherAppsDataTurnsTheSettingOnAndRemovesThe
     auto& button = screen.access().includeContainers();
     EXPECT_FALSE(button.isHidden());
     EXPECT_EQ(button.text(), "Include Other Apps' Data in Scans");
-    EXPECT_EQ(button.toolTip(), "macOS may ask for permission the next time you scan.");
+    EXPECT_EQ(button.toolTip(), "The system may ask for permission the next time you scan.");
     button.click();
     EXPECT_TRUE(model->settings().settings().includeAppContainers);
     EXPECT_TRUE(button.isHidden());
