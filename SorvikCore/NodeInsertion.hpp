@@ -17,9 +17,10 @@ struct NodeInsertion {
     NodeFlags flags;
     // Pending for a directory still to be listed; any other state for an entry that is final.
     ScanState state = ScanState::complete;
-    std::int64_t logicalSize = 0;   // 0 for a further link of a file already counted
-    std::int64_t allocatedSize = 0; // likewise
-    double modified = 0;            // seconds since 2001; 0 is unknown
+    std::int64_t logicalSize = 0; // 0 for a further link of a file already counted, and for a folder
+    // Likewise for a further link; a folder's own blocks, which its total and every total above hold.
+    std::int64_t allocatedSize = 0;
+    double modified = 0; // seconds since 2001; 0 is unknown
     double accessed = 0;
     double created = 0;
     std::uint64_t fileIdentifier = 0;

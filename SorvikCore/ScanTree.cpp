@@ -13,14 +13,15 @@
 
 namespace sorvik {
 
-ScanTree::ScanTree(std::string_view rootPath, CompactClassification rootClassification, double rootModified)
+ScanTree::ScanTree(std::string_view rootPath, CompactClassification rootClassification, double rootModified,
+                   std::int64_t rootAllocated)
     : rootPath_(PathUtilities::normalize(rootPath)) {
     storage_.append({.name = PathUtilities::lastComponent(rootPath_),
                      .parent = ScanTreeStorage::none,
                      .flags = NodeFlags::directory,
                      .state = ScanState::pending,
                      .logical = 0,
-                     .allocated = 0,
+                     .allocated = std::max<std::int64_t>(rootAllocated, 0),
                      .fileCount = 0,
                      .directoryCount = 0,
                      .childCount = 0,
@@ -61,6 +62,8 @@ struct ScanTree::ListingTotals {
             nameBytes += entry.name.size();
             namesFitARun = namesFitARun && entry.name.size() <= NameArena::longestRunName;
             if (entry.isDirectory()) {
+                // A folder's own blocks count as du counts them; they belong to no category.
+                allocated = saturatingAdd(allocated, entry.allocatedSize);
                 ++directories;
                 pendingDirectories += entry.state == ScanState::pending ? 1 : 0;
             } else {

@@ -38,10 +38,10 @@ namespace sorvik {
 
 class ScanTree {
 public:
-    // A tree of one pending root at the normalised root path.
+    // A tree of one pending root at the normalised root path, holding the root folder's own blocks.
     explicit ScanTree(std::string_view rootPath,
                       CompactClassification rootClassification = CompactClassification::unclassified,
-                      double rootModified = 0);
+                      double rootModified = 0, std::int64_t rootAllocated = 0);
     // Rebuilds a saved tree from its rows in ascending id order: finished, with nothing to drain.
     // Throws ScanTreeError when the rows do not describe a tree.
     ScanTree(std::string_view rootPath, std::span<const PersistedNode> rows);
@@ -54,10 +54,10 @@ public:
 
     // -- Insertion and state
 
-    // Adds the listing's entries and groups below its directory and adds their totals to the
-    // directory and every ancestor. Gives the new entries' ids in listing order (groups are not in
-    // it); a listing for an unknown or removed directory changes nothing and gives none. The
-    // directory is the root or a folder that an earlier insertion gave.
+    // Adds the listing's entries and groups below its directory and adds their totals, subfolders'
+    // own blocks included, to the directory and every ancestor. Gives the new entries' ids in listing order
+    // (groups are not in it); a listing for an unknown or removed directory changes nothing and gives none.
+    // The directory is the root or a folder that an earlier insertion gave.
     std::vector<NodeID> insertListing(const DirectoryListing& listing);
     // Finishes a pending directory that was never listed, as partial, inaccessible or skipped (any
     // other state throws std::invalid_argument), adding the flags that say why.

@@ -139,8 +139,7 @@ void ScanTreeStorage::fillRows(const ReservedRows& rows, const NewRows& listing,
     rows.states.fill(of([](Entry e) { return e.state; }, [](Group) { return ScanState::complete; }));
     rows.logical.fill(of([](Entry e) { return e.isDirectory() ? 0 : e.logicalSize; },
                          [](Group g) { return g.logicalSize; }));
-    rows.allocated.fill(of([](Entry e) { return e.isDirectory() ? 0 : e.allocatedSize; },
-                           [](Group g) { return g.allocatedSize; }));
+    rows.allocated.fill(of([](Entry e) { return e.allocatedSize; }, [](Group g) { return g.allocatedSize; }));
     rows.fileCounts.fill(
         of([](Entry e) { return e.isDirectory() ? 0 : 1; }, [](Group g) { return limitedCount(g.count); }));
     rows.directoryCounts.fill([](std::size_t) { return 0; });

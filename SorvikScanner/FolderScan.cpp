@@ -244,12 +244,16 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device,
                 insertion.flags |= NodeFlags::excluded;
                 skippedAs = ScanIssue::Kind::excluded;
             }
+            if (skippedAs || gated) {
+                // A folder left out adds nothing, not even its own blocks, which for a mount point
+                // are another volume's.
+                insertion.state = ScanState::skipped;
+                insertion.allocatedSize = 0;
+            }
             if (skippedAs) {
                 engine_.issues_.record(*skippedAs, context_.location.path, std::nullopt);
-                insertion.state = ScanState::skipped;
             } else if (gated) {
                 containersSkipped = true;
-                insertion.state = ScanState::skipped;
             } else {
                 pending_.push_back({.entry = i,
                                     .insertion = listing_.entries.size(),

@@ -47,15 +47,14 @@ void RawEntry::assignStatus(const struct statx& status) {
     accessed = timeOf(status.stx_atime);
     created = (status.stx_mask & STATX_BTIME) != 0 ? timeOf(status.stx_btime) : 0;
     errorCode = 0;
+    allocatedSize = static_cast<std::int64_t>(status.stx_blocks) * 512;
     if (type == RawEntryType::directory) {
         linkCount = 1;
         logicalSize = 0;
-        allocatedSize = 0;
         isMountPoint = (attributes & (STATX_ATTR_MOUNT_ROOT | STATX_ATTR_AUTOMOUNT)) != 0;
     } else {
         linkCount = status.stx_nlink;
         logicalSize = static_cast<std::int64_t>(status.stx_size);
-        allocatedSize = static_cast<std::int64_t>(status.stx_blocks) * 512;
         isMountPoint = false;
     }
 }

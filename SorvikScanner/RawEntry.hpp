@@ -22,8 +22,9 @@ struct RawEntry {
     // 0 when not reported.
     std::uint64_t device = 0;
     std::uint32_t linkCount = 1;
-    // Both 0 for folders.
+    // 0 for folders.
     std::int64_t logicalSize = 0;
+    // A folder's own blocks too, which du counts.
     std::int64_t allocatedSize = 0;
     double modified = 0;
     double accessed = 0;

@@ -86,7 +86,8 @@ std::shared_ptr<ScanRun> ScanCoordinator::prepareScan(const ScanScope& scope,
     const auto rootPath = PathUtilities::normalize(scope.rootURL);
     const auto entry = examineRoot(rootPath);
     const auto context = AncestorContextResolver(classifier_, *enumerator_).rootContext(rootPath, now);
-    auto tree = std::make_shared<ScanTree>(scope.rootURL, context.classification, entry.modified);
+    auto tree = std::make_shared<ScanTree>(scope.rootURL, context.classification, entry.modified,
+                                           entry.allocatedSize);
 
     ScanSession session{.id = Uuid::random(),
                         .scope = scope,

@@ -288,9 +288,13 @@ TEST_F(ScanControllerTest, AScanThatCouldNotStoreItsNodesFinishesWithAWarning) {
 }
 
 TEST_F(ScanControllerTest, AnEmptyScanAnnouncesZeroAsAWord) {
-    fixture.directory("empty");
+    // A folder holds blocks of its own, which count as du counts them, except on tmpfs.
+    std::error_code error;
+    if (!std::filesystem::is_directory("/dev/shm", error))
+        GTEST_SKIP() << "no /dev/shm, where a folder holds no blocks";
+    FixtureBuilder memory("EmptyScan", "/dev/shm");
     enumerator->gate->open();
-    testing::waitFor(controller->startScan(scopeOf(fixture.path("empty"))));
+    testing::waitFor(controller->startScan(scopeOf(memory.root().string())));
     ASSERT_TRUE(controller->session());
     ASSERT_EQ(controller->session()->summary.allocatedBytes, 0);
     EXPECT_EQ(announcer->messages().back(), "Scan complete. Zero KB analyzed.");

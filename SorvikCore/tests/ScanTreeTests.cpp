@@ -72,14 +72,14 @@ TEST(ScanTree, FileSizesRollUpToEveryAncestorAndTheirCategory) {
     ScanTree tree("/r");
     const auto a = tree.insertListing(listing(NodeID::root, {folder("a")}))[0];
     auto sub = folder("b");
-    sub.logicalSize = 1000; // a folder's own sizes are never counted
-    sub.allocatedSize = 4096;
+    sub.logicalSize = 1000;   // a folder's own logical size is never counted; its own blocks are, as du
+    sub.allocatedSize = 4096; // counts them, in the folder and above it but in no category
     const auto b = tree.insertListing(listing(a, {sub, file("x", 10, 20, FileCategory::logs)}))[0];
     tree.insertListing(listing(b, {file("big", 1000, 4096, FileCategory::caches)}, {group(5, 50, 60)}));
 
-    EXPECT_EQ(totals(tree, b), (Totals{1050, 4156, 6, 0, 6}));
-    EXPECT_EQ(totals(tree, a), (Totals{1060, 4176, 7, 1, 2}));
-    EXPECT_EQ(totals(tree, NodeID::root), (Totals{1060, 4176, 7, 2, 1}));
+    EXPECT_EQ(totals(tree, b), (Totals{1050, 4096 + 4156, 6, 0, 6}));
+    EXPECT_EQ(totals(tree, a), (Totals{1060, 4096 + 4176, 7, 1, 2}));
+    EXPECT_EQ(totals(tree, NodeID::root), (Totals{1060, 4096 + 4176, 7, 2, 1}));
     EXPECT_EQ(aggregateOf(tree, FileCategory::caches),
               (CategoryAggregate{FileCategory::caches, 4096, 1000, 1}));
     EXPECT_EQ(aggregateOf(tree, FileCategory::logs), (CategoryAggregate{FileCategory::logs, 20, 10, 1}));

@@ -167,7 +167,7 @@ TEST_P(FileEnumeratorContract, ListsEveryKindOfEntryAsTheFileSystemHoldsIt) {
         ASSERT_EQ(::lstat(path.c_str(), &status), 0);
         EXPECT_EQ(entry.type, row.type);
         EXPECT_EQ(entry.logicalSize, row.logical);
-        EXPECT_EQ(entry.allocatedSize, row.type == RawEntryType::directory ? 0 : status.st_blocks * 512);
+        EXPECT_EQ(entry.allocatedSize, status.st_blocks * 512);
         EXPECT_EQ(entry.linkCount, row.links);
         EXPECT_EQ(entry.identity(), identityOf(path));
         EXPECT_EQ(entry.errorCode, 0);

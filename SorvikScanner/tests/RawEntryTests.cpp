@@ -66,6 +66,8 @@ TEST(RawEntry, AtPathExaminesTheItemItselfAndNamesItByItsLastComponent) {
         EXPECT_EQ(entry->name, row.name) << row.path;
         EXPECT_EQ(entry->type, row.type) << row.path;
         EXPECT_EQ(entry->logicalSize, row.logical) << row.path;
+        // Folders included: their own blocks count as du counts them.
+        EXPECT_EQ(entry->allocatedSize, std::int64_t{status.st_blocks} * 512) << row.path;
         EXPECT_EQ(entry->linkCount, row.links) << row.path;
         EXPECT_EQ(entry->identity(), (FileSystemIdentity{status.st_dev, status.st_ino})) << row.path;
         EXPECT_EQ(entry->errorCode, 0);

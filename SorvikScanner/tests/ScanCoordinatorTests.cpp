@@ -7,6 +7,7 @@
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikScanner/ScanCoordinator.hpp"
 #include "SorvikScanner/ScanPreparationError.hpp"
+#include "SorvikTestSupport/ExternalTool.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
 
@@ -120,6 +121,45 @@ TEST(ScanCoordinatorPrepare, StoresTheNewSessionAndAssemblesTheRun) {
     EXPECT_EQ(configuration.maximumConcurrency, 1);
     EXPECT_EQ(configuration.exclusions, std::set{text::lowercased(fixture.path("stuff"))});
     EXPECT_TRUE(repository->loadNodes(session.id).empty());
+}
+
+// What du counts for the folder, in bytes: every folder's own blocks, each file once.
+std::optional<std::int64_t> duTotal(const std::string& path) {
+    const auto du = externalTool::run({"du", "-s", "-B1", "--", path});
+    if (!du.succeeded())
+        return std::nullopt;
+    return std::stoll(du.output);
+}
+
+TEST(ScanCoordinatorScan, CountsFolderBlocksAndHardLinksAsDuDoes) {
+    FixtureBuilder fixture("DuTotals");
+    fixture.directory("empty/deeper/deepest");
+    fixture.file("docs/report.txt", 100);
+    fixture.file("docs/data.bin", 70'000);
+    fixture.sparseFile("docs/sparse.img", 1 << 20);
+    fixture.hardLink("elsewhere/report-link.txt", "docs/report.txt");
+    fixture.hardLink("docs/report-again.txt", "docs/report.txt");
+    fixture.symbolicLink("docs/link", "report.txt");
+    // Enough long names that the folder's own listing takes more than one block.
+    for (int i = 0; i < 150; ++i)
+        fixture.file("many/a-file-name-long-enough-to-fill-the-folder-" + std::to_string(i), 0);
+    const auto repository = std::make_shared<RecordingRepository>();
+    const auto run = coordinator(repository)
+                         .prepareScan(scopeOf(fixture.root().string(), {}, 4096), std::nullopt, Date::now());
+    const auto result = run->run();
+    ASSERT_EQ(result.session.state, ScanSessionState::completed);
+    const auto& tree = *run->tree();
+
+    const auto root = duTotal(fixture.root().string());
+    ASSERT_TRUE(root) << "du did not run";
+    EXPECT_EQ(result.session.summary.allocatedBytes, *root);
+    EXPECT_EQ(tree.node(NodeID::root)->allocatedByteSize, *root);
+    for (const auto* folder : {"many", "empty", "empty/deeper"})
+        EXPECT_EQ(tree.node(idOf(tree, fixture.path(folder)))->allocatedByteSize,
+                  duTotal(fixture.path(folder)))
+            << folder;
+    // Logical sizes stay the files' own: the report once, the data, the sparse file's length.
+    EXPECT_EQ(tree.node(NodeID::root)->byteSize, 100 + 70'000 + (1 << 20) + 10);
 }
 
 TEST(ScanCoordinatorPrepare, AFailedSessionSavePassesOnTheRepositorysError) {

@@ -9,6 +9,7 @@
 #include "SorvikScanner/AncestorContextResolver.hpp"
 #include "SorvikScanner/BulkFileEnumerator.hpp"
 #include "SorvikScanner/IssueCollector.hpp"
+#include "SorvikScanner/RawEntry.hpp"
 #include "SorvikScanner/ScanEngine.hpp"
 
 #include <filesystem>
@@ -49,7 +50,9 @@ inline ScanResult scan(const std::string& root, const ScanConfiguration& options
                        const ClassificationEngine& classifier, const FileEnumerator& enumerator, Date now) {
     auto item = rootItem(classifier, root, enumerator, now);
     ScanResult result;
-    result.tree = std::make_unique<ScanTree>(root, item.classification);
+    const auto examined = RawEntry::atPath(PathUtilities::normalize(root));
+    result.tree =
+        std::make_unique<ScanTree>(root, item.classification, 0, examined ? examined->allocatedSize : 0);
     result.issues = std::make_unique<IssueCollector>(IssueCollector::defaultSamplesPerKind);
     ScanEngine engine(*result.tree, classifier, options, enumerator, *result.issues, now);
     engine.run({std::move(item)});
@@ -79,7 +82,8 @@ inline std::ostream& operator<<(std::ostream& out, const Totals& totals) {
 
 // The totals of every folder the walk enters, by path, computed with lstat alone: links are not
 // followed, files of several links count once (the walk assumes all links of a file lie in one
-// folder), and folders in `notEntered` are counted but not entered.
+// folder), every folder entered holds its own blocks as du counts them, and folders in `notEntered`
+// are counted as folders but add no bytes.
 class IndependentWalk {
 public:
     explicit IndependentWalk(const std::string& root, std::set<std::string> notEntered = {})
@@ -91,6 +95,10 @@ public:
 private:
     Totals walk(const std::string& folder) {
         Totals sum;
+        struct stat own {};
+        if (::lstat(folder.c_str(), &own) != 0)
+            throw std::runtime_error("cannot examine " + folder);
+        sum.allocated = own.st_blocks * 512;
         for (const auto& item : std::filesystem::directory_iterator(folder)) {
             struct stat status {};
             if (::lstat(item.path().c_str(), &status) != 0)
