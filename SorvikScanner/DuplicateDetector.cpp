@@ -1,6 +1,7 @@
 #include "SorvikScanner/DuplicateDetector.hpp"
 
 #include "SorvikCore/Text.hpp"
+#include "SorvikScanner/CloneIdentity.hpp"
 
 #include <algorithm>
 #include <unordered_set>
@@ -36,9 +37,14 @@ std::string groupingKey(const DuplicateCandidateFile& candidate, const std::stri
     return std::to_string(candidate.logicalSize) + "|" + hash;
 }
 
+// The copy's clone identity, read from the file while it is still the one the scan recorded.
+std::optional<std::uint64_t> sharedContent(const DuplicateCandidateFile& candidate) {
+    const auto opened = DuplicateDetector::openForHashing(candidate);
+    const auto* fd = std::get_if<UniqueFd>(&opened);
+    return fd ? CloneIdentity::contentIdentifier(fd->get()) : std::nullopt;
+}
+
 DuplicateCopy copyOf(const DuplicateCandidateFile& candidate) {
-    // Linux reports no clones, so contentIdentifier stays absent: copies sharing extents through
-    // reflinks count as separate storage.
     return {.url = candidate.path,
             .nodeID = candidate.nodeID,
             .logicalBytes = candidate.logicalSize,
@@ -46,7 +52,7 @@ DuplicateCopy copyOf(const DuplicateCandidateFile& candidate) {
             .modifiedAt = dateFromStoredSeconds(candidate.modified),
             .createdAt = dateFromStoredSeconds(candidate.created),
             .fileIdentifier = candidate.fileIdentifier,
-            .contentIdentifier = std::nullopt,
+            .contentIdentifier = sharedContent(candidate),
             .isInSensitiveLocation = candidate.isInSensitiveLocation};
 }
 

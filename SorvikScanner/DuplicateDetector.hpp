@@ -1,6 +1,7 @@
 // Finds sets of byte-identical regular files among those of a scan tree: candidates are read out
 // of the tree, then narrowed by size, by physical file, by a partial and a full SHA-256 of their
-// contents. Only reads files; hashes of unchanged files come from a cache keyed by path.
+// contents. Copies that share all their extents (reflinks) are marked as one storage. Only reads
+// files; hashes of unchanged files come from a cache keyed by path.
 #pragma once
 
 #include "SorvikClassification/RuleCatalog.hpp"

@@ -1,13 +1,24 @@
 #include "SorvikCore/InMemoryFileHashCache.hpp"
+#include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/UniqueFd.hpp"
 #include "SorvikScanner/DuplicateDetectionError.hpp"
 #include "SorvikScanner/DuplicateDetector.hpp"
+#include "SorvikTestSupport/ExternalTool.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <map>
 #include <openssl/evp.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace sorvik {
 namespace {
@@ -150,6 +161,84 @@ TEST(DuplicateDetector, HardLinksAndACopyMakeOneGroupWithTwoStoragesHashingOnePa
         << "one path per physical file, the link never";
     EXPECT_EQ(stages(analysis.reports).back(), Stage::finished);
     EXPECT_EQ(analysis.reports.back(), (DuplicateScanProgress{Stage::finished, 4, 4, 0}));
+}
+
+// A btrfs image loop-mounted inside a fixture, where copies can share their extents. When it
+// cannot be had, `unavailable` says why: not root, no mkfs.btrfs, or mounting is not permitted.
+class ReflinkVolume {
+public:
+    explicit ReflinkVolume(const FixtureBuilder& fixture) : mountPoint_(fixture.path("volume")) {
+        if (::geteuid() != 0) {
+            unavailable = "mounting a file system image needs root";
+            return;
+        }
+        const auto image = fixture.path("volume.img");
+        std::filesystem::create_directory(mountPoint_);
+        std::ofstream(image).close();
+        std::filesystem::resize_file(image, 128 << 20); // the least btrfs takes, sparse
+        if (const auto made = externalTool::run({"mkfs.btrfs", "-q", image}); !made.succeeded()) {
+            unavailable = "mkfs.btrfs (btrfs-progs) could not make the image: " + made.output;
+            return;
+        }
+        if (const auto mount = externalTool::run({"mount", "-o", "loop", image, mountPoint_});
+            !mount.succeeded()) {
+            unavailable = "the image could not be loop-mounted here: " + mount.output;
+            return;
+        }
+        mounted_ = true;
+    }
+    ~ReflinkVolume() {
+        if (mounted_ && !externalTool::run({"umount", mountPoint_}).succeeded())
+            externalTool::run({"umount", "-l", mountPoint_});
+    }
+    ReflinkVolume(const ReflinkVolume&) = delete;
+    ReflinkVolume& operator=(const ReflinkVolume&) = delete;
+
+    const std::string& mountPoint() const { return mountPoint_; }
+
+    std::string unavailable;
+
+private:
+    std::string mountPoint_;
+    bool mounted_ = false;
+};
+
+// Makes `clone` share every extent of `original`, as cp --reflink does.
+bool reflink(const std::string& original, const std::string& clone) {
+    const UniqueFd source(::open(original.c_str(), O_RDONLY | O_CLOEXEC));
+    const UniqueFd target(::open(clone.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    return source && target && ::ioctl(target.get(), FICLONE, source.get()) == 0;
+}
+
+TEST(DuplicateDetector, ReflinkedCopiesAreOneStorageAndPlainCopiesTwo) {
+    FixtureBuilder outer("Reflinks");
+    const ReflinkVolume volume(outer);
+    if (!volume.unavailable.empty())
+        GTEST_SKIP() << volume.unavailable;
+    FixtureBuilder fixture("Reflinks", volume.mountPoint());
+    fixture.patternFile("original", 7, 300 * KiB);
+    ASSERT_TRUE(reflink(fixture.path("original"), fixture.path("clone"))) << std::strerror(errno);
+    ASSERT_TRUE(reflink(fixture.path("original"), fixture.path("second clone"))) << std::strerror(errno);
+    fixture.patternFile("plain copy", 7, 300 * KiB);
+    fixture.patternFile("another plain copy", 7, 300 * KiB);
+    RecordingCache cache;
+    const auto analysis = analyse(cache, candidatesFor(fixture, {"original", "clone", "second clone",
+                                                                 "plain copy", "another plain copy"}));
+
+    ASSERT_EQ(analysis.groups.size(), 1u);
+    const auto& group = analysis.groups.front();
+    ASSERT_EQ(group.copyCount(), 5);
+    std::map<std::string, std::optional<std::uint64_t>> identities;
+    for (const auto& copy : group.copies)
+        identities[std::string(PathUtilities::lastComponent(copy.url))] = copy.contentIdentifier;
+    ASSERT_TRUE(identities["original"]) << "every extent of the original is shared";
+    EXPECT_EQ(identities["clone"], identities["original"]);
+    EXPECT_EQ(identities["second clone"], identities["original"]);
+    EXPECT_EQ(identities["plain copy"], std::nullopt);
+    EXPECT_EQ(identities["another plain copy"], std::nullopt);
+    // The three that share their extents are one storage; each plain copy is one more.
+    EXPECT_EQ(group.distinctStorageCount(), 3);
+    EXPECT_EQ(group.reclaimableBytes(), 2 * 300 * KiB);
 }
 
 TEST(DuplicateDetector, PartialHashCoversTheHeadAndTheTailOnlyBeyondTwiceTheByteCount) {
