@@ -14,18 +14,6 @@ namespace sorvik {
 
 namespace {
 
-// Containment that decides what moves compares bytes: on a case-sensitive file system "/a/B" does
-// not hold "/a/b/c", and treating it as if it did would move or skip the wrong item.
-bool isInsideExactly(std::string_view path, std::string_view ancestor) {
-    if (ancestor == "/")
-        return path.starts_with('/');
-    return path.starts_with(ancestor) && (path.size() == ancestor.size() || path[ancestor.size()] == '/');
-}
-
-bool isStrictlyInsideExactly(std::string_view path, std::string_view ancestor) {
-    return path != ancestor && isInsideExactly(path, ancestor);
-}
-
 std::vector<std::string> componentsBelow(std::string_view path, std::string_view base) {
     std::vector<std::string> components;
     std::string_view rest = path.substr(base == "/" ? 1 : base.size());
@@ -114,7 +102,7 @@ std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequest
     if (isInTrash(path))
         return Case::alreadyInTrash;
     // Inside the scan root by bytes, and not the root in another letter case.
-    if (!isInsideExactly(path, request.scanRootPath()) ||
+    if (!PathUtilities::isInsideExactly(path, request.scanRootPath()) ||
         text::equalsIgnoringCase(path, request.scanRootPath()))
         return Case::outsideScanScope;
     if (auto reason = checkFoldersOnTheWay(request))
@@ -217,7 +205,7 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
     for (const auto* request : sorted) {
         const auto covering =
             std::find_if(planned.begin(), planned.end(), [&](const PlannedCleanupItem& item) {
-                return isStrictlyInsideExactly(request->path(), item.request.path());
+                return PathUtilities::isStrictlyInsideExactly(request->path(), item.request.path());
             });
         if (covering != planned.end()) {
             skipped.push_back(

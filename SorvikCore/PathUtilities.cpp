@@ -172,6 +172,16 @@ bool isStrictlyInside(std::string_view path, std::string_view ancestor) {
     return isInside(path, ancestor) && !text::equalsIgnoringCase(path, ancestor);
 }
 
+bool isInsideExactly(std::string_view path, std::string_view ancestor) {
+    if (ancestor == "/")
+        return path.starts_with('/');
+    return path.starts_with(ancestor) && (path.size() == ancestor.size() || path[ancestor.size()] == '/');
+}
+
+bool isStrictlyInsideExactly(std::string_view path, std::string_view ancestor) {
+    return path != ancestor && isInsideExactly(path, ancestor);
+}
+
 std::optional<std::vector<std::string>> relativeComponents(std::string_view path, std::string_view base) {
     const auto length = matchedLength(path, base);
     if (!length)

@@ -1,5 +1,5 @@
 // Lexical operations on POSIX paths held as text: the system's one notion of path identity
-// (normalisation) and case-insensitive containment at a "/" boundary. Nothing here touches the file
+// (normalisation) and containment at a "/" boundary, case-insensitive or exact. Nothing here touches the file
 // system or normalises its inputs unless it says so. Lengths and positions count user-perceived
 // characters; ASCII paths take a byte-wise road that allocates nothing.
 #pragma once
@@ -24,6 +24,12 @@ bool isInside(std::string_view path, std::string_view ancestor);
 
 // isInside, and the two are not the same ignoring case.
 bool isStrictlyInside(std::string_view path, std::string_view ancestor);
+
+// Containment for whatever decides what is counted or moved: Linux file systems tell "/a/B" from
+// "/a/b", so the bytes are compared exactly, with the boundary at a "/". Both paths normalised.
+bool isInsideExactly(std::string_view path, std::string_view ancestor);
+// isInsideExactly, and the two differ.
+bool isStrictlyInsideExactly(std::string_view path, std::string_view ancestor);
 
 // The components of the path below the base, in the path's own letter case (empty for the base
 // itself), or none when the path is not inside the base.

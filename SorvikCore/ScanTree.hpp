@@ -88,8 +88,8 @@ public:
     // From the root down to the node; empty for an unknown id.
     std::vector<FileNode> ancestors(NodeID id) const;
     std::optional<std::string> path(NodeID id) const;
-    // The node at the path: each component matched first exactly (canonically equivalent names are
-    // equal), else by the first child equal ignoring case. None outside the root or when missing.
+    // The node at the path: each component matched by its bytes, else by the first child canonically
+    // equivalent to it; letter case always counts. None outside the root or when missing.
     std::optional<NodeID> nodeIDForPath(std::string_view path) const;
     // Nodes whose name contains the query (trimmed of spaces and tabs) ignoring case and diacritics,
     // largest allocated size first, at most `limit` of them; never the root, groups or removed nodes.

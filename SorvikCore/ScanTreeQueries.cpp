@@ -95,7 +95,12 @@ std::optional<std::string> ScanTree::path(NodeID id) const {
 }
 
 std::optional<NodeID> ScanTree::nodeIDForPath(std::string_view path) const {
-    const auto components = PathUtilities::relativeComponents(PathUtilities::normalize(path), rootPath_);
+    // Linux tells "Stuff" from "stuff": a path in another letter case names another item, and
+    // taking it for this one would remove or count the wrong node.
+    const auto normal = PathUtilities::normalize(path);
+    if (!PathUtilities::isInsideExactly(normal, rootPath_))
+        return std::nullopt;
+    const auto components = PathUtilities::relativeComponents(normal, rootPath_);
     if (!components)
         return std::nullopt;
 
@@ -112,9 +117,10 @@ std::optional<NodeID> ScanTree::nodeIDForPath(std::string_view path) const {
 
     auto node = NodeID::root;
     for (const auto& component : *components) {
-        auto child = childNamed(node, component, text::canonicallyEqual);
+        auto child =
+            childNamed(node, component, [](std::string_view a, std::string_view b) { return a == b; });
         if (!child)
-            child = childNamed(node, component, text::equalsIgnoringCase);
+            child = childNamed(node, component, text::canonicallyEqual);
         if (!child)
             return std::nullopt;
         node = *child;

@@ -2,7 +2,6 @@
 
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/ScanTreeStorage.hpp"
-#include "SorvikCore/Text.hpp"
 #include "SorvikScanner/PackageDetector.hpp"
 #include "SorvikScanner/ScanEngine.hpp"
 
@@ -57,7 +56,6 @@ void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& ne
         context_.inheritedFromPath = item.inheritedFromPath;
     context_.parentMarkers = markers;
 
-    folderLowercased_ = text::lowercased(item.path);
     addEntries(item, *device, engine_.classifier_.catalog().childRuleFilter(item.location));
 
     const auto ids = engine_.tree_.insertListing(listing_);
@@ -91,7 +89,7 @@ std::optional<std::uint64_t> FolderScan::list(const ScanWorkItem& item) {
         error && error->which() == ListingError::Case::otherVolume) {
         // The folder became another volume since its parent was listed.
         const auto found = error->found();
-        if (text::lowercased(item.path) == configuration.alreadyCountedMountPath) {
+        if (item.path == configuration.alreadyCountedMountPath) {
             finish(item, ScanState::skipped, NodeFlags::otherVolume, ScanIssue::Kind::alreadyCounted);
             return std::nullopt;
         }
@@ -154,7 +152,7 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device,
     const auto& configuration = engine_.configuration_;
     const auto& classifier = engine_.classifier_;
     const bool gated =
-        !configuration.includesAppContainers && engine_.gatedContainerParents_.contains(folderLowercased_);
+        !configuration.includesAppContainers && engine_.gatedContainerParents_.contains(item.path);
     bool containersSkipped = false;
     listing_.entries.clear();
     listing_.smallItems.clear();
@@ -228,7 +226,7 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device,
             std::optional<ScanIssue::Kind> skippedAs;
             bool boundary = false;
             if (entry.isMountPoint || entry.device != device) {
-                if (lowercasedChildPath() == configuration.alreadyCountedMountPath) {
+                if (context_.location.path == configuration.alreadyCountedMountPath) {
                     insertion.flags |= NodeFlags::otherVolume;
                     skippedAs = ScanIssue::Kind::alreadyCounted;
                 } else if (!configuration.crossesVolumes || engine_.pseudoDevices_.contains(entry.device)) {
@@ -240,7 +238,7 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device,
             }
             if (!skippedAs && entry.isDataless()) {
                 skippedAs = ScanIssue::Kind::onlineOnly;
-            } else if (!skippedAs && configuration.exclusions.contains(lowercasedChildPath())) {
+            } else if (!skippedAs && configuration.exclusions.contains(context_.location.path)) {
                 insertion.flags |= NodeFlags::excluded;
                 skippedAs = ScanIssue::Kind::excluded;
             }
@@ -288,14 +286,6 @@ void FolderScan::addSmallFile(const CompactClassification& classification, const
     group.allocatedSize += allocated;
     group.newestModified = laterTime(group.newestModified, entry.modified);
     group.classification.safety = atLeast(group.classification.safety, classification.safety);
-}
-
-const std::string& FolderScan::lowercasedChildPath() {
-    childLowercased_.assign(folderLowercased_);
-    if (folderLowercased_ != "/")
-        childLowercased_ += '/';
-    childLowercased_ += context_.location.components.back();
-    return childLowercased_;
 }
 
 void FolderScan::trimBuffers() {

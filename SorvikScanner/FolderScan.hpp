@@ -54,8 +54,6 @@ private:
                     const RuleCatalog::ChildRuleFilter& filter);
     void addSmallFile(const CompactClassification& classification, const RawEntry& entry,
                       std::int64_t logical, std::int64_t allocated);
-    // The lower-cased path of the entry whose location `context_` holds.
-    const std::string& lowercasedChildPath();
     void trimBuffers();
 
     ScanEngine& engine_;
@@ -66,8 +64,6 @@ private:
     DirectoryListing listing_;
     std::vector<Pending> pending_;
     std::array<int, 32> groupOfCategory_{}; // by storage code; -1 while the category has no group
-    std::string folderLowercased_;
-    std::string childLowercased_;
 };
 
 } // namespace sorvik

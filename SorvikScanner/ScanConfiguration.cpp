@@ -2,19 +2,10 @@
 
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Processors.hpp"
-#include "SorvikCore/Text.hpp"
 
 #include <algorithm>
 
 namespace sorvik {
-
-namespace {
-
-std::string normalizedLowercased(std::string_view path) {
-    return text::lowercased(PathUtilities::normalize(path));
-}
-
-} // namespace
 
 ScanConfiguration ScanConfiguration::make(const ScanScope& scope, std::string homeDirectory,
                                           std::optional<std::int64_t> maximumConcurrency,
@@ -26,10 +17,10 @@ ScanConfiguration ScanConfiguration::make(const ScanScope& scope, std::string ho
     configuration.crossesVolumes = scope.crossesVolumes;
     configuration.includesAppContainers = scope.includesAppContainers;
     for (const auto& exclusion : scope.exclusions)
-        configuration.exclusions.insert(normalizedLowercased(exclusion));
+        configuration.exclusions.insert(PathUtilities::normalize(exclusion));
     configuration.homeDirectory = std::move(homeDirectory);
     if (alreadyCountedMountPath)
-        configuration.alreadyCountedMountPath = normalizedLowercased(*alreadyCountedMountPath);
+        configuration.alreadyCountedMountPath = PathUtilities::normalize(*alreadyCountedMountPath);
     return configuration;
 }
 

@@ -20,10 +20,10 @@ struct ScanConfiguration {
     std::int64_t maximumConcurrency = 1;
     bool crossesVolumes = false;
     bool includesAppContainers = false;
-    // Normalised, lower-cased paths of folders that are not descended.
+    // Normalised paths of folders that are not descended, matched byte for byte.
     std::set<std::string> exclusions;
     std::string homeDirectory;
-    // Normalised and lower-cased; such a folder is never descended.
+    // Normalised, matched byte for byte; such a folder is never descended.
     std::optional<std::string> alreadyCountedMountPath;
 
     // Without a concurrency, one thread per processor this process may run on, 2 to 8.

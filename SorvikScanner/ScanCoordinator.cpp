@@ -128,10 +128,11 @@ std::shared_ptr<ScanRun> ScanCoordinator::prepareRescan(NodeID id, std::shared_p
     }
 
     // The rescan meets the issues at or below the folder again; the rest of the tree keeps its own,
-    // both the samples and the counts.
+    // both the samples and the counts. A sibling whose name differs only in letter case is another
+    // folder on Linux and keeps its issues.
     std::vector<ScanIssue> kept, dropped;
     for (const auto& issue : issues)
-        (PathUtilities::isInside(issue.path, context->path) ? dropped : kept).push_back(issue);
+        (PathUtilities::isInsideExactly(issue.path, context->path) ? dropped : kept).push_back(issue);
     auto collector = std::make_unique<IssueCollector>(IssueCollector::defaultSamplesPerKind);
     collector->seed(kept, countsLess(session.summary.issueCounts, dropped));
 

@@ -2,7 +2,6 @@
 
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/SorvikLog.hpp"
-#include "SorvikCore/Text.hpp"
 #include "SorvikScanner/FolderScan.hpp"
 #include "SorvikScanner/PseudoFileSystems.hpp"
 
@@ -14,11 +13,11 @@ namespace sorvik {
 namespace {
 
 std::set<std::string> containerParents(std::string_view home) {
-    const auto base = text::lowercased(PathUtilities::normalize(home));
+    const auto base = PathUtilities::normalize(home);
     const auto below = [&](std::string_view rest) {
         return base == "/" ? std::string(rest) : base + std::string(rest);
     };
-    return {below("/library/containers"), below("/library/group containers")};
+    return {below("/Library/Containers"), below("/Library/Group Containers")};
 }
 
 } // namespace

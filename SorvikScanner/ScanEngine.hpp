@@ -80,7 +80,7 @@ private:
     LockedValue<std::string> current_;
     LockedValue<std::int64_t> listedDirectories_{0};
     const ProjectMarkers ownMarkerBits_;
-    // The folders (lower-cased) whose subfolders are other applications' containers.
+    // The folders whose subfolders are other applications' containers, matched byte for byte.
     const std::set<std::string> gatedContainerParents_;
     // Devices of the pseudo file systems mounted when the engine was made.
     const std::unordered_set<std::uint64_t> pseudoDevices_;

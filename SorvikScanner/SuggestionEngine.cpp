@@ -238,7 +238,8 @@ std::int64_t SuggestionEngine::reclaimableBytes(const std::vector<CleanupCandida
     std::int64_t total = 0;
     for (const auto* candidate : ordered) {
         const auto inside = std::any_of(counted.begin(), counted.end(), [&](std::string_view path) {
-            return PathUtilities::isInside(candidate->id(), path);
+            // "/Same" and "/same" are two items on Linux, each with its own bytes.
+            return PathUtilities::isInsideExactly(candidate->id(), path);
         });
         if (inside)
             continue;

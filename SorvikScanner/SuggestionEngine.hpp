@@ -50,7 +50,7 @@ public:
     std::vector<Snapshot> snapshots(const ScanTreeReader& reader, const SuggestionOptions& options) const;
 
     // The allocated bytes of the candidates, each path counted once and nothing inside a counted
-    // folder again; paths compared ignoring case.
+    // folder again; paths compared byte for byte.
     static std::int64_t reclaimableBytes(const std::vector<CleanupCandidate>& candidates);
 
 private:

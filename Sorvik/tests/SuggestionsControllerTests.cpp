@@ -255,9 +255,11 @@ TEST_F(SuggestionsControllerTest, AnItemInsideAnotherCountsOnceAsTheOuterOne) {
         {{{"/h/Caches/x", 30}, {"/h/Caches", 100}}, 100},
         // A common prefix is no nesting.
         {{{"/h/Caches", 100}, {"/h/Caches2", 50}}, 150},
-        {{{"/h/Caches", 100}, {"/h/caches/x", 30}}, 100},
+        // Letter case tells items apart on Linux.
+        {{{"/h/Caches", 100}, {"/h/caches/x", 30}}, 130},
+        {{{"/h/A", 10}, {"/h/a", 10}}, 20},
         // One item listed twice, as a suggestion and as a duplicate copy, frees its bytes once.
-        {{{"/h/A", 10}, {"/h/a", 10}}, 10},
+        {{{"/h/A", 10}, {"/h/A", 10}}, 10},
     };
     for (const auto& [items, expected] : cases) {
         std::vector<Item> made;

@@ -90,6 +90,31 @@ TEST(PathUtilities, IsStrictlyInsideExcludesTheAncestorItself) {
             << c.path << " in " << c.ancestor;
 }
 
+TEST(PathUtilities, ExactContainmentComparesBytesAtASlash) {
+    struct Case {
+        std::string path;
+        std::string ancestor;
+        bool inside;
+        bool strictly;
+    };
+    const std::vector<Case> cases{
+        {"/a/Stuff/x", "/a/Stuff", true, true},
+        {"/a/stuff/x", "/a/Stuff", false, false},
+        {"/a/Stuff", "/a/Stuff", true, false},
+        {"/a/STUFF", "/a/Stuff", false, false},
+        {"/a/Stuffing", "/a/Stuff", false, false},
+        {"/x", "/", true, true},
+        {"/", "/", true, false},
+        {joseComposed + "/x", joseDecomposed, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PathUtilities::isInsideExactly(c.path, c.ancestor), c.inside)
+            << c.path << " in " << c.ancestor;
+        EXPECT_EQ(PathUtilities::isStrictlyInsideExactly(c.path, c.ancestor), c.strictly)
+            << c.path << " in " << c.ancestor;
+    }
+}
+
 TEST(PathUtilities, RelativeComponents) {
     struct Case {
         std::string path;

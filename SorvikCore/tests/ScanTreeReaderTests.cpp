@@ -115,13 +115,14 @@ TEST_F(ScanTreeReading, NodeForPath) {
     };
     const std::vector<Case> cases{
         {"/Users/ann", NodeID::root},
-        {"/users/ANN/", NodeID::root},
+        {"/Users/ann/", NodeID::root},
+        {"/users/ANN/", std::nullopt},
         {"/Users/ann/Music", music},
-        {"/Users/ann/music", musicLower}, // an exact match wins over an earlier one ignoring case
-        {"/Users/ann/Library/caches", caches},
+        {"/Users/ann/music", musicLower},            // an exact match wins over an earlier one ignoring case
+        {"/Users/ann/Library/caches", std::nullopt}, // letter case tells names apart
         {"/Users/ann/./Library/../Library/Caches", caches},
         {"/Users/ann/caf" + composedE, cafe}, // canonically equivalent to the stored decomposed name
-        {"/Users/ann/CAF" + composedE, cafe},
+        {"/Users/ann/CAF" + composedE, std::nullopt},
         {"/Users/ann/Library/Caches/nothing", std::nullopt},
         {"/Users/bob", std::nullopt},
         {"/Users/annex", std::nullopt},
@@ -132,7 +133,8 @@ TEST_F(ScanTreeReading, NodeForPath) {
 
     ScanTree single("/r");
     const auto music = single.insertListing(listing(NodeID::root, {folder("Music")}))[0];
-    EXPECT_EQ(single.nodeIDForPath("/r/music"), music) << "ignoring case when no name is equal";
+    EXPECT_EQ(single.nodeIDForPath("/r/Music"), music);
+    EXPECT_EQ(single.nodeIDForPath("/r/music"), std::nullopt) << "never another item of another case";
 }
 
 TEST(ScanTreeReader, NamesThatAreNotUtf8AreFoundByTheirBytes) {
@@ -143,7 +145,7 @@ TEST(ScanTreeReader, NamesThatAreNotUtf8AreFoundByTheirBytes) {
     EXPECT_EQ(tree.nodeIDForPath("/r/" + raw), id);
     EXPECT_EQ(tree.nodeIDForPath("/r/BAD\xFF"
                                  "NAME"),
-              id);
+              std::nullopt);
     EXPECT_EQ(tree.nodeIDForPath("/r/bad\xFE"
                                  "Name"),
               std::nullopt);

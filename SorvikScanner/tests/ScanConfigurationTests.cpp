@@ -15,9 +15,11 @@ TEST(ScanConfiguration, TakesTheScopesOptionsInTheEnginesForm) {
     EXPECT_EQ(configuration.maximumConcurrency, 3);
     EXPECT_TRUE(configuration.crossesVolumes);
     EXPECT_FALSE(configuration.includesAppContainers);
-    EXPECT_EQ(configuration.exclusions, (std::set<std::string>{"/users/ann/projects", "/users/ann"}));
+    // Linux tells "/Users/Ann/Projects" from "/users/ann/projects": both stay, each as written.
+    EXPECT_EQ(configuration.exclusions,
+              (std::set<std::string>{"/Users/Ann/Projects", "/users/ann/projects", "/Users/Ann"}));
     EXPECT_EQ(configuration.homeDirectory, "/Users/Ann");
-    EXPECT_EQ(configuration.alreadyCountedMountPath, "/system/volumes/data");
+    EXPECT_EQ(configuration.alreadyCountedMountPath, "/System/Volumes/Data");
     EXPECT_EQ(ScanConfiguration::make(scope, "/Users/Ann").alreadyCountedMountPath, std::nullopt);
 }
 

@@ -3,7 +3,6 @@
 #include "SorvikClassification/BuiltInRules.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/ScanTreeError.hpp"
-#include "SorvikCore/Text.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikScanner/ScanCoordinator.hpp"
 #include "SorvikScanner/ScanPreparationError.hpp"
@@ -119,7 +118,7 @@ TEST(ScanCoordinatorPrepare, StoresTheNewSessionAndAssemblesTheRun) {
     const auto& configuration = run->engine().configuration();
     EXPECT_EQ(configuration.retentionThreshold, 0);
     EXPECT_EQ(configuration.maximumConcurrency, 1);
-    EXPECT_EQ(configuration.exclusions, std::set{text::lowercased(fixture.path("stuff"))});
+    EXPECT_EQ(configuration.exclusions, (std::set{fixture.path("Stuff"), fixture.path("stuff")}));
     EXPECT_TRUE(repository->loadNodes(session.id).empty());
 }
 
@@ -200,7 +199,7 @@ TEST(ScanCoordinatorRescan, ListsTheFolderAgainAndKeepsTheRestWithItsIssueCounts
     const auto rootBefore = scanned.tree->node(NodeID::root);
     std::filesystem::remove(fixture.url("photos/old.jpg"));
     fixture.file("photos/new.jpg", 2000);
-    // An issue recorded under another spelling of the folder, counted in the summary.
+    // An issue of the sibling Photos, which Linux tells apart from photos, counted in the summary.
     auto session = scanned.first.session;
     auto issues = scanned.first.issues;
     issues.push_back(
@@ -220,20 +219,21 @@ TEST(ScanCoordinatorRescan, ListsTheFolderAgainAndKeepsTheRestWithItsIssueCounts
     EXPECT_EQ(result.session.startedAt, session.startedAt);
     EXPECT_EQ(result.session.state, ScanSessionState::completed);
     EXPECT_EQ(result.persistenceError, std::nullopt);
-    // The link outside keeps its sample; the one inside was met again; the issue of the old spelling
-    // is gone with its count.
+    // The link outside keeps its sample; the one inside was met again; the sibling keeps its issue
+    // and its count.
     EXPECT_EQ(result.session.summary.issueCounts,
-              (std::map<std::string, std::int64_t>{{"symbolicLinkNotFollowed", 2}}));
-    EXPECT_EQ(result.session.summary.issueCount, 0);
+              (std::map<std::string, std::int64_t>{{"permissionDenied", 1}, {"symbolicLinkNotFollowed", 2}}));
+    EXPECT_EQ(result.session.summary.issueCount, 1);
     EXPECT_EQ(std::ranges::count(result.issues, outside->id, &ScanIssue::id), 1);
-    EXPECT_EQ(result.issues.size(), 2u);
+    EXPECT_EQ(std::ranges::count(result.issues, fixture.path("Photos") + "/x", &ScanIssue::path), 1);
+    EXPECT_EQ(result.issues.size(), 3u);
 
     const auto& tree = *scanned.tree;
     EXPECT_EQ(tree.node(scanned.idOf("docs")), docsBefore);
     EXPECT_FALSE(tree.nodeIDForPath(fixture.path("photos/old.jpg")));
     EXPECT_TRUE(tree.nodeIDForPath(fixture.path("photos/new.jpg")));
     EXPECT_EQ(tree.node(NodeID::root)->byteSize, rootBefore->byteSize - 300 + 2000);
-    EXPECT_EQ(result.session.summary, tree.summary(0, result.session.summary.issueCounts));
+    EXPECT_EQ(result.session.summary, tree.summary(1, result.session.summary.issueCounts));
 
     // The stored session is whole again and restores to the same tree.
     EXPECT_EQ(scanned.repository->loadSession(session.id), result.session);

@@ -1,11 +1,11 @@
 #include "ScanFixtures.hpp"
 #include "SorvikCore/MountTable.hpp"
-#include "SorvikCore/Text.hpp"
 #include "SorvikScanner/PseudoFileSystems.hpp"
 #include "SorvikScanner/ScanEngine.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -184,7 +184,7 @@ TEST(ScanEngine, ExcludedFoldersAreCountedButNotEntered) {
     fixture.file("Keep/file", 100);
     fixture.file("Skip Me/file", 5000);
     auto options = configuration("/nonexistent-home", 2);
-    options.exclusions.insert(text::lowercased(fixture.path("Skip Me")));
+    options.exclusions.insert(fixture.path("Skip Me"));
     const auto result = scan(fixture.root().string(), options);
     const auto skipped = nodeAt(*result.tree, fixture.path("Skip Me"));
     EXPECT_EQ(skipped.state, ScanState::skipped);
@@ -194,6 +194,30 @@ TEST(ScanEngine, ExcludedFoldersAreCountedButNotEntered) {
     const auto issues = issuesOf(*result.issues, ScanIssue::Kind::excluded);
     ASSERT_EQ(issues.size(), 1u);
     EXPECT_EQ(issues[0].path, fixture.path("Skip Me"));
+}
+
+TEST(ScanEngine, AnExclusionLeavesOutOnlyTheFolderOfItsExactLetterCase) {
+    FixtureBuilder fixture("EngineExclusionCase");
+    fixture.file("Stuff/file", 100);
+    fixture.file("stuff/file", 20);
+    struct Case {
+        std::vector<std::string> excluded;
+        std::int64_t counted;
+    };
+    const std::vector<Case> cases{
+        {{"Stuff"}, 20}, {{"stuff"}, 100}, {{"STUFF"}, 120}, {{"Stuff", "stuff"}, 0}};
+    for (const auto& c : cases) {
+        auto options = configuration("/nonexistent-home", 2);
+        for (const auto& name : c.excluded)
+            options.exclusions.insert(fixture.path(name));
+        const auto result = scan(fixture.root().string(), options);
+        EXPECT_EQ(result.tree->allPersistedNodes()[0].logicalSize, c.counted) << c.excluded.front();
+        for (const auto* name : {"Stuff", "stuff"}) {
+            const bool excluded = std::ranges::count(c.excluded, std::string(name)) != 0;
+            EXPECT_EQ(nodeAt(*result.tree, fixture.path(name)).flags.contains(NodeFlags::excluded), excluded)
+                << name << " with " << c.excluded.front() << " excluded";
+        }
+    }
 }
 
 TEST(ScanEngine, OtherApplicationsContainersAreEnteredOnlyWhenAsked) {

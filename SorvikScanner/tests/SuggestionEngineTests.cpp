@@ -211,12 +211,13 @@ CleanupCandidate candidateAt(std::string path, std::int64_t bytes) {
     return CleanupCandidate({.url = std::move(path), .allocatedBytes = bytes});
 }
 
-TEST(SuggestionReclaimableBytes, NestedItemsAndRepeatsCountOnce) {
+TEST(SuggestionReclaimableBytes, NestedItemsAndRepeatsCountOnceAndLetterCaseTellsPathsApart) {
     const std::vector<std::pair<std::vector<CleanupCandidate>, std::int64_t>> cases{
         {{candidateAt("/a", 10), candidateAt("/a/b", 5), candidateAt("/c", 3)}, 13},
-        {{candidateAt("/a/x", 4), candidateAt("/A", 10)}, 10},
+        {{candidateAt("/a/x", 4), candidateAt("/A", 10)}, 14},
+        {{candidateAt("/A/x", 4), candidateAt("/A", 10)}, 10},
         {{candidateAt("/same", 7), candidateAt("/same", 7)}, 7},
-        {{candidateAt("/Same", 7), candidateAt("/same", 7)}, 7},
+        {{candidateAt("/Same", 7), candidateAt("/same", 7)}, 14},
         {{candidateAt("/ab", 2), candidateAt("/a", 1)}, 3},
         {{}, 0},
     };
