@@ -32,8 +32,8 @@ constexpr std::array<Text, 14> texts{{
      "Every copy of this duplicate was selected. Sorvik keeps one copy so the file is not lost."},
     {"skip.root", "The scanned folder itself cannot be moved to the Trash."},
     {"skip.notItem", "This entry groups many small files and is not a single item that can be moved."},
-    {"skip.locked", "The item is locked (Finder \u203A Get Info \u203A Locked). Unlock it first if you "
-                    "really want to remove it."},
+    {"skip.locked", "The item is locked (immutable or append-only). Unlock it first if you really want to "
+                    "remove it."},
     {"skip.notAccessible",
      "Sorvik cannot read this item's details (permission denied), so it cannot confirm it "
      "is the same item that was scanned."},

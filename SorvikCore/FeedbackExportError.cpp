@@ -10,7 +10,7 @@ std::string describe(FeedbackExportError::Case) {
     return L10n::string(
         "feedback.export.notEnabled",
         "Turn on \u201CShare feedback with the developer\u201D in Settings \u203A Privacy first. "
-        "Until then, feedback stays on this Mac.");
+        "Until then, feedback stays on this computer.");
 }
 
 } // namespace

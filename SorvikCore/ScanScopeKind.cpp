@@ -7,6 +7,7 @@
 #include "SorvikCore/Text.hpp"
 
 #include <array>
+#include <sys/stat.h>
 
 namespace sorvik {
 
@@ -47,7 +48,7 @@ std::string findStartupDiskName() {
         if (const auto label = MountTable::label(*root);
             label && !label->empty() && text::isValidUtf8(*label))
             return *label;
-    return L10n::string("scope.startupDisk", "Macintosh HD");
+    return L10n::string("scope.startupDisk", "Computer");
 }
 
 } // namespace
@@ -86,6 +87,12 @@ std::optional<std::string> defaultRootURL(ScanScopeKind kind, std::string_view h
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+bool isOffered(ScanScopeKind kind, std::string_view homeFolder) {
+    const auto root = defaultRootURL(kind, homeFolder);
+    struct stat status {};
+    return !root || (::stat(root->c_str(), &status) == 0 && S_ISDIR(status.st_mode));
 }
 
 std::string startupDiskName() {

@@ -45,7 +45,13 @@ std::string_view symbolName(ScanScopeKind kind);
 // folder below it, "/Applications" or "/"; none for `volume` and `custom`, which the user picks.
 std::optional<std::string> defaultRootURL(ScanScopeKind kind, std::string_view homeFolder);
 
-// The label of the file system mounted at "/", else the looked-up default; found once per process.
+// Whether a scan of the kind can start on this machine: its default folder exists (following
+// links), or the user picks the folder (`volume`, `custom`). A Linux home has no Library folder, so
+// those kinds are not offered there.
+bool isOffered(ScanScopeKind kind, std::string_view homeFolder);
+
+// The label of the file system mounted at "/", else the looked-up default ("Computer"); found once
+// per process.
 std::string startupDiskName();
 
 void to_json(Json& json, ScanScopeKind kind);

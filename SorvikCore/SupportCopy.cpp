@@ -11,7 +11,7 @@ std::string title() {
 std::string message() {
     return L10n::string("support.message",
                         "Sorvik is free and has no locked features. If it helped you understand or clean up "
-                        "your Mac, you can optionally support its development.");
+                        "this computer, you can optionally support its development.");
 }
 
 std::string shortMessage() {

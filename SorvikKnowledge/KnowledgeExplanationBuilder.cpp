@@ -87,7 +87,7 @@ std::vector<std::string> notes(const std::vector<Match>& matches, const Classifi
         found.push_back(
             L10n::format("knowledge.note.feedbackAccurate",
                          "You confirmed an explanation like this one on %@. Your feedback stays on "
-                         "this Mac.",
+                         "this computer.",
                          {DateFormatting::abbreviated(feedback->createdAt)}));
     for (const auto& match : matches)
         if (match.entry.appliesToDescendants() && match.matchedAncestorPath)

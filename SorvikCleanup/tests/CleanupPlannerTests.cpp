@@ -389,8 +389,7 @@ TEST(CleanupSkipReason, MessagesOfEveryCase) {
         {Case::scanRoot, "The scanned folder itself cannot be moved to the Trash."},
         {Case::notAnItem, "This entry groups many small files and is not a single item that can be moved."},
         {Case::locked,
-         "The item is locked (Finder \u203A Get Info \u203A Locked). Unlock it first if you really "
-         "want to remove it."},
+         "The item is locked (immutable or append-only). Unlock it first if you really want to remove it."},
         {Case::notAccessible,
          "Sorvik cannot read this item's details (permission denied), so it cannot confirm it "
          "is the same item that was scanned."},

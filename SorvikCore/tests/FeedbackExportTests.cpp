@@ -135,7 +135,7 @@ TEST(FeedbackExport, RefusesWithoutTheUsersOptIn) {
             EXPECT_EQ(error.which(), FeedbackExportError::Case::sharingNotEnabled);
             EXPECT_EQ(error.message(),
                       "Turn on \xE2\x80\x9CShare feedback with the developer\xE2\x80\x9D in "
-                      "Settings \xE2\x80\xBA Privacy first. Until then, feedback stays on this Mac.");
+                      "Settings \xE2\x80\xBA Privacy first. Until then, feedback stays on this computer.");
         }
         EXPECT_THROW(FeedbackExport::makePayload(feedback, false, std::nullopt), FeedbackExportError);
     }

@@ -1,6 +1,7 @@
 #include "JsonExpectations.hpp"
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/ScanSession.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -184,7 +185,27 @@ TEST(ScanScopeKind, NamesTitlesSymbolsAndDefaultRoots) {
     EXPECT_FALSE(scanScopeKindFromRawValue("Home"));
     EXPECT_FALSE(scanScopeKindFromRawValue("startupdisk"));
     EXPECT_FALSE(startupDiskName().empty());
-    EXPECT_EQ(L10n::string("scope.startupDisk", ""), "Macintosh HD");
+    EXPECT_EQ(L10n::string("scope.startupDisk", ""), "Computer");
+}
+
+TEST(ScanScopeKind, OnlyKindsWhoseFolderExistsAreOffered) {
+    FixtureBuilder home("OfferedScopes");
+    home.directory("Desktop");
+    home.directory("Documents");
+    home.file("Downloads", 10); // a file where the folder would be
+    const std::pair<ScanScopeKind, bool> cases[] = {
+        {ScanScopeKind::home, true},        {ScanScopeKind::desktop, true},
+        {ScanScopeKind::documents, true},   {ScanScopeKind::downloads, false},
+        {ScanScopeKind::library, false},    {ScanScopeKind::developer, false},
+        {ScanScopeKind::startupDisk, true}, {ScanScopeKind::volume, true},
+        {ScanScopeKind::custom, true},
+    };
+    for (const auto& [kind, offered] : cases)
+        EXPECT_EQ(isOffered(kind, home.root().string()), offered) << rawValue(kind);
+    home.directory("Library/Developer");
+    EXPECT_TRUE(isOffered(ScanScopeKind::library, home.root().string()));
+    EXPECT_TRUE(isOffered(ScanScopeKind::developer, home.root().string()));
+    EXPECT_FALSE(isOffered(ScanScopeKind::home, home.path("gone")));
 }
 
 TEST(ScanSessionState, NamesTitlesAndIncompleteness) {

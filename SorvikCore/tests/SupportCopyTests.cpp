@@ -18,9 +18,8 @@ TEST(SupportCopy, TextsComeFromTheirKeysWithTheEnglishDefaults) {
     const std::vector<Case> cases{
         {SupportCopy::title, "support.title", "Support development"},
         {SupportCopy::message, "support.message",
-         "Sorvik is free and has no locked features. If it helped you understand or clean up your Mac, you "
-         "can "
-         "optionally support its development."},
+         "Sorvik is free and has no locked features. If it helped you understand or clean up this computer, "
+         "you can optionally support its development."},
         {SupportCopy::shortMessage, "support.short",
          "Sorvik is free and has no locked features. If it helped you, you can optionally support "
          "development."},

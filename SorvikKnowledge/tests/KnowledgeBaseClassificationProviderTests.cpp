@@ -244,7 +244,7 @@ TEST(KnowledgeBaseClassificationProviderTests, AccurateFeedbackAddsANoteAndNoCon
     EXPECT_TRUE(assessment->conflicts.empty());
     EXPECT_EQ(assessment->notes, std::vector<std::string>{"You confirmed an explanation like this one on " +
                                                           DateFormatting::abbreviated(kf::fixedDate) +
-                                                          ". Your feedback stays on this Mac."});
+                                                          ". Your feedback stays on this computer."});
 }
 
 TEST(KnowledgeBaseClassificationProviderTests, FeedbackIsFoundUnderPatternsThatKeepTheCreatorsNames) {

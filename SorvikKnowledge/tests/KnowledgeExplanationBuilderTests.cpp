@@ -129,7 +129,7 @@ TEST(KnowledgeExplanationBuilder, NotesInTheirOrder) {
     const auto data = matchOf(entryFields("Data", KnowledgeContentKind::userData, SafetyLevel::safe));
     const auto confirmed = "You confirmed an explanation like this one on " +
                            DateFormatting::abbreviated(Date{725000000}) +
-                           ". Your feedback stays on this Mac.";
+                           ". Your feedback stays on this computer.";
     const auto fromCaches = "This description comes from the folder \u201CCaches\u201D that contains it.";
 
     const auto highRisk = baseResult(SafetyLevel::highRisk);
