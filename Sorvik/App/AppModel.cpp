@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace sorvik {
 
@@ -28,7 +29,9 @@ bool isVolumeRoot(std::string_view path) {
 AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer> announcer,
                    std::shared_ptr<FolderPanel> panel, std::shared_ptr<FilePanel> filePanel, QObject* parent)
     : QObject(parent), environment_(environment), panel_(panel), settings_(environment.settingsRepository),
-      selectedScopeKind_(settings_.settings().lastScopeKind),
+      selectedScopeKind_(isOffered(settings_.settings().lastScopeKind, environment.homeDirectory)
+                             ? settings_.settings().lastScopeKind
+                             : ScanScopeKind::home),
       links_(environment.configuration, environment.workspace), banners_(announcer),
       permissions_(environment.permissionManager, environment.workspace, std::move(panel)),
       scan_(environment, announcer), suggestions_(*environment.classifier, environment.inventory),
@@ -41,6 +44,7 @@ AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer>
           std::move(filePanel)) {
     // The model receives these signals, so they stop reaching it once it is gone.
     connect(&scan_, &ScanController::resultsChanged, this, &AppModel::scanResultsChanged);
+    connect(&scan_, &ScanController::sessionChanged, this, &AppModel::rememberPreparedScopeKind);
     connect(&cleanup_, &CleanupController::itemsRemoved, this, &AppModel::itemsRemovedByCleanup);
     connect(&cleanup_, &CleanupController::itemsRestored, this, &AppModel::itemsRestored);
     applyKnowledgeRefiner();
@@ -140,8 +144,15 @@ void AppModel::startScan(std::optional<ScanScopeKind> kind) {
         chooseFolderAndScan();
         return;
     }
-    rememberScopeKind(chosen);
+    preparingScopeKind_ = chosen;
     beginScan(*scope);
+}
+
+void AppModel::rememberPreparedScopeKind() {
+    const auto kind = std::exchange(preparingScopeKind_, std::nullopt);
+    const auto& session = scan_.session();
+    if (kind && session && session->state == ScanSessionState::inProgress && session->scope.kind == *kind)
+        rememberScopeKind(*kind);
 }
 
 void AppModel::chooseFolderAndScan() {
@@ -159,8 +170,7 @@ void AppModel::chooseFolderAndScan() {
         }
     }
     const auto scope = chosenFolderScope(*chosen);
-    if (scope.kind == ScanScopeKind::startupDisk)
-        rememberScopeKind(scope.kind);
+    preparingScopeKind_ = scope.kind == ScanScopeKind::startupDisk ? std::optional(scope.kind) : std::nullopt;
     beginScan(scope);
 }
 

@@ -145,6 +145,9 @@ private:
                                 std::optional<std::string> displayName) const;
     // Selects the kind and remembers it as the last one scanned.
     void rememberScopeKind(ScanScopeKind kind);
+    // Remembers the kind of the scan being prepared once its session begins: a scope whose scan
+    // fails to prepare never becomes the default.
+    void rememberPreparedScopeKind();
     void requestAccess(const ScanScope& scope);
     // The screens of the previous results start afresh.
     void resetResults();
@@ -160,6 +163,7 @@ private:
     bool started_ = false;
     SettingsStore settings_;
     ScanScopeKind selectedScopeKind_;
+    std::optional<ScanScopeKind> preparingScopeKind_;
     LinkController links_;
     BannerCenter banners_;
     PermissionsController permissions_;

@@ -34,10 +34,12 @@ void ScanToolbarButtons::buildMenu() {
         item->setObjectName("scan." + QString::fromUtf8(rawValue(kind)));
         connect(item, &QAction::triggered, this, [this, kind] { model_.startScan(kind); });
     };
+    // Kinds whose folder this machine lacks (a Linux home has no Library) would only fail.
     for (const auto kind :
          {ScanScopeKind::home, ScanScopeKind::desktop, ScanScopeKind::documents, ScanScopeKind::downloads,
           ScanScopeKind::library, ScanScopeKind::developer, ScanScopeKind::applications})
-        addKind(kind);
+        if (isOffered(kind, model_.environment().homeDirectory))
+            addKind(kind);
     menu_.addSeparator();
     addKind(ScanScopeKind::startupDisk);
     menu_.addSeparator();

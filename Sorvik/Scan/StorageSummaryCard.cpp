@@ -2,6 +2,7 @@
 
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {
 
@@ -50,10 +51,11 @@ void StorageSummaryCard::addVolume(const ScanSession& session) {
 
     if (figures_.unmeasured) {
         unmeasured_.emplace(
-            DisplayFormat::text(
-                "%@ not measured: space macOS keeps for itself (snapshots, virtual memory, its "
-                "own volumes) and folders Sorvik could not read, listed in Diagnostics.",
-                {bytesText(*figures_.unmeasured)}),
+            localizedKeyed("%@ not measured: space macOS keeps for itself (snapshots, virtual memory, its "
+                           "own volumes) and folders Sorvik could not read, listed in Diagnostics.",
+                           "%@ not measured: space the system keeps for itself (snapshots, virtual memory, "
+                           "its own volumes) and folders Sorvik could not read, listed in Diagnostics.",
+                           {bytesText(*figures_.unmeasured)}),
             TextStyle::caption, Theme::secondaryLabel());
         unmeasured_->setObjectName("unmeasuredSpace");
         unmeasured_->setWordWrap(true);

@@ -37,7 +37,7 @@ std::optional<std::string> PermissionsController::requestAccess(const std::strin
     const auto message =
         L10n::format("macOS asks you to confirm which folders Sorvik may read. Select “%@” and "
                      "click Grant Access. Only names, sizes and dates are read.",
-                     "macOS asks you to confirm which folders Sorvik may read. Select “%@” and "
+                     "The system asks you to confirm which folders Sorvik may read. Select “%@” and "
                      "click Grant Access. Only names, sizes and dates are read.",
                      {shown});
     const auto prompt = L10n::string("Grant Access", "Grant Access");

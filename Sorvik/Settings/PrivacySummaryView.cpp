@@ -13,9 +13,8 @@ PrivacySummaryView::PrivacySummaryView(const LinkController& links, QWidget* par
     add(tr("What is scanned: names, sizes, dates and types of items in the folders you choose. Contents are "
            "read only for the optional duplicate analysis."),
         "doc.text.magnifyingglass");
-    add(tr("What stays on this Mac: everything. Scan results, the cleanup journal and fingerprints are "
-           "stored "
-           "locally."),
+    add(tr("What stays on this computer: everything. Scan results, the cleanup journal and fingerprints "
+           "are stored locally."),
         "lock.laptopcomputer");
     add(tr("Network: Sorvik makes no network connections. Links such as Release Notes open in your browser."),
         "network.slash");

@@ -9,6 +9,7 @@
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QSignalSpy>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -141,6 +142,26 @@ TEST_F(AppModelTest, AKindWithoutADefaultRootAsksForAFolderAndACancelChangesNoth
               "Choose a folder or volume to scan. Sorvik reads names, sizes and dates only.");
     EXPECT_EQ(scope.count(), 0);
     EXPECT_TRUE(app.scan().phase() == ScanPhase::idle());
+}
+
+TEST_F(AppModelTest, AScopeWhoseScanFailsToPrepareDoesNotBecomeTheDefault) {
+    auto& app = make();
+    const auto library = defaultRootURL(ScanScopeKind::library, environment->homeDirectory);
+    if (std::filesystem::exists(*library))
+        GTEST_SKIP() << "the home folder has a Library folder";
+    QSignalSpy scope(&app, &AppModel::selectedScopeKindChanged);
+    QSignalSpy phase(&app.scan(), &ScanController::phaseChanged);
+    app.startScan(ScanScopeKind::library);
+    while (app.scan().phase().isScanning())
+        ASSERT_TRUE(phase.wait(10'000)) << "the scan did not end";
+    EXPECT_EQ(app.scan().phase().kind(), ScanPhase::Kind::failed) << "the missing folder fails the scan";
+    EXPECT_EQ(scope.count(), 0);
+    EXPECT_EQ(app.selectedScopeKind(), UserSettings().lastScopeKind);
+    EXPECT_EQ(app.settings().settings().lastScopeKind, UserSettings().lastScopeKind);
+
+    // A remembered kind whose folder is gone is not the default at the next launch either.
+    app.settings().update([](UserSettings& settings) { settings.lastScopeKind = ScanScopeKind::library; });
+    EXPECT_EQ(make().selectedScopeKind(), ScanScopeKind::home);
 }
 
 TEST_F(AppModelTest, OutsideTheSandboxAChosenFolderIsScannedAtOnceAndNoGrantIsStored) {

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 
@@ -513,9 +514,18 @@ TEST_F(MainWindowTest, TheToolbarFollowsTheSectionAndTheScanPhase) {
     QStringList items;
     for (const auto* item : scan.scopeMenu().actions())
         items << (item->isSeparator() ? "-" : item->objectName());
-    EXPECT_EQ(items, (QStringList{"scan.home", "scan.desktop", "scan.documents", "scan.downloads",
-                                  "scan.library", "scan.developer", "scan.applications", "-",
-                                  "scan.startupDisk", "-", "scan.chooseFolder"}));
+    // Only kinds whose folder exists on this machine are offered.
+    QStringList expected;
+    for (const auto kind :
+         {ScanScopeKind::home, ScanScopeKind::desktop, ScanScopeKind::documents, ScanScopeKind::downloads,
+          ScanScopeKind::library, ScanScopeKind::developer, ScanScopeKind::applications})
+        if (std::filesystem::is_directory(*defaultRootURL(kind, model.environment().homeDirectory)))
+            expected << "scan." + QString::fromUtf8(rawValue(kind));
+    expected << "-"
+             << "scan.startupDisk"
+             << "-"
+             << "scan.chooseFolder";
+    EXPECT_EQ(items, expected);
 
     model.scan().setPhase(ScanPhase::scanning());
     EXPECT_TRUE(scan.showsCancel());

@@ -71,7 +71,7 @@ TEST_F(PermissionsControllerTest, ThePanelNamesTheFolderAndStartsInIt) {
         EXPECT_EQ(panel->askedStart, at("home/Music"));
         EXPECT_TRUE(panel->askedMessage.contains(c.named)) << panel->askedMessage.toStdString();
         EXPECT_TRUE(
-            panel->askedMessage.startsWith("macOS asks you to confirm which folders Sorvik may read."));
+            panel->askedMessage.startsWith("The system asks you to confirm which folders Sorvik may read."));
         EXPECT_EQ(panel->askedPrompt, "Grant Access");
     }
 }

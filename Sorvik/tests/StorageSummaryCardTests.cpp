@@ -99,8 +99,9 @@ TEST_F(StorageSummaryCardTest, TheUnmeasuredNoteOnlyForTheWholeStartupDiskThatMe
     };
     const Case cases[] = {
         {"startup disk", "/", 300 * GB,
-         "100 GB not measured: space macOS keeps for itself (snapshots, virtual memory, its own volumes) and "
-         "folders Sorvik could not read, listed in Diagnostics.",
+         "100 GB not measured: space the system keeps for itself (snapshots, virtual memory, its own "
+         "volumes) "
+         "and folders Sorvik could not read, listed in Diagnostics.",
          0.6},
         {"a folder however large the gap", "/Users", 1 * GB, std::nullopt, 0.002},
         {"measured beyond used is capped at used", "/", 450 * GB, std::nullopt, 0.8},
