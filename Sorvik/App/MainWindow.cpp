@@ -4,22 +4,23 @@
 #include "Sorvik/Scan/ScanProgressPanel.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
+#include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
 #include <algorithm>
 
 namespace sorvik {
 
 MainWindow::MainWindow(AppModel& model, AppCommands::OpenWindow openWindow, QWidget* parent)
-    : QMainWindow(parent), model_(model), root_(model), commands_(model, std::move(openWindow), *menuBar()),
-      modePicker_(model.explorer()), filterMenu_(model.explorer()), sortMenu_(model.suggestions()),
-      scanButton_(model) {
+    : QMainWindow(parent), model_(model), savedGeometry_(SavedWindowGeometry::defaultPath()), root_(model),
+      commands_(model, std::move(openWindow), *menuBar()), modePicker_(model.explorer()),
+      filterMenu_(model.explorer()), sortMenu_(model.suggestions()), scanButton_(model) {
     setObjectName("main");
     setAccessibleName("Sorvik");
-    // The root view's minimum, larger than the window's own 900 by 600, bounds the window through
-    // its layout.
-    resize(defaultSize);
     menuBar()->setObjectName("menuBar");
     menuBar()->setAccessibleName(localized("Menu bar"));
     setCentralWidget(&root_);
@@ -30,6 +31,39 @@ MainWindow::MainWindow(AppModel& model, AppCommands::OpenWindow openWindow, QWid
     connect(&root_, &RootView::contentChanged, this, &MainWindow::showTitle);
     connect(&model_, &AppModel::sectionChanged, this, &MainWindow::showTitle);
     showTitle();
+    // The root view's minimum, larger than the window's own 900 by 600, bounds the window through
+    // its layout.
+    placeOnScreen();
+    // Quitting from the menu closes no window.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::saveFrame);
+}
+
+QSize MainWindow::firstSize(QSize minimum, QRect available) {
+    return defaultSize.boundedTo(available.size() - frameAllowance).expandedTo(minimum);
+}
+
+void MainWindow::placeOnScreen() {
+    if (const auto saved = savedGeometry_.load(); saved && restoreGeometry(*saved))
+        return;
+    const auto* screen = QGuiApplication::screenAt(QCursor::pos());
+    const auto available = (screen ? screen : QGuiApplication::primaryScreen())->availableGeometry();
+    const auto size = firstSize(minimumSizeHint(), available);
+    resize(size);
+    // Centred; a window larger than the screen keeps its title bar on it.
+    const auto frame =
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size + frameAllowance, available);
+    move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    saveFrame();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::saveFrame() {
+    // A window that was never shown has no frame of the user's.
+    if (isVisible())
+        savedGeometry_.save(saveGeometry());
 }
 
 void MainWindow::buildToolbar() {

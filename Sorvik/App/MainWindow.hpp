@@ -6,6 +6,7 @@
 #include "Sorvik/App/AppCommands.hpp"
 #include "Sorvik/App/AppModel.hpp"
 #include "Sorvik/App/RootView.hpp"
+#include "Sorvik/App/SavedWindowGeometry.hpp"
 #include "Sorvik/App/ScanToolbarButtons.hpp"
 #include "Sorvik/Explorer/CategoryFilterMenu.hpp"
 #include "Sorvik/Explorer/ExplorerModePicker.hpp"
@@ -21,6 +22,12 @@ class MainWindow : public QMainWindow {
 
 public:
     static constexpr QSize defaultSize{1280, 820};
+    // Room left on the screen for the window's title bar and borders, which the window system adds.
+    static constexpr QSize frameAllowance{16, 48};
+
+    // The size of the first launch: the default size, shrunk to fit the screen's available area
+    // with its frame; never below the window's minimum.
+    static QSize firstSize(QSize minimum, QRect available);
 
     MainWindow(AppModel& model, AppCommands::OpenWindow openWindow, QWidget* parent = nullptr);
 
@@ -42,8 +49,13 @@ protected:
     // Esc reaches the window only when nothing focused took it for itself (the map's go-up, a
     // field, a menu): then it cancels the scan whose progress is on show.
     void keyPressEvent(QKeyEvent* event) override;
+    // The size and position are remembered for the next launch.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The remembered frame, or the first size centred on the screen under the pointer.
+    void placeOnScreen();
+    void saveFrame();
     void refreshInspectorSymbol();
     bool showsScanProgress() const;
     void showTitle();
@@ -51,6 +63,7 @@ private:
     void refreshToolbar();
 
     AppModel& model_;
+    SavedWindowGeometry savedGeometry_;
     RootView root_;
     AppCommands commands_;
     QToolBar toolbar_;

@@ -9,10 +9,12 @@
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -80,12 +82,70 @@ TEST_F(MainWindowTest, TheMainWindowOpensAtItsDefaultSizeAndKeepsItsMinimum) {
     auto& made = make();
     auto& window = made.mainWindow();
     EXPECT_EQ(window.objectName(), "main");
+    // The primary screen has room for the default size.
     EXPECT_EQ(window.size(), MainWindow::defaultSize);
     window.show();
     window.resize(200, 100);
     // The content's minimum, which is larger than the 900 by 600 of the window itself, holds.
     EXPECT_GE(window.width(), RootView::minimumContentSize.width());
     EXPECT_GE(window.height(), RootView::minimumContentSize.height());
+}
+
+TEST(MainWindowFirstSize, FitsTheAvailableAreaAndKeepsTheMinimum) {
+    const QSize minimum(1040, 700);
+    const struct {
+        const char* name;
+        QRect available;
+        QSize expected;
+    } cases[] = {
+        {"room to spare", {0, 0, 1920, 1170}, MainWindow::defaultSize},
+        {"exactly room", {0, 0, 1296, 868}, MainWindow::defaultSize},
+        {"1600 by 1000 at 1.25 under a panel", {0, 32, 1280, 768}, {1264, 720}},
+        {"narrow and short", {0, 0, 1100, 760}, {1084, 712}},
+        {"smaller than the minimum", {0, 0, 800, 600}, minimum},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MainWindow::firstSize(minimum, c.available), c.expected) << c.name;
+}
+
+// The first launch opens on the screen under the pointer, within its available area with room for the
+// frame; the laptop screen cannot hold the default size.
+TEST_F(MainWindowTest, TheFirstSizeFitsTheScreenUnderThePointer) {
+    const auto screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    const auto* laptop = screens.at(1);
+    const auto available = laptop->availableGeometry();
+    const auto home = QCursor::pos();
+    QCursor::setPos(available.center());
+    auto& window = make().mainWindow();
+    QCursor::setPos(home);
+    EXPECT_LT(window.height(), MainWindow::defaultSize.height());
+    EXPECT_LE(window.width() + MainWindow::frameAllowance.width(), available.width());
+    EXPECT_LE(window.height() + MainWindow::frameAllowance.height(), available.height());
+    EXPECT_GE(window.height(), window.minimumSizeHint().height());
+    EXPECT_TRUE(available.contains(window.geometry()));
+}
+
+// Size and position come back at the next launch; a file that cannot be read counts as none.
+TEST_F(MainWindowTest, TheWindowsSizeAndPositionAreRememberedBetweenLaunches) {
+    {
+        auto& window = make().mainWindow();
+        window.show();
+        window.setGeometry(100, 120, 1500, 900);
+        window.close();
+    }
+    auto& window = make().mainWindow();
+    EXPECT_EQ(window.size(), QSize(1500, 900));
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(100, 120));
+
+    // Quitting from the menu closes no window, but remembers the frame as well.
+    window.show();
+    window.resize(1200, 800);
+    QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection);
+    EXPECT_EQ(make().mainWindow().size(), QSize(1200, 800));
+
+    fixture.file("XDG_CONFIG_HOME/Sorvik/mainWindowGeometry.json", std::string("{\"geometry\": 7}"));
+    EXPECT_EQ(make().mainWindow().size(), MainWindow::defaultSize);
 }
 
 // Taskbars and window switchers show the title alone: it names the application beside the section.
