@@ -12,16 +12,21 @@ CategoriesCard::CategoriesCard(const std::vector<CategoryAggregate>& categories,
     : Card(QBoxLayout::TopToBottom, 16, 12, parent),
       title_(DisplayFormat::text("Largest Categories"), "chart.bar.xaxis", TextStyle::headline) {
     setObjectName("categoriesCard");
-    content().addWidget(&title_, 0, Qt::AlignLeft);
-    if (categories.empty()) {
+    // The heading spans the card, so that its height follows the width it is given.
+    content().addWidget(&title_);
+    // A category that takes no space on disk (empty files only) has nothing to show.
+    std::vector<const CategoryAggregate*> shown;
+    for (const auto& aggregate : categories)
+        if (aggregate.allocatedBytes > 0 && shown.size() < maximumRows)
+            shown.push_back(&aggregate);
+    if (shown.empty()) {
         empty_.emplace(DisplayFormat::text("No data yet."), TextStyle::body, Theme::secondaryLabel());
         content().addWidget(&*empty_);
     }
     // The summary keeps its categories largest first; they are shown as kept.
-    const auto shown = std::min(categories.size(), maximumRows);
     const auto measure = std::max<std::int64_t>(total, 1);
-    for (std::size_t i = 0; i < shown; ++i) {
-        rows_.push_back(std::make_unique<CategoryBarRow>(categories[i], measure));
+    for (const auto* aggregate : shown) {
+        rows_.push_back(std::make_unique<CategoryBarRow>(*aggregate, measure));
         content().addWidget(rows_.back().get());
     }
 }

@@ -25,7 +25,8 @@ StorageSummaryCard::StorageSummaryCard(const ScanSession& session, QWidget* pare
                std::nullopt, "folder") {
     setObjectName("storageSummaryCard");
     setAccessibleName(DisplayFormat::text("Storage"));
-    content().addWidget(&title_, 0, Qt::AlignLeft);
+    // The heading spans the card, so that its height follows the width it is given.
+    content().addWidget(&title_);
     if (figures_.total)
         addVolume(session);
     tiles_.setSpacing(12);

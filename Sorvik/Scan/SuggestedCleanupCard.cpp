@@ -16,7 +16,8 @@ SuggestedCleanupCard::SuggestedCleanupCard(const SuggestionsSummary& summary,
       reviewSuggestions_(std::move(reviewSuggestions)), openExplorer_(std::move(openExplorer)) {
     setObjectName("suggestedCleanupCard");
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    content().addWidget(&title_, 0, Qt::AlignLeft);
+    // The heading spans the card, so that its height follows the width it is given.
+    content().addWidget(&title_);
     if (summary.isComputing) {
         spinner_.emplace();
         spinner_->setRange(0, 0);

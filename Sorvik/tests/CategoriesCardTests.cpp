@@ -38,6 +38,26 @@ TEST_F(CategoriesCardTest, ShowsAtMostTenRowsInTheSummarysOrder) {
     EXPECT_EQ(empty.emptyText()->text(), "No data yet.");
 }
 
+// Empty files give a category items but no size on disk: such a category is not listed, and does not
+// take the place of one that has size.
+TEST_F(CategoriesCardTest, CategoriesThatTakeNoSpaceAreLeftOut) {
+    auto given = categories(12);
+    for (const auto index : {1, 4})
+        given[static_cast<std::size_t>(index)].allocatedBytes = 0;
+    const CategoriesCard card(given, 100'000'000);
+    ASSERT_EQ(card.rows().size(), 10u);
+    EXPECT_EQ(card.rows()[1]->category(), given[2].category);
+    EXPECT_EQ(card.rows()[9]->category(), given[11].category);
+    EXPECT_EQ(card.emptyText(), nullptr);
+
+    auto none = categories(2);
+    for (auto& aggregate : none)
+        aggregate.allocatedBytes = 0;
+    const CategoriesCard empty(none, 0);
+    EXPECT_TRUE(empty.rows().empty());
+    ASSERT_NE(empty.emptyText(), nullptr);
+}
+
 TEST_F(CategoriesCardTest, ARowReadsNameSizeAndItemCount) {
     struct Case {
         CategoryAggregate aggregate;

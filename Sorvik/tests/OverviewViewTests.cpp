@@ -5,7 +5,9 @@
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -43,6 +45,32 @@ TEST_F(OverviewViewTest, BeforeAnyScanOnlyTheEmptyState) {
     EXPECT_EQ(empty.accessibleName(), "No Scan Yet");
     ASSERT_NE(empty.actionButton(), nullptr);
     EXPECT_EQ(empty.actionButton()->text(), "Scan Home Folder");
+}
+
+// A desktop theme's larger font and a narrow window make the cards' headings wrap: every wrapped
+// text then gets the height of all its lines, and the card grows to hold it.
+TEST_F(OverviewViewTest, NoTextOfTheSummaryIsCutToPartOfALine) {
+    live->scanDisk();
+    const auto font = QApplication::font();
+    for (const int points : {9, 11, 14}) {
+        for (const int width : {760, 1000, 1280}) {
+            SCOPED_TRACE(std::to_string(points) + " points, " + std::to_string(width) + " wide");
+            QFont larger = font;
+            larger.setPointSize(points);
+            QApplication::setFont(larger);
+            view = testing::overviewOver(live->model(), true);
+            view->resize(width, 900);
+            view->show();
+            QApplication::processEvents();
+            for (auto* label : view->findChildren<QLabel*>()) {
+                if (!label->isVisible() || !label->wordWrap())
+                    continue;
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                    << label->text().toStdString();
+            }
+        }
+    }
+    QApplication::setFont(font);
 }
 
 TEST_F(OverviewViewTest, TheStateChoosesWhatIsShown) {

@@ -76,8 +76,11 @@ struct ScanEndToEndTest : ::testing::Test {
         const auto& tree = *scan.tree();
         const auto root = tree.node(*tree.nodeIDForPath(scan.session()->scope.rootURL));
         Shown expected{*root->allocatedByteSize, DisplayFormat::count(root->fileCount), {}};
+        // Categories that take no space on disk are not listed.
         for (const auto& aggregate : tree.categoryAggregates())
-            expected.rows.emplace_back(aggregate.category, DisplayFormat::bytes(aggregate.allocatedBytes));
+            if (aggregate.allocatedBytes > 0)
+                expected.rows.emplace_back(aggregate.category,
+                                           DisplayFormat::bytes(aggregate.allocatedBytes));
         return expected;
     }
 };
