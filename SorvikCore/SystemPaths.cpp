@@ -27,18 +27,19 @@ std::optional<std::string> userDatabaseHome() {
     return std::string(found->pw_dir);
 }
 
-std::string findHome() {
-    if (auto home = userDatabaseHome())
-        return PathUtilities::normalize(*home);
-    if (const char* home = std::getenv("HOME"); home && home[0] != '\0')
-        return PathUtilities::normalize(home);
-    return "/";
-}
-
 } // namespace
 
+std::string homeFolder(bool sandboxed, const char* homeVariable) {
+    const bool variableNamesHome = homeVariable && homeVariable[0] == '/';
+    if (!sandboxed && variableNamesHome)
+        return PathUtilities::normalize(homeVariable);
+    if (auto home = userDatabaseHome())
+        return PathUtilities::normalize(*home);
+    return variableNamesHome ? PathUtilities::normalize(homeVariable) : "/";
+}
+
 const std::string& realHomeURL() {
-    static const std::string home = findHome();
+    static const std::string home = homeFolder(isSandboxed(), std::getenv("HOME"));
     return home;
 }
 

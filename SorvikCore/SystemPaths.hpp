@@ -6,9 +6,14 @@
 
 namespace sorvik::SystemPaths {
 
-// The real user's home folder from the user database, else $HOME, else "/"; computed once per
+// The real user's home folder, homeFolder for this process's environment; computed once per
 // process, on first use from any thread.
 const std::string& realHomeURL();
+
+// Outside the sandbox an absolute $HOME (`homeVariable`, null when unset), as every desktop program
+// reads it; inside the sandbox, where it may name the container, the user database's home. Either
+// way the other source when the first has none, else "/".
+std::string homeFolder(bool sandboxed, const char* homeVariable);
 
 // True while the environment holds APP_SANDBOX_CONTAINER_ID, whatever its value; read on every call.
 bool isSandboxed();

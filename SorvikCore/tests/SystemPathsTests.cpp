@@ -7,16 +7,31 @@
 #include <optional>
 #include <pwd.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sorvik {
 namespace {
 
-TEST(SystemPaths, RealHomeComesFromTheUserDatabaseNotFromHome) {
+TEST(SystemPaths, HomeComesFromHomeOutsideTheSandboxAndFromTheUserDatabaseInsideIt) {
     const passwd* entry = getpwuid(getuid());
     ASSERT_NE(entry, nullptr);
-    ScopedEnvironment home;
-    home.set("HOME", "/somewhere/else");
-    EXPECT_EQ(SystemPaths::realHomeURL(), PathUtilities::normalize(entry->pw_dir));
+    const auto database = PathUtilities::normalize(entry->pw_dir);
+    struct Case {
+        bool sandboxed;
+        const char* variable;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {false, "/somewhere//else/", "/somewhere/else"},
+        {false, nullptr, database},
+        {false, "", database},
+        {false, "relative/home", database},
+        {true, "/container/home", database},
+        {true, nullptr, database},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemPaths::homeFolder(c.sandboxed, c.variable), c.expected)
+            << c.sandboxed << " " << (c.variable ? c.variable : "(unset)");
 }
 
 TEST(SystemPaths, SandboxedWhileTheContainerVariableIsSetToAnyValue) {
