@@ -59,8 +59,8 @@ public:
     ScanScopeKind selectedScopeKind() const { return selectedScopeKind_; }
     void setSelectedScopeKind(ScanScopeKind kind);
     // The first-run choice of the onboarding screen.
-    ScanScopeKind firstScanChoice() const { return firstScanChoice_; }
-    void setFirstScanChoice(ScanScopeKind kind);
+    ScanScopeKind firstScanChoice() const override { return firstScanChoice_; }
+    void setFirstScanChoice(ScanScopeKind kind) override;
     bool started() const { return started_; }
 
     const AppEnvironment& environment() const { return environment_; }

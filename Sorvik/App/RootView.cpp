@@ -54,16 +54,8 @@ void RootView::showOnboarding() {
     detail_.reset();
     sidebar_.reset();
     discardLater(split_);
-    // The onboarding screen comes with its own issue; until then this page completes it.
-    onboarding_ = std::make_unique<EmptyStateView>(
-        localized("Welcome to Sorvik"),
-        localized("Onboarding is not built yet. Continue to see what fills your disk."), "sparkles",
-        localized("Continue"), [this] {
-            model_.settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
-        });
-    onboarding_->setObjectName("onboarding");
-    onboarding_->actionButton()->setObjectName("onboarding.continue");
-    onboarding_->actionButton()->setAccessibleName(localized("Continue"));
+    onboarding_ = std::make_unique<OnboardingView>(model_.settings(), model_.permissions(), model_,
+                                                   model_.environment().metadata);
     pages_.addWidget(onboarding_.get());
     pages_.setCurrentWidget(onboarding_.get());
 }

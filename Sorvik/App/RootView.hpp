@@ -8,7 +8,7 @@
 #include "Sorvik/App/AppModel.hpp"
 #include "Sorvik/App/DetailView.hpp"
 #include "Sorvik/App/SidebarView.hpp"
-#include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Settings/OnboardingView.hpp"
 
 #include <QSplitter>
 #include <QStackedLayout>
@@ -47,7 +47,7 @@ private:
 
     AppModel& model_;
     QStackedLayout pages_;
-    std::unique_ptr<EmptyStateView> onboarding_;
+    std::unique_ptr<OnboardingView> onboarding_;
     std::unique_ptr<QSplitter> split_;
     std::unique_ptr<SidebarView> sidebar_;
     std::unique_ptr<DetailView> detail_;

@@ -26,6 +26,10 @@ public:
     // no default root.
     virtual void startScan(std::optional<ScanScopeKind> kind = std::nullopt) = 0;
     virtual void chooseFolderAndScan() = 0;
+    // The onboarding screen's choice of what to scan first, kept for the run only; setting the
+    // value it holds changes nothing.
+    virtual ScanScopeKind firstScanChoice() const = 0;
+    virtual void setFirstScanChoice(ScanScopeKind kind) = 0;
     virtual void rescanFolder(NodeID id) = 0;
     // Shows the node in the explorer, selected inside its folder, with the inspector open, and
     // switches to the section.

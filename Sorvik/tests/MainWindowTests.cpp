@@ -324,7 +324,7 @@ TEST_F(MainWindowTest, OnboardingComesFirstAndItsCompletionShowsTheSplitView) {
     auto& root = app->mainWindow().root();
     ASSERT_TRUE(root.showsOnboarding());
     EXPECT_EQ(root.sidebar(), nullptr);
-    auto* proceed = root.findChild<QPushButton*>("onboarding.continue");
+    auto* proceed = root.findChild<QPushButton*>("onboardingSkipButton");
     ASSERT_NE(proceed, nullptr);
     proceed->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,6 +6,7 @@
 #include "Sorvik/Explorer/ExplorerController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,21 @@ public:
     explicit RecordingAppActions(ExplorerController& explorer) : explorer_(explorer) {}
 
     std::vector<std::string> calls;
+    ScanScopeKind choice = ScanScopeKind::home;
+    // Told of every call as it is written down.
+    std::function<void(const std::string&)> onCall;
 
     void setSection(AppSection section) override { record("setSection", std::string(rawValue(section))); }
     void setShowInspector(bool show) override { record("setShowInspector", show ? "true" : "false"); }
-    void startScan(std::optional<ScanScopeKind>) override { record("startScan", ""); }
+    void startScan(std::optional<ScanScopeKind> kind) override {
+        record("startScan", kind ? std::string(rawValue(*kind)) : "");
+    }
     void chooseFolderAndScan() override { record("chooseFolderAndScan", ""); }
+    ScanScopeKind firstScanChoice() const override { return choice; }
+    void setFirstScanChoice(ScanScopeKind kind) override {
+        choice = kind;
+        record("setFirstScanChoice", std::string(rawValue(kind)));
+    }
     void rescanFolder(NodeID id) override { record("rescanFolder", text(id)); }
     void revealInExplorer(NodeID id, AppSection) override { record("revealInExplorer", text(id)); }
     void selectNode(std::optional<NodeID> id) override {
@@ -48,6 +59,8 @@ public:
 private:
     void record(const std::string& name, const std::string& argument) {
         calls.push_back(name + "(" + argument + ")");
+        if (onCall)
+            onCall(calls.back());
     }
 
     ExplorerController& explorer_;
