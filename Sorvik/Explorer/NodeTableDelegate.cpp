@@ -1,0 +1,141 @@
+#include "Sorvik/Explorer/NodeTableDelegate.hpp"
+
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Explorer/NodeTableModel.hpp"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace sorvik {
+
+namespace {
+
+constexpr int sideInset = 6;
+constexpr int rowHeight = 28;
+
+bool isSelected(const QStyleOptionViewItem& option) {
+    return option.state.testFlag(QStyle::State_Selected);
+}
+
+QColor textColor(const QStyleOptionViewItem& option, bool secondary) {
+    if (isSelected(option))
+        return option.palette.color(QPalette::HighlightedText);
+    return secondary ? Theme::secondaryLabel().resolved(option.palette)
+                     : option.palette.color(QPalette::Text);
+}
+
+qreal ratioOf(const QPainter& painter) {
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+} // namespace
+
+QSize NodeTableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    auto hint = QStyledItemDelegate::sizeHint(option, index);
+    hint.setHeight(std::max(hint.height(), rowHeight));
+    return hint;
+}
+
+void NodeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    const auto* widget = option.widget;
+    auto* style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    switch (index.column()) {
+    case NodeTableModel::name:
+        paintName(*painter, option, index);
+        break;
+    case NodeTableModel::share:
+        paintShare(*painter, option, index);
+        break;
+    case NodeTableModel::safety:
+        paintSafety(*painter, option, index);
+        break;
+    case NodeTableModel::category:
+    case NodeTableModel::modified:
+    case NodeTableModel::items:
+        paintText(*painter, option, index, true);
+        break;
+    default:
+        paintText(*painter, option, index, false);
+        break;
+    }
+    painter->restore();
+}
+
+void NodeTableDelegate::paintName(QPainter& painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    const auto rect = option.rect.adjusted(sideInset, 0, -sideInset, 0);
+    const auto ratio = ratioOf(painter);
+    const auto category = static_cast<FileCategory>(index.data(NodeTableModel::categoryRole).toInt());
+    const auto& icon = components_.categoryIcon(category, iconSize, option.palette, ratio);
+    painter.drawPixmap(rect.left(), rect.center().y() - iconSize / 2 + 1, icon);
+
+    auto textRect = rect.adjusted(iconSize + spacing, 0, 0, 0);
+    if (index.data(NodeTableModel::inReviewRole).toBool()) {
+        const int size = option.fontMetrics.height();
+        const auto& mark =
+            symbols_.pixmap("checklist", size, option.palette.color(QPalette::Highlight), ratio);
+        const auto markLeft = std::min(
+            textRect.right() - size,
+            textRect.left() + option.fontMetrics.horizontalAdvance(index.data().toString()) + spacing);
+        textRect.setRight(markLeft - spacing);
+        painter.drawPixmap(markLeft, rect.center().y() - size / 2 + 1, mark);
+    }
+    painter.setPen(textColor(option, false));
+    painter.setFont(option.font);
+    const auto name =
+        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, textRect.width());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+}
+
+void NodeTableDelegate::paintShare(QPainter& painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+    const auto rect = option.rect.adjusted(sideInset, 0, -sideInset, 0);
+    const QRectF track(rect.left(), rect.center().y() - barHeight / 2.0 + 1, rect.width(), barHeight);
+    const double radius = barHeight / 2.0;
+    QPainterPath trackPath;
+    trackPath.addRoundedRect(track, radius, radius);
+    auto trackColor = textColor(option, true);
+    trackColor.setAlphaF(0.18);
+    painter.fillPath(trackPath, trackColor);
+
+    const auto fraction = index.data(NodeTableModel::fractionRole).toDouble();
+    if (fraction <= 0)
+        return;
+    const auto category = static_cast<FileCategory>(index.data(NodeTableModel::categoryRole).toInt());
+    QPainterPath fill;
+    fill.addRoundedRect(
+        QRectF(track.topLeft(), QSizeF(std::max(track.width() * fraction, 2 * radius), track.height())),
+        radius, radius);
+    painter.fillPath(fill, Theme::categoryColor(category).resolved(option.palette));
+}
+
+void NodeTableDelegate::paintSafety(QPainter& painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const auto level = static_cast<SafetyLevel>(index.data(NodeTableModel::safetyRole).toInt());
+    const auto& badge = components_.badge(level, false, option.palette, ratioOf(painter));
+    const auto size = badge.deviceIndependentSize();
+    painter.setClipRect(option.rect);
+    painter.drawPixmap(
+        QPointF(option.rect.left() + sideInset, option.rect.center().y() - size.height() / 2 + 1), badge);
+}
+
+void NodeTableDelegate::paintText(QPainter& painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index, bool secondary) const {
+    const auto rect = option.rect.adjusted(sideInset, 0, -sideInset, 0);
+    const auto alignment = index.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    painter.setPen(textColor(option, secondary));
+    painter.setFont(option.font);
+    const auto text = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, rect.width());
+    painter.drawText(rect, alignment | Qt::TextSingleLine, text);
+}
+
+} // namespace sorvik

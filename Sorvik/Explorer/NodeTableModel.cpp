@@ -1,0 +1,275 @@
+#include "Sorvik/Explorer/NodeTableModel.hpp"
+
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Services/Localized.hpp"
+#include "SorvikCore/DateFormatting.hpp"
+#include "SorvikCore/FileCategory.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+
+namespace sorvik {
+
+namespace {
+
+struct ColumnInfo {
+    const char* title;
+    int minimumWidth;
+    int idealWidth;
+};
+
+constexpr std::array<ColumnInfo, NodeTableModel::columns> columnInfo{{
+    {"Name", 180, 280},
+    {"Size", 70, 90},
+    {"Share", 60, 90},
+    {"Category", 100, 150},
+    {"Safety", 90, 140},
+    {"Modified", 80, 110},
+    {"Items", 50, 70},
+}};
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+template <typename T> int threeWay(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+std::optional<Date> shownDate(const FileNode& node) {
+    return node.newestModifiedAt ? node.newestModifiedAt : node.modifiedAt;
+}
+
+} // namespace
+
+NodeTableModel::NodeTableModel(ReviewCheck inReview, QObject* parent)
+    : QAbstractTableModel(parent), inReview_(std::move(inReview)) {
+    // Display names compare as plain text, byte by byte in UTF-8, which is code-point order.
+    std::vector<std::pair<std::string, FileCategory>> names;
+    for (const auto category : fileCategoryTable.allCases())
+        names.emplace_back(displayName(category), category);
+    std::ranges::stable_sort(names, {}, &std::pair<std::string, FileCategory>::first);
+    for (std::size_t rank = 0; rank < names.size(); ++rank)
+        categoryRank_[static_cast<std::size_t>(names[rank].second)] = static_cast<std::uint8_t>(rank);
+}
+
+int NodeTableModel::minimumWidth(Column column) {
+    return columnInfo[static_cast<std::size_t>(column)].minimumWidth;
+}
+
+int NodeTableModel::idealWidth(Column column) {
+    return columnInfo[static_cast<std::size_t>(column)].idealWidth;
+}
+
+void NodeTableModel::setSnapshot(const ExplorerSnapshot* snapshot) {
+    reorder([&] {
+        snapshot_ = snapshot;
+        rows_.clear();
+        keys_.clear();
+        if (snapshot) {
+            rows_.reserve(snapshot->rows.size());
+            keys_.reserve(snapshot->rows.size());
+            for (const auto& node : snapshot->rows) {
+                const auto& made = rows_.emplace_back(ExplorerRow::make(node, snapshot->effectiveSafety));
+                keys_.push_back({node.id, made.size(), made.modifiedSortKey(), made.itemCount(),
+                                 categoryRank_[static_cast<std::size_t>(node.compactClassification.category)],
+                                 made.safetyRank()});
+            }
+        }
+        total_ = snapshot ? std::max<std::int64_t>(snapshot->focus.size(mode_), 1) : 1;
+        sortRows();
+    });
+}
+
+void NodeTableModel::setSizeMode(SizeMode mode) {
+    if (mode == mode_)
+        return;
+    mode_ = mode;
+    total_ = snapshot_ ? std::max<std::int64_t>(snapshot_->focus.size(mode_), 1) : 1;
+    if (!rows_.empty())
+        emit dataChanged(index(0, size), index(rowCount() - 1, share));
+}
+
+void NodeTableModel::reviewChanged() {
+    if (!rows_.empty())
+        emit dataChanged(index(0, name), index(rowCount() - 1, name), {inReviewRole, Qt::AccessibleTextRole});
+}
+
+void NodeTableModel::setSortOrder(std::vector<SortKey> order) {
+    if (order == sortOrder_)
+        return;
+    reorder([&] {
+        sortOrder_ = std::move(order);
+        sortRows();
+    });
+}
+
+void NodeTableModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= columns || !isSortable(static_cast<Column>(column)))
+        return;
+    auto keys = sortOrder_;
+    std::erase_if(keys, [&](const SortKey& key) { return key.column == column; });
+    keys.insert(keys.begin(), {static_cast<Column>(column), order});
+    setSortOrder(std::move(keys));
+}
+
+void NodeTableModel::reorder(const std::function<void()>& change) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const auto persistent = persistentIndexList();
+    std::vector<std::optional<NodeID>> ids;
+    ids.reserve(static_cast<std::size_t>(persistent.size()));
+    for (const auto& old : persistent)
+        ids.push_back(old.isValid() ? std::optional(keys_[order_[static_cast<std::size_t>(old.row())]].id)
+                                    : std::nullopt);
+
+    change();
+
+    std::unordered_map<NodeID, int> positions;
+    if (!persistent.isEmpty())
+        for (int index = 0; index < rowCount(); ++index)
+            positions.emplace(keys_[order_[static_cast<std::size_t>(index)]].id, index);
+    QModelIndexList moved;
+    moved.reserve(persistent.size());
+    for (qsizetype i = 0; i < persistent.size(); ++i) {
+        const auto found = ids[static_cast<std::size_t>(i)]
+                               ? positions.find(*ids[static_cast<std::size_t>(i)])
+                               : positions.end();
+        moved.push_back(found == positions.end() ? QModelIndex()
+                                                 : index(found->second, persistent[i].column()));
+    }
+    changePersistentIndexList(persistent, moved);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int NodeTableModel::compare(std::uint32_t a, std::uint32_t b, const SortKey& key) const {
+    const auto& x = keys_[a];
+    const auto& y = keys_[b];
+    switch (key.column) {
+    case name:
+        return std::string_view(rows_[a].node->name).compare(rows_[b].node->name);
+    case size:
+        return threeWay(x.size, y.size);
+    case category:
+        return threeWay(x.category, y.category);
+    case safety:
+        return threeWay(x.safety, y.safety);
+    case modified:
+        return threeWay(x.modified, y.modified);
+    case items:
+        return threeWay(x.items, y.items);
+    case share:
+        break;
+    }
+    return 0;
+}
+
+void NodeTableModel::sortRows() {
+    order_.resize(rows_.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    // Started from the snapshot's order, a stable sort leaves rows equal in every key in it.
+    std::ranges::stable_sort(order_, [this](std::uint32_t a, std::uint32_t b) {
+        for (const auto& key : sortOrder_)
+            if (const auto result = compare(a, b, key); result != 0)
+                return key.order == Qt::AscendingOrder ? result < 0 : result > 0;
+        return false;
+    });
+}
+
+std::optional<int> NodeTableModel::rowOf(NodeID id) const {
+    for (std::size_t index = 0; index < order_.size(); ++index)
+        if (keys_[order_[index]].id == id)
+            return static_cast<int>(index);
+    return std::nullopt;
+}
+
+int NodeTableModel::percent(const ExplorerRow& row) const {
+    return static_cast<int>(
+        std::floor(static_cast<double>(sizeInMode(*row.node)) / static_cast<double>(total_) * 100));
+}
+
+int NodeTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(order_.size());
+}
+
+int NodeTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns;
+}
+
+QVariant NodeTableModel::display(const ExplorerRow& row, Column column) const {
+    const auto& node = *row.node;
+    switch (column) {
+    case name:
+        return text(node.name);
+    case size:
+        return DisplayFormat::bytes(sizeInMode(node));
+    case share:
+        return {};
+    case category:
+        return text(displayName(node.compactClassification.category));
+    case safety:
+        return text(title(row.safety));
+    case modified:
+        if (const auto date = shownDate(node))
+            return text(DateFormatting::abbreviated(*date));
+        return QStringLiteral("—");
+    case items:
+        return DisplayFormat::count(node.fileCount);
+    }
+    return {};
+}
+
+QVariant NodeTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columns)
+        return {};
+    const auto& shown = row(index.row());
+    const auto column = static_cast<Column>(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return display(shown, column);
+    case Qt::AccessibleTextRole:
+        if (column == share)
+            return localized("%lld percent", {static_cast<long long>(percent(shown))});
+        if (column == name && inReview_(shown.node->path()))
+            return text(shown.node->name) + ", " + localized("In cleanup review");
+        return display(shown, column);
+    case Qt::ToolTipRole:
+        if (column != name)
+            return {};
+        if (inReview_(shown.node->path()))
+            return text(shown.node->name).toHtmlEscaped() + "<br>" + localized("In cleanup review");
+        return text(shown.node->name).toHtmlEscaped();
+    case Qt::TextAlignmentRole:
+        return column == size || column == items ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case nodeIDRole:
+        return shown.node->id.rawValue;
+    case categoryRole:
+        return static_cast<int>(shown.node->compactClassification.category);
+    case safetyRole:
+        return static_cast<int>(shown.safety);
+    case fractionRole:
+        return std::clamp(static_cast<double>(sizeInMode(*shown.node)) / static_cast<double>(total_), 0.0,
+                          1.0);
+    case inReviewRole:
+        return inReview_(shown.node->path());
+    default:
+        return {};
+    }
+}
+
+QVariant NodeTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columns)
+        return {};
+    if (role == Qt::DisplayRole)
+        return localized(columnInfo[static_cast<std::size_t>(section)].title);
+    return {};
+}
+
+Qt::ItemFlags NodeTableModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+} // namespace sorvik

@@ -1,0 +1,153 @@
+#include "Sorvik/Explorer/NodeTableView.hpp"
+
+#include "Sorvik/Services/Localized.hpp"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QScopedValueRollback>
+
+namespace sorvik {
+
+NodeTableView::NodeTableView(const ExplorerContext& context, QWidget* parent)
+    : QTableView(parent), context_(context),
+      model_([&cleanup = context.cleanup](const std::string& path) { return cleanup.containsPath(path); }),
+      delegate_(this) {
+    setObjectName("explorerTable");
+    setAccessibleName(localized("Items"));
+    setModel(&model_);
+    setItemDelegate(&delegate_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(delegate_.sizeHint({}, {}).height());
+
+    auto* header = horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(NodeTableModel::minimumWidth(NodeTableModel::items));
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < NodeTableModel::columns; ++column)
+        header->resizeSection(column,
+                              NodeTableModel::idealWidth(static_cast<NodeTableModel::Column>(column)));
+    header->setSectionResizeMode(NodeTableModel::name, QHeaderView::Stretch);
+    connect(header, &QHeaderView::sectionClicked, this, &NodeTableView::sortBy);
+    showSortIndicator();
+
+    connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            openRow(model_.row(index.row()).node->id);
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NodeTableView::reportSelection);
+
+    auto& explorer = context_.explorer;
+    connect(&explorer, &ExplorerController::snapshotChanged, this, &NodeTableView::takeSnapshot);
+    connect(&explorer, &ExplorerController::selectedIDChanged, this, &NodeTableView::followSelection);
+    connect(&context_.settings, &SettingsStore::settingsChanged, this,
+            [this] { model_.setSizeMode(context_.settings.settings().sizeMode); });
+    connect(&context_.cleanup, &CleanupController::requestsChanged, this, [this] { model_.reviewChanged(); });
+    model_.setSizeMode(context_.settings.settings().sizeMode);
+    takeSnapshot();
+}
+
+std::optional<NodeID> NodeTableView::selection() const {
+    const auto rows = selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return model_.row(rows.front().row()).node->id;
+}
+
+void NodeTableView::takeSnapshot() {
+    const QScopedValueRollback following(following_, true);
+    const auto& snapshot = context_.explorer.snapshot();
+    model_.setSnapshot(snapshot ? &*snapshot : nullptr);
+    followSelection();
+}
+
+void NodeTableView::followSelection() {
+    const QScopedValueRollback following(following_, true);
+    const auto& id = context_.explorer.selectedID();
+    const auto row = id ? model_.rowOf(*id) : std::nullopt;
+    if (!row) {
+        clearSelection();
+        return;
+    }
+    if (selection() == id)
+        return;
+    const auto index = model_.index(*row, NodeTableModel::name);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(index);
+}
+
+void NodeTableView::reportSelection() {
+    if (!following_)
+        context_.actions.selectNode(selection());
+}
+
+void NodeTableView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The table takes the explorer's selection as its own, and reports it like any other change.
+    if (const auto id = context_.explorer.selectedID())
+        context_.actions.selectNode(id);
+}
+
+void NodeTableView::openRow(NodeID id) {
+    if (!model_.rowOf(id))
+        return;
+    const auto node = context_.scan.tree() ? context_.scan.tree()->node(id) : std::nullopt;
+    if (!node)
+        return;
+    if (node->isContainer()) {
+        context_.focus(id);
+        return;
+    }
+    context_.actions.selectNode(id);
+    context_.actions.setShowInspector(true);
+}
+
+void NodeTableView::contextMenuEvent(QContextMenuEvent* event) {
+    // The viewport's event, in its coordinates.
+    const auto index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    menu_ = std::make_unique<NodeContextMenu>(context_, model_.row(index.row()).node->id, this);
+    if (!menu_->isEmpty())
+        menu_->popup(event->globalPos());
+}
+
+void NodeTableView::sortBy(int section) {
+    const auto column = static_cast<NodeTableModel::Column>(section);
+    if (!NodeTableModel::isSortable(column)) {
+        showSortIndicator();
+        return;
+    }
+    const auto& first = model_.sortOrder().front();
+    // A new column sorts ascending; the column that sorts already turns around.
+    const auto order = first.column != column              ? Qt::AscendingOrder
+                       : first.order == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                           : Qt::AscendingOrder;
+    model_.sort(section, order);
+    showSortIndicator();
+    if (const auto id = selection())
+        if (const auto row = model_.rowOf(*id))
+            scrollTo(model_.index(*row, NodeTableModel::name));
+}
+
+void NodeTableView::showSortIndicator() {
+    const auto& first = model_.sortOrder().front();
+    const QSignalBlocker blocker(horizontalHeader());
+    horizontalHeader()->setSortIndicator(first.column, first.order);
+}
+
+} // namespace sorvik
