@@ -109,8 +109,8 @@ public:
 
     // The scan controller has a new, finished or restored result.
     void scanResultsChanged();
-    // Both follow the current tree: the explorer's focus and selection, the inspector's node.
-    void refreshExplorerAndInspector();
+    // Both follow the current tree: the explorer's focus, selection and search, the inspector's node.
+    void refreshExplorerAndInspector() override;
     // Shows the node in the explorer, selected inside its folder, with the inspector open, and
     // switches to the section.
     void revealInExplorer(NodeID id, AppSection section) override;

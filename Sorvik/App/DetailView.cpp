@@ -5,34 +5,31 @@
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Components/ReducedMotion.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Explorer/StorageMapView.hpp"
+#include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 namespace sorvik {
 
 namespace {
 
-// Until the explorer screen comes, its section shows the storage map alone.
-std::unique_ptr<QWidget> makeExplorer(AppModel& model) {
-    auto screen = std::make_unique<QWidget>();
-    screen->setObjectName("screen.explorer");
-    auto* column = new QVBoxLayout(screen.get()); // owned by the screen
-    column->setContentsMargins(12, 12, 12, 12);
-    column->addWidget(new StorageMapView({model.explorer(), model.scan(), model.settings(), model.cleanup(),
-                                          *model.environment().workspace, model},
-                                         ReducedMotion::requested()));
-    return screen;
+// The model's controllers and services as the explorer's screens take them.
+ExplorerContext explorerContext(AppModel& model) {
+    return {model.explorer(),
+            model.scan(),
+            model.settings(),
+            model.cleanup(),
+            *model.environment().workspace,
+            model};
 }
 
 // The screens of the sections are built one by one; until then a section shows its name.
 std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
     if (section == AppSection::explorer)
-        return makeExplorer(model);
+        return std::make_unique<ExplorerView>(explorerContext(model), ReducedMotion::requested());
     if (section == AppSection::overview) {
         auto overview = std::make_unique<OverviewView>(
             model.scan(), model.suggestions(), model.links(), model,

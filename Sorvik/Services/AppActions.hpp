@@ -35,6 +35,8 @@ public:
     // switches to the section.
     virtual void revealInExplorer(NodeID id, AppSection section) = 0;
     virtual void selectNode(std::optional<NodeID> id) = 0;
+    // Both follow the current tree: the explorer's focus, selection and search, the inspector's node.
+    virtual void refreshExplorerAndInspector() = 0;
     // Adds the candidate to the cleanup review, unless it is protected, and says so in a banner.
     virtual void addToReview(const CleanupCandidate& candidate,
                              std::optional<std::int64_t> duplicateCopyCount) = 0;

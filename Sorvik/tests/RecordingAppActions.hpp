@@ -38,6 +38,7 @@ public:
         explorer_.setSelectedID(id);
         record("selectNode", id ? text(*id) : "");
     }
+    void refreshExplorerAndInspector() override { record("refreshExplorerAndInspector", ""); }
     void addToReview(const CleanupCandidate&, std::optional<std::int64_t>) override {
         record("addToReview", "");
     }

@@ -1,0 +1,113 @@
+#include "Sorvik/Explorer/ExplorerHeader.hpp"
+
+#include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Services/Localized.hpp"
+
+namespace sorvik {
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+} // namespace
+
+ExplorerHeader::ExplorerHeader(const ExplorerContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), up_({}, "chevron.up"),
+      summary_({}, TextStyle::callout, Theme::secondaryLabel()), search_(context.explorer) {
+    setObjectName("explorerHeader");
+    setAccessibleName(localized("Location"));
+    row_.setContentsMargins(14, 8, 14, 8);
+    row_.setSpacing(10);
+
+    up_.setObjectName("explorerUpButton");
+    up_.setAccessibleName(localized("Go to enclosing folder"));
+    up_.setToolTip(localized("Enclosing folder"));
+    up_.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Up));
+    up_.setFlat(true);
+    connect(&up_, &QPushButton::clicked, this, [this] { context_.goUp(); });
+
+    trailRow_.setContentsMargins(0, 0, 0, 0);
+    trailRow_.setSpacing(2);
+    trailRow_.addStretch(1);
+    trail_.setLayout(&trailRow_);
+    scroller_.setObjectName("explorerBreadcrumbs");
+    scroller_.setWidget(&trail_);
+    scroller_.setWidgetResizable(true);
+    scroller_.setFrameShape(QFrame::NoFrame);
+    scroller_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller_.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    scroller_.viewport()->setAutoFillBackground(false);
+    trail_.setAutoFillBackground(false);
+
+    summary_.setObjectName("explorerSummary");
+    row_.addWidget(&up_);
+    row_.addWidget(&scroller_, 1);
+    row_.addWidget(&summary_);
+    row_.addWidget(&search_);
+    setLayout(&row_);
+
+    connect(&context_.explorer, &ExplorerController::snapshotChanged, this, &ExplorerHeader::follow);
+    connect(&context_.settings, &SettingsStore::settingsChanged, this, &ExplorerHeader::follow);
+    follow();
+}
+
+void ExplorerHeader::follow() {
+    const auto& snapshot = context_.explorer.snapshot();
+    if (!snapshot)
+        return;
+    const auto& focus = snapshot->focus;
+    up_.setEnabled(focus.parentID.has_value());
+    showBreadcrumbs(snapshot->breadcrumbs);
+    summary_.setText(localized(
+        "%@ · %@", {DisplayFormat::bytes(focus.size(context_.settings.settings().sizeMode)).toStdString(),
+                    fileCountText(focus.fileCount).toStdString()}));
+
+    const bool incomplete = focus.scanState != ScanState::complete;
+    if (!incomplete) {
+        state_.reset();
+    } else if (!state_ || shownState_ != focus.scanState) {
+        state_ = std::make_unique<SymbolLabel>(text(title(focus.scanState)), "hourglass", TextStyle::caption,
+                                               Theme::warning());
+        state_->setObjectName("explorerScanState");
+        row_.insertWidget(row_.indexOf(&search_), state_.get());
+    }
+    shownState_ = focus.scanState;
+}
+
+void ExplorerHeader::showBreadcrumbs(const std::vector<FileNode>& path) {
+    std::vector<NodeID> ids;
+    for (const auto& node : path)
+        ids.push_back(node.id);
+    if (ids == crumbIDs_)
+        return;
+    crumbIDs_ = std::move(ids);
+    crumbs_.clear();
+    trailParts_.clear();
+    const auto add = [this](std::unique_ptr<QWidget> part) {
+        trailRow_.insertWidget(trailRow_.count() - 1, part.get());
+        trailParts_.push_back(std::move(part));
+    };
+    for (std::size_t index = 0; index < path.size(); ++index) {
+        if (index > 0) {
+            auto chevron = std::make_unique<SymbolView>("chevron.compact.right", 12, Theme::tertiaryLabel());
+            chevron->setObjectName("breadcrumbChevron");
+            add(std::move(chevron));
+        }
+        const auto& node = path[index];
+        auto crumb = std::make_unique<BreadcrumbButton>(text(node.name), index + 1 == path.size());
+        crumb->setObjectName("breadcrumb." + text(node.name));
+        connect(crumb.get(), &QAbstractButton::clicked, this, [this, id = node.id] { context_.focus(id); });
+        crumbs_.push_back(crumb.get());
+        add(std::move(crumb));
+    }
+    // The focused folder stays in sight when the path is longer than the room.
+    if (!crumbs_.empty())
+        scroller_.ensureWidgetVisible(crumbs_.back());
+}
+
+} // namespace sorvik

@@ -1,0 +1,55 @@
+// The explorer's header: the up button, the folders from the scan root to the focused one, the
+// focused folder's size and file count, its scan state while it is not complete, and the search
+// field. Follows the explorer's snapshot; the breadcrumbs are made again only when the path changes.
+#pragma once
+
+#include "Sorvik/Cleanup/SymbolButton.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
+#include "Sorvik/Components/ThemedLabel.hpp"
+#include "Sorvik/Explorer/BreadcrumbButton.hpp"
+#include "Sorvik/Explorer/ExplorerContext.hpp"
+#include "Sorvik/Explorer/ExplorerSearchField.hpp"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace sorvik {
+
+class ExplorerHeader : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ExplorerHeader(const ExplorerContext& context, QWidget* parent = nullptr);
+
+    QPushButton& upButton() { return up_; }
+    // Root first.
+    const std::vector<BreadcrumbButton*>& breadcrumbs() const { return crumbs_; }
+    QLabel& summary() { return summary_; }
+    // None while the focused folder is complete.
+    SymbolLabel* scanStateLabel() { return state_.get(); }
+    ExplorerSearchField& searchField() { return search_; }
+
+private:
+    void follow();
+    void showBreadcrumbs(const std::vector<FileNode>& path);
+
+    ExplorerContext context_;
+    QHBoxLayout row_;
+    SymbolButton up_;
+    QScrollArea scroller_;
+    QWidget trail_;
+    QHBoxLayout trailRow_;
+    // The chevrons and buttons of the path, in the trail's row before its stretch.
+    std::vector<std::unique_ptr<QWidget>> trailParts_;
+    std::vector<BreadcrumbButton*> crumbs_;
+    std::vector<NodeID> crumbIDs_;
+    ThemedLabel summary_;
+    std::unique_ptr<SymbolLabel> state_;
+    ScanState shownState_ = ScanState::complete;
+    ExplorerSearchField search_;
+};
+
+} // namespace sorvik

@@ -1,0 +1,41 @@
+#include "Sorvik/Explorer/SearchResultsModel.hpp"
+
+#include "Sorvik/Scan/DisplayFormat.hpp"
+
+namespace sorvik {
+
+void SearchResultsModel::setResults(std::vector<FileNode> results) {
+    beginResetModel();
+    results_ = std::move(results);
+    endResetModel();
+}
+
+int SearchResultsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(results_.size());
+}
+
+QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const auto& node = results_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(node.name);
+    case Qt::AccessibleTextRole:
+        return QString::fromStdString(node.name) + ", " + QString::fromStdString(node.path());
+    case Qt::ToolTipRole:
+        return QString::fromStdString(node.path()).toHtmlEscaped();
+    case pathRole:
+        return QString::fromStdString(node.path());
+    case categoryRole:
+        return static_cast<int>(node.compactClassification.category);
+    case safetyRole:
+        return static_cast<int>(node.effectiveSafety());
+    case sizeRole:
+        return DisplayFormat::bytes(node.size(SizeMode::allocated));
+    default:
+        return {};
+    }
+}
+
+} // namespace sorvik
