@@ -6,6 +6,7 @@
 #include "Sorvik/Components/ReducedMotion.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
+#include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Services/Localized.hpp"
@@ -88,14 +89,7 @@ void DetailView::showInspector() {
         inspector_.reset();
         return;
     }
-    // The node inspector comes with the Explorer; until then the column shows its empty state.
-    inspector_ =
-        std::make_unique<EmptyStateView>(localized("Nothing Selected"),
-                                         localized("Select an item in the Explorer or Suggestions to see "
-                                                   "what it is, why it exists and whether it is "
-                                                   "safe to remove."),
-                                         "sidebar.trailing");
-    inspector_->setObjectName("inspector");
+    inspector_ = std::make_unique<NodeInspectorView>(model_.inspector(), explorerContext(model_));
     inspector_->setMinimumWidth(inspectorMinimumWidth);
     inspector_->setMaximumWidth(inspectorMaximumWidth);
     inspector_->resize(inspectorIdealWidth, inspector_->height());

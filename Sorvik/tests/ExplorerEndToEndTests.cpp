@@ -1,11 +1,17 @@
 // The whole application offscreen, in its own XDG folders: the sample home is scanned from the
-// toolbar, the sidebar switches to the explorer, a double click on a folder's tile enters it and
-// Escape comes back, all through synthesised input.
+// toolbar, the sidebar switches to the explorer, and then a double click on a folder's tile enters
+// it and Escape comes back, or the list's rows are sorted and one is inspected and added to the
+// review, all through synthesised input.
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "Sorvik/App/MainWindow.hpp"
 #include "Sorvik/App/ScanToolbarButtons.hpp"
 #include "Sorvik/App/SidebarView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
+#include "Sorvik/Components/SafetyBadge.hpp"
+#include "Sorvik/Explorer/ExplorerModePicker.hpp"
+#include "Sorvik/Explorer/NodeInspectorView.hpp"
+#include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
@@ -14,50 +20,78 @@
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace sorvik {
 namespace {
 
-TEST(ExplorerEndToEnd, ADoubleClickOnAFolderTileEntersItAndEscapeComesBack) {
+// Beside the test program rather than in the system's temporary folder, which the protection policy
+// guards like every system folder: the sample home's items are then judged on their own.
+std::filesystem::path fixtureBase() {
+    const auto base =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "../fixtures";
+    std::filesystem::create_directories(base);
+    return base;
+}
+
+// The sample home scanned from the toolbar's menu, and the explorer picked in the sidebar.
+struct ExplorerEndToEnd : ::testing::Test {
     const IcuDefaults icu{"en_US", "UTC"};
-    FixtureBuilder fixture{"ExplorerEndToEnd"};
+    FixtureBuilder fixture{"ExplorerEndToEnd", fixtureBase()};
     ScopedEnvironment variables;
-    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        variables.set(name, fixture.path(name));
-    variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
-    const auto home = SampleHome::build(fixture, Date::now());
-    const auto panel = std::make_shared<ScriptedFolderPanel>();
-    SorvikApp app(AppEnvironment::live(LaunchOptions{}, ReleaseConfiguration{}),
-                  std::make_shared<RecordingAnnouncer>(), panel, std::make_shared<ScriptedFilePanel>());
-    app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
-    app.openWindow("main");
-    auto& window = app.mainWindow();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    std::unique_ptr<SorvikApp> application;
 
-    // The scan, chosen from the toolbar's menu.
-    auto* button = window.findChild<ScanToolbarButtons*>("toolbarScanButton");
-    ASSERT_NE(button, nullptr);
-    auto* choose = button->scopeMenu().findChild<QAction*>("scan.chooseFolder");
-    ASSERT_NE(choose, nullptr);
-    panel->answer = home.home().string();
-    QSignalSpy results(&app.model().scan(), &ScanController::resultsChanged);
-    choose->trigger();
-    while (app.model().scan().phase().isScanning() || results.isEmpty())
-        ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+    void SetUp() override {
+        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            variables.set(name, fixture.path(name));
+        variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+        const auto home = SampleHome::build(fixture, Date::now());
+        const auto panel = std::make_shared<ScriptedFolderPanel>();
+        application = std::make_unique<SorvikApp>(
+            AppEnvironment::live(LaunchOptions{}, ReleaseConfiguration{}),
+            std::make_shared<RecordingAnnouncer>(), panel, std::make_shared<ScriptedFilePanel>());
+        auto& app = *application;
+        app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+        app.openWindow("main");
+        auto& window = app.mainWindow();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    // The explorer, picked in the sidebar.
-    auto* sidebar = window.findChild<SidebarView*>();
-    ASSERT_NE(sidebar, nullptr);
-    auto& list = sidebar->list();
-    const auto rows = list.findItems(title(AppSection::explorer), Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(rows.front()).center());
-    ASSERT_EQ(app.model().section(), AppSection::explorer);
+        auto* button = window.findChild<ScanToolbarButtons*>("toolbarScanButton");
+        ASSERT_NE(button, nullptr);
+        auto* choose = button->scopeMenu().findChild<QAction*>("scan.chooseFolder");
+        ASSERT_NE(choose, nullptr);
+        panel->answer = home.home().string();
+        QSignalSpy results(&app.model().scan(), &ScanController::resultsChanged);
+        choose->trigger();
+        while (app.model().scan().phase().isScanning() || results.isEmpty())
+            ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+
+        auto* sidebar = this->sidebar();
+        ASSERT_NE(sidebar, nullptr);
+        auto& list = sidebar->list();
+        const auto rows = list.findItems(title(AppSection::explorer), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(rows.front()).center());
+        ASSERT_EQ(app.model().section(), AppSection::explorer);
+    }
+
+    SorvikApp& app() { return *application; }
+    MainWindow& window() { return application->mainWindow(); }
+    SidebarView* sidebar() { return window().findChild<SidebarView*>(); }
+};
+
+TEST_F(ExplorerEndToEnd, ADoubleClickOnAFolderTileEntersItAndEscapeComesBack) {
+    auto& app = this->app();
+    auto& window = this->window();
     auto* map = window.findChild<StorageMapView*>();
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return map->isVisible() && !map->placedTiles().empty(); }, 5000));
@@ -83,6 +117,101 @@ TEST(ExplorerEndToEnd, ADoubleClickOnAFolderTileEntersItAndEscapeComesBack) {
     EXPECT_TRUE(std::ranges::any_of(map->placedTiles(), [&](const PlacedTile& placed) {
         return placed.tile->identity.node == id && map->flags(*placed.tile).isSelected;
     }));
+}
+
+TEST_F(ExplorerEndToEnd, AListRowSortedBySizeIsInspectedAndAddedToTheReview) {
+    auto& window = this->window();
+    auto* picker = window.findChild<ExplorerModePicker*>();
+    ASSERT_NE(picker, nullptr);
+    QTest::mouseClick(&picker->segment(ExplorerMode::list), Qt::LeftButton);
+    auto* table = window.findChild<NodeTableView*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible() && table->model()->rowCount() > 2; }, 5000));
+
+    // The Size header turns the initial largest-first order around, and back.
+    auto* header = table->horizontalHeader();
+    const QPoint sizeHeader(header->sectionViewportPosition(NodeTableModel::size) + 10, header->height() / 2);
+    auto& rows = table->tableModel();
+    for (const auto order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sizeHeader);
+        EXPECT_EQ(rows.sortOrder().front(), (NodeTableModel::SortKey{NodeTableModel::size, order}));
+        for (int row = 1; row < rows.rowCount(); ++row)
+            EXPECT_TRUE(order == Qt::AscendingOrder ? rows.row(row - 1).size() <= rows.row(row).size()
+                                                    : rows.row(row - 1).size() >= rows.row(row).size());
+    }
+
+    // Down to the nearest folder that holds something the review may take, with double clicks on
+    // the rows: the home's own folders are protected.
+    const auto rowCentre = [&](int row) {
+        return table->visualRect(rows.index(row, NodeTableModel::name)).center();
+    };
+    const auto& tree = *app().model().scan().tree();
+    std::vector<FileNode> way;
+    for (std::vector<std::vector<FileNode>> paths{{*tree.node(NodeID::root)}};
+         way.empty() && !paths.empty();) {
+        std::vector<std::vector<FileNode>> deeper;
+        for (const auto& path : paths)
+            for (const auto& child : tree.children(path.back().id)) {
+                auto longer = path;
+                longer.push_back(child);
+                if (child.isEligibleForReview() && way.empty())
+                    way = path;
+                if (child.isContainer())
+                    deeper.push_back(std::move(longer));
+            }
+        paths = std::move(deeper);
+    }
+    ASSERT_FALSE(way.empty());
+    for (std::size_t step = 1; step < way.size(); ++step) {
+        const auto row = rows.rowOf(way[step].id);
+        ASSERT_TRUE(row) << way[step].name;
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowCentre(*row));
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rowCentre(*row));
+        ASSERT_EQ(app().model().explorer().focusID(), way[step].id);
+    }
+    EXPECT_EQ(rows.sortOrder().front(), (NodeTableModel::SortKey{NodeTableModel::size, Qt::DescendingOrder}));
+
+    // The largest row that may go to the review, clicked.
+    int picked = 0;
+    while (picked < rows.rowCount() && (!rows.row(picked).node->isEligibleForReview() ||
+                                        rows.row(picked).safety == SafetyLevel::protected_))
+        ++picked;
+    ASSERT_LT(picked, rows.rowCount());
+    const auto id = rows.row(picked).node->id;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowCentre(picked));
+    EXPECT_EQ(app().model().explorer().selectedID(), id);
+
+    // The inspector shows that node's verdict.
+    auto* inspector = window.findChild<NodeInspectorView*>();
+    ASSERT_NE(inspector, nullptr);
+    auto& controller = app().model().inspector();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller.node() && controller.node()->id == id && controller.classification(); },
+        10'000));
+    ASSERT_EQ(inspector->state(), NodeInspectorView::State::verdict);
+    const auto& verdict = *controller.classification();
+    const auto text = [&](const char* name) { return inspector->widget()->findChild<QLabel*>(name)->text(); };
+    EXPECT_EQ(text("inspectorName").toStdString(), rows.row(picked).node->name);
+    QStringList path;
+    for (const auto& part : verdict.categoryPath())
+        path << QString::fromStdString(part);
+    EXPECT_EQ(text("inspectorCategoryPath"), path.join(" › "));
+    auto* badge =
+        inspector->widget()->findChild<QWidget*>("inspectorRecommendation")->findChild<SafetyBadge*>();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->level(), verdict.safetyLevel());
+    EXPECT_EQ(text("inspectorExplanation").toStdString(),
+              NodeInspectorView::firstSentence(verdict.explanation()));
+
+    // Added from the inspector, it is counted on the sidebar's review row.
+    ASSERT_EQ(sidebar()->badge(AppSection::review), 0);
+    auto* add = inspector->widget()->findChild<QPushButton*>("inspectorAddToReview");
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(sidebar()->badge(AppSection::review), 1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return inspector->widget()->findChild<QPushButton*>("inspectorRemoveFromReview") != nullptr; },
+        2000));
 }
 
 } // namespace

@@ -1,0 +1,341 @@
+#include "FuturesForTests.hpp"
+#include "MapSurroundings.hpp"
+#include "Sorvik/Components/DisclosureCard.hpp"
+#include "Sorvik/Explorer/NodeInspectorView.hpp"
+#include "Sorvik/Explorer/ScoreRow.hpp"
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "SorvikCleanup/tests/CleanupTestSupport.hpp"
+#include "SorvikTestSupport/IcuDefaults.hpp"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+using namespace testing;
+
+const auto cache = ruled(2, FileCategory::caches, SafetyLevel::safe);
+
+std::shared_ptr<ScanTree> inspectedTree() {
+    return listedTree({
+        {"Docs/one.txt", 40'000},
+        {"b.bin", 30'000, cache},
+        {"Small/", 0, {}, std::nullopt, 3},
+    });
+}
+
+ClassificationResult verdict(SafetyLevel level, std::string explanation = "A cache. It comes back.") {
+    ClassificationResult::Fields fields;
+    fields.category = FileCategory::caches;
+    fields.categoryPath = std::vector<std::string>{"Caches", "Application caches"};
+    fields.safetyLevel = level;
+    fields.confidence = 0.9;
+    fields.riskScore = 0.1;
+    fields.explanation = std::move(explanation);
+    fields.ruleIdentifier = "cache.app";
+    fields.recommendedAction = RecommendedAction::moveToTrash;
+    return ClassificationResult(fields);
+}
+
+struct NodeInspectorViewTest : ::testing::Test {
+    IcuDefaults icu{"en_US", "UTC"};
+    MapSurroundings map{inspectedTree()};
+    NodeInspectorView view{map.model().inspector(), map.context()};
+
+    NodeInspectorViewTest() {
+        view.resize(340, 900);
+        view.show();
+        map.calls().clear();
+    }
+
+    // As the tree holds it, made removable by its compact classification.
+    FileNode node(std::string_view relative) {
+        auto found = *map.tree().node(map.node(relative));
+        found.compactClassification.safety = SafetyLevel::safe;
+        return found;
+    }
+    NodeInspectorView::Inspected inspected(std::string_view relative,
+                                           std::optional<ClassificationResult> given) {
+        return {node(relative), std::move(given), std::nullopt, std::nullopt, {}};
+    }
+    template <typename T = QWidget> T* find(const QString& name) {
+        return view.widget()->findChild<T*>(name);
+    }
+    QString text(const QString& name) {
+        const auto* label = find<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+    // The value of a labelled row, empty when there is no such row.
+    QString row(const QString& label) {
+        const auto* found = find("inspectorRow." + label);
+        return found ? found->findChild<QLabel*>("value")->text() : QString();
+    }
+};
+
+TEST_F(NodeInspectorViewTest, ShowsThePlaceholderThenTheHeaderWhileAnalyzingThenTheVerdict) {
+    EXPECT_EQ(view.state(), NodeInspectorView::State::placeholder);
+    EXPECT_EQ(view.widget()->objectName(), "inspectorPlaceholder");
+
+    view.present(inspected("b.bin", std::nullopt));
+    EXPECT_EQ(view.state(), NodeInspectorView::State::analyzing);
+    EXPECT_EQ(text("inspectorName"), "b.bin");
+    EXPECT_EQ(text("inspectorCategoryPath"),
+              QString::fromStdString(displayName(node("b.bin").compactClassification.category)));
+    EXPECT_NE(find("inspectorAnalyzing"), nullptr);
+    EXPECT_NE(find("inspectorReveal"), nullptr);
+    EXPECT_EQ(find("inspectorAddToReview"), nullptr);
+
+    view.present(inspected("b.bin", verdict(SafetyLevel::safe)));
+    EXPECT_EQ(view.state(), NodeInspectorView::State::verdict);
+    EXPECT_EQ(text("inspectorCategoryPath"), "Caches › Application caches");
+    EXPECT_EQ(text("inspectorSize"), DisplayFormat::bytes(30'000));
+    EXPECT_EQ(text("inspectorExplanation"), "A cache.");
+    EXPECT_FALSE(text("inspectorConsequence").isEmpty());
+    EXPECT_EQ(text("inspectorFullExplanation"), "A cache. It comes back.");
+    EXPECT_EQ(text("inspectorRule"), "Rule: cache.app");
+    EXPECT_EQ(find("inspectorAnalyzing"), nullptr);
+    EXPECT_EQ(view.widget()->findChildren<ScoreRow*>().size(), 2);
+}
+
+TEST(NodeInspectorFirstSentence, EndsAtTheFirstFullStopFollowedByASpace) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"One. Two.", "One."},
+        {"No full stop at all", "No full stop at all"},
+        {"Ends here.", "Ends here."},
+        {"Version 1.2 stays. Then more. And more.", "Version 1.2 stays."},
+        {"", ""},
+    };
+    for (const auto& [explanation, first] : cases)
+        EXPECT_EQ(NodeInspectorView::firstSentence(explanation), first) << explanation;
+}
+
+TEST_F(NodeInspectorViewTest, ASingleSentenceIsNotRepeatedInTheWhyCard) {
+    view.present(inspected("b.bin", verdict(SafetyLevel::safe, "Only one sentence.")));
+    EXPECT_EQ(text("inspectorExplanation"), "Only one sentence.");
+    EXPECT_EQ(find("inspectorFullExplanation"), nullptr);
+}
+
+TEST_F(NodeInspectorViewTest, AProtectedVerdictGivesItsReasonAndOffersNothing) {
+    auto fields = verdict(SafetyLevel::protected_).fields();
+    fields.evidence.push_back({.kind = Evidence::Kind::heuristic, .summary = "Looks like a cache."});
+    fields.evidence.push_back({.kind = Evidence::Kind::protection, .summary = "Your keychains live here."});
+    view.present(inspected("b.bin", ClassificationResult(fields)));
+    EXPECT_EQ(text("inspectorExplanation"), "Your keychains live here.");
+    EXPECT_EQ(text("protectedBanner"), "Sorvik will not offer it for removal.");
+    EXPECT_EQ(find<DisclosureHeader>("inspectorWhy")->text(), "Why is it protected?");
+    for (const auto* absent : {"inspectorConsequence", "inspectorAddToReview", "inspectorRemoveFromReview",
+                               "activelyUsedNotice", "communityOnlyNotice"})
+        EXPECT_EQ(find(absent), nullptr) << absent;
+    EXPECT_TRUE(view.widget()->findChildren<ScoreRow*>().isEmpty());
+
+    // Without protection evidence the level's own summary stands in.
+    view.present(inspected("b.bin", verdict(SafetyLevel::protected_)));
+    EXPECT_EQ(text("inspectorExplanation"), QString::fromStdString(summary(SafetyLevel::protected_)));
+}
+
+TEST_F(NodeInspectorViewTest, NoticesSayWhenTheItemIsInUseOrKnownOnlyFromTheCommunity) {
+    auto fields = verdict(SafetyLevel::reviewRequired).fields();
+    fields.appearsActivelyUsed = true;
+    fields.knowledge = KnowledgeAssessment{};
+    fields.knowledge->isCommunityOnly = true;
+    view.present(inspected("b.bin", ClassificationResult(fields)));
+    EXPECT_NE(find("activelyUsedNotice"), nullptr);
+    EXPECT_NE(find("communityOnlyNotice"), nullptr);
+    EXPECT_EQ(find<DisclosureHeader>("inspectorWhy")->text(), "Why?");
+}
+
+TEST_F(NodeInspectorViewTest, TheReviewButtonAddsOrRemovesAndIsAbsentWhereNothingCanBeAdded) {
+    view.present(inspected("b.bin", verdict(SafetyLevel::safe)));
+    auto* add = find<QPushButton>("inspectorAddToReview");
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->text(), "Add to Review");
+    add->click();
+    EXPECT_EQ(map.calls(), std::vector<std::string>{"addNodeToReview(" +
+                                                    RecordingAppActions::text(map.node("b.bin")) + ")"});
+
+    // Once the review holds the path, the button turns around.
+    map.model().cleanup().addCandidate(testing::candidate(node("b.bin").path()), &map.tree(),
+                                       std::string(listedRoot));
+    ASSERT_TRUE(map.model().cleanup().containsPath(node("b.bin").path()));
+    view.present(inspected("b.bin", verdict(SafetyLevel::safe)));
+    auto* remove = find<QPushButton>("inspectorRemoveFromReview");
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    EXPECT_FALSE(map.model().cleanup().containsPath(node("b.bin").path()));
+
+    struct Case {
+        const char* what;
+        FileNode node;
+    };
+    auto protectedCompact = node("b.bin");
+    protectedCompact.compactClassification.safety = SafetyLevel::protected_;
+    const Case cases[] = {{"the scan root", *map.tree().node(NodeID::root)},
+                          {"a small-items group", map.tree().children(map.node("Small")).back()},
+                          {"a node whose own safety is protected", protectedCompact}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.present(
+            NodeInspectorView::Inspected{c.node, verdict(SafetyLevel::safe), std::nullopt, std::nullopt, {}});
+        EXPECT_EQ(find("inspectorAddToReview"), nullptr);
+        EXPECT_EQ(find("inspectorRemoveFromReview"), nullptr);
+    }
+}
+
+TEST_F(NodeInspectorViewTest, SizesShowBothRowsOnlyWhenTheyDiffer) {
+    auto same = node("b.bin");
+    same.byteSize = 4096;
+    same.allocatedByteSize = 4096;
+    auto unknown = same;
+    unknown.allocatedByteSize.reset();
+    auto differ = same;
+    differ.byteSize = 100;
+    struct Case {
+        const char* what;
+        FileNode node;
+        QString onDisk;
+        QString logical;
+    };
+    const Case cases[] = {
+        {"equal", same, "", ""},
+        {"no allocated size", unknown, DisplayFormat::bytes(4096), DisplayFormat::bytes(4096)},
+        {"different", differ, DisplayFormat::bytes(4096), DisplayFormat::bytes(100)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.present(
+            NodeInspectorView::Inspected{c.node, verdict(SafetyLevel::safe), std::nullopt, std::nullopt, {}});
+        EXPECT_EQ(row("On disk"), c.onDisk);
+        EXPECT_EQ(row("Logical size"), c.logical);
+    }
+}
+
+TEST_F(NodeInspectorViewTest, DetailRowsFollowTheKindOfNode) {
+    auto file = node("b.bin");
+    file.accessedAt = Date{0};
+    file.createdAt = Date{0};
+    file.flags = file.flags | NodeFlags::hardLinked;
+    view.present(
+        NodeInspectorView::Inspected{file, verdict(SafetyLevel::safe), std::nullopt, std::nullopt, {}});
+    EXPECT_EQ(row("Kind"), "File");
+    EXPECT_EQ(row("Items"), "");
+    EXPECT_EQ(row("Last opened"), "Jan 1, 2001");
+    EXPECT_EQ(row("Created"), "Jan 1, 2001");
+    EXPECT_EQ(row("Scan status"), QString::fromStdString(title(ScanState::complete)));
+    EXPECT_NE(find("hardLinkedNotice"), nullptr);
+
+    auto folder = node("Docs");
+    folder.accessedAt = Date{0};
+    view.present(
+        NodeInspectorView::Inspected{folder, verdict(SafetyLevel::safe), std::nullopt, std::nullopt, {}});
+    EXPECT_EQ(row("Kind"), "Folder");
+    EXPECT_EQ(row("Items"), "1");
+    EXPECT_FALSE(row("Newest item inside").isEmpty());
+    EXPECT_EQ(row("Last opened"), "");
+    EXPECT_NE(find("inspectorRescan"), nullptr);
+    EXPECT_NE(find("inspectorExclude"), nullptr);
+
+    const auto group = map.tree().children(map.node("Small")).back();
+    view.present(
+        NodeInspectorView::Inspected{group, verdict(SafetyLevel::safe), std::nullopt, std::nullopt, {}});
+    EXPECT_EQ(row("Kind"), "Group of smaller files");
+    EXPECT_EQ(row("Items"), "3");
+    EXPECT_EQ(find("inspectorSection.Metadata"), nullptr);
+    EXPECT_EQ(find("inspectorRescan"), nullptr);
+    EXPECT_EQ(find("inspectorExclude"), nullptr);
+}
+
+TEST_F(NodeInspectorViewTest, MetadataRowsShowWhatWasRead) {
+    DeepMetadata metadata;
+    metadata.typeIdentifier = "public.data";
+    metadata.ownerName = "ann";
+    metadata.permissions = "rw-r--r--";
+    metadata.extendedAttributeNames = {"user.<tag>", "user.xdg.origin.url"};
+    struct Case {
+        std::string source;
+        QString shown;
+    };
+    const Case cases[] = {{"https://downloads.example.org/file.zip", "downloads.example.org"},
+                          {"file:///home/ann/file.zip", "file:///home/ann/file.zip"},
+                          {"not a link", "not a link"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        metadata.downloadSources = {c.source};
+        view.present(NodeInspectorView::Inspected{
+            node("b.bin"), verdict(SafetyLevel::safe), metadata, std::nullopt, {}});
+        EXPECT_EQ(row("Downloaded from"), c.shown);
+    }
+    EXPECT_EQ(row("Type"), "public.data");
+    EXPECT_EQ(row("Owner"), "ann:");
+    EXPECT_EQ(row("Permissions"), "rw-r--r--");
+    EXPECT_EQ(row("Extended attributes"), "2");
+    EXPECT_EQ(find("inspectorRow.Extended attributes")->toolTip(), "user.&lt;tag&gt;<br>user.xdg.origin.url");
+    EXPECT_EQ(row("Version"), "");
+}
+
+TEST_F(NodeInspectorViewTest, TheActionRowRevealsRescansAndExcludes) {
+    view.present(inspected("Docs", verdict(SafetyLevel::safe)));
+    find<QPushButton>("inspectorReveal")->click();
+    ASSERT_EQ(map.workspace.revealed().size(), 1);
+    EXPECT_EQ(map.workspace.revealed().front().toLocalFile().toStdString(), node("Docs").path());
+    find<QPushButton>("inspectorRescan")->click();
+    find<QPushButton>("inspectorExclude")->click();
+    const auto id = RecordingAppActions::text(map.node("Docs"));
+    EXPECT_EQ(map.calls(), (std::vector<std::string>{"rescanFolder(" + id + ")",
+                                                     "excludeFromFutureScans(" + node("Docs").path() + ")"}));
+
+    // The scan root can be rescanned but not excluded.
+    view.present(NodeInspectorView::Inspected{
+        *map.tree().node(NodeID::root), verdict(SafetyLevel::safe), std::nullopt, std::nullopt, {}});
+    EXPECT_NE(find("inspectorRescan"), nullptr);
+    EXPECT_EQ(find("inspectorExclude"), nullptr);
+}
+
+TEST_F(NodeInspectorViewTest, TheClaimRootAndRelatedItemsRevealTheirNodes) {
+    auto shown = inspected("b.bin", verdict(SafetyLevel::safe));
+    shown.verdict = ClassificationResult([&] {
+        auto fields = shown.verdict->fields();
+        fields.origin = "Example App";
+        return fields;
+    }());
+    shown.claimRoot = node("Docs");
+    shown.related = {node("Docs/one.txt")};
+    view.present(shown);
+    EXPECT_EQ(row("Probable origin"), "Example App");
+    auto* claim = find<QPushButton>("inspectorClaimRoot");
+    ASSERT_NE(claim, nullptr);
+    EXPECT_EQ(claim->text(), "Part of “Docs”");
+    claim->click();
+    find<QPushButton>("inspectorRelated.one.txt")->click();
+    EXPECT_EQ(map.calls(),
+              (std::vector<std::string>{
+                  "revealInExplorer(" + RecordingAppActions::text(map.node("Docs")) + ")",
+                  "revealInExplorer(" + RecordingAppActions::text(map.node("Docs/one.txt")) + ")"}));
+}
+
+TEST_F(NodeInspectorViewTest, TheCardsStayOpenOrClosedFromNodeToNode) {
+    view.present(inspected("b.bin", verdict(SafetyLevel::safe)));
+    EXPECT_FALSE(view.showsWhy());
+    find<DisclosureHeader>("inspectorWhy")->click();
+    find<DisclosureHeader>("inspectorDetails")->click();
+    EXPECT_TRUE(view.showsWhy());
+    EXPECT_TRUE(view.showsDetails());
+    view.present(inspected("Docs", verdict(SafetyLevel::safe)));
+    EXPECT_TRUE(find<DisclosureHeader>("inspectorWhy")->isExpanded());
+    EXPECT_TRUE(find<DisclosureHeader>("inspectorDetails")->isExpanded());
+}
+
+TEST_F(NodeInspectorViewTest, FollowsTheInspectorControllersLoad) {
+    auto& inspector = map.model().inspector();
+    inspector.load(map.node("b.bin"), map.model().scan().tree(), map.model().scan().treeRevision());
+    EXPECT_EQ(view.state(), NodeInspectorView::State::analyzing);
+    waitFor(inspector.loadTask()->finished());
+    EXPECT_EQ(view.state(), NodeInspectorView::State::verdict);
+    EXPECT_EQ(text("inspectorName"), "b.bin");
+    inspector.clear();
+    EXPECT_EQ(view.state(), NodeInspectorView::State::placeholder);
+}
+
+} // namespace
+} // namespace sorvik
