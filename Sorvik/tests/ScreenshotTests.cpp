@@ -10,6 +10,7 @@
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/AboutView.hpp"
+#include "Sorvik/App/DetailView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
@@ -22,7 +23,9 @@
 #include "Sorvik/Components/SupportCard.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
+#include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
+#include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Knowledge/KnowledgeSettings.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
@@ -45,6 +48,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
@@ -696,6 +700,89 @@ TEST(Screenshots, KnowledgeScreensInLightAndDark) {
     pane.installButton()->click();
     pane.detailsHeader().click();
     shoot(pane, {560, 900}, "knowledge-pane");
+}
+
+// The explorer screen in map and list modes beside the inspector, and the inspector alone for a
+// safe, a review-required and a protected node of the sample home, with both of its cards open.
+TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    testing::MapSurroundings surroundings;
+    const auto home = SampleHome::build(surroundings.fixture(), Date::now());
+    const auto root = home.home().string();
+    const auto engine = classificationEngineForFixture(root);
+    surroundings.restore(*testing::scannedTree(root, engine), root);
+    auto& model = surroundings.model();
+    const auto& tree = model.scan().tree();
+    ExplorerController explorer(engine, std::make_shared<FakeApplicationInventory>());
+    InspectorController inspector(engine, std::make_shared<FakeApplicationInventory>());
+    const auto context = surroundings.contextWith(explorer);
+    const auto inspect = [&](NodeID id) {
+        inspector.load(id, tree, model.scan().treeRevision());
+        testing::waitFor(inspector.loadTask()->finished());
+    };
+
+    QWidget page;
+    QHBoxLayout row(&page);
+    row.setContentsMargins(0, 0, 0, 0);
+    row.setSpacing(0);
+    ExplorerView view(context, true);
+    NodeInspectorView panel(inspector, context);
+    panel.setFixedWidth(DetailView::inspectorIdealWidth);
+    row.addWidget(&view, 1);
+    row.addWidget(&panel);
+    page.resize(1240, 720);
+    page.show();
+    explorer.setFocusID(*tree->nodeIDForPath(root + "/Library/Caches"));
+    explorer.refresh(tree, SizeMode::allocated, model.scan().treeRevision());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer.snapshot()->effectiveSafety.empty(); }, 10'000));
+    const auto selected = explorer.snapshot()->rows.front().id;
+    explorer.setSelectedID(selected);
+    inspect(selected);
+    const auto shoot = [](QWidget& widget, const QString& name) {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+            onCanvas(widget, appearance);
+            QTest::qWait(50);
+            const auto image = grab(widget, widget.size());
+            EXPECT_GT(distinctColours(image), 30u);
+            save(image, name + "-" + suffix(appearance));
+        }
+    };
+    shoot(page, "explorer-map");
+    explorer.setMode(ExplorerMode::list);
+    shoot(page, "explorer-list");
+    explorer.setSearchText("ca");
+    explorer.refresh(tree, SizeMode::allocated, model.scan().treeRevision());
+    shoot(page, "explorer-search");
+    explorer.setSearchText({});
+
+    // The first node of each level, in the order the paths are tried.
+    panel.setFixedSize(360, 1500);
+    const std::vector<std::string> candidates{"/Library/Caches/com.apple.Safari",
+                                              "/Downloads/photos-export.zip",
+                                              "/Downloads/ExampleInstaller.dmg",
+                                              "/Documents/Thesis.docx",
+                                              "/.ssh",
+                                              "/Library/Keychains"};
+    for (const auto& [level, name] : {std::pair{SafetyLevel::safe, "inspector-safe"},
+                                      std::pair{SafetyLevel::reviewRequired, "inspector-review"},
+                                      std::pair{SafetyLevel::protected_, "inspector-protected"}}) {
+        bool found = false;
+        for (const auto& candidate : candidates) {
+            const auto id = tree->nodeIDForPath(root + candidate);
+            if (!id)
+                continue;
+            inspect(*id);
+            if (inspector.classification() && inspector.classification()->safetyLevel() == level) {
+                found = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(found) << name;
+        for (auto* card : panel.widget()->findChildren<DisclosureCard*>())
+            card->setExpanded(true);
+        shoot(panel, name);
+    }
 }
 
 } // namespace
