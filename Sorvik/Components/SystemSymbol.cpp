@@ -158,6 +158,13 @@ constexpr std::array mappings{
     Mapping{"hand.thumbsup", {"face-smile-symbolic", "emblem-ok-symbolic", "face-smile"}},
     Mapping{"hand.thumbsdown", {"face-sad-symbolic", "process-stop-symbolic", "face-sad"}},
     Mapping{"apple.logo", {"computer-symbolic", "computer"}},
+    // The explorer's header and the inspector.
+    Mapping{"chevron.up", {"go-up-symbolic", "pan-up-symbolic", "go-up"}},
+    Mapping{"chevron.compact.right", {"pan-end-symbolic", "go-next-symbolic", "go-next"}},
+    Mapping{"finder", {"system-file-manager-symbolic", "folder-open-symbolic", "system-file-manager"}},
+    Mapping{"plus.circle", {"list-add-symbolic", "list-add"}},
+    Mapping{"arrow.up.forward.square", {"go-jump-symbolic", "send-to-symbolic", "go-jump"}},
+    Mapping{"icloud", {"weather-overcast-symbolic", "weather-overcast"}},
 };
 
 // The symbols are named after one theme: the desktop's own theme is asked first and that one after;

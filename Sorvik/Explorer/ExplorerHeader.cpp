@@ -105,6 +105,7 @@ void ExplorerHeader::showBreadcrumbs(const std::vector<FileNode>& path) {
         crumbs_.push_back(crumb.get());
         add(std::move(crumb));
     }
+    scroller_.setFixedHeight(trail_.sizeHint().height());
     // The focused folder stays in sight when the path is longer than the room.
     if (!crumbs_.empty())
         scroller_.ensureWidgetVisible(crumbs_.back());

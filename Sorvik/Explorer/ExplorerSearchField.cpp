@@ -20,6 +20,7 @@ ExplorerSearchField::ExplorerSearchField(ExplorerController& explorer, QWidget* 
       clear_({}, "xmark.circle.fill") {
     setObjectName("explorerSearchField");
     setFixedWidth(width);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row_.setContentsMargins(8, 5, 8, 5);
     row_.setSpacing(6);
     field_.setObjectName("explorerSearchText");

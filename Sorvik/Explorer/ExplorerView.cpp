@@ -83,7 +83,7 @@ void ExplorerView::follow() {
         header_ = std::make_unique<ExplorerHeader>(context_);
         divider_ = std::make_unique<QFrame>();
         divider_->setFrameShape(QFrame::HLine);
-        divider_->setFrameShadow(QFrame::Plain);
+        divider_->setFrameShadow(QFrame::Sunken);
         divider_->setObjectName("explorerDivider");
         column_.insertWidget(0, header_.get());
         column_.insertWidget(1, divider_.get());
