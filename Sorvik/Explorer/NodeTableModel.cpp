@@ -35,6 +35,13 @@ QString text(const std::string& value) {
     return QString::fromStdString(value);
 }
 
+std::uint64_t prefixOf(std::string_view name) {
+    std::uint64_t prefix = 0;
+    for (std::size_t index = 0; index < 8; ++index)
+        prefix = prefix << 8 | (index < name.size() ? static_cast<unsigned char>(name[index]) : 0u);
+    return prefix;
+}
+
 template <typename T> int threeWay(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -69,6 +76,7 @@ void NodeTableModel::setSnapshot(const ExplorerSnapshot* snapshot) {
         snapshot_ = snapshot;
         rows_.clear();
         keys_.clear();
+        names_.clear();
         if (snapshot) {
             rows_.reserve(snapshot->rows.size());
             keys_.reserve(snapshot->rows.size());
@@ -76,7 +84,10 @@ void NodeTableModel::setSnapshot(const ExplorerSnapshot* snapshot) {
                 const auto& made = rows_.emplace_back(ExplorerRow::make(node, snapshot->effectiveSafety));
                 keys_.push_back({node.id, made.size(), made.modifiedSortKey(), made.itemCount(),
                                  categoryRank_[static_cast<std::size_t>(node.compactClassification.category)],
-                                 made.safetyRank()});
+                                 made.safetyRank(), prefixOf(node.name),
+                                 static_cast<std::uint32_t>(names_.size()),
+                                 static_cast<std::uint32_t>(node.name.size())});
+                names_ += node.name;
             }
         }
         total_ = snapshot ? std::max<std::int64_t>(snapshot->focus.size(mode_), 1) : 1;
@@ -149,7 +160,11 @@ int NodeTableModel::compare(std::uint32_t a, std::uint32_t b, const SortKey& key
     const auto& y = keys_[b];
     switch (key.column) {
     case name:
-        return std::string_view(rows_[a].node->name).compare(rows_[b].node->name);
+        if (x.namePrefix != y.namePrefix)
+            return x.namePrefix < y.namePrefix ? -1 : 1;
+        return std::string_view(names_)
+            .substr(x.nameOffset, x.nameLength)
+            .compare(std::string_view(names_).substr(y.nameOffset, y.nameLength));
     case size:
         return threeWay(x.size, y.size);
     case category:

@@ -94,6 +94,12 @@ private:
         std::int64_t items;
         std::uint8_t category;
         std::uint8_t safety;
+        // The name's first eight bytes as a big-endian number, then where the whole name lies in
+        // `names_`: most comparisons end at the number, and the rest read names packed together
+        // rather than nodes scattered through the snapshot.
+        std::uint64_t namePrefix;
+        std::uint32_t nameOffset;
+        std::uint32_t nameLength;
     };
 
     QVariant display(const ExplorerRow& row, Column column) const;
@@ -110,6 +116,7 @@ private:
     std::vector<SortKey> sortOrder_ = initialSortOrder();
     std::vector<ExplorerRow> rows_;
     std::vector<Keys> keys_;
+    std::string names_;
     // Positions in `rows_`, in the order shown.
     std::vector<std::uint32_t> order_;
     // Each category's place among the display names in code-point order.
