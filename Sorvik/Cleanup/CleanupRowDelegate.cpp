@@ -1,7 +1,7 @@
 #include "Sorvik/Cleanup/CleanupRowDelegate.hpp"
 
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
-#include "Sorvik/Components/SystemSymbol.hpp"
+#include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/TextStyle.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
@@ -11,7 +11,6 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 
 namespace sorvik {
@@ -75,8 +74,7 @@ struct CleanupRowDelegate::Fonts {
     int headlineHeight = QFontMetrics(headline).height();
 };
 
-CleanupRowDelegate::CleanupRowDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), badge_(SafetyLevel::safe), icon_(FileCategory::unknown, iconSize) {}
+CleanupRowDelegate::CleanupRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 const CleanupRowDelegate::Fonts& CleanupRowDelegate::fonts() const {
     // The application's font is set before any list is drawn and not changed afterwards.
@@ -87,17 +85,6 @@ const CleanupRowDelegate::Fonts& CleanupRowDelegate::fonts() const {
 QRect CleanupRowDelegate::content(const QRect& rect) const {
     const int width = std::clamp(rect.width() - 2 * sideInset, 120, maximumContentWidth);
     return {rect.left() + sideInset, rect.top(), width, rect.height()};
-}
-
-int CleanupRowDelegate::wrappedHeight(const QFont& font, const QString& text, int width) const {
-    const auto key = QString::number(width) + '|' + font.key() + '|' + text;
-    if (const auto found = wrapped_.constFind(key); found != wrapped_.constEnd())
-        return *found;
-    const int height = QFontMetrics(font)
-                           .boundingRect(QRect(0, 0, std::max(width, 1), 100'000), Qt::TextWordWrap, text)
-                           .height();
-    wrapped_.insert(key, height);
-    return height;
 }
 
 QSize CleanupRowDelegate::putBackSize() const {
@@ -136,11 +123,12 @@ int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
     if (const auto* skipped = std::get_if<CleanupRow::Skipped>(&row.value)) {
         const int textWidth = inner - 2 * cardPadding;
         int height = 2 * cardPadding + std::max(f.nameHeight, symbolSize) + 6 +
-                     wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth);
+                     artwork_.wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth);
         if (isHighRiskToggle(*skipped)) {
             const auto indicator = indicatorSize();
-            height += 6 + std::max(indicator.height(), wrappedHeight(f.callout, highRiskToggleTitle(),
-                                                                     textWidth - indicator.width() - 6));
+            height +=
+                6 + std::max(indicator.height(), artwork_.wrappedHeight(f.callout, highRiskToggleTitle(),
+                                                                        textWidth - indicator.width() - 6));
         }
         return height + cardGap;
     }
@@ -149,7 +137,7 @@ int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
                      std::max(f.nameHeight, entry->entry.canRestore() ? putBackSize().height() : 0) + 2 +
                      f.monoHeight + entryPadding;
         if (entry->message)
-            height += 2 + wrappedHeight(f.caption, *entry->message, inner);
+            height += 2 + artwork_.wrappedHeight(f.caption, *entry->message, inner);
         return height + (entry->divider ? 2 * dividerGap + 1 : entryGap);
     }
     const auto& skip = std::get<CleanupRow::PlannedSkip>(row.value);
@@ -157,7 +145,7 @@ int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
     const int nameWidth = std::min(wholeWidth(f.name, name), inner * 2 / 5);
     const int explanationWidth = inner - symbolSize - nameWidth - 2 * spacing;
     return std::max(f.nameHeight,
-                    wrappedHeight(f.caption, text(skip.item.reason.message()), explanationWidth)) +
+                    artwork_.wrappedHeight(f.caption, text(skip.item.reason.message()), explanationWidth)) +
            entryGap;
 }
 
@@ -173,10 +161,12 @@ QRect CleanupRowDelegate::controlRect(const CleanupRow& row, const QRect& rect) 
         skipped && isHighRiskToggle(*skipped)) {
         const int textWidth = area.width() - 2 * cardPadding;
         const int top = area.top() + cardPadding + std::max(f.nameHeight, symbolSize) + 6 +
-                        wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth) + 6;
+                        artwork_.wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth) +
+                        6;
         const auto indicator = indicatorSize();
-        const int height = std::max(indicator.height(), wrappedHeight(f.callout, highRiskToggleTitle(),
-                                                                      textWidth - indicator.width() - 6));
+        const int height =
+            std::max(indicator.height(), artwork_.wrappedHeight(f.callout, highRiskToggleTitle(),
+                                                                textWidth - indicator.width() - 6));
         return {area.left() + cardPadding, top, textWidth, height};
     }
     if (const auto* entry = std::get_if<CleanupRow::Entry>(&row.value); entry && entry->entry.canRestore()) {
@@ -234,42 +224,32 @@ void CleanupRowDelegate::paintHeading(QPainter& painter, const CleanupRow::Headi
     painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, heading.text);
 }
 
-void CleanupRowDelegate::paintCard(QPainter& painter, const QRect& rect, const QPalette& palette) const {
-    // The card look of the screens, as Card draws it behind its widgets.
-    const QRectF outline = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath shape;
-    shape.addRoundedRect(outline, Card::cornerRadius, Card::cornerRadius);
-    painter.fillPath(shape, Theme::cardBackground().resolved(palette));
-    painter.setPen(QPen(Theme::cardBorder().resolved(palette), 1));
-    painter.drawPath(shape);
-}
-
 void CleanupRowDelegate::paintPlanned(QPainter& painter, const CleanupRow::Planned& planned,
                                       const QRect& rect, const QStyleOptionViewItem& option) const {
     const auto& f = fonts();
     const auto& candidate = planned.item.request.candidate();
     const auto area = content(rect);
     const QRect cardRect(area.left(), area.top(), area.width(), rect.height() - cardGap);
-    paintCard(painter, cardRect, option.palette);
+    Card::paint(painter, cardRect, option.palette);
     const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
     const int top = std::max(iconSize, f.nameHeight + 1 + f.monoHeight);
     const int y = cardRect.top() + cardPadding;
     int left = cardRect.left() + cardPadding;
     painter.drawPixmap(left, y + (top - iconSize) / 2,
-                       categoryIcon(candidate.category(), option.palette, ratio));
+                       artwork_.categoryIcon(candidate.category(), iconSize, option.palette, ratio));
     left += iconSize + 10;
 
     const auto remove = controlRect(CleanupRow{planned}, rect);
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);
     painter.drawPixmap(remove.left() + (removeSize - symbolSize) / 2,
                        remove.top() + (removeSize - symbolSize) / 2,
-                       symbol("minus.circle", symbolSize, secondary, ratio));
+                       artwork_.symbol("minus.circle", symbolSize, secondary, ratio));
     const QRect size(remove.left() - 10 - sizeColumn, y, sizeColumn, top);
     painter.setFont(f.name);
     painter.setPen(option.palette.color(QPalette::WindowText));
     painter.drawText(size, Qt::AlignRight | Qt::AlignVCenter,
                      DisplayFormat::bytes(candidate.allocatedBytes()));
-    const auto shield = badge(candidate.safetyLevel(), option.palette, ratio);
+    const auto shield = artwork_.badge(candidate.safetyLevel(), option.palette, ratio);
     const QSize shieldSize = shield.deviceIndependentSize().toSize();
     const int shieldLeft = size.left() - 10 - shieldSize.width();
     painter.drawPixmap(shieldLeft, y + (top - shieldSize.height()) / 2, shield);
@@ -293,7 +273,7 @@ void CleanupRowDelegate::paintPlanned(QPainter& painter, const CleanupRow::Plann
         warningTop += 6;
         const int symbolTop = warningTop + (f.captionHeight - 12) / 2;
         painter.drawPixmap(cardRect.left() + cardPadding, symbolTop,
-                           symbol("exclamationmark.triangle", 12, orange, ratio));
+                           artwork_.symbol("exclamationmark.triangle", 12, orange, ratio));
         painter.drawText(
             QRect(cardRect.left() + cardPadding + symbolSize + 2, warningTop, warningWidth, f.captionHeight),
             Qt::AlignLeft | Qt::AlignVCenter,
@@ -308,7 +288,7 @@ void CleanupRowDelegate::paintSkipped(QPainter& painter, const CleanupRow::Skipp
     const auto& candidate = skipped.item.request.candidate();
     const auto area = content(rect);
     const QRect cardRect(area.left(), area.top(), area.width(), rect.height() - cardGap);
-    paintCard(painter, cardRect, option.palette);
+    Card::paint(painter, cardRect, option.palette);
     const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);
     const bool covered = skipped.item.reason.which() == CleanupSkipReason::Case::coveredBySelectedFolder;
@@ -316,10 +296,10 @@ void CleanupRowDelegate::paintSkipped(QPainter& painter, const CleanupRow::Skipp
     const int y = cardRect.top() + cardPadding;
     const int left = cardRect.left() + cardPadding;
     const int width = cardRect.width() - 2 * cardPadding;
-    painter.drawPixmap(
-        left, y + (line - symbolSize) / 2,
-        covered ? symbol("arrow.turn.down.right", symbolSize, secondary, ratio)
-                : symbol("hand.raised.fill", symbolSize, Theme::warning().resolved(option.palette), ratio));
+    painter.drawPixmap(left, y + (line - symbolSize) / 2,
+                       covered ? artwork_.symbol("arrow.turn.down.right", symbolSize, secondary, ratio)
+                               : artwork_.symbol("hand.raised.fill", symbolSize,
+                                                 Theme::warning().resolved(option.palette), ratio));
     painter.setFont(f.name);
     painter.setPen(secondary);
     const QRect size(left + width - sizeColumn, y, sizeColumn, line);
@@ -331,7 +311,7 @@ void CleanupRowDelegate::paintSkipped(QPainter& painter, const CleanupRow::Skipp
                      QFontMetrics(f.name).elidedText(text(candidate.name()), Qt::ElideRight, nameWidth));
 
     const auto explanation = text(skipped.item.reason.message());
-    const int explanationHeight = wrappedHeight(f.callout, explanation, width);
+    const int explanationHeight = artwork_.wrappedHeight(f.callout, explanation, width);
     painter.setFont(f.callout);
     painter.setPen(secondary);
     painter.drawText(QRect(left, y + line + 6, width, explanationHeight), Qt::TextWordWrap, explanation);
@@ -363,7 +343,7 @@ void CleanupRowDelegate::paintEntry(QPainter& painter, const CleanupRow::Entry& 
     int left = area.left();
     painter.drawPixmap(
         left, y + (line - symbolSize) / 2,
-        symbol(entry.mark.symbol, symbolSize, entry.mark.color().resolved(option.palette), ratio));
+        artwork_.symbol(entry.mark.symbol, symbolSize, entry.mark.color().resolved(option.palette), ratio));
     left += symbolSize + spacing;
 
     int right = area.right() + 1;
@@ -409,7 +389,7 @@ void CleanupRowDelegate::paintEntry(QPainter& painter, const CleanupRow::Entry& 
         QFontMetrics(f.mono).elidedText(text(entry.entry.originalPath), Qt::ElideMiddle, area.width()));
     top += f.monoHeight;
     if (entry.message) {
-        const int height = wrappedHeight(f.caption, *entry.message, area.width());
+        const int height = artwork_.wrappedHeight(f.caption, *entry.message, area.width());
         painter.setFont(f.caption);
         painter.drawText(QRect(area.left(), top + 2, area.width(), height), Qt::TextWordWrap, *entry.message);
         top += 2 + height;
@@ -430,7 +410,7 @@ void CleanupRowDelegate::paintPlannedSkip(QPainter& painter, const CleanupRow::P
     const int line = f.nameHeight;
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     painter.drawPixmap(area.left(), area.top() + (line - symbolSize) / 2,
-                       symbol("hand.raised", symbolSize, Theme::warning().resolved(palette), ratio));
+                       artwork_.symbol("hand.raised", symbolSize, Theme::warning().resolved(palette), ratio));
     int left = area.left() + symbolSize + spacing;
     painter.setFont(f.name);
     painter.setPen(palette.color(QPalette::WindowText));
@@ -439,58 +419,12 @@ void CleanupRowDelegate::paintPlannedSkip(QPainter& painter, const CleanupRow::P
     left += nameWidth + spacing;
     const auto explanation = text(skip.item.reason.message());
     const int width = area.right() + 1 - left;
-    const int height = wrappedHeight(f.caption, explanation, width);
+    const int height = artwork_.wrappedHeight(f.caption, explanation, width);
     painter.setFont(f.caption);
     painter.setPen(Theme::secondaryLabel().resolved(palette));
     // Centred on the name while it fits one line.
     const int top = height < line ? area.top() + (line - height) / 2 : area.top();
     painter.drawText(QRect(left, top, width, height), Qt::TextWordWrap, explanation);
-}
-
-QPixmap CleanupRowDelegate::symbol(const std::string& name, int size, const QColor& color,
-                                   qreal ratio) const {
-    const auto key = QString("s|%1|%2|%3|%4").arg(text(name)).arg(size).arg(color.rgba()).arg(ratio);
-    if (const auto found = pixmaps_.constFind(key); found != pixmaps_.constEnd())
-        return *found;
-    auto pixmap = SystemSymbol::pixmap(name, size, color, ratio);
-    pixmaps_.insert(key, pixmap);
-    return pixmap;
-}
-
-QPixmap CleanupRowDelegate::badge(SafetyLevel level, const QPalette& palette, qreal ratio) const {
-    const auto key = QString("b|%1|%2|%3")
-                         .arg(static_cast<int>(level))
-                         .arg(static_cast<int>(appearanceOf(palette)))
-                         .arg(ratio);
-    if (const auto found = pixmaps_.constFind(key); found != pixmaps_.constEnd())
-        return *found;
-    badge_.setLevel(level);
-    badge_.setPalette(palette);
-    badge_.resize(badge_.sizeHint());
-    QPixmap pixmap(badge_.size() * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    badge_.render(&pixmap, {}, {}, QWidget::DrawChildren);
-    pixmaps_.insert(key, pixmap);
-    return pixmap;
-}
-
-QPixmap CleanupRowDelegate::categoryIcon(FileCategory category, const QPalette& palette, qreal ratio) const {
-    const auto key = QString("c|%1|%2|%3")
-                         .arg(static_cast<int>(category))
-                         .arg(static_cast<int>(appearanceOf(palette)))
-                         .arg(ratio);
-    if (const auto found = pixmaps_.constFind(key); found != pixmaps_.constEnd())
-        return *found;
-    icon_.setCategory(category);
-    icon_.setPalette(palette);
-    icon_.resize(iconSize, iconSize);
-    QPixmap pixmap(QSize(iconSize, iconSize) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    icon_.render(&pixmap, {}, {}, QWidget::DrawChildren);
-    pixmaps_.insert(key, pixmap);
-    return pixmap;
 }
 
 bool CleanupRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,

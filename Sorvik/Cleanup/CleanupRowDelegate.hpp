@@ -5,12 +5,8 @@
 #pragma once
 
 #include "Sorvik/Cleanup/CleanupRow.hpp"
-#include "Sorvik/Components/Card.hpp"
-#include "Sorvik/Components/CategoryIcon.hpp"
-#include "Sorvik/Components/SafetyBadge.hpp"
+#include "Sorvik/Components/RowArtwork.hpp"
 
-#include <QHash>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 
 namespace sorvik {
@@ -48,7 +44,6 @@ private:
     struct Fonts;
     const Fonts& fonts() const;
     QRect content(const QRect& rect) const;
-    int wrappedHeight(const QFont& font, const QString& text, int width) const;
     QSize putBackSize() const;
     QSize indicatorSize() const;
 
@@ -62,17 +57,9 @@ private:
                     const QStyleOptionViewItem& option) const;
     void paintPlannedSkip(QPainter& painter, const CleanupRow::PlannedSkip& skip, const QRect& rect,
                           const QPalette& palette) const;
-    void paintCard(QPainter& painter, const QRect& rect, const QPalette& palette) const;
-    QPixmap symbol(const std::string& name, int size, const QColor& color, qreal ratio) const;
-    QPixmap badge(SafetyLevel level, const QPalette& palette, qreal ratio) const;
-    QPixmap categoryIcon(FileCategory category, const QPalette& palette, qreal ratio) const;
 
     int width_ = 800;
-    mutable QHash<QString, int> wrapped_;
-    mutable QHash<QString, QPixmap> pixmaps_;
-    // Drawn into the rows rather than placed on them.
-    mutable SafetyBadge badge_;
-    mutable CategoryIcon icon_;
+    RowArtwork artwork_;
 };
 
 } // namespace sorvik

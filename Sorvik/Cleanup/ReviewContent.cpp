@@ -57,13 +57,7 @@ ReviewContent::ReviewContent(CleanupController& cleanup, QWidget* parent)
     dryRunButton_.setObjectName("dryRunButton");
     moveButton_.setObjectName("moveToTrashButton");
     moveButton_.setDefault(true);
-    // The prominent action: drawn in the accent colour while it can be pressed.
-    auto colors = moveButton_.palette();
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        colors.setColor(group, QPalette::Button, colors.color(group, QPalette::Highlight));
-        colors.setColor(group, QPalette::ButtonText, colors.color(group, QPalette::HighlightedText));
-    }
-    moveButton_.setPalette(colors);
+    moveButton_.makeProminent();
     barRow_.setContentsMargins(inset, 12, inset, 12);
     barRow_.setSpacing(14);
     barRow_.addWidget(&confirmation_, 1);

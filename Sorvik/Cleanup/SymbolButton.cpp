@@ -12,6 +12,15 @@ SymbolButton::SymbolButton(const QString& title, std::string symbolName, QWidget
     refreshIcon();
 }
 
+void SymbolButton::makeProminent() {
+    auto colors = palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        colors.setColor(group, QPalette::Button, colors.color(group, QPalette::Highlight));
+        colors.setColor(group, QPalette::ButtonText, colors.color(group, QPalette::HighlightedText));
+    }
+    setPalette(colors);
+}
+
 void SymbolButton::changeEvent(QEvent* event) {
     QPushButton::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::EnabledChange)

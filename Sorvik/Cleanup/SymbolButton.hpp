@@ -13,6 +13,9 @@ class SymbolButton final : public QPushButton {
 public:
     SymbolButton(const QString& title, std::string symbolName, QWidget* parent = nullptr);
 
+    // The screen's main action: drawn in the accent colour while it can be pressed.
+    void makeProminent();
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -14,16 +14,22 @@ Card::Card(QBoxLayout::Direction direction, int padding, int spacing, QWidget* p
     setLayout(&content_);
 }
 
-void Card::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void Card::paint(QPainter& painter, const QRect& rect, const QPalette& palette) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     // The 1-point outline lies inside the edge: its centre line is half a point in.
-    const QRectF outline = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF outline = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
     shape.addRoundedRect(outline, cornerRadius, cornerRadius);
-    painter.fillPath(shape, Theme::cardBackground().resolved(palette()));
-    painter.setPen(QPen(Theme::cardBorder().resolved(palette()), 1));
+    painter.fillPath(shape, Theme::cardBackground().resolved(palette));
+    painter.setPen(QPen(Theme::cardBorder().resolved(palette), 1));
     painter.drawPath(shape);
+    painter.restore();
+}
+
+void Card::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paint(painter, rect(), palette());
 }
 
 } // namespace sorvik

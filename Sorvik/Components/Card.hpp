@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QPainter>
 #include <QWidget>
 
 namespace sorvik {
@@ -16,6 +17,8 @@ public:
     Card(QBoxLayout::Direction direction, int padding, int spacing, QWidget* parent = nullptr);
 
     QBoxLayout& content() { return content_; }
+    // The card's look in the rectangle, for rows that lists paint themselves.
+    static void paint(QPainter& painter, const QRect& rect, const QPalette& palette);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
