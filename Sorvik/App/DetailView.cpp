@@ -7,6 +7,7 @@
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
+#include "Sorvik/Review/SuggestionsView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Services/Localized.hpp"
@@ -47,6 +48,10 @@ std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
                                                    model.environment().workspace, model.links());
     if (section == AppSection::history)
         return std::make_unique<HistoryView>(model.cleanup());
+    if (section == AppSection::suggestions)
+        return std::make_unique<SuggestionsView>(
+            SuggestionsView::Services{model.scan(), model.suggestions(), model.duplicates(), model.cleanup(),
+                                      model, model.environment().workspace});
     const auto name = title(section);
     auto screen =
         std::make_unique<EmptyStateView>(name, localized("This screen is not built yet."), "square.dashed");

@@ -99,6 +99,12 @@ constexpr std::array mappings{
     Mapping{"square.grid.2x2", {"view-app-grid-symbolic", "view-grid-symbolic", "view-grid"}},
     Mapping{"externaldrive",
             {"drive-removable-media-symbolic", "drive-harddisk-symbolic", "drive-removable-media"}},
+    // The suggestions, duplicates and uninstall screens.
+    Mapping{"star", {"non-starred-symbolic", "starred-symbolic", "non-starred"}},
+    Mapping{"star.fill", {"starred-symbolic", "starred"}},
+    Mapping{"person.2", {"system-users-symbolic", "avatar-default-symbolic", "system-users"}},
+    Mapping{"square.on.square.dashed", {"edit-copy-symbolic", "edit-copy"}},
+    Mapping{"exclamationmark.triangle.fill", {"dialog-warning-symbolic", "dialog-warning"}},
     Mapping{"checklist", {"view-list-symbolic", "view-list-bullet-symbolic", "view-list"}},
     Mapping{"sparkles", {"starred-symbolic", "starred"}},
     Mapping{"books.vertical",

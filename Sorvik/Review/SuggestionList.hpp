@@ -1,0 +1,60 @@
+// The suggestions list: groups of candidate cards over a model of their own, the header of the
+// group at the top pinned while its rows scroll under it. Only the rows in view are drawn. A click
+// works the control under it, else opens or closes the row's details; the pointer over a row
+// outlines it. Space works the checkbox of the row the keyboard is on, Return opens its details.
+#pragma once
+
+#include "Sorvik/Review/SuggestionRowDelegate.hpp"
+#include "Sorvik/Review/SuggestionRowModel.hpp"
+
+#include <QListView>
+#include <optional>
+
+namespace sorvik {
+
+class SuggestionList final : public QListView {
+    Q_OBJECT
+
+public:
+    using Target = SuggestionRowDelegate::Target;
+
+    explicit SuggestionList(QWidget* parent = nullptr);
+
+    SuggestionRowModel& rows() { return model_; }
+    const SuggestionRowModel& rows() const { return model_; }
+    void setRows(std::vector<SuggestionRow> rows);
+    // Where the target of the row is drawn, in the viewport's coordinates; empty when not shown.
+    QRect targetRect(int row, Target target) const;
+    // The header drawn over the top of the viewport, when the group's own header has scrolled away.
+    std::optional<int> pinnedHeader() const;
+    QRect pinnedRect() const;
+    int hoveredRow() const { return hovered_; }
+
+signals:
+    // A row's control, or the row itself, was clicked or pressed.
+    void triggered(int row, SuggestionRowDelegate::Target target);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    // The row and the control under a point of the viewport, the pinned header first.
+    std::pair<int, Target> targetAt(const QPoint& point) const;
+    QRect rowRect(int row) const;
+    void setHovered(int row);
+
+    SuggestionRowModel model_;
+    SuggestionRowDelegate delegate_;
+    int hovered_ = -1;
+    // Pressed and released on the same control counts as a click.
+    std::pair<int, Target> pressed_{-1, Target::none};
+};
+
+} // namespace sorvik

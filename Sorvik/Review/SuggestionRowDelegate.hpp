@@ -1,0 +1,68 @@
+// Draws the suggestions list: a group's header with its figures (and, for the safe group, "Add All
+// to Review"), and a candidate's card with its review checkbox, icon, name, origin, badges and
+// size, its warnings and, while open, its details with the reveal buttons. Every control is drawn
+// in place; `hit` says which one lies under a point. Only the rows in view are drawn.
+#pragma once
+
+#include "Sorvik/Components/RowArtwork.hpp"
+#include "Sorvik/Review/SuggestionRow.hpp"
+
+#include <QStyledItemDelegate>
+
+namespace sorvik {
+
+class SuggestionRowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int sideInset = 24;
+    static constexpr int maximumContentWidth = 1100 - 2 * sideInset;
+    static constexpr int maximumEvidenceLines = 6;
+
+    enum class Target { none, row, checkbox, addAll, reveal, showInExplorer, activity };
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    int height(const SuggestionRow& row, bool expanded, int width) const;
+    // What a click at the point would work, in a row drawn at `rect`.
+    Target hit(const SuggestionRow& row, bool expanded, const QRect& rect, const QPoint& point) const;
+    // Where the target is drawn; empty when the row does not show it.
+    QRect targetRect(const SuggestionRow& row, bool expanded, const QRect& rect, Target target) const;
+    // The width rows are measured at: the list's viewport.
+    void setWidth(int width) { width_ = width; }
+    void setHoveredRow(int row) { hoveredRow_ = row; }
+
+    // A group header over the page's colour, as the list pins it at its top.
+    void paintHeader(QPainter& painter, const SuggestionRow::Header& header, const QRect& rect,
+                     const QStyleOptionViewItem& option) const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct Fonts;
+    struct CandidateGeometry;
+    static const Fonts& fonts();
+    static QRect content(const QRect& rect);
+    static QSize buttonSize(const QString& title);
+    static QSize indicatorSize();
+    int headerHeight() const;
+    int mainLineHeight() const;
+    // The details' texts, in order, as they are measured and drawn.
+    CandidateGeometry geometry(const SuggestionRow::Candidate& row, bool expanded, const QRect& rect) const;
+    int detailsHeight(const CleanupCandidate& candidate, int width) const;
+
+    void paintCandidate(QPainter& painter, const SuggestionRow::Candidate& row, bool expanded, bool hovered,
+                        const QStyleOptionViewItem& option) const;
+    void paintDetails(QPainter& painter, const CleanupCandidate& candidate, const CandidateGeometry& at,
+                      const QStyleOptionViewItem& option) const;
+    static void paintButton(QPainter& painter, const QRect& rect, const QString& title,
+                            const QStyleOptionViewItem& option);
+
+    int width_ = 800;
+    int hoveredRow_ = -1;
+    RowArtwork artwork_;
+};
+
+} // namespace sorvik
