@@ -7,6 +7,7 @@
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
+#include "Sorvik/Review/DuplicatesView.hpp"
 #include "Sorvik/Review/SuggestionsView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
@@ -52,6 +53,10 @@ std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
         return std::make_unique<SuggestionsView>(
             SuggestionsView::Services{model.scan(), model.suggestions(), model.duplicates(), model.cleanup(),
                                       model, model.environment().workspace});
+    if (section == AppSection::duplicates)
+        return std::make_unique<DuplicatesView>(
+            DuplicatesView::Services{model.scan(), model.duplicates(), model.settings(), model.cleanup(),
+                                     model, model.environment().workspace});
     const auto name = title(section);
     auto screen =
         std::make_unique<EmptyStateView>(name, localized("This screen is not built yet."), "square.dashed");

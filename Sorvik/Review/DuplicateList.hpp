@@ -1,0 +1,44 @@
+// The duplicate groups as one list over a model of its own: only the rows in view are drawn. A
+// click works the Review checkbox or the reveal button under it; Space works the checkbox of the
+// row the keyboard is on.
+#pragma once
+
+#include "Sorvik/Review/DuplicateRowDelegate.hpp"
+#include "Sorvik/Review/DuplicateRowModel.hpp"
+
+#include <QListView>
+
+namespace sorvik {
+
+class DuplicateList final : public QListView {
+    Q_OBJECT
+
+public:
+    using Target = DuplicateRowDelegate::Target;
+
+    explicit DuplicateList(QWidget* parent = nullptr);
+
+    DuplicateRowModel& rows() { return model_; }
+    const DuplicateRowModel& rows() const { return model_; }
+    QRect targetRect(int row, Target target) const;
+
+signals:
+    void triggered(int row, DuplicateRowDelegate::Target target);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    std::pair<int, Target> targetAt(const QPoint& point) const;
+
+    DuplicateRowModel model_;
+    DuplicateRowDelegate delegate_;
+    std::pair<int, Target> pressed_{-1, Target::none};
+};
+
+} // namespace sorvik

@@ -1,0 +1,49 @@
+// Draws the duplicate groups: each group's header with its figures, then its copies and its
+// recommendation on one card. A copy shows "Keep" for the suggested keeper, else its Review
+// checkbox, then its name and folder, a mark for a sensitive place, its date and a reveal button.
+// Only the rows in view are drawn.
+#pragma once
+
+#include "Sorvik/Components/RowArtwork.hpp"
+#include "Sorvik/Review/DuplicateRow.hpp"
+
+#include <QStyledItemDelegate>
+
+namespace sorvik {
+
+class DuplicateRowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int sideInset = 24;
+    static constexpr int maximumContentWidth = 980;
+
+    enum class Target { none, checkbox, reveal, keeper, sensitive };
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    int height(const DuplicateRow& row, int width) const;
+    QRect targetRect(const DuplicateRow& row, const QRect& rect, Target target) const;
+    Target hit(const DuplicateRow& row, const QRect& rect, const QPoint& point) const;
+    void setWidth(int width) { width_ = width; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct Fonts;
+    static const Fonts& fonts();
+    static QRect content(const QRect& rect);
+    void paintHeader(QPainter& painter, const DuplicateRow::Header& header, const QRect& rect,
+                     const QPalette& palette) const;
+    void paintCopy(QPainter& painter, const DuplicateRow::Copy& copy, const QRect& rect,
+                   const QStyleOptionViewItem& option) const;
+    void paintRecommendation(QPainter& painter, const DuplicateRow::Recommendation& recommendation,
+                             const QRect& rect, const QPalette& palette) const;
+
+    int width_ = 800;
+    RowArtwork artwork_;
+};
+
+} // namespace sorvik

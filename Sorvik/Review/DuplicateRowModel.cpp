@@ -1,0 +1,88 @@
+#include "Sorvik/Review/DuplicateRowModel.hpp"
+
+#include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Services/Localized.hpp"
+#include "SorvikCore/PathUtilities.hpp"
+
+namespace sorvik {
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+QString fileName(const std::string& path) {
+    return text(std::string(PathUtilities::lastComponent(path)));
+}
+
+} // namespace
+
+void DuplicateRowModel::setRows(std::vector<DuplicateRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void DuplicateRowModel::refreshReview(const std::function<bool(const std::string& path)>& inReview) {
+    for (std::size_t index = 0; index < rows_.size(); ++index) {
+        auto* copy = std::get_if<DuplicateRow::Copy>(&rows_[index].value);
+        if (!copy || copy->isKeeper)
+            continue;
+        const bool held = inReview(copy->copy.url);
+        if (held == copy->inReview)
+            continue;
+        copy->inReview = held;
+        const auto changed = this->index(static_cast<int>(index));
+        emit dataChanged(changed, changed);
+    }
+}
+
+int DuplicateRowModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant DuplicateRowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const auto& shown = row(index.row());
+    const auto* header = std::get_if<DuplicateRow::Header>(&shown.value);
+    const auto* copy = std::get_if<DuplicateRow::Copy>(&shown.value);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (header)
+            return text(header->name);
+        if (copy)
+            return fileName(copy->copy.url);
+        return text(std::get<DuplicateRow::Recommendation>(shown.value).text);
+    case Qt::AccessibleTextRole:
+        if (header)
+            return QStringList{text(header->name), copyCountText(header->copies),
+                               DisplayFormat::bytes(header->reclaimableBytes)}
+                .join(", ");
+        if (copy)
+            return QStringList{fileName(copy->copy.url), text(copy->copy.url),
+                               copy->isKeeper ? localized("Keep") : QString()}
+                .join(", ");
+        return text(std::get<DuplicateRow::Recommendation>(shown.value).text);
+    case Qt::ToolTipRole:
+        // Paths come from disk: escaped, so that a name is never read as markup.
+        return copy ? "<p>" + text(copy->copy.url).toHtmlEscaped() + "</p>" : QVariant();
+    case controlRole:
+        if (!copy || copy->isKeeper)
+            return QString();
+        return copy->inReview ? localized("Remove %@ from review",
+                                          {std::string(PathUtilities::lastComponent(copy->copy.url))})
+                              : localized("Add %@ to review",
+                                          {std::string(PathUtilities::lastComponent(copy->copy.url))});
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags DuplicateRowModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+} // namespace sorvik
