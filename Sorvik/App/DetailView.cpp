@@ -9,6 +9,7 @@
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Review/DuplicatesView.hpp"
 #include "Sorvik/Review/SuggestionsView.hpp"
+#include "Sorvik/Review/UninstallView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Services/Localized.hpp"
@@ -57,6 +58,10 @@ std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
         return std::make_unique<DuplicatesView>(
             DuplicatesView::Services{model.scan(), model.duplicates(), model.settings(), model.cleanup(),
                                      model, model.environment().workspace});
+    if (section == AppSection::uninstall)
+        return std::make_unique<UninstallView>(UninstallView::Services{
+            model.uninstall(), model.permissions(), model.environment().permissionManager,
+            model.environment().homeDirectory, model});
     const auto name = title(section);
     auto screen =
         std::make_unique<EmptyStateView>(name, localized("This screen is not built yet."), "square.dashed");

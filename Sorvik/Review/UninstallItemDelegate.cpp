@@ -1,0 +1,223 @@
+#include "Sorvik/Review/UninstallItemDelegate.hpp"
+
+#include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/TextStyle.hpp"
+#include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Review/MatchBadge.hpp"
+#include "Sorvik/Review/UninstallItemModel.hpp"
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Services/Localized.hpp"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <algorithm>
+
+namespace sorvik {
+
+namespace {
+
+constexpr int cardPadding = 12;
+constexpr int cardGap = 10;
+constexpr int lineGap = 6;
+constexpr int spacing = 8;
+constexpr int chevronSize = 9;
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+QSize indicatorSize() {
+    const auto* style = QApplication::style();
+    return {style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight)};
+}
+
+struct DetailLine {
+    QString text;
+    bool orange = false;
+};
+
+std::vector<DetailLine> detailLines(const UninstallItemRow& row) {
+    const auto& leftover = row.item.leftover;
+    std::vector<DetailLine> lines{
+        {text(purpose(leftover.kind))},
+        {text(explanation(leftover.match)), leftover.match == LeftoverMatch::applicationName},
+        {text(row.item.classification.explanation())},
+    };
+    if (leftover.kind == LeftoverKind::applicationBundle)
+        lines.push_back({localized("Its leftover files are listed below.")});
+    return lines;
+}
+
+const UninstallItemRow& rowAt(const QModelIndex& index) {
+    return static_cast<const UninstallItemModel*>(index.model())->row(index.row());
+}
+
+} // namespace
+
+struct UninstallItemDelegate::Fonts {
+    QFont name = textFont(TextStyle::body, QFont::Medium);
+    QFont caption = textFont(TextStyle::caption);
+    QFont callout = textFont(TextStyle::callout);
+    QFont mono = [this] {
+        auto font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSizeF(caption.pointSizeF() > 0 ? caption.pointSizeF() - 1 : 9);
+        return font;
+    }();
+    int nameHeight = QFontMetrics(name).height();
+    int captionHeight = QFontMetrics(caption).height();
+    int monoHeight = QFontMetrics(mono).height();
+};
+
+const UninstallItemDelegate::Fonts& UninstallItemDelegate::fonts() {
+    // The application's font is set before any list is drawn and not changed afterwards.
+    static const Fonts shared;
+    return shared;
+}
+
+int UninstallItemDelegate::toggleHeight(const UninstallItemRow& row) const {
+    const auto badge = artwork_.badge(row.item.safetyLevel(), QApplication::palette(), 1);
+    return std::max({fonts().nameHeight, indicatorSize().height(),
+                     MatchBadge(row.item.leftover.match).size().height(), badge.height()});
+}
+
+int UninstallItemDelegate::detailsHeight(const UninstallItemRow& row, int width) const {
+    const auto& f = fonts();
+    int height = 2;
+    for (const auto& line : detailLines(row))
+        height += artwork_.wrappedHeight(f.caption, line.text, width) + 4;
+    return height + f.monoHeight;
+}
+
+int UninstallItemDelegate::height(const UninstallItemRow& row, int width) const {
+    const auto& f = fonts();
+    int height = 2 * cardPadding + toggleHeight(row) + lineGap + f.captionHeight + lineGap + f.captionHeight;
+    if (row.expanded)
+        height += lineGap + detailsHeight(row, width - 2 * cardPadding);
+    return height + cardGap;
+}
+
+QRect UninstallItemDelegate::targetRect(const UninstallItemRow& row, const QRect& rect, Target target) const {
+    const auto& f = fonts();
+    const auto inner = rect.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding - cardGap);
+    if (target == Target::toggle)
+        return {inner.left(), inner.top(), inner.width(), toggleHeight(row)};
+    if (target == Target::details) {
+        const int top = inner.top() + toggleHeight(row) + lineGap + f.captionHeight + lineGap;
+        const int width =
+            chevronSize + 4 + QFontMetrics(f.caption).horizontalAdvance(localized("Show details")) + 2;
+        return {inner.left(), top, width, f.captionHeight};
+    }
+    return {};
+}
+
+UninstallItemDelegate::Target UninstallItemDelegate::hit(const UninstallItemRow& row, const QRect& rect,
+                                                         const QPoint& point) const {
+    for (const auto target : {Target::toggle, Target::details})
+        if (targetRect(row, rect, target).contains(point))
+            return target;
+    return Target::none;
+}
+
+QSize UninstallItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+    return {width_, height(rowAt(index), width_)};
+}
+
+void UninstallItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+    const auto& row = rowAt(index);
+    const auto& f = fonts();
+    const auto& leftover = row.item.leftover;
+    const auto& palette = option.palette;
+    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const auto secondary = Theme::secondaryLabel().resolved(palette);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect card = option.rect.adjusted(0, 0, 0, -cardGap);
+    Card::paint(*painter, card, palette);
+
+    const auto toggle = targetRect(row, option.rect, Target::toggle);
+    const auto centre = [&](QSize size) { return toggle.top() + (toggle.height() - size.height()) / 2; };
+    QStyleOptionButton box;
+    box.rect = QRect(QPoint(toggle.left(), centre(indicatorSize())), indicatorSize());
+    box.state = (row.enabled ? QStyle::State_Enabled : QStyle::State_None) |
+                (row.ticked ? QStyle::State_On : QStyle::State_Off);
+    box.palette = palette;
+    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+
+    const auto size = DisplayFormat::bytes(leftover.allocatedBytes);
+    const int sizeWidth = QFontMetrics(f.callout).horizontalAdvance(size) + 2;
+    painter->setFont(f.callout);
+    painter->setPen(secondary);
+    painter->drawText(QRect(toggle.right() + 1 - sizeWidth, toggle.top(), sizeWidth, toggle.height()),
+                      Qt::AlignRight | Qt::AlignVCenter, size);
+    const MatchBadge match(leftover.match);
+    const auto safety = artwork_.badge(row.item.safetyLevel(), palette, ratio);
+    const QSize safetySize = safety.deviceIndependentSize().toSize();
+    const int nameLeft = box.rect.right() + 1 + spacing;
+    const int badgesWidth = match.size().width() + spacing + safetySize.width();
+    const int available = toggle.right() + 1 - sizeWidth - spacing - nameLeft;
+    const auto name = text(leftover.name());
+    const int nameWidth = std::clamp(QFontMetrics(f.name).horizontalAdvance(name) + 2, 0,
+                                     std::max(0, available - badgesWidth - spacing));
+    painter->setFont(f.name);
+    painter->setPen(row.enabled ? palette.color(QPalette::WindowText) : secondary);
+    painter->drawText(QRect(nameLeft, toggle.top(), nameWidth, toggle.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(f.name).elidedText(name, Qt::ElideMiddle, nameWidth));
+    int left = nameLeft + nameWidth + spacing;
+    match.paint(*painter, QPoint(left, centre(match.size())), palette, artwork_, ratio);
+    left += match.size().width() + spacing;
+    painter->drawPixmap(left, centre(safetySize), safety);
+
+    painter->setFont(f.caption);
+    painter->setPen(secondary);
+    const int kindTop = toggle.bottom() + 1 + lineGap;
+    painter->drawText(QRect(toggle.left(), kindTop, toggle.width(), f.captionHeight),
+                      Qt::AlignLeft | Qt::AlignVCenter, text(title(leftover.kind)));
+
+    const auto details = targetRect(row, option.rect, Target::details);
+    painter->save();
+    painter->translate(details.left() + chevronSize / 2.0, details.center().y() + 0.5);
+    if (row.expanded)
+        painter->rotate(90);
+    painter->drawPixmap(
+        QPointF(-chevronSize / 2.0, -chevronSize / 2.0),
+        artwork_.symbol("chevron.right", chevronSize, Theme::tertiaryLabel().resolved(palette), ratio));
+    painter->restore();
+    painter->setPen(palette.color(QPalette::WindowText));
+    painter->drawText(details.adjusted(chevronSize + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                      localized("Show details"));
+    if (row.expanded)
+        paintDetails(*painter, row,
+                     QRect(toggle.left(), details.bottom() + 1 + lineGap, toggle.width(),
+                           card.bottom() - cardPadding - details.bottom() - lineGap),
+                     palette);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.rect = toggle.adjusted(-2, -2, 2, 2);
+        focus.palette = palette;
+        focus.state = QStyle::State_Enabled | QStyle::State_HasFocus;
+        QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+    }
+    painter->restore();
+}
+
+void UninstallItemDelegate::paintDetails(QPainter& painter, const UninstallItemRow& row, const QRect& area,
+                                         const QPalette& palette) const {
+    const auto& f = fonts();
+    int y = area.top() + 2;
+    painter.setFont(f.caption);
+    for (const auto& line : detailLines(row)) {
+        const int height = artwork_.wrappedHeight(f.caption, line.text, area.width());
+        painter.setPen((line.orange ? Theme::warning() : Theme::secondaryLabel()).resolved(palette));
+        painter.drawText(QRect(area.left(), y, area.width(), height), Qt::TextWordWrap, line.text);
+        y += height + 4;
+    }
+    painter.setFont(f.mono);
+    painter.setPen(Theme::tertiaryLabel().resolved(palette));
+    painter.drawText(
+        QRect(area.left(), y, area.width(), f.monoHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(f.mono).elidedText(text(row.item.leftover.url), Qt::ElideMiddle, area.width()));
+}
+
+} // namespace sorvik

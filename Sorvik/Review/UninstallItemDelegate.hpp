@@ -1,0 +1,43 @@
+// Draws the item cards of the uninstall screen: the checkbox line with the item's name, match and
+// safety badges and size, the kind of item, the "Show details" button and, while open, the
+// details. Both controls are drawn in place; `hit` says which lies under a point.
+#pragma once
+
+#include "Sorvik/Components/RowArtwork.hpp"
+#include "Sorvik/Review/UninstallItemRow.hpp"
+
+#include <QStyledItemDelegate>
+
+namespace sorvik {
+
+class UninstallItemDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    enum class Target { none, toggle, details };
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    int height(const UninstallItemRow& row, int width) const;
+    QRect targetRect(const UninstallItemRow& row, const QRect& rect, Target target) const;
+    Target hit(const UninstallItemRow& row, const QRect& rect, const QPoint& point) const;
+    void setWidth(int width) { width_ = width; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct Fonts;
+    static const Fonts& fonts();
+    int toggleHeight(const UninstallItemRow& row) const;
+    // The details' lines in order, with their fonts and colours.
+    int detailsHeight(const UninstallItemRow& row, int width) const;
+    void paintDetails(QPainter& painter, const UninstallItemRow& row, const QRect& area,
+                      const QPalette& palette) const;
+
+    int width_ = 600;
+    RowArtwork artwork_;
+};
+
+} // namespace sorvik

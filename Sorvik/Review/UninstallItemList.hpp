@@ -1,0 +1,44 @@
+// An assessment's item cards over a model of their own, as tall as its cards: the screen scrolls
+// it with the rest of the assessment, and only the cards in view are drawn. A click works the
+// checkbox line or "Show details"; Space ticks the card the keyboard is on, Return opens it.
+#pragma once
+
+#include "Sorvik/Review/UninstallItemDelegate.hpp"
+#include "Sorvik/Review/UninstallItemModel.hpp"
+
+#include <QListView>
+
+namespace sorvik {
+
+class UninstallItemList final : public QListView {
+    Q_OBJECT
+
+public:
+    using Target = UninstallItemDelegate::Target;
+
+    explicit UninstallItemList(QWidget* parent = nullptr);
+
+    UninstallItemModel& rows() { return model_; }
+    void setRows(std::vector<UninstallItemRow> rows);
+    QRect targetRect(int row, Target target) const;
+
+signals:
+    void triggered(int row, UninstallItemDelegate::Target target);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fitHeight();
+    std::pair<int, Target> targetAt(const QPoint& point) const;
+
+    UninstallItemModel model_;
+    UninstallItemDelegate delegate_;
+    std::pair<int, Target> pressed_{-1, Target::none};
+};
+
+} // namespace sorvik

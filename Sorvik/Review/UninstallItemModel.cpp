@@ -1,0 +1,71 @@
+#include "Sorvik/Review/UninstallItemModel.hpp"
+
+#include "Sorvik/Review/MatchBadge.hpp"
+#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Services/Localized.hpp"
+
+namespace sorvik {
+
+namespace {
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+} // namespace
+
+void UninstallItemModel::setRows(std::vector<UninstallItemRow> rows) {
+    if (rows.size() == rows_.size()) {
+        // The same items: only their ticks or details changed, and the list keeps its place.
+        const bool sameItems = std::equal(rows.begin(), rows.end(), rows_.begin(),
+                                          [](const auto& a, const auto& b) { return a.item == b.item; });
+        if (sameItems) {
+            rows_ = std::move(rows);
+            if (!rows_.empty())
+                emit dataChanged(index(0), index(rowCount() - 1));
+            emit layoutChanged();
+            return;
+        }
+    }
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int UninstallItemModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant UninstallItemModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const auto& shown = row(index.row());
+    const auto& leftover = shown.item.leftover;
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(leftover.name());
+    case Qt::AccessibleTextRole:
+        return QStringList{text(leftover.name()), MatchBadge(leftover.match).title(),
+                           text(title(shown.item.safetyLevel())),
+                           DisplayFormat::bytes(leftover.allocatedBytes),
+                           shown.ticked ? localized("Selected") : localized("Not selected")}
+            .join(", ");
+    case Qt::ToolTipRole:
+        // Paths come from disk: escaped, so that a name is never read as markup.
+        return "<p>" + text(leftover.url).toHtmlEscaped() + "</p>";
+    case identifierRole:
+        return "uninstallItem." + text(leftover.name());
+    case detailsIdentifierRole:
+        return "uninstallItemDetails." + text(leftover.name());
+    case matchIdentifierRole:
+        return MatchBadge(leftover.match).identifier();
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags UninstallItemModel::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+} // namespace sorvik

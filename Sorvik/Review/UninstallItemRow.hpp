@@ -1,0 +1,16 @@
+// One item card of the uninstall screen: the item with whether it is ticked, whether its details
+// are open, and whether its checkbox can be changed.
+#pragma once
+
+#include "SorvikUninstall/UninstallItem.hpp"
+
+namespace sorvik {
+
+struct UninstallItemRow {
+    UninstallItem item;
+    bool ticked = false;
+    bool expanded = false;
+    bool enabled = true;
+};
+
+} // namespace sorvik
