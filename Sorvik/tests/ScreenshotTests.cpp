@@ -28,6 +28,9 @@
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Knowledge/KnowledgeSettings.hpp"
+#include "Sorvik/Review/DuplicatesView.hpp"
+#include "Sorvik/Review/SuggestionsView.hpp"
+#include "Sorvik/Review/UninstallView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
@@ -36,7 +39,9 @@
 #include "SorvikCleanup/SimulatedTrashService.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 #include "SorvikCleanup/tests/RecordingJournal.hpp"
+#include "SorvikCore/InMemoryBookmarkStore.hpp"
 #include "SorvikCore/InMemoryCleanupJournalRepository.hpp"
+#include "SorvikCore/InMemoryFileHashCache.hpp"
 #include "SorvikCore/InMemorySettingsRepository.hpp"
 #include "SorvikKnowledge/CommunitySearchQueryBuilder.hpp"
 #include "SorvikTestSupport/FakeApplicationInventory.hpp"
@@ -44,6 +49,7 @@
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/SampleHome.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
+#include "SorvikUninstall/FolderApplicationCatalog.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -58,6 +64,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -783,6 +790,223 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
             card->setExpanded(true);
         shoot(panel, name);
     }
+}
+
+// Shoots a screen of the review sections in light and in dark.
+void shootScreen(QWidget& view, const QString& name) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+        onCanvas(view, appearance);
+        view.resize(1100, 760);
+        view.show();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const auto image = grab(view, view.size());
+        EXPECT_GT(distinctColours(image), 8u);
+        save(image, name + "-" + suffix(appearance));
+    }
+}
+
+// Candidates of every group with origins, warnings and evidence, as a scan of a home gives them.
+std::vector<CleanupCandidate> plantedSuggestions(const std::string& home) {
+    struct Planted {
+        const char* path;
+        SuggestionGroup group;
+        std::int64_t bytes;
+        SafetyLevel safety;
+        FileCategory category;
+        bool active = false;
+        bool community = false;
+    };
+    const Planted planted[] = {
+        {".cache/pip", SuggestionGroup::safeCleanup, 1'240'000'000, SafetyLevel::safe, FileCategory::caches},
+        {".cache/thumbnails", SuggestionGroup::safeCleanup, 310'000'000, SafetyLevel::safe,
+         FileCategory::caches},
+        {".cache/mozilla/firefox", SuggestionGroup::safeCleanup, 820'000'000, SafetyLevel::safe,
+         FileCategory::caches, true},
+        {".local/share/Trash", SuggestionGroup::safeCleanup, 96'000'000, SafetyLevel::safe,
+         FileCategory::trash},
+        {"Downloads/ubuntu-22.04.iso", SuggestionGroup::reviewRecommended, 4'700'000'000,
+         SafetyLevel::reviewRequired, FileCategory::oldInstallers},
+        {".local/share/Steam/steamapps/shadercache", SuggestionGroup::reviewRecommended, 2'100'000'000,
+         SafetyLevel::lowRisk, FileCategory::caches, false, true},
+        {"Videos/wedding-raw.mov", SuggestionGroup::largeButImportant, 12'400'000'000, SafetyLevel::highRisk,
+         FileCategory::largeMedia},
+        {"Projects/web/node_modules", SuggestionGroup::developerArtifacts, 1'560'000'000, SafetyLevel::safe,
+         FileCategory::developerArtifacts},
+        {".gnupg", SuggestionGroup::unknownItems, 120'000'000, SafetyLevel::protected_,
+         FileCategory::unknown},
+    };
+    std::vector<CleanupCandidate> candidates;
+    std::uint32_t node = 1;
+    for (const auto& item : planted) {
+        ClassificationResult::Fields verdict;
+        verdict.category = item.category;
+        verdict.safetyLevel = item.safety;
+        verdict.confidence = 0.85;
+        verdict.riskScore = item.safety == SafetyLevel::safe ? 0.05 : 0.6;
+        verdict.explanation = "Files the application downloads again or rebuilds when it needs them.";
+        verdict.recommendedAction = RecommendedAction::moveToTrash;
+        verdict.ruleIdentifier = "screenshot";
+        verdict.origin = std::string(item.category == FileCategory::developerArtifacts ? "npm" : "Firefox");
+        verdict.evidence = {{.kind = Evidence::Kind::location, .summary = "Lies in a cache folder"},
+                            {.kind = Evidence::Kind::modificationAge, .summary = "Not changed for 94 days"},
+                            {.kind = Evidence::Kind::reproducibility, .summary = "Rebuilt on demand"}};
+        if (item.community) {
+            KnowledgeAssessment knowledge;
+            knowledge.isCommunityOnly = true;
+            verdict.knowledge = knowledge;
+        }
+        CleanupCandidate::Fields fields;
+        fields.url = home + "/" + item.path;
+        fields.name = std::filesystem::path(item.path).filename().string();
+        fields.nodeID = NodeID(node++);
+        fields.kind = NodeKind::directory;
+        fields.allocatedBytes = item.bytes;
+        fields.logicalBytes = item.bytes;
+        fields.classification = ClassificationResult(verdict);
+        fields.group = item.group;
+        fields.modifiedAt = Date::fromUnixSeconds(1'700'000'000);
+        fields.appearsActivelyUsed = item.active;
+        candidates.emplace_back(fields);
+    }
+    return candidates;
+}
+
+// The suggestions screen before a scan, while suggestions are computed, with its groups (one row
+// open, then scrolled under a pinned header) and with nothing to suggest.
+TEST(Screenshots, SuggestionsInEachStateInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    testing::LiveModel live("SuggestionsScreenshots");
+    auto& model = live.model();
+    auto workspace = std::make_shared<RecordingWorkspaceActions>();
+    const SuggestionsView::Services services{
+        model.scan(), model.suggestions(), model.duplicates(), model.cleanup(), model, workspace};
+    {
+        SuggestionsView view(services);
+        shootScreen(view, "suggestions-no-scan");
+    }
+    live.scanDisk();
+    {
+        SuggestionsView view(services);
+        shootScreen(view, "suggestions-none");
+        const auto rebuild = model.suggestions().rebuild(model.scan().tree(), model.settings().settings());
+        shootScreen(view, "suggestions-analyzing");
+        testing::waitFor(rebuild);
+    }
+    model.suggestions().setDuplicateCandidates(plantedSuggestions(live.fixture().path("disk")));
+    model.addToReview(model.suggestions().duplicateCandidates()[1], std::nullopt);
+    SuggestionsView view(services);
+    auto& rows = view.list().rows();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (rows.index(row).data().toString() == "shadercache")
+            rows.toggleExpanded(row);
+    shootScreen(view, "suggestions-list");
+    view.list().verticalScrollBar()->setValue(view.list().visualRect(rows.index(3)).top());
+    shootScreen(view, "suggestions-pinned");
+}
+
+// The duplicates screen without a scan, before an analysis, while one runs, after a failure, when
+// nothing was found and with its groups.
+TEST(Screenshots, DuplicatesInEachStateInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    testing::LiveModel live("DuplicatesScreenshots");
+    // In the build folder: copies in the temporary folder, a system root, are never compared.
+    FixtureBuilder disk("DuplicatesScreenshotsDisk",
+                        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "..");
+    auto& model = live.model();
+    auto workspace = std::make_shared<RecordingWorkspaceActions>();
+    const auto services = [&](DuplicatesController& duplicates) {
+        return DuplicatesView::Services{model.scan(),    duplicates, model.settings(),
+                                        model.cleanup(), model,      workspace};
+    };
+    {
+        DuplicatesView view(services(model.duplicates()));
+        shootScreen(view, "duplicates-no-scan");
+    }
+    for (const auto* name : {"Photos/holiday.raw", "Backup/holiday.raw", "Downloads/holiday.raw"})
+        disk.patternFile(name, 5, 2 * 1024 * 1024);
+    for (const auto* name : {"Music/album/song.flac", "Backup/Music with a very long folder name that "
+                                                      "does not fit/album/song.flac"})
+        disk.patternFile(name, 9, 3 * 1024 * 1024);
+    disk.setModificationDate(Date::fromUnixSeconds(1'600'000'000), "Photos/holiday.raw");
+    live.scanFolder(disk.root().string(), "Disk");
+    DuplicatesView view(services(model.duplicates()));
+    shootScreen(view, "duplicates-start");
+    model.startDuplicateScan();
+    view.progress()->setProgress({DuplicateScanProgress::Stage::partialHashing, 5, 2, 4'194'304});
+    shootScreen(view, "duplicates-progress");
+    QSignalSpy phase(&model.duplicates(), &DuplicatesController::phaseChanged);
+    while (model.duplicates().phase().isRunning())
+        ASSERT_TRUE(phase.wait(20'000));
+    model.addToReview(DuplicatesController::makeCandidate(model.duplicates().groups()[0].copies[0],
+                                                          model.duplicates().groups()[0]),
+                      std::nullopt);
+    shootScreen(view, "duplicates-results");
+    {
+        DuplicatesController empty(std::make_shared<InMemoryFileHashCache>(), RuleCatalog::builtIn(),
+                                   std::make_shared<RecordingAnnouncer>());
+        DuplicatesView nothing(services(empty));
+        testing::waitFor(empty.start(model.scan().tree(), {100 * 1024 * 1024, 4096, 2}));
+        shootScreen(nothing, "duplicates-none");
+    }
+}
+
+// The uninstall screen while the sandbox lacks the home folder, before an application is picked,
+// with an application's items (one open, one matched by name) and leftovers found but kept, and with
+// a running application's refusal.
+TEST(Screenshots, UninstallInEachStateInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    testing::LiveModel live("UninstallScreenshots");
+    // In the build folder: applications and leftovers in the temporary folder, a system root, are refused.
+    FixtureBuilder fixture("UninstallScreenshots",
+                           std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
+                               "..");
+    const auto home = fixture.path("home");
+    for (const auto& [id, name, version] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"org.example.Tool", "Tool", "2.4"},
+             {"org.gnome.Maps", "Maps", ""},
+             {"com.example.Editor", "Editor", "11.0.2"}})
+        fixture.file("applications/" + id + ".desktop",
+                     "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + id + "\n" +
+                         (version.empty() ? "" : "X-AppVersion=" + version + "\n"));
+    fixture.file("home/.cache/org.example.Tool/cache.db", 40 * 4096);
+    fixture.file("home/.config/org.example.Tool/settings.conf", 4096);
+    fixture.file("home/.local/share/Tool/by-name.db", 3 * 4096);
+    fixture.file("home/.local/state/org.example.Tool/log.txt", 2 * 4096);
+    auto inventory = std::make_shared<FakeApplicationInventory>();
+    UninstallController uninstall(
+        std::make_shared<FolderApplicationCatalog>(std::vector{fixture.path("applications")}),
+        ClassificationEngine(home, RuleCatalog::builtIn()), inventory, home,
+        std::make_shared<RecordingAnnouncer>());
+    const auto view = [&](bool sandboxed) {
+        return std::make_unique<UninstallView>(UninstallView::Services{
+            uninstall, live.model().permissions(),
+            std::make_shared<PermissionManager>(std::make_shared<InMemoryBookmarkStore>(), sandboxed, home),
+            home, live.model()});
+    };
+    {
+        const auto shown = view(true);
+        testing::waitFor(uninstall.loadIfNeeded());
+        shootScreen(*shown, "uninstall-access-banner");
+    }
+    const auto shown = view(false);
+    testing::waitFor(uninstall.select(uninstall.applications().back()));
+    QCoreApplication::processEvents();
+    ASSERT_NE(shown->assessment(), nullptr);
+    auto* items = shown->assessment()->items();
+    ASSERT_NE(items, nullptr);
+    for (int row = 0; row < items->rows().rowCount(); ++row)
+        if (items->rows().index(row).data().toString() == "Tool")
+            QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
+                              items->targetRect(row, UninstallItemList::Target::details).center());
+    shootScreen(*shown, "uninstall-assessment");
+    inventory->running = {"org.example.tool"};
+    testing::waitFor(uninstall.reload());
+    shootScreen(*shown, "uninstall-refusal");
+    uninstall.setSearch("Ma");
+    testing::waitFor(uninstall.select(uninstall.applications().front()));
+    shootScreen(*shown, "uninstall-nothing-found");
 }
 
 } // namespace

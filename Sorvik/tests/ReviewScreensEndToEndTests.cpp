@@ -1,0 +1,158 @@
+// The whole application offscreen on a folder with planted duplicate files and an installed
+// application whose cache is left in the home folder: the duplicates found from their screen go to
+// the suggestions, a suggestions group goes into the review, the application's items follow from
+// the uninstall screen, and the review's badge counts exactly what was added.
+#include "FuturesForTests.hpp"
+#include "ScriptedFilePanel.hpp"
+#include "ScriptedFolderPanel.hpp"
+#include "Sorvik/App/SidebarView.hpp"
+#include "Sorvik/App/SorvikApp.hpp"
+#include "Sorvik/Review/DuplicatesView.hpp"
+#include "Sorvik/Review/SuggestionsView.hpp"
+#include "Sorvik/Review/UninstallView.hpp"
+#include "Sorvik/Services/RecordingAnnouncer.hpp"
+#include "SorvikCore/SystemPaths.hpp"
+#include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/IcuDefaults.hpp"
+#include "SorvikTestSupport/ScopedEnvironment.hpp"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace sorvik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::eventually;
+
+constexpr std::int64_t copySize = 2 * 1024 * 1024;
+
+struct ReviewScreensEndToEndTest : ::testing::Test {
+    IcuDefaults icu{"en_US", "UTC"};
+    // In the build folder: the temporary folder is a system root, whose items are never moved.
+    FixtureBuilder fixture{"ReviewScreensEndToEnd",
+                           fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".."};
+    // Leftovers are looked for in the user's own home folder; this one is removed again at the end.
+    // Its folder name is the application's identifier, so that it is tied to it exactly.
+    FixtureBuilder leftovers{"ReviewScreensApp", cacheFolder()};
+    ScopedEnvironment variables;
+    std::unique_ptr<SorvikApp> app;
+
+    static fs::path cacheFolder() {
+        const auto folder = fs::path(SystemPaths::realHomeURL()) / ".cache";
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    std::string applicationID() const { return leftovers.root().filename().string(); }
+
+    ReviewScreensEndToEndTest() {
+        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            variables.set(name, fixture.path(name));
+        variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+        for (const auto* name :
+             {"disk/Photos/holiday.raw", "disk/Backup/holiday.raw", "disk/Downloads/holiday.raw"})
+            fixture.patternFile(name, 5, copySize);
+        for (const auto* name : {"disk/Music/song.flac", "disk/Backup/song.flac"})
+            fixture.patternFile(name, 9, copySize);
+        fixture.file(
+            "XDG_DATA_HOME/applications/" + applicationID() + ".desktop",
+            "[Desktop Entry]\nType=Application\nName=Planted Tool\nExec=planted-tool\nX-AppVersion=1.0\n");
+        leftovers.file("cache.db", 8 * 4096);
+    }
+
+    SorvikApp& launch() {
+        app = std::make_unique<SorvikApp>(AppEnvironment::live(LaunchOptions{}, ReleaseConfiguration{}),
+                                          std::make_shared<RecordingAnnouncer>(),
+                                          std::make_shared<ScriptedFolderPanel>(),
+                                          std::make_shared<ScriptedFilePanel>());
+        app->model().settings().update(
+            [](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+        app->openWindow("main");
+        return *app;
+    }
+
+    template <class View> View& screen() {
+        View* found = nullptr;
+        EXPECT_TRUE(eventually([&] { return (found = app->mainWindow().findChild<View*>()) != nullptr; }));
+        return *found;
+    }
+
+    std::int64_t reviewBadge() {
+        return app->mainWindow().findChild<SidebarView*>()->badge(AppSection::review);
+    }
+};
+
+TEST_F(ReviewScreensEndToEndTest, DuplicatesSuggestionsAndAnApplicationsItemsReachTheReview) {
+    launch();
+    auto& model = app->model();
+    QSignalSpy results(&model.scan(), &ScanController::resultsChanged);
+    model.performScan(
+        ScanScope::make(ScanScopeKind::custom, fixture.path("disk"), "Disk", false, false, {}, 0));
+    while (model.scan().phase().isScanning() || results.isEmpty())
+        ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+
+    // Duplicates, found from their screen.
+    model.setSection(AppSection::duplicates);
+    auto& duplicates = screen<DuplicatesView>();
+    ASSERT_EQ(duplicates.shown(), DuplicatesView::Shown::start);
+    ASSERT_NE(duplicates.startButton(), nullptr);
+    duplicates.startButton()->click();
+    ASSERT_TRUE(eventually([&] { return duplicates.shown() == DuplicatesView::Shown::results; }));
+    EXPECT_EQ(duplicates.groupCount().value(), "2");
+    duplicates.showInSuggestions().click();
+    EXPECT_EQ(model.section(), AppSection::suggestions);
+
+    // The copies but the keepers arrive as the duplicates group, which goes into the review whole.
+    auto& suggestions = screen<SuggestionsView>();
+    ASSERT_TRUE(eventually([&] { return suggestions.shown() == SuggestionsView::Shown::list; }));
+    auto& list = suggestions.list();
+    int header = -1;
+    for (int row = 0; row < list.rows().rowCount(); ++row)
+        if (list.rows().index(row).data(SuggestionRowModel::identifierRole).toString() ==
+            "groupHeader.duplicates")
+            header = row;
+    ASSERT_GE(header, 0);
+    const auto group = std::get<SuggestionRow::Header>(list.rows().row(header).value);
+    EXPECT_EQ(group.count, 3);
+    for (int row = header + 1; row <= header + group.count; ++row) {
+        list.scrollTo(list.rows().index(row));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.targetRect(row, SuggestionList::Target::checkbox).center());
+    }
+    ASSERT_EQ(model.cleanup().requests().size(), 3u);
+    EXPECT_EQ(suggestions.summary().inReview().value(), "3");
+
+    // The planted application, picked from the uninstall screen, with its default ticks.
+    model.setSection(AppSection::uninstall);
+    auto& uninstall = screen<UninstallView>();
+    ASSERT_TRUE(eventually([&] { return uninstall.applicationRows().rowCount() > 0; }));
+    auto& apps = uninstall.applications();
+    int planted = -1;
+    for (int row = 0; row < uninstall.applicationRows().rowCount(); ++row)
+        if (uninstall.applicationRows().application(row).bundleIdentifier == applicationID())
+            planted = row;
+    ASSERT_GE(planted, 0);
+    apps.scrollTo(uninstall.applicationRows().index(planted));
+    QTest::mouseClick(apps.viewport(), Qt::LeftButton, {},
+                      apps.visualRect(uninstall.applicationRows().index(planted)).center());
+    ASSERT_TRUE(eventually([&] { return uninstall.detail() == UninstallView::Detail::assessment; }));
+    auto& assessment = *uninstall.assessment();
+    const auto ticked = model.uninstall().selectedItems();
+    ASSERT_EQ(ticked.size(), 1u);
+    EXPECT_EQ(ticked[0].leftover.url, leftovers.root().string());
+    ASSERT_TRUE(assessment.addToReview().isEnabled());
+    assessment.addToReview().click();
+    EXPECT_EQ(model.section(), AppSection::review);
+
+    ASSERT_EQ(model.cleanup().requests().size(), 4u);
+    EXPECT_TRUE(model.cleanup().containsPath(leftovers.root().string()));
+    EXPECT_EQ(reviewBadge(), 4);
+    // Nothing moved: the review is the next step.
+    EXPECT_TRUE(fs::exists(leftovers.path("cache.db")));
+}
+
+} // namespace
+} // namespace sorvik
