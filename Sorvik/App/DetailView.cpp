@@ -30,43 +30,41 @@ ExplorerContext explorerContext(AppModel& model) {
             model};
 }
 
-// The screens of the sections are built one by one; until then a section shows its name.
+// The screen of each section.
 std::unique_ptr<QWidget> makeScreen(AppModel& model, AppSection section) {
-    if (section == AppSection::explorer)
+    switch (section) {
+    case AppSection::explorer:
         return std::make_unique<ExplorerView>(explorerContext(model), ReducedMotion::requested());
-    if (section == AppSection::overview) {
+    case AppSection::overview: {
         auto overview = std::make_unique<OverviewView>(
             model.scan(), model.suggestions(), model.links(), model,
             [&model] { return model.shouldShowSupportCard(); }, ReducedMotion::requested());
         overview->setObjectName("screen.overview");
         return overview;
     }
-    if (section == AppSection::diagnostics)
+    case AppSection::diagnostics:
         return std::make_unique<DiagnosticsView>(model.scan(), model.knowledge(), model.cleanup(),
                                                  model.permissions(), model.settings(), model.environment(),
                                                  model.banners());
-    if (section == AppSection::review)
+    case AppSection::review:
         return std::make_unique<CleanupReviewView>(model.cleanup(), model.suggestions(), model,
                                                    model.environment().workspace, model.links());
-    if (section == AppSection::history)
+    case AppSection::history:
         return std::make_unique<HistoryView>(model.cleanup());
-    if (section == AppSection::suggestions)
+    case AppSection::suggestions:
         return std::make_unique<SuggestionsView>(
             SuggestionsView::Services{model.scan(), model.suggestions(), model.duplicates(), model.cleanup(),
                                       model, model.environment().workspace});
-    if (section == AppSection::duplicates)
+    case AppSection::duplicates:
         return std::make_unique<DuplicatesView>(
             DuplicatesView::Services{model.scan(), model.duplicates(), model.settings(), model.cleanup(),
                                      model, model.environment().workspace});
-    if (section == AppSection::uninstall)
+    case AppSection::uninstall:
         return std::make_unique<UninstallView>(UninstallView::Services{
             model.uninstall(), model.permissions(), model.environment().permissionManager,
             model.environment().homeDirectory, model});
-    const auto name = title(section);
-    auto screen =
-        std::make_unique<EmptyStateView>(name, localized("This screen is not built yet."), "square.dashed");
-    screen->setObjectName("screen." + QString::fromUtf8(rawValue(section)));
-    return screen;
+    }
+    return nullptr;
 }
 
 } // namespace
