@@ -51,8 +51,9 @@ double median(std::vector<double> values) {
 // differ, and some candidates carry warnings and evidence.
 CleanupCandidate candidate(const std::string& root, int index) {
     constexpr auto groups = suggestionGroupTable.allCases();
-    constexpr std::array categories{FileCategory::caches, FileCategory::logs, FileCategory::developerArtifacts,
-                                    FileCategory::downloads, FileCategory::unknown};
+    constexpr std::array categories{FileCategory::caches, FileCategory::logs,
+                                    FileCategory::developerArtifacts, FileCategory::downloads,
+                                    FileCategory::unknown};
     ClassificationResult::Fields verdict;
     verdict.category = categories[static_cast<std::size_t>(index) % categories.size()];
     verdict.safetyLevel = index % 4 == 0 ? SafetyLevel::reviewRequired : SafetyLevel::safe;
@@ -105,8 +106,8 @@ int run(int argc, char** argv) {
     while (!started.isFinished())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     SuggestionsController suggestions(engine, nullptr);
-    suggestions.setVisibleGroups(
-        {suggestionGroupTable.allCases().begin(), suggestionGroupTable.allCases().end()});
+    constexpr auto groups = suggestionGroupTable.allCases();
+    suggestions.setVisibleGroups({groups.begin(), groups.end()});
     DuplicatesController duplicates(std::make_shared<InMemoryFileHashCache>(), engine.catalog(), announcer);
     CleanupController cleanup(ProtectedPathPolicy(root, {}),
                               std::make_shared<SimulatedTrashService>(fixture.path("trash")),
