@@ -82,7 +82,7 @@ TEST_F(ExplorerViewTest, WithoutAScanItInvitesOneAndWhileTheFirstResultsAreAwait
     ASSERT_NE(empty->actionButton(), nullptr);
     EXPECT_EQ(empty->actionButton()->text(), "Scan Home Folder");
     empty->actionButton()->click();
-    EXPECT_EQ(map.calls().back(), "startScan()");
+    EXPECT_EQ(map.calls().back(), "startScan(home)");
 
     QSignalSpy results(&map.model().scan(), &ScanController::resultsChanged);
     map.model().beginScan(

@@ -177,24 +177,28 @@ TEST_F(MainWindowTest, ASecondStartBringsTheRunningWindowForward) {
 }
 
 // Esc stops the scan whose progress is on show when nothing focused takes the key for itself: the
-// map keeps it for going up, and without the progress on show it stops nothing.
+// map of an earlier scan keeps it for going up, and without the progress on show it stops nothing.
 TEST_F(MainWindowTest, EscapeCancelsTheScanOnShowUnlessTheFocusedControlTakesIt) {
     struct Case {
         const char* name;
         AppSection section;
         const char* focused;
         bool cancels;
+        // The explorer shows its map once a scan has made a tree.
+        bool scannedBefore = false;
     };
     for (const auto& c :
          {Case{"progress on show, sidebar focused", AppSection::overview, "sidebar.list", true},
           Case{"progress on show, nothing focused", AppSection::overview, nullptr, true},
-          Case{"the map takes it", AppSection::explorer, "storageMap", false},
+          Case{"the map takes it", AppSection::explorer, "storageMap", false, true},
           Case{"no progress on show", AppSection::explorer, "sidebar.list", false}}) {
         SCOPED_TRACE(c.name);
         makeOnboarded();
         auto& window = app->mainWindow();
         auto& scan = app->model().scan();
         window.show();
+        if (c.scannedBefore)
+            scanAndWait(customScope("disk"));
         app->model().setSection(c.section);
         if (c.focused) {
             auto* focused = window.findChild<QWidget*>(c.focused);

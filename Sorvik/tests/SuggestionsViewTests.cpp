@@ -107,7 +107,7 @@ TEST_F(SuggestionsViewTest, StatesFollowTheScanAndTheComputationInOrderOfPrecede
     ASSERT_NE(empty->actionButton(), nullptr);
     EXPECT_EQ(empty->actionButton()->text(), "Scan Home Folder");
     empty->actionButton()->click();
-    EXPECT_EQ(recording.calls, (std::vector<std::string>{"startScan()"}));
+    EXPECT_EQ(recording.calls, (std::vector<std::string>{"startScan(home)"}));
 
     // A scan under way wins over suggestions of an earlier scan.
     live.scanDisk();
