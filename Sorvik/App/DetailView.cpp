@@ -102,7 +102,9 @@ void DetailView::showInspector() {
         inspector_.reset();
         return;
     }
-    inspector_ = std::make_unique<NodeInspectorView>(model_.inspector(), explorerContext(model_));
+    inspector_ = std::make_unique<NodeInspectorView>(
+        model_.inspector(), explorerContext(model_),
+        KnowledgeSection::Services{model_.knowledge(), model_.links(), model_.banners(), model_});
     inspector_->setMinimumWidth(inspectorMinimumWidth);
     inspector_->setMaximumWidth(inspectorMaximumWidth);
     inspector_->resize(inspectorIdealWidth, inspector_->height());

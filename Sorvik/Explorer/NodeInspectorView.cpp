@@ -114,8 +114,8 @@ std::unique_ptr<QWidget> column(int spacing, QVBoxLayout*& layout) {
 } // namespace
 
 NodeInspectorView::NodeInspectorView(InspectorController& inspector, const ExplorerContext& context,
-                                     QWidget* parent)
-    : QScrollArea(parent), inspector_(inspector), context_(context) {
+                                     const KnowledgeSection::Services& knowledge, QWidget* parent)
+    : QScrollArea(parent), inspector_(inspector), context_(context), knowledge_(knowledge) {
     setObjectName("inspector");
     setAccessibleName(localized("Inspector"));
     setWidgetResizable(true);
@@ -326,8 +326,8 @@ std::unique_ptr<QWidget> NodeInspectorView::makeWhy(const Inspected& inspected) 
         });
         layout->setAlignment(link, Qt::AlignLeft);
     }
-    if (auto knowledge = makeKnowledgeSection(verdict, inspected.node))
-        layout->addWidget(knowledge.release());
+    // The knowledge behind the verdict, at the foot of the card.
+    add<KnowledgeSection>(*layout, verdict, inspected.node.path(), knowledge_);
 
     const bool isProtected = verdict.safetyLevel() == SafetyLevel::protected_;
     auto card =
@@ -336,11 +336,6 @@ std::unique_ptr<QWidget> NodeInspectorView::makeWhy(const Inspected& inspected) 
     card->setExpanded(showWhy_);
     connect(card.get(), &DisclosureCard::expandedChanged, this, [this](bool open) { showWhy_ = open; });
     return card;
-}
-
-std::unique_ptr<QWidget> NodeInspectorView::makeKnowledgeSection(const ClassificationResult&,
-                                                                 const FileNode&) {
-    return nullptr;
 }
 
 std::unique_ptr<QWidget> NodeInspectorView::makeDetails(const Inspected& inspected) {
@@ -401,8 +396,10 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetailsSection(const FileNode& n
             "link.badge.plus", TextStyle::caption)
             ->setObjectName("hardLinkedNotice");
     if (node.flags.contains(NodeFlags::dataless))
-        add<SymbolLabel>(layout, localized("Stored in the cloud, not on this Mac."), "icloud",
-                         TextStyle::caption)
+        add<SymbolLabel>(layout,
+                         localizedKeyed("Stored in the cloud, not on this Mac.",
+                                        "Stored in the cloud, not on this computer."),
+                         "icloud", TextStyle::caption)
             ->setObjectName("datalessNotice");
     return section;
 }

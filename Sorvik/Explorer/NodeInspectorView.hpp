@@ -9,6 +9,7 @@
 #include "Sorvik/Components/DisclosureCard.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
 #include "Sorvik/Explorer/InspectorController.hpp"
+#include "Sorvik/Knowledge/KnowledgeSection.hpp"
 
 #include <QBoxLayout>
 #include <QScrollArea>
@@ -36,7 +37,7 @@ public:
     };
 
     NodeInspectorView(InspectorController& inspector, const ExplorerContext& context,
-                      QWidget* parent = nullptr);
+                      const KnowledgeSection::Services& knowledge, QWidget* parent = nullptr);
 
     State state() const { return state_; }
     // Shows these values, or the placeholder for none, until the controllers next change.
@@ -60,12 +61,10 @@ private:
     std::unique_ptr<QWidget> makeMetadataSection(const DeepMetadata& metadata) const;
     std::unique_ptr<QWidget> makeRelatedSection(const std::vector<FileNode>& related);
     std::unique_ptr<QWidget> makeActions(const FileNode& node);
-    // The knowledge behind the verdict, at the foot of the Why card: the knowledge screens' section
-    // goes here. None until it exists.
-    std::unique_ptr<QWidget> makeKnowledgeSection(const ClassificationResult& verdict, const FileNode& node);
 
     InspectorController& inspector_;
     ExplorerContext context_;
+    KnowledgeSection::Services knowledge_;
     State state_ = State::placeholder;
     bool showWhy_ = false;
     bool showDetails_ = false;

@@ -1,10 +1,12 @@
 // The application offscreen, in its own XDG folders, over the sample home standing in for the
-// user's home: after a scan, a cache folder the built-in knowledge describes is selected, and its
-// explanation lists the pack's sources and prepares a community search that sends only the
+// user's home: after a scan, a cache folder the built-in knowledge describes is selected, and the
+// inspector's explanation lists the pack's sources and prepares a community search that sends only the
 // redacted terms; the settings window shows the knowledge pane.
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "Sorvik/App/MainWindow.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
+#include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Knowledge/KnowledgeSection.hpp"
 #include "Sorvik/Knowledge/KnowledgeSettings.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
@@ -52,6 +54,10 @@ TEST(KnowledgeEndToEnd, ADescribedFolderIsExplainedWithItsSourcesAndARedactedSea
     while (model.scan().phase().isScanning() || results.isEmpty())
         ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
 
+    // Selected in the explorer, the folder's verdict is explained in the inspector column.
+    app.openWindow("main");
+    model.setSection(AppSection::explorer);
+    model.setShowInspector(true);
     const auto path = home + "/" + std::string(SampleHome::Path::safariCache);
     const auto id = model.scan().tree()->nodeIDForPath(path);
     ASSERT_TRUE(id);
@@ -63,8 +69,12 @@ TEST(KnowledgeEndToEnd, ADescribedFolderIsExplainedWithItsSourcesAndARedactedSea
     ASSERT_TRUE(classification.knowledge()) << "the built-in knowledge does not describe " << path;
     ASSERT_FALSE(classification.sourceReferences().empty());
 
-    KnowledgeSection section(classification, inspector.node()->path(),
-                             {model.knowledge(), model.links(), model.banners(), model});
+    auto* column = app.mainWindow().findChild<NodeInspectorView*>();
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->state(), NodeInspectorView::State::verdict);
+    auto* shown = column->widget()->findChild<KnowledgeSection*>();
+    ASSERT_NE(shown, nullptr) << "the inspector shows no explanation of the knowledge";
+    auto& section = *shown;
     EXPECT_EQ(section.headline().text().toStdString(), classification.knowledge()->headline);
     ASSERT_EQ(section.sourceRows().size(), classification.sourceReferences().size());
     for (std::size_t index = 0; index < section.sourceRows().size(); ++index)

@@ -8,6 +8,7 @@
 #include "LiveModel.hpp"
 #include "RecordingAppActions.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
+#include "Sorvik/Knowledge/KnowledgeSection.hpp"
 #include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 
@@ -45,6 +46,12 @@ public:
     ExplorerContext contextWith(ExplorerController& explorer) {
         auto& model = live_.model();
         return {explorer, model.scan(), model.settings(), model.cleanup(), workspace, *actions_};
+    }
+
+    // The model's knowledge services, with the recording actions.
+    KnowledgeSection::Services knowledge() {
+        auto& model = live_.model();
+        return {model.knowledge(), model.links(), model.banners(), *actions_};
     }
 
     FixtureBuilder& fixture() { return live_.fixture(); }

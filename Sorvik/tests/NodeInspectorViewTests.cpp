@@ -43,7 +43,7 @@ ClassificationResult verdict(SafetyLevel level, std::string explanation = "A cac
 struct NodeInspectorViewTest : ::testing::Test {
     IcuDefaults icu{"en_US", "UTC"};
     MapSurroundings map{inspectedTree()};
-    NodeInspectorView view{map.model().inspector(), map.context()};
+    NodeInspectorView view{map.model().inspector(), map.context(), map.knowledge()};
 
     NodeInspectorViewTest() {
         view.resize(340, 900);

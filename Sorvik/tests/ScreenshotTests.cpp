@@ -733,7 +733,7 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
     row.setContentsMargins(0, 0, 0, 0);
     row.setSpacing(0);
     ExplorerView view(context, true);
-    NodeInspectorView panel(inspector, context);
+    NodeInspectorView panel(inspector, context, surroundings.knowledge());
     panel.setFixedWidth(DetailView::inspectorIdealWidth);
     row.addWidget(&view, 1);
     row.addWidget(&panel);
