@@ -22,7 +22,7 @@ ClassificationProviderError ClassificationProviderError::consentRequired() {
     return ClassificationProviderError(
         Case::consentRequired,
         L10n::string("provider.consent",
-                     "This needs your explicit consent before any information can leave this Mac."));
+                     "This needs your explicit consent before any information can leave this computer."));
 }
 
 bool ClassificationProviderError::operator==(const ClassificationProviderError& other) const {

@@ -337,9 +337,18 @@ std::string ProtectedPathPolicy::explanation(const ProtectionVerdict& verdict,
             "protection.structural.linux",
             "This is a standard folder of your home that your desktop and apps expect to "
             "exist. The folder itself will not be offered for removal; look inside it instead.");
-    if (verdict.reason == otherUsers && atOrBelow(Lowered(normalizedPath).view(), otherHomes))
+    const Lowered lowered(normalizedPath);
+    if (verdict.reason == otherUsers && atOrBelow(lowered.view(), otherHomes))
         return L10n::string("protection.otherUsers.linux",
                             "This belongs to another user account on this computer.");
+    if (verdict.reason == structuralFolder && lowered.view() == otherHomes)
+        return L10n::string("protection.structural.system.linux",
+                            "This is a standard folder that the system and apps expect to exist. The folder "
+                            "itself will not be offered for removal; look inside it instead.");
+    if (verdict.reason == systemLocation)
+        return L10n::string("protection.system.linux",
+                            "This item is inside a protected system location and will not be offered for "
+                            "deletion.");
     return defaultExplanation(verdict.reason);
 }
 

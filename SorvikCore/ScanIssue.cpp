@@ -20,17 +20,18 @@ constexpr std::array<KindTexts, 11> kindTexts{{
     {"issue.permissionDenied", "Permission denied", "issue.permissionDenied.explanation",
      "The file system refused access. Sizes shown for the parent folders may be lower than the real usage.",
      false},
-    {"issue.privacyProtected", "Protected by macOS privacy controls", "issue.privacyProtected.explanation",
-     "macOS protects this location. Mail, Messages, Safari and similar folders open once Full Disk Access is "
-     "on; the rest are kept by macOS for its own services and stay closed to every app. Nothing is changed.",
+    {"issue.privacyProtected", "Protected by the system's security policy",
+     "issue.privacyProtected.explanation",
+     "The system's security policy keeps this location closed to Sorvik, even where its permissions would "
+     "allow reading it. Nothing is changed.",
      false},
     {"issue.notFound", "Disappeared during scan", "issue.notFound.explanation",
      "The item was removed or renamed while the scan was running.", false},
     {"issue.ioError", "Read error", "issue.ioError.explanation",
      "The item could not be read. The disk may be busy, disconnected or damaged.", false},
     {"issue.mountPoint", "Other volume not scanned", "issue.mountPoint.explanation",
-     "Another volume is mounted here: an external disk, a disk image or a volume macOS keeps for itself. It "
-     "is not included; scan it separately if you need its size.",
+     "Another volume is mounted here: an external disk, a disk image or a volume the system keeps for "
+     "itself. It is not included; scan it separately if you need its size.",
      true},
     {"issue.alreadyCounted", "Already counted", "issue.alreadyCounted.explanation",
      "This is where macOS keeps the startup disk's data. Its folders — Users, Applications, Library and "
@@ -45,9 +46,9 @@ constexpr std::array<KindTexts, 11> kindTexts{{
      "Enable them in Settings › Scanning.",
      true},
     {"issue.onlineOnly", "Online-only cloud folder", "issue.onlineOnly.explanation",
-     "Only this folder's name is on this Mac; its contents stay with the cloud service until you open it. "
-     "Sorvik does not open it, because that would make the service download the list of what it holds. It "
-     "takes almost no space here.",
+     "Only this folder's name is on this computer; its contents stay with the cloud service until you "
+     "open it. Sorvik does not open it, because that would make the service download the list of what it "
+     "holds. It takes almost no space here.",
      true},
     {"issue.pathTooLong", "Path too long", "issue.pathTooLong.explanation",
      "The path exceeds the system limit and could not be read.", false},

@@ -200,7 +200,7 @@ constexpr KindText kindTexts[] = {
     {"redaction.userName", "your user name"},
     {"redaction.folderName", "a folder name that is yours, not the app's"},
     {"redaction.fileName", "the file name (only the kind of file is kept)"},
-    {"redaction.identifier", "an identifier that is unique to this Mac"},
+    {"redaction.identifier", "an identifier that is unique to this computer"},
     {"redaction.version", "a version-specific folder name"},
 };
 

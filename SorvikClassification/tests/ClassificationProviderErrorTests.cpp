@@ -11,7 +11,7 @@ TEST(ClassificationProviderError, Descriptions) {
     EXPECT_EQ(Error::unavailable("No model here.").message(), "No model here.");
     EXPECT_EQ(Error::disabled().message(), "This way of explaining items is turned off.");
     EXPECT_EQ(Error::consentRequired().message(),
-              "This needs your explicit consent before any information can leave this Mac.");
+              "This needs your explicit consent before any information can leave this computer.");
     EXPECT_STREQ(Error::disabled().what(), "This way of explaining items is turned off.");
 }
 

@@ -142,13 +142,17 @@ TEST(ProtectedPathPolicy, LinuxRootsProtectOnlyWhenGiven) {
     live.insert(live.end(), roots.begin(), roots.end());
     EXPECT_EQ(ProtectedPathPolicy::liveSystemRoots(), live);
 
+    // On Linux the system's own places are explained without naming another platform.
+    const std::string linuxSystem =
+        "This item is inside a protected system location and will not be offered for deletion.";
     const ProtectedPathPolicy onLinux("/home/me", ProtectedPathPolicy::liveSystemRoots());
     for (const auto& root : roots) {
-        expectVerdict(onLinux, root + "/x", Expected{protected_, systemLocation, systemData});
+        expectVerdict(onLinux, root + "/x", Expected{protected_, systemLocation, systemData}, linuxSystem);
         expectVerdict(policy, root + "/x", std::nullopt);
     }
-    expectVerdict(onLinux, "/usr/lib/x", Expected{protected_, systemLocation, systemData});
-    expectVerdict(onLinux, "/library", Expected{protected_, systemLocation, systemData});
+    expectVerdict(onLinux, "/usr/lib/x", Expected{protected_, systemLocation, systemData}, linuxSystem);
+    expectVerdict(onLinux, "/library", Expected{protected_, systemLocation, systemData}, linuxSystem);
+    expectVerdict(policy, "/usr/lib/x", Expected{protected_, systemLocation, systemData});
     expectVerdict(onLinux, "/home/me/.cache", Expected{protected_, structuralFolder, caches},
                   linuxStructural);
     expectVerdict(onLinux, "/home/me/.local/share/Trash/files/old.txt", std::nullopt);
@@ -385,7 +389,10 @@ TEST(ProtectedPathPolicy, LinuxCredentialStoresProtectEverythingBelow) {
 
 TEST(ProtectedPathPolicy, OtherHomesOnLinux) {
     const std::string otherAccount = "This belongs to another user account on this computer.";
-    expectVerdict(linuxPolicy, "/home", Expected{protected_, structuralFolder, systemData});
+    expectVerdict(
+        linuxPolicy, "/home", Expected{protected_, structuralFolder, systemData},
+        "This is a standard folder that the system and apps expect to exist. The folder itself will "
+        "not be offered for removal; look inside it instead.");
     expectVerdict(linuxPolicy, "/home/ann", Expected{protected_, otherUsers, userData}, otherAccount);
     expectVerdict(linuxPolicy, "/HOME/Ann/.cache/x", Expected{protected_, otherUsers, userData},
                   otherAccount);

@@ -21,7 +21,7 @@ TEST(ScanIssueKind, NamesTextsAndClasses) {
         {Kind::permissionDenied, "permissionDenied", "issue.permissionDenied", "Permission denied",
          "The file system refused access.", false},
         {Kind::privacyProtected, "privacyProtected", "issue.privacyProtected",
-         "Protected by macOS privacy controls", "macOS protects this location.", false},
+         "Protected by the system's security policy", "The system's security policy keeps", false},
         {Kind::notFound, "notFound", "issue.notFound", "Disappeared during scan", "The item was removed",
          false},
         {Kind::ioError, "ioError", "issue.ioError", "Read error", "The item could not be read.", false},
@@ -36,7 +36,7 @@ TEST(ScanIssueKind, NamesTextsAndClasses) {
         {Kind::appContainersSkipped, "appContainersSkipped", "issue.containers", "Other apps' data skipped",
          "Other apps' sandbox containers", true},
         {Kind::onlineOnly, "onlineOnly", "issue.onlineOnly", "Online-only cloud folder",
-         "Only this folder's name is on this Mac;", true},
+         "Only this folder's name is on this computer;", true},
         {Kind::pathTooLong, "pathTooLong", "issue.pathTooLong", "Path too long",
          "The path exceeds the system limit and could not be read.", false},
     };

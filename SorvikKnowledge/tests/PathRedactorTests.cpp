@@ -309,7 +309,7 @@ TEST(PathRedactor, DescribesEachRedaction) {
         {{Kind::userName, 1}, "Removed your user name."},
         {{Kind::projectOrFolderName, 2}, "Removed 2 items: a folder name that is yours, not the app's."},
         {{Kind::fileName, 1}, "Removed the file name (only the kind of file is kept)."},
-        {{Kind::uniqueIdentifier, 3}, "Removed 3 items: an identifier that is unique to this Mac."},
+        {{Kind::uniqueIdentifier, 3}, "Removed 3 items: an identifier that is unique to this computer."},
         {{Kind::versionName, 1}, "Removed a version-specific folder name."},
     };
     for (const auto& c : cases) {
