@@ -54,8 +54,9 @@ void RootView::showOnboarding() {
     detail_.reset();
     sidebar_.reset();
     discardLater(split_);
-    onboarding_ = std::make_unique<OnboardingView>(model_.settings(), model_.permissions(), model_,
-                                                   model_.environment().metadata);
+    onboarding_ =
+        std::make_unique<OnboardingView>(model_.settings(), model_.permissions(), model_,
+                                         model_.environment().metadata, model_.environment().homeDirectory);
     pages_.addWidget(onboarding_.get());
     pages_.setCurrentWidget(onboarding_.get());
 }

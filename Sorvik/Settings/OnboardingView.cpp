@@ -24,7 +24,7 @@ QString kindTitle(ScanScopeKind kind) {
 
 OnboardingView::OnboardingView(SettingsStore& settings, PermissionsController& permissions,
                                AppActions& actions, std::shared_ptr<const MetadataCollector> metadata,
-                               QWidget* parent)
+                               const std::string& homeFolder, QWidget* parent)
     : QScrollArea(parent), settings_(settings), actions_(actions), metadata_(std::move(metadata)),
       title_(localized("Understand your computer before you delete anything.")),
       subtitle_(localized("Sorvik shows what fills your disk, what made it, and what is safe to remove."),
@@ -90,7 +90,7 @@ OnboardingView::OnboardingView(SettingsStore& settings, PermissionsController& p
     connect(&startScan_, &QPushButton::clicked, this, [this] { startFirstScan(actions_.firstScanChoice()); });
     connect(&returnKey_, &QShortcut::activated, &startScan_, &QPushButton::click);
     connect(&enterKey_, &QShortcut::activated, &startScan_, &QPushButton::click);
-    buildOtherLocations();
+    buildOtherLocations(homeFolder);
     other_.setObjectName("onboardingOtherLocations");
     other_.setText(localized("Scan another location"));
     other_.setMenu(&otherMenu_);
@@ -138,10 +138,13 @@ OnboardingView::OnboardingView(SettingsStore& settings, PermissionsController& p
     refreshLook();
 }
 
-void OnboardingView::buildOtherLocations() {
+void OnboardingView::buildOtherLocations(const std::string& homeFolder) {
     otherMenu_.setObjectName("onboardingOtherLocationsMenu");
     for (const auto kind : {ScanScopeKind::downloads, ScanScopeKind::documents, ScanScopeKind::desktop,
                             ScanScopeKind::library, ScanScopeKind::developer, ScanScopeKind::applications}) {
+        // A place this machine lacks (a Linux home has no Library) would only fail to scan.
+        if (!isOffered(kind, homeFolder))
+            continue;
         auto* item = otherMenu_.addAction(kindTitle(kind));
         item->setObjectName("onboardingScan." + QString::fromUtf8(rawValue(kind)));
         item->setData(QString::fromUtf8(symbolName(kind)));

@@ -35,9 +35,10 @@ class OnboardingView : public QScrollArea {
 public:
     static constexpr int maximumColumnWidth = 780;
 
-    // `metadata` reads the startup disk's figures.
+    // `metadata` reads the startup disk's figures; `homeFolder` decides which other places exist.
     OnboardingView(SettingsStore& settings, PermissionsController& permissions, AppActions& actions,
-                   std::shared_ptr<const MetadataCollector> metadata, QWidget* parent = nullptr);
+                   std::shared_ptr<const MetadataCollector> metadata, const std::string& homeFolder,
+                   QWidget* parent = nullptr);
 
     ScopeChoiceCard& homeCard() { return homeCard_; }
     ScopeChoiceCard& startupDiskCard() { return startupDiskCard_; }
@@ -56,7 +57,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void buildOtherLocations();
+    void buildOtherLocations(const std::string& homeFolder);
     void select(ScanScopeKind kind);
     void refreshChoice();
     void refreshLook();

@@ -43,6 +43,8 @@ ScopeChoiceCard::ScopeChoiceCard(std::string symbolName, const QString& title, s
     setAutoExclusive(false);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // A button keeps its hinted height; cards side by side take the taller one's.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setText(title);
     setAccessibleName(title);
     setAccessibleDescription(text);

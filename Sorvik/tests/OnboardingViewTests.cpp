@@ -19,10 +19,13 @@ struct OnboardingViewTest : ::testing::Test {
     LiveModel live{"Onboarding"};
     RecordingAppActions actions{live.model().explorer()};
 
+    // Over a home that has Downloads and Documents and none of the other places.
     std::unique_ptr<OnboardingView> onboardingOver(AppActions& over) {
         auto& model = live.model();
+        for (const auto* folder : {"home/Downloads", "home/Documents"})
+            live.fixture().directory(folder);
         return std::make_unique<OnboardingView>(model.settings(), model.permissions(), over,
-                                                model.environment().metadata);
+                                                model.environment().metadata, live.fixture().path("home"));
     }
 
     SettingsStore& settings() { return live.model().settings(); }
@@ -104,6 +107,18 @@ TEST_F(OnboardingViewTest, EveryWayOutCompletesOnboardingBeforeItStartsAnything)
     EXPECT_TRUE(live.model().settings().settings().hasCompletedOnboarding);
 }
 
+// The other places are those this home has, then the folder picker: a Linux home has no Library,
+// Developer or Applications folder, and a place without its folder would only fail to scan.
+TEST_F(OnboardingViewTest, OtherLocationsOfferOnlyThePlacesThisHomeHas) {
+    const auto view = onboardingOver(actions);
+    QStringList offered;
+    for (const auto* item : view->otherLocations().actions())
+        if (!item->isSeparator())
+            offered << item->objectName();
+    EXPECT_EQ(offered, (QStringList{"onboardingScan.downloads", "onboardingScan.documents",
+                                    "onboardingChooseFolder"}));
+}
+
 TEST_F(OnboardingViewTest, ReturnStartsTheScanOfTheCurrentChoice) {
     const auto view = onboardingOver(actions);
     actions.choice = ScanScopeKind::startupDisk;
@@ -126,6 +141,19 @@ TEST_F(OnboardingViewTest, TheStartupDiskFiguresArriveFromTheBackgroundEachTimeT
     view->show();
     EXPECT_FALSE(view->startupDisk()) << "read again, from nothing";
     ASSERT_TRUE(testing::eventually([&] { return view->startupDisk().has_value(); }));
+}
+
+// The startup disk's card grows by its usage bar; the home card beside it grows with it.
+TEST_F(OnboardingViewTest, TheChoiceCardsShareOneHeight) {
+    const auto view = onboardingOver(actions);
+    view->resize(1100, 800);
+    view->show();
+    testing::waitFor(view->loadStartupDisk());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->startupDisk());
+    EXPECT_GT(view->startupDiskCard().sizeHint().height(), view->homeCard().sizeHint().height());
+    EXPECT_EQ(view->homeCard().height(), view->startupDiskCard().height());
+    EXPECT_EQ(view->homeCard().y(), view->startupDiskCard().y());
 }
 
 TEST_F(OnboardingViewTest, TheAccessCardIsShownInEveryPermissionState) {
