@@ -57,8 +57,8 @@ double threadSeconds() {
 
 } // namespace
 
-Walked walk(const ListFolder& list) {
-    FolderStack stack({treeRoot().string(), std::nullopt});
+Walked walk(const std::filesystem::path& root, const ListFolder& list) {
+    FolderStack stack({root.string(), std::nullopt});
     std::mutex mutex;
     Walked walked;
     std::vector<std::jthread> workers;
@@ -77,6 +77,10 @@ Walked walk(const ListFolder& list) {
         });
     workers.clear();
     return walked;
+}
+
+Walked walk(const ListFolder& list) {
+    return walk(treeRoot(), list);
 }
 
 std::int64_t listBare(const Folder& folder, std::vector<Folder>& found) {

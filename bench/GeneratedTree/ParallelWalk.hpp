@@ -5,6 +5,7 @@
 #include "SorvikScanner/FileSystemIdentity.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,7 +30,9 @@ struct Walked {
 
 inline constexpr int walkThreads = 8;
 
-// Walks the generated tree from its root on walkThreads threads.
+// Walks a tree from its root on walkThreads threads.
+Walked walk(const std::filesystem::path& root, const ListFolder& list);
+// Walks the generated tree of GeneratedTree.hpp.
 Walked walk(const ListFolder& list);
 
 // Lists with bare getdents64 and statx calls that keep nothing.
