@@ -402,13 +402,18 @@ void SQLiteStore::insertNodes(std::span<const PersistedNode> nodes, const Uuid& 
     if (nodes.empty())
         return;
     // In id order the rows go to the end of the session's index, or to one place after another in
-    // it, instead of seeking back and forth for the folders changed again since the last save. The
-    // sort is stable, so a later row of the same id still replaces an earlier one.
+    // it, instead of seeking back and forth for the folders changed again since the last save. Keys
+    // of id and position sort as plain integers, and a later row of the same id still comes after,
+    // and replaces, an earlier one.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(nodes.size());
+    for (std::size_t position = 0; position < nodes.size(); ++position)
+        keys.push_back(std::uint64_t{nodes[position].id} << 32 | position);
+    std::ranges::sort(keys);
     std::vector<const PersistedNode*> ordered;
     ordered.reserve(nodes.size());
-    for (const auto& node : nodes)
-        ordered.push_back(&node);
-    std::ranges::stable_sort(ordered, {}, &PersistedNode::id);
+    for (const auto key : keys)
+        ordered.push_back(&nodes[key & 0xFFFFFFFF]);
     const auto session = sessionID.string();
     const SQLiteCheckpointer::Pause pause(checkpointer_.get());
     SQLiteTransaction transaction(*connection_);
