@@ -389,7 +389,8 @@ PathRedactor::Result PathRedactor::redact(std::string_view path) const {
     Result result;
     result.genericPattern = (homeRelative ? "~/" : "/") + text::joined(walk.written, "/");
 
-    result.terms = {"macOS"};
+    // The search is about the system this runs on.
+    result.terms = {"Linux"};
     for (auto& term : uniqued(walk.named))
         result.terms.push_back(std::move(term));
     for (auto& term : uniqued(walk.context))

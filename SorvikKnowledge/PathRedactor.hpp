@@ -37,7 +37,7 @@ public:
     struct Result {
         // "~/" or "/" followed by the kept and replaced components.
         std::string genericPattern{};
-        // "macOS", the named terms, the context terms, then the purpose term.
+        // "Linux", the named terms, the context terms, then the purpose term.
         std::vector<std::string> terms{};
         // One per kind that occurred, by the kind's case name.
         std::vector<Redaction> redactions{};

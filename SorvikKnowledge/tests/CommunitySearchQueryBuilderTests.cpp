@@ -14,7 +14,7 @@ TEST(CommunitySearchQueryBuilder, SendsOnlyTheRedactedTerms) {
     const auto made = builder.makeRequest(path, Destination::reddit);
     EXPECT_EQ(made.originalPath, path);
     EXPECT_EQ(made.genericPattern, "~/<name>/<name>/build/<file>.log");
-    EXPECT_EQ(made.query, "macOS build log file safe to delete");
+    EXPECT_EQ(made.query, "Linux build log file safe to delete");
     EXPECT_EQ(made.redactions,
               (std::vector<PathRedactor::Redaction>{
                   {Kind::fileName, 1}, {Kind::projectOrFolderName, 2}, {Kind::userName, 1}}));
@@ -29,7 +29,7 @@ TEST(CommunitySearchQueryBuilder, SendsOnlyTheRedactedTerms) {
 TEST(CommunitySearchQueryBuilder, ReportsThatNothingWasRemovedFromASystemPlace) {
     const CommunitySearchQueryBuilder builder{PathRedactor("/home/me")};
     const auto made = builder.makeRequest("/Library/Fonts", Destination::web);
-    EXPECT_EQ(made.query, "macOS Fonts safe to delete");
+    EXPECT_EQ(made.query, "Linux Fonts safe to delete");
     EXPECT_EQ(
         made.redactionSummary(),
         (std::vector<std::string>{"This location contains nothing personal, so nothing had to be removed."}));
