@@ -46,7 +46,8 @@ struct RawEntry {
     // The entry for the result of a statx call.
     static RawEntry fromStatx(const struct statx& status, std::string name);
     // The entry for the item at the path, not following a final symbolic link nor triggering an
-    // automount; none when it cannot be examined. Its name is the path's last component ("/" for "/").
+    // automount; none when it cannot be examined, errno then telling why. Its name is the path's last
+    // component ("/" for "/").
     static std::optional<RawEntry> atPath(const std::string& path);
 
     // Every field but the name from a statx result; keeps the name's storage for the next entry.

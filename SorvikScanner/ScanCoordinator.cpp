@@ -10,6 +10,7 @@
 #include "SorvikScanner/StartupDisk.hpp"
 #include "SorvikScanner/TreeReclassifier.hpp"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <utility>
 
@@ -20,8 +21,9 @@ namespace {
 // The examined root, which must be a folder this process can open.
 RawEntry examineRoot(const std::string& path) {
     const auto entry = RawEntry::atPath(path);
-    if (!entry)
-        throw ScanPreparationError::rootNotFound(path);
+    // errno is read before the path is copied, which may allocate.
+    if (const int error = errno; !entry)
+        throw ScanPreparationError::rootNotFound(path, error);
     switch (entry->type) {
     case RawEntryType::symbolicLink:
         throw ScanPreparationError::rootIsSymbolicLink(path);
@@ -31,8 +33,10 @@ RawEntry examineRoot(const std::string& path) {
         throw ScanPreparationError::rootNotADirectory(path);
     }
     // A folder that can be examined but not read would scan as nothing at all.
-    if (!UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)))
-        throw ScanPreparationError::rootNotFound(path);
+    if (!UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))) {
+        const int error = errno;
+        throw ScanPreparationError::rootNotFound(path, error);
+    }
     return *entry;
 }
 
@@ -114,8 +118,10 @@ std::shared_ptr<ScanRun> ScanCoordinator::prepareRescan(NodeID id, std::shared_p
     if (!context)
         throw ScanPreparationError::rescanUnavailable();
     const auto entry = RawEntry::atPath(context->path);
-    if (!entry || entry->type != RawEntryType::directory)
-        throw ScanPreparationError::rootNotFound(context->path);
+    if (const int error = errno; !entry)
+        throw ScanPreparationError::rootNotFound(context->path, error);
+    if (entry->type != RawEntryType::directory)
+        throw ScanPreparationError::rootNotFound(context->path, ENOTDIR);
     // Stored as running before any node is rewritten: a run killed part-way leaves a session that
     // the next launch marks interrupted, not a completed one over a half-listed folder. The run's
     // final write completes it again.

@@ -1,19 +1,39 @@
 #include "SorvikScanner/ScanPreparationError.hpp"
 
 #include "SorvikCore/L10n.hpp"
-#include "SorvikCore/PathUtilities.hpp"
 
+#include <cerrno>
+#include <system_error>
 #include <utility>
 
 namespace sorvik {
 
 namespace {
 
-std::string describe(ScanPreparationError::Case which, const std::string& path) {
-    const std::vector<FormatArgument> name{std::string(PathUtilities::lastComponent(path))};
+// The reason in the user's words for the errors a root meets most; the system's text otherwise.
+std::string reason(int systemError) {
+    switch (systemError) {
+    case EACCES:
+    case EPERM:
+        return L10n::string("scanError.reason.permissionDenied", "permission denied");
+    case ENOENT:
+        return L10n::string("scanError.reason.noSuchFolder", "no such folder");
+    case ENOTDIR:
+        return L10n::string("scanError.reason.notAFolder", "not a folder");
+    default:
+        return std::generic_category().message(systemError);
+    }
+}
+
+std::string describe(ScanPreparationError::Case which, const std::string& path, int systemError) {
+    // The whole path: a last component alone ("home") does not tell which folder was refused.
+    const std::vector<FormatArgument> name{path};
     switch (which) {
     case ScanPreparationError::Case::rootNotFound:
-        return L10n::format("scanError.notFound", "\u201c%@\u201d could not be found or read.", name);
+        if (systemError == 0)
+            return L10n::format("scanError.notFound", "\u201c%@\u201d could not be found or read.", name);
+        return L10n::format("scanError.notFoundBecause", "\u201c%@\u201d could not be found or read: %@.",
+                            {path, reason(systemError)});
     case ScanPreparationError::Case::rootNotADirectory:
         return L10n::format("scanError.notDirectory", "\u201c%@\u201d is not a folder.", name);
     case ScanPreparationError::Case::rootIsSymbolicLink:
@@ -31,27 +51,28 @@ std::string describe(ScanPreparationError::Case which, const std::string& path) 
 
 } // namespace
 
-ScanPreparationError::ScanPreparationError(Case which, std::string path)
-    : std::runtime_error(describe(which, path)), which_(which), path_(std::move(path)) {}
+ScanPreparationError::ScanPreparationError(Case which, std::string path, int systemError)
+    : std::runtime_error(describe(which, path, systemError)), which_(which), path_(std::move(path)),
+      systemError_(systemError) {}
 
-ScanPreparationError ScanPreparationError::rootNotFound(std::string path) {
-    return {Case::rootNotFound, std::move(path)};
+ScanPreparationError ScanPreparationError::rootNotFound(std::string path, int systemError) {
+    return {Case::rootNotFound, std::move(path), systemError};
 }
 
 ScanPreparationError ScanPreparationError::rootNotADirectory(std::string path) {
-    return {Case::rootNotADirectory, std::move(path)};
+    return {Case::rootNotADirectory, std::move(path), 0};
 }
 
 ScanPreparationError ScanPreparationError::rootIsSymbolicLink(std::string path) {
-    return {Case::rootIsSymbolicLink, std::move(path)};
+    return {Case::rootIsSymbolicLink, std::move(path), 0};
 }
 
 ScanPreparationError ScanPreparationError::rescanUnavailable() {
-    return {Case::rescanUnavailable, {}};
+    return {Case::rescanUnavailable, {}, 0};
 }
 
 std::string ScanPreparationError::message() const {
-    return describe(which_, path_);
+    return describe(which_, path_, systemError_);
 }
 
 } // namespace sorvik

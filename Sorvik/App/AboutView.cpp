@@ -2,10 +2,12 @@
 
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/Resources.hpp"
 
 #include <QApplication>
 #include <QEvent>
+#include <algorithm>
 
 namespace sorvik {
 
@@ -89,6 +91,13 @@ AboutView::AboutView(const ReleaseConfiguration& configuration, LinkController& 
     column_.addWidget(&privacyCard_);
 
     addLinkButtons();
+    if (!hasAnyLink()) {
+        noLinks_.emplace(noLinksNote(), TextStyle::caption, Theme::secondaryLabel());
+        noLinks_->setObjectName("aboutNoLinks");
+        noLinks_->setWordWrap(true);
+        noLinks_->setAlignment(Qt::AlignHCenter);
+        column_.addWidget(&*noLinks_);
+    }
     column_.addWidget(&support_);
     setLayout(&column_);
     refreshIcons();
@@ -97,6 +106,15 @@ AboutView::AboutView(const ReleaseConfiguration& configuration, LinkController& 
 QString AboutView::placeholderWarning() {
     return tr("This build still uses placeholder links (example.com). Configure the SORVIK_* build settings "
               "before distributing it.");
+}
+
+QString AboutView::noLinksNote() {
+    return localized("This build carries no links, so it offers no website, updates or help pages.");
+}
+
+bool AboutView::hasAnyLink() const {
+    return std::ranges::any_of(LinkController::destinationTable.allCases(),
+                               [this](auto destination) { return links_.isAvailable(destination); });
 }
 
 void AboutView::addLinkButtons() {

@@ -1,5 +1,6 @@
 // The content of the About window: the product, its version, a warning while the build still
-// carries placeholder links, the privacy summary, the configured links and the support card.
+// carries placeholder links, the privacy summary, the configured links and the support card, or a
+// line saying that the build carries no links at all.
 #pragma once
 
 #include "Sorvik/Components/Card.hpp"
@@ -37,12 +38,15 @@ public:
 
     // The placeholder warning; its English text is also its key.
     static QString placeholderWarning();
+    // Said when the build was configured without any link, so that no menu offers one.
+    static QString noLinksNote();
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void addLinkButtons();
+    bool hasAnyLink() const;
     void refreshIcons();
 
     LinkController& links_;
@@ -57,6 +61,7 @@ private:
     Card privacyCard_;
     PrivacySummaryView privacy_;
     std::vector<std::pair<LinkController::Destination, std::unique_ptr<QPushButton>>> linkButtons_;
+    std::optional<ThemedLabel> noLinks_;
     SupportCard support_;
 };
 

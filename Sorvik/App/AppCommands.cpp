@@ -28,7 +28,7 @@ void AppCommands::buildApplicationMenu(QMenuBar& menuBar) {
     menu.setObjectName("menu.application");
     addAction(menu, "command.about", localized("About Sorvik"), [this] { openWindow_("about"); });
     addLinkAction(menu, "command.checkForUpdates", localized("Check for Updates…"),
-                  LinkController::Destination::releaseNotes, false);
+                  LinkController::Destination::releaseNotes);
     menu.addSeparator();
     addAction(
         menu, "command.settings", localized("Settings…"), [this] { openWindow_("settings"); },
@@ -69,14 +69,16 @@ void AppCommands::buildHelpMenu(QMenuBar& menuBar) {
     using Destination = LinkController::Destination;
     auto& menu = *menuBar.addMenu(localized("Help"));
     menu.setObjectName("menu.help");
-    addLinkAction(menu, "command.privacyPolicy", localized("Privacy Policy"), Destination::privacy, false);
-    addLinkAction(menu, "command.releaseNotes", localized("Release Notes"), Destination::releaseNotes, false);
-    addLinkAction(menu, "command.contact", localized("Contact & Help"), Destination::contact, true);
+    addLinkAction(menu, "command.privacyPolicy", localized("Privacy Policy"), Destination::privacy);
+    addLinkAction(menu, "command.releaseNotes", localized("Release Notes"), Destination::releaseNotes);
+    addLinkAction(menu, "command.contact", localized("Contact & Help"), Destination::contact);
     if (model_.links().isAvailable(Destination::support)) {
         menu.addSeparator();
         addLinkAction(menu, "command.support", QString::fromStdString(SupportCopy::title()),
-                      Destination::support, true);
+                      Destination::support);
     }
+    // A build without links has nothing to offer here; an empty menu would only look broken.
+    menu.menuAction()->setVisible(!menu.isEmpty());
 }
 
 QAction* AppCommands::addAction(QMenu& menu, const QString& objectName, const QString& title,
@@ -89,13 +91,9 @@ QAction* AppCommands::addAction(QMenu& menu, const QString& objectName, const QS
 }
 
 void AppCommands::addLinkAction(QMenu& menu, const QString& objectName, const QString& title,
-                                LinkController::Destination destination, bool onlyWhenAvailable) {
-    const bool available = model_.links().isAvailable(destination);
-    if (onlyWhenAvailable && !available)
-        return;
-    addAction(menu, objectName, title, [this, destination] {
-        model_.links().open(destination);
-    })->setEnabled(available);
+                                LinkController::Destination destination) {
+    if (model_.links().isAvailable(destination))
+        addAction(menu, objectName, title, [this, destination] { model_.links().open(destination); });
 }
 
 void AppCommands::updateScanCommands() {

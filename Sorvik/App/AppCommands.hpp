@@ -1,6 +1,6 @@
 // The menu bar of the main window: the application menu, the scan commands of the File menu, the Go
-// menu of the sections and the Help menu's links. It holds nothing but the model; each command is
-// enabled from the model's state and follows every change of the scan phase.
+// menu of the sections and the Help menu's links, only those the build has. It holds nothing but the
+// model; each command is enabled from the model's state and follows every change of the scan phase.
 #pragma once
 
 #include "Sorvik/App/AppModel.hpp"
@@ -33,9 +33,10 @@ private:
     void buildHelpMenu(QMenuBar& menuBar);
     QAction* addAction(QMenu& menu, const QString& objectName, const QString& title,
                        std::function<void()> action, const QKeySequence& shortcut = {});
-    // Adds the link's command: disabled without the link, or left out when `onlyWhenAvailable`.
+    // Adds the link's command only when the build has the link: a command that could never act
+    // is left out rather than shown disabled.
     void addLinkAction(QMenu& menu, const QString& objectName, const QString& title,
-                       LinkController::Destination destination, bool onlyWhenAvailable);
+                       LinkController::Destination destination);
     void updateScanCommands();
 
     AppModel& model_;

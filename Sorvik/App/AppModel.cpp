@@ -45,6 +45,7 @@ AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer>
     // The model receives these signals, so they stop reaching it once it is gone.
     connect(&scan_, &ScanController::resultsChanged, this, &AppModel::scanResultsChanged);
     connect(&scan_, &ScanController::sessionChanged, this, &AppModel::rememberPreparedScopeKind);
+    connect(&scan_, &ScanController::sessionChanged, this, &AppModel::followSessionRoot);
     connect(&cleanup_, &CleanupController::itemsRemoved, this, &AppModel::itemsRemovedByCleanup);
     connect(&cleanup_, &CleanupController::itemsRestored, this, &AppModel::itemsRestored);
     applyKnowledgeRefiner();
@@ -153,6 +154,29 @@ void AppModel::rememberPreparedScopeKind() {
     const auto& session = scan_.session();
     if (kind && session && session->state == ScanSessionState::inProgress && session->scope.kind == *kind)
         rememberScopeKind(*kind);
+}
+
+void AppModel::followSessionRoot() {
+    const auto& session = scan_.session();
+    auto root = session ? std::optional(session->scope.normalizedRootPath()) : std::nullopt;
+    if (root == sessionRoot_)
+        return;
+    if (sessionRoot_ && session && session->state == ScanSessionState::inProgress)
+        suggestions_.rebuild(nullptr, settings_.settings());
+    sessionRoot_ = std::move(root);
+}
+
+std::optional<ScanScope> AppModel::chosenScopeToRescan() const {
+    const auto& session = scan_.session();
+    if (!session ||
+        (session->scope.kind != ScanScopeKind::custom && session->scope.kind != ScanScopeKind::volume))
+        return std::nullopt;
+    return session->scope;
+}
+
+void AppModel::rescanChosenScope() {
+    if (const auto scope = chosenScopeToRescan())
+        beginScan(scopeFromSettings(scope->kind, scope->rootURL, scope->displayName));
 }
 
 void AppModel::chooseFolderAndScan() {

@@ -93,6 +93,11 @@ public:
     // no default root.
     void startScan(std::optional<ScanScopeKind> kind = std::nullopt) override;
     void chooseFolderAndScan() override;
+    // The scope of the results shown when no scope kind stands for it (a chosen folder or volume),
+    // so that it can be scanned again; none otherwise.
+    std::optional<ScanScope> chosenScopeToRescan() const;
+    // Scans that scope again with the options the settings now hold; nothing without one.
+    void rescanChosenScope();
     // What a folder chosen in the panel is scanned as: "/" is the startup disk, a folder directly
     // in "/Volumes" a volume named after it, anything else a custom folder named after it.
     ScanScope chosenFolderScope(const std::string& chosen) const;
@@ -149,6 +154,9 @@ private:
     // fails to prepare never becomes the default.
     void rememberPreparedScopeKind();
     void requestAccess(const ScanScope& scope);
+    // A scan of another root began: the suggestions counted for the previous root go, so that no
+    // badge counts them beside the new scan's progress.
+    void followSessionRoot();
     // The screens of the previous results start afresh.
     void resetResults();
     // Empties a review that holds items of another scan root; one of the same root survives.
@@ -164,6 +172,7 @@ private:
     SettingsStore settings_;
     ScanScopeKind selectedScopeKind_;
     std::optional<ScanScopeKind> preparingScopeKind_;
+    std::optional<std::string> sessionRoot_;
     LinkController links_;
     BannerCenter banners_;
     PermissionsController permissions_;

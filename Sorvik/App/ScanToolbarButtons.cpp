@@ -23,6 +23,7 @@ ScanToolbarButtons::ScanToolbarButtons(AppModel& model, QWidget* parent)
     connect(this, &QToolButton::clicked, this, &ScanToolbarButtons::press);
     connect(&model_.scan(), &ScanController::phaseChanged, this, &ScanToolbarButtons::refresh);
     connect(&model_, &AppModel::selectedScopeKindChanged, this, &ScanToolbarButtons::refresh);
+    connect(&model_.scan(), &ScanController::sessionChanged, this, &ScanToolbarButtons::refresh);
     refresh();
 }
 
@@ -78,7 +79,10 @@ void ScanToolbarButtons::refresh() {
         setPopupMode(QToolButton::DelayedPopup);
     } else {
         setObjectName("toolbarScanButton");
-        setText(localized("Scan ") + QString::fromStdString(title(model_.selectedScopeKind())));
+        // After a chosen folder the button scans it again: the selected kind is not what is shown.
+        const auto chosen = model_.chosenScopeToRescan();
+        setText(chosen ? localized("Rescan “%@”", {chosen->displayName})
+                       : localized("Scan ") + QString::fromStdString(title(model_.selectedScopeKind())));
         setIcon(SystemSymbol::tintedIcon("arrow.clockwise.circle", iconSize().width(), *this,
                                          QPalette::ButtonText));
         setToolTip(text());
@@ -91,6 +95,8 @@ void ScanToolbarButtons::refresh() {
 void ScanToolbarButtons::press() {
     if (showsCancel())
         AppCommands::cancelScan(model_);
+    else if (model_.chosenScopeToRescan())
+        model_.rescanChosenScope();
     else
         model_.startScan();
 }

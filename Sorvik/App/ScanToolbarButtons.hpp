@@ -1,6 +1,6 @@
-// The scan control of the toolbar: a button that scans the selected scope kind, with a menu of
-// every other kind, the startup disk and a folder chooser; while a scan runs, a button that
-// cancels it.
+// The scan control of the toolbar: a button that scans the selected scope kind, or again the
+// chosen folder whose results are shown, with a menu of every other kind, the startup disk and a
+// folder chooser; while a scan runs, a button that cancels it.
 #pragma once
 
 #include "Sorvik/App/AppModel.hpp"

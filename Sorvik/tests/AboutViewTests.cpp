@@ -41,6 +41,7 @@ struct About {
         return names;
     }
     const QWidget* warning() const { return view.findChild<QWidget*>("aboutPlaceholderWarning"); }
+    const QLabel* noLinks() const { return view.findChild<QLabel*>("aboutNoLinks"); }
     const SupportCard& support() const { return *view.findChild<SupportCard*>("supportCard"); }
     const PrivacySummaryView& privacy() const {
         return *view.findChild<PrivacySummaryView*>("privacySummary");
@@ -65,6 +66,17 @@ TEST(AboutView, WithoutLinksShowsNoButtonsNoSupportCardButThePrivacySummary) {
     EXPECT_FALSE(about.support().isShown());
     EXPECT_EQ(about.privacy().statements().size(), 4);
     EXPECT_EQ(about.warning(), nullptr);
+    // With nothing to offer in the menus either, the window says why.
+    ASSERT_NE(about.noLinks(), nullptr);
+    EXPECT_EQ(about.noLinks()->text(), AboutView::noLinksNote());
+}
+
+TEST(AboutView, SaysThatTheBuildCarriesNoLinksOnlyWhenItHasNone) {
+    EXPECT_EQ(About(allLinks("sorvik.app")).noLinks(), nullptr);
+    // A link the window does not offer is still a link of the build.
+    auto onlyDownload = release();
+    onlyDownload.downloadURL = "https://sorvik.app/download";
+    EXPECT_EQ(About(onlyDownload).noLinks(), nullptr);
 }
 
 TEST(AboutView, OffersTheFourLinksInTheirOrderAndNeverTheDownloadPage) {

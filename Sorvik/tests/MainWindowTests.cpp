@@ -3,14 +3,17 @@
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
+#include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
+#include "SorvikCore/PathUtilities.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -241,28 +244,47 @@ TEST_F(MainWindowTest, EscapeClosesTheSheetAndTheAboutWindow) {
     EXPECT_FALSE(about->isVisible());
 }
 
-TEST_F(MainWindowTest, LinkCommandsFollowTheConfiguredLinks) {
+TEST_F(MainWindowTest, LinkCommandsAreShownOnlyWhenTheBuildHasTheirLink) {
     struct Case {
         const char* name;
-        ReleaseConfiguration configuration;
-        bool linksEnabled;
-        bool contactAndSupportPresent;
+        std::vector<std::optional<std::string> ReleaseConfiguration::*> links;
+        QStringList commands;
+        bool helpMenuShown;
     };
-    ReleaseConfiguration all;
-    all.releaseNotesURL = "https://example.org/notes";
-    all.privacyURL = "https://example.org/privacy";
-    all.contactURL = "https://example.org/contact";
-    all.supportURL = "https://example.org/support";
-    for (const auto& test : {Case{"none", {}, false, false}, Case{"all", all, true, true}}) {
+    using C = ReleaseConfiguration;
+    const std::vector<Case> cases{
+        {"none", {}, {}, false},
+        {"website only", {&C::websiteURL}, {}, false},
+        {"release notes only",
+         {&C::releaseNotesURL},
+         {"command.checkForUpdates", "command.releaseNotes"},
+         true},
+        {"privacy only", {&C::privacyURL}, {"command.privacyPolicy"}, true},
+        {"all",
+         {&C::releaseNotesURL, &C::privacyURL, &C::contactURL, &C::supportURL},
+         {"command.checkForUpdates", "command.privacyPolicy", "command.releaseNotes", "command.contact",
+          "command.support"},
+         true},
+    };
+    const QStringList linkCommands{"command.checkForUpdates", "command.privacyPolicy", "command.releaseNotes",
+                                   "command.contact", "command.support"};
+    for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
-        make(test.configuration);
-        for (const auto* name :
-             {"command.checkForUpdates", "command.releaseNotes", "command.privacyPolicy"}) {
-            ASSERT_NE(command(name), nullptr) << name;
-            EXPECT_EQ(command(name)->isEnabled(), test.linksEnabled) << name;
-        }
-        EXPECT_EQ(command("command.contact") != nullptr, test.contactAndSupportPresent);
-        EXPECT_EQ(command("command.support") != nullptr, test.contactAndSupportPresent);
+        ReleaseConfiguration configuration;
+        for (const auto link : test.links)
+            configuration.*link = "https://example.org/page";
+        make(configuration);
+        QStringList shown;
+        for (const auto& name : linkCommands)
+            if (const auto* item = command(name)) {
+                EXPECT_TRUE(item->isEnabled()) << name.toStdString();
+                shown << name;
+            }
+        EXPECT_EQ(shown, test.commands);
+        // The Help menu itself goes when it would be empty.
+        const auto* help = app->mainWindow().menuBar()->findChild<QMenu*>("menu.help");
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->menuAction()->isVisible(), test.helpMenuShown);
         EXPECT_TRUE(command("command.about")->isEnabled());
     }
     EXPECT_EQ(command("command.support")->text(), "Support development");
@@ -377,6 +399,38 @@ TEST_F(MainWindowTest, TheAccessSheetAppearsOverOnboardingAndAnyClosingDropsTheR
     EXPECT_FALSE(model.accessRequest());
 }
 
+// A root that cannot be scanned is named whole, with the reason, on the overview. (The reason for a
+// folder this user may not read is tried in the scanner's own tests, as an unprivileged user.)
+TEST_F(MainWindowTest, ARefusedRootIsNamedWholeWithTheReason) {
+    makeOnboarded();
+    fixture.file("disk/notes.txt", 10);
+    const auto quoted = [&](const char* relative) {
+        return QString::fromStdString("\u201c" + fixture.path(relative) + "\u201d");
+    };
+    const struct {
+        const char* root;
+        QString message;
+    } cases[] = {
+        {"disk/missing", quoted("disk/missing") + " could not be found or read: no such folder."},
+        {"disk/notes.txt", quoted("disk/notes.txt") + " is not a folder."},
+        {"disk/notes.txt/inside",
+         quoted("disk/notes.txt/inside") + " could not be found or read: not a folder."},
+    };
+    app->mainWindow().show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.root);
+        auto& scan = app->model().scan();
+        app->model().beginScan(customScope(c.root));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scan.phase().kind() == ScanPhase::Kind::failed; }, 10'000));
+        EXPECT_EQ(scan.phase().message(), c.message);
+        auto* overview = app->mainWindow().findChild<OverviewView*>();
+        ASSERT_NE(overview, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return overview->errorBanner() != nullptr; }));
+        EXPECT_EQ(overview->errorBanner()->message(), c.message);
+        overview->errorBanner()->dismissButton().click();
+    }
+}
+
 TEST_F(MainWindowTest, TheSidebarListsTheSectionsInTheirGroupsAndFollowsTheSelection) {
     makeOnboarded();
     auto& model = app->model();
@@ -431,6 +485,71 @@ TEST_F(MainWindowTest, SidebarBadgesFollowTheReviewTheSuggestionsAndTheDuplicate
     EXPECT_EQ(sidebar->badge(AppSection::review), 0);
     EXPECT_EQ(sidebar->badge(AppSection::duplicates), 0);
     EXPECT_EQ(sidebar->list().item(3)->text(), "Duplicates");
+}
+
+// A new scan of another root has its own suggestions to come: the previous root's count goes from
+// the sidebar as soon as the new session begins, while a new scan of the same root keeps it until
+// its own suggestions replace it.
+TEST_F(MainWindowTest, SuggestionBadgesOfAnotherRootGoWhenItsScanBegins) {
+    // A home in the build folder: the temporary folder is a system root, whose items are never
+    // suggested.
+    FixtureBuilder home{"MainWindowBadges",
+                        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".."};
+    variables.set("HOME", home.root().string());
+    home.file(".cache/pip/http/blob.bin", std::string(2 * 1024 * 1024, 'x'));
+    home.file(".cache/thumbnails/large/a.png", std::string(2 * 1024 * 1024, 'x'));
+    home.directory("Documents");
+    makeOnboarded();
+    auto& model = app->model();
+    auto* sidebar = app->mainWindow().root().sidebar();
+    const auto scopeOf = [](const std::string& root) {
+        return ScanScope::make(ScanScopeKind::custom, root, std::nullopt, false, false, {}, 0);
+    };
+    const auto scanWithSuggestions = [&](const std::string& root) {
+        scanAndWait(scopeOf(root));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.suggestions().isComputing(); }, 10'000));
+    };
+    scanWithSuggestions(home.path(".cache"));
+    const auto count = sidebar->badge(AppSection::suggestions);
+    ASSERT_GT(count, 0);
+
+    std::vector<std::int64_t> atSessionStart;
+    QObject::connect(&model.scan(), &ScanController::sessionChanged, sidebar, [&] {
+        if (model.scan().session() && model.scan().session()->state == ScanSessionState::inProgress)
+            atSessionStart.push_back(sidebar->badge(AppSection::suggestions));
+    });
+    scanWithSuggestions(home.path(".cache"));
+    scanWithSuggestions(home.path("Documents"));
+    EXPECT_EQ(atSessionStart, (std::vector<std::int64_t>{count, 0}));
+    EXPECT_EQ(sidebar->badge(AppSection::suggestions), 0);
+}
+
+// After a chosen folder, the toolbar's scan button scans that folder again, not the selected kind.
+TEST_F(MainWindowTest, TheToolbarOffersTheRescanOfAChosenFolder) {
+    makeOnboarded();
+    auto& model = app->model();
+    auto& button = app->mainWindow().scanButton();
+    EXPECT_EQ(button.text(), "Scan " + QString::fromStdString(title(model.selectedScopeKind())));
+    const auto waitForResults = [&](const std::function<void()>& start) {
+        QSignalSpy results(&model.scan(), &ScanController::resultsChanged);
+        start();
+        while (model.scan().phase().isScanning() || results.isEmpty())
+            ASSERT_TRUE(results.wait(10'000)) << "no result";
+    };
+    panel->answer = fixture.path("disk/Projects");
+    waitForResults([&] { button.scopeMenu().findChild<QAction*>("scan.chooseFolder")->trigger(); });
+    EXPECT_EQ(button.objectName(), "toolbarScanButton");
+    EXPECT_EQ(button.text(), "Rescan \u201cProjects\u201d");
+    EXPECT_EQ(button.toolTip(), button.text());
+    EXPECT_EQ(button.accessibleName(), button.text());
+
+    const auto first = model.scan().session()->id;
+    waitForResults([&] { button.click(); });
+    const auto& again = *model.scan().session();
+    EXPECT_NE(again.id, first);
+    EXPECT_EQ(again.scope.kind, ScanScopeKind::custom);
+    EXPECT_EQ(again.scope.normalizedRootPath(), PathUtilities::normalize(fixture.path("disk/Projects")));
+    EXPECT_EQ(panel->asked, 1) << "the rescan asks for no folder";
 }
 
 TEST_F(MainWindowTest, TheDetailColumnShowsTheSelectedSectionsScreen) {

@@ -186,6 +186,10 @@ struct ScanControllerTest : ::testing::Test {
     }
 
     std::string home() const { return fixture.path("home"); }
+    // A refused path as the refusals name it: whole and in quotes.
+    QString quoted(const char* relative) const {
+        return QString::fromStdString("\u201c" + fixture.path(relative) + "\u201d");
+    }
 
     // A finished scan of the home, with the gate open.
     void scanHome(std::vector<std::string> exclusions = {}) {
@@ -350,11 +354,11 @@ TEST_F(ScanControllerTest, AFailedStartKeepsThePreviousResultsUntilDismissed) {
         QString message;
     };
     const Case cases[] = {
-        {fixture.path("missing"), false, "\u201cmissing\u201d could not be found or read."},
-        {fixture.path("home/a.bin"), false, "\u201ca.bin\u201d is not a folder."},
+        {fixture.path("missing"), false, quoted("missing") + " could not be found or read: no such folder."},
+        {fixture.path("home/a.bin"), false, quoted("home/a.bin") + " is not a folder."},
         {fixture.path("link"), false,
-         "\u201clink\u201d is a symbolic link. Choose the folder it points to instead; Sorvik never "
-         "follows links."},
+         quoted("link") + " is a symbolic link. Choose the folder it points to instead; Sorvik never "
+                          "follows links."},
         {home(), true, QString::fromStdString(diskFull)},
     };
     for (const auto& c : cases) {
@@ -530,7 +534,7 @@ TEST_F(ScanControllerTest, ARescanThatCannotStartFailsWithoutAnAnnouncement) {
         QString message;
     };
     const Case cases[] = {
-        {sub, "\u201csub\u201d could not be found or read."},
+        {sub, quoted("home/gate/sub") + " could not be found or read: no such folder."},
         {idOf("home/a.bin"),
          "This folder cannot be rescanned right now. Wait for the current scan to finish."},
     };

@@ -11,6 +11,8 @@
 #include "SorvikTestSupport/Unprivileged.hpp"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -36,20 +38,28 @@ TEST(ScanCoordinatorPrepare, RefusesALinkAMissingRootAndAFileWritingNothing) {
     fixture.directory("Projects");
     fixture.symbolicLink("Linked", fixture.path("Projects"));
     fixture.file("notes.txt", 10);
+    fixture.symbolicLink("loop", fixture.path("loop"));
+    // The whole path is named: the last component alone does not tell which folder was refused.
+    const auto quoted = [&](const char* relative) { return "\u201c" + fixture.path(relative) + "\u201d"; };
     struct Case {
         const char* root;
         ScanPreparationError expected;
-        const char* message;
+        int systemError;
+        std::string message;
     };
     const Case cases[] = {
-        {"Linked", ScanPreparationError::rootIsSymbolicLink(fixture.path("Linked")),
-         "\u201cLinked\u201d is a symbolic link. Choose the folder it points to instead; Sorvik never "
-         "follows "
-         "links."},
-        {"missing", ScanPreparationError::rootNotFound(fixture.path("missing")),
-         "\u201cmissing\u201d could not be found or read."},
-        {"notes.txt", ScanPreparationError::rootNotADirectory(fixture.path("notes.txt")),
-         "\u201cnotes.txt\u201d is not a folder."},
+        {"Linked", ScanPreparationError::rootIsSymbolicLink(fixture.path("Linked")), 0,
+         quoted("Linked") + " is a symbolic link. Choose the folder it points to instead; Sorvik never "
+                            "follows links."},
+        {"missing", ScanPreparationError::rootNotFound(fixture.path("missing")), ENOENT,
+         quoted("missing") + " could not be found or read: no such folder."},
+        {"notes.txt", ScanPreparationError::rootNotADirectory(fixture.path("notes.txt")), 0,
+         quoted("notes.txt") + " is not a folder."},
+        {"notes.txt/inside", ScanPreparationError::rootNotFound(fixture.path("notes.txt/inside")), ENOTDIR,
+         quoted("notes.txt/inside") + " could not be found or read: not a folder."},
+        // Any other reason is given in the system's words.
+        {"loop/inside", ScanPreparationError::rootNotFound(fixture.path("loop/inside")), ELOOP,
+         quoted("loop/inside") + " could not be found or read: " + std::strerror(ELOOP) + "."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.root);
@@ -59,13 +69,14 @@ TEST(ScanCoordinatorPrepare, RefusesALinkAMissingRootAndAFileWritingNothing) {
         });
         ASSERT_TRUE(error);
         EXPECT_EQ(*error, c.expected);
+        EXPECT_EQ(error->systemError(), c.systemError);
         EXPECT_EQ(error->message(), c.message);
-        EXPECT_STREQ(error->what(), c.message);
+        EXPECT_EQ(error->what(), c.message);
         EXPECT_TRUE(repository->sessionStates().empty());
     }
 }
 
-TEST(ScanCoordinatorPrepare, RefusesARootItCannotRead) {
+TEST(ScanCoordinatorPrepare, RefusesARootItCannotReadSayingPermissionIsDenied) {
     FixtureBuilder fixture("PrepareUnreadable");
     fixture.file("closed/inside/x.bin", 10);
     fixture.makeUnreadable("closed");
@@ -82,10 +93,10 @@ TEST(ScanCoordinatorPrepare, RefusesARootItCannotRead) {
                 coordinator(repository).prepareScan(scopeOf(root), std::nullopt, Date::now());
                 return code;
             } catch (const ScanPreparationError& error) {
-                const auto expected = "\u201c" + std::string(PathUtilities::lastComponent(root)) +
-                                      "\u201d could not be found or read.";
-                if (error != ScanPreparationError::rootNotFound(root) || error.message() != expected ||
-                    !repository->sessionStates().empty())
+                const auto expected =
+                    "\u201c" + root + "\u201d could not be found or read: permission denied.";
+                if (error != ScanPreparationError::rootNotFound(root) || error.systemError() != EACCES ||
+                    error.message() != expected || !repository->sessionStates().empty())
                     return 10 + code;
             }
         }
@@ -257,10 +268,14 @@ TEST(ScanCoordinatorRescan, RefusesWhatCannotBeRescannedLeavingTheTreeAlone) {
     const auto generation = scanned.tree->generation();
     EXPECT_EQ(rescan(NodeID(9999)), ScanPreparationError::rescanUnavailable());
     EXPECT_EQ(rescan(scanned.idOf("photos/p1.jpg")), ScanPreparationError::rescanUnavailable());
-    EXPECT_EQ(rescan(scanned.idOf("docs")), ScanPreparationError::rootNotFound(fixture.path("docs")));
+    const auto gone = rescan(scanned.idOf("docs"));
+    EXPECT_EQ(gone, ScanPreparationError::rootNotFound(fixture.path("docs")));
+    EXPECT_EQ(gone->systemError(), ENOENT);
     std::filesystem::rename(fixture.url("photos"), fixture.url("moved/photos"));
     fixture.symbolicLink("photos", fixture.path("moved/photos"));
-    EXPECT_EQ(rescan(photos), ScanPreparationError::rootNotFound(fixture.path("photos")));
+    const auto linked = rescan(photos);
+    EXPECT_EQ(linked, ScanPreparationError::rootNotFound(fixture.path("photos")));
+    EXPECT_EQ(linked->systemError(), ENOTDIR);
     EXPECT_EQ(scanned.tree->generation(), generation);
 
     // A folder reopened for a rescan that has not run yet is still waiting.
