@@ -87,6 +87,10 @@ void MainWindow::buildToolbar() {
     inspectorToggle_->setToolTip(localized("Show or hide the inspector"));
     connect(inspectorToggle_, &QAction::triggered, this,
             [this] { model_.setShowInspector(!model_.showInspector()); });
+    // The toolbar makes its own buttons unreachable by Tab; this one is a control like the others.
+    auto* toggle = toolbar_.widgetForAction(inspectorToggle_);
+    toggle->setObjectName("toolbarInspectorButton");
+    toggle->setFocusPolicy(Qt::TabFocus);
     refreshInspectorSymbol();
     addToolBar(Qt::TopToolBarArea, &toolbar_);
 }

@@ -7,6 +7,7 @@
 #include "Sorvik/App/AboutView.hpp"
 #include "Sorvik/App/AppModel.hpp"
 #include "Sorvik/App/MainWindow.hpp"
+#include "Sorvik/Components/FocusRing.hpp"
 #include "Sorvik/Services/AppEnvironment.hpp"
 #include "Sorvik/Services/InstanceChannel.hpp"
 
@@ -23,6 +24,7 @@ public:
 
     AppModel& model() { return model_; }
     MainWindow& mainWindow() { return mainWindow_; }
+    const FocusRing& focusRing() const { return focusRing_; }
     // Shows the window of an identifier and brings it forward; unknown identifiers are ignored.
     void openWindow(const QString& identifier);
     // None until first opened.
@@ -45,6 +47,8 @@ private:
     std::unique_ptr<QWidget> settings_;
     // None without the instance lock.
     std::unique_ptr<InstanceChannel> channel_;
+    // Marks the control that the keyboard moved the focus to, in every window.
+    FocusRing focusRing_;
 };
 
 } // namespace sorvik

@@ -555,6 +555,67 @@ TEST_F(MainWindowTest, TheToolbarOffersTheRescanOfAChosenFolder) {
     EXPECT_EQ(panel->asked, 1) << "the rescan asks for no folder";
 }
 
+// How many pixels of the widget's place in the window differ between two pictures of it.
+int changedPixels(const QImage& before, const QImage& after) {
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y) ? 1 : 0;
+    return changed;
+}
+
+// Tab goes round every control of the window: the sidebar, the toolbar's controls and those of the
+// overview's cards, and each shows that it has the focus. Each control is shot in its place in the
+// window with the focus and again after the focus left it: a ring along its edge makes the difference.
+TEST_F(MainWindowTest, TabReachesTheSidebarTheToolbarAndTheCardsAndEachShowsItsFocus) {
+    makeOnboarded();
+    auto& window = app->mainWindow();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    scanAndWait(customScope("disk"));
+    auto& model = app->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.suggestions().isComputing(); }, 10'000));
+    for (const auto section : {AppSection::overview, AppSection::explorer}) {
+        SCOPED_TRACE(rawValue(section));
+        model.setSection(section);
+        QTest::qWait(50);
+        window.root().sidebar()->list().setFocus(Qt::MouseFocusReason);
+        QStringList order;
+        for (int press = 0; press < 80; ++press) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::qWait(20);
+            auto* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            const auto name = focused->objectName().isEmpty() ? QString(focused->metaObject()->className())
+                                                              : focused->objectName();
+            order << name;
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(app->focusRing().target(), focused);
+            const QRect place(focused->mapTo(&window, QPoint(0, 0)), focused->size());
+            const auto withFocus = window.grab(place).toImage();
+            focused->clearFocus();
+            QTest::qWait(20);
+            const auto without = window.grab(place).toImage();
+            // At least half the ring's outer edge.
+            EXPECT_GE(changedPixels(withFocus, without), focused->width() + focused->height())
+                << name.toStdString();
+            focused->setFocus(Qt::TabFocusReason);
+            if (focused == &window.root().sidebar()->list())
+                break;
+        }
+        ASSERT_FALSE(order.isEmpty());
+        EXPECT_EQ(order.back(), "sidebar.list") << order.join(", ").toStdString();
+        for (const auto* control : {"toolbarScanButton"})
+            EXPECT_TRUE(order.contains(control)) << control << ": " << order.join(", ").toStdString();
+        if (section == AppSection::overview)
+            for (const auto* control : {"reviewSuggestionsButton", "openExplorerButton"})
+                EXPECT_TRUE(order.contains(control)) << control << ": " << order.join(", ").toStdString();
+        else
+            for (const auto* control : {"toolbarInspectorButton", "storageMap"})
+                EXPECT_TRUE(order.contains(control)) << control << ": " << order.join(", ").toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, TheDetailColumnShowsTheSelectedSectionsScreen) {
     makeOnboarded();
     auto& model = app->model();
