@@ -1,6 +1,10 @@
 #include "Sorvik/Explorer/MapPainter.hpp"
 
 #include <QPainterPath>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+#include <cstddef>
 
 namespace sorvik::MapPainter {
 
@@ -17,15 +21,42 @@ void paintBackground(QPainter& painter, const QRectF& bounds, Appearance appeara
     painter.fillPath(shape, background().resolved(appearance));
 }
 
-void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles,
-                const std::function<TileView::Flags(const MapTile&)>& flags,
+void prepareSymbols(std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
+                    const TileView::Context& context) {
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        const auto& placed = tiles[index];
+        TileView(*placed.tile, placed.inner, placed.rect.size(), flags[index]).prepareSymbols(context);
+    }
+}
+
+void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
                 const TileView::Context& context) {
-    for (const auto& placed : tiles) {
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        const auto& placed = tiles[index];
         painter.save();
         painter.translate(placed.rect.topLeft());
-        TileView(*placed.tile, placed.inner, placed.rect.size(), flags(*placed.tile)).paint(painter, context);
+        TileView(*placed.tile, placed.inner, placed.rect.size(), flags[index]).paint(painter, context);
         painter.restore();
     }
+}
+
+void paintOnPool(QImage& image, const std::function<void(QPainter&)>& paint) {
+    auto* pool = QThreadPool::globalInstance();
+    const auto paintImage = [&] {
+        QPainter painter(&image);
+        paint(painter);
+    };
+    if (pool->contains(QThread::currentThread())) {
+        paintImage();
+        return;
+    }
+    QSemaphore done;
+    pool->reserveThread();
+    pool->startOnReservedThread([&] {
+        paintImage();
+        done.release();
+    });
+    done.acquire();
 }
 
 } // namespace sorvik::MapPainter

@@ -7,6 +7,7 @@
 #include "Sorvik/Explorer/PlacedTile.hpp"
 #include "Sorvik/Explorer/TileView.hpp"
 
+#include <QImage>
 #include <QPainter>
 #include <QRectF>
 #include <functional>
@@ -23,8 +24,20 @@ const ThemeColor& background();
 // most 10, none of them reaches past the background's corners.
 void paintBackground(QPainter& painter, const QRectF& bounds, Appearance appearance);
 
-void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles,
-                const std::function<TileView::Flags(const MapTile&)>& flags,
+// Fetches the symbols the tiles will draw into the context's cache, on the calling thread: the
+// icon theme is read on the main thread only, and painting on the pool reads the cache alone.
+void prepareSymbols(std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
+                    const TileView::Context& context);
+
+// Paints the tiles with their flags, given in the same order.
+void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
                 const TileView::Context& context);
+
+// Runs `paint` with a painter on `image` on a thread of Qt's global thread pool and returns when
+// it is done; the caller waits, so `paint` may read what the caller holds. Qt's raster engine
+// hands every fill of more than about a hundred spans to that pool unless the painting thread is
+// one of its own; for the map's hundreds of small fills the hand-offs cost many times the fills.
+// A reserved thread starts at once, even while background work fills the pool.
+void paintOnPool(QImage& image, const std::function<void(QPainter&)>& paint);
 
 } // namespace sorvik::MapPainter

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace sorvik {
 
@@ -107,7 +108,8 @@ void StorageMapView::takeSnapshot() {
     const auto& snapshot = context_.explorer.snapshot();
     const bool newFolder = focus_ && (!snapshot || snapshot->focus.id != focus_->id);
     if (newFolder && !reduceMotion_ && isVisible() && !placed_.empty()) {
-        outgoing_ = renderLayer();
+        renderLayer();
+        outgoing_ = std::exchange(layer_, {});
         transition_.stop();
         transition_.start();
     }
@@ -376,28 +378,36 @@ TileView::Context StorageMapView::paintContext() const {
             .symbols = &symbols_};
 }
 
-QPixmap StorageMapView::renderLayer() const {
-    QPixmap layer(size() * devicePixelRatioF());
-    layer.setDevicePixelRatio(devicePixelRatioF());
-    layer.fill(Qt::transparent);
-    QPainter painter(&layer);
-    MapPainter::paintTiles(
-        painter, placed_, [this](const MapTile& tile) { return flags(tile); }, paintContext());
-    return layer;
+void StorageMapView::renderLayer() {
+    const auto context = paintContext();
+    std::vector<TileView::Flags> tileFlags;
+    tileFlags.reserve(placed_.size());
+    for (const auto& placed : placed_)
+        tileFlags.push_back(flags(*placed.tile));
+    MapPainter::prepareSymbols(placed_, tileFlags, context);
+    const QSize pixels(static_cast<int>(std::ceil(width() * context.devicePixelRatio)),
+                       static_cast<int>(std::ceil(height() * context.devicePixelRatio)));
+    if (layer_.size() != pixels)
+        layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    layer_.setDevicePixelRatio(context.devicePixelRatio);
+    layer_.fill(Qt::transparent);
+    MapPainter::paintOnPool(
+        layer_, [&](QPainter& painter) { MapPainter::paintTiles(painter, placed_, tileFlags, context); });
 }
 
 void StorageMapView::paintEvent(QPaintEvent*) {
+    renderLayer();
     QPainter painter(this);
     MapPainter::paintBackground(painter, QRectF(rect()), appearanceOf(palette()));
-    const auto tileFlags = [this](const MapTile& tile) { return flags(tile); };
     if (!isTransitioning()) {
-        MapPainter::paintTiles(painter, placed_, tileFlags, paintContext());
+        painter.drawImage(QPointF(0, 0), layer_);
         return;
     }
     const double progress = transition_.currentValue().toDouble();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.save();
     painter.setOpacity(1 - progress);
-    painter.drawPixmap(0, 0, outgoing_);
+    painter.drawImage(QPointF(0, 0), outgoing_);
     painter.restore();
     const auto centre = QRectF(rect()).center();
     const double scale = transitionScale + (1 - transitionScale) * progress;
@@ -405,7 +415,7 @@ void StorageMapView::paintEvent(QPaintEvent*) {
     painter.scale(scale, scale);
     painter.translate(-centre);
     painter.setOpacity(progress);
-    MapPainter::paintTiles(painter, placed_, tileFlags, paintContext());
+    painter.drawImage(QPointF(0, 0), layer_);
 }
 
 QString StorageMapView::accessibleMapName() const {

@@ -16,7 +16,7 @@
 #include "Sorvik/Explorer/TileView.hpp"
 
 #include <QAccessible>
-#include <QPixmap>
+#include <QImage>
 #include <QVariantAnimation>
 #include <QWidget>
 #include <memory>
@@ -104,7 +104,8 @@ private:
     bool openSelection();
     const MapTile* selectedTile() const;
     TileView::Context paintContext() const;
-    QPixmap renderLayer() const;
+    // Paints the placed tiles into `layer_`, kept between paints so that its memory is reused.
+    void renderLayer();
 
     ExplorerContext context_;
     const bool reduceMotion_;
@@ -116,7 +117,9 @@ private:
     MapHoverCard hoverCard_;
     std::unique_ptr<NodeContextMenu> menu_;
     QVariantAnimation transition_;
-    QPixmap outgoing_;
+    // The tiles as last painted, and those of the folder fading out.
+    QImage layer_;
+    QImage outgoing_;
     QVariantAnimation spinner_;
     mutable SymbolPixmapCache symbols_;
     std::unordered_map<MapTile::Identity, QAccessible::Id> accessibleTiles_;

@@ -9,7 +9,8 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <algorithm>
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace sorvik {
 
@@ -27,6 +28,7 @@ constexpr double labelTrailing = 8 + 22;
 constexpr double innerCornerLimit = 5;
 constexpr double tileCornerLimit = 10;
 constexpr double smallItemsOpacity = 0.35;
+constexpr std::string_view reviewSymbol = "checklist";
 
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(static_cast<float>(alpha * color.alphaF()));
@@ -37,10 +39,14 @@ QColor white(double alpha) {
     return withAlpha(Qt::white, alpha);
 }
 
-QPainterPath roundedShape(const QRectF& rect, double limit) {
+void addRoundedShape(QPainterPath& path, const QRectF& rect, double limit) {
     const double radius = std::min(0.25 * std::min(rect.width(), rect.height()), limit);
+    path.addRoundedRect(rect, radius, radius);
+}
+
+QPainterPath roundedShape(const QRectF& rect, double limit) {
     QPainterPath shape;
-    shape.addRoundedRect(rect, radius, radius);
+    addRoundedShape(shape, rect, limit);
     return shape;
 }
 
@@ -137,6 +143,16 @@ std::vector<TileView::Stroke> TileView::border(const QColor& accent) const {
     return {};
 }
 
+void TileView::prepareSymbols(const Context& context) const {
+    if (!context.symbols)
+        return;
+    if (showsBadge())
+        context.symbols->pixmap(symbolName(tile_.safety), badgeSymbolSize, Qt::white,
+                                context.devicePixelRatio);
+    if (showsReviewMark())
+        context.symbols->pixmap(reviewSymbol, badgeSymbolSize, Qt::white, context.devicePixelRatio);
+}
+
 void TileView::paint(QPainter& painter, const Context& context) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -145,9 +161,8 @@ void TileView::paint(QPainter& painter, const Context& context) const {
     paintFill(painter, shape, context);
     if (isHatched()) {
         painter.save();
-        painter.setClipPath(shape, Qt::IntersectClip);
         painter.setOpacity(painter.opacity() * hatchOpacity);
-        HatchPattern::draw(painter, QRectF(QPointF(0, 0), size_));
+        HatchPattern::fill(painter, shape);
         painter.restore();
     }
     paintInner(painter, context);
@@ -157,7 +172,7 @@ void TileView::paint(QPainter& painter, const Context& context) const {
         paintMark(painter, context, symbolName(tile_.safety),
                   withAlpha(Theme::safetyColor(tile_.safety).resolved(context.appearance), 0.9), true);
     if (showsReviewMark())
-        paintMark(painter, context, "checklist", context.accent, false);
+        paintMark(painter, context, reviewSymbol, context.accent, false);
     if (showsSpinner())
         paintSpinner(painter, context);
     paintBorder(painter, context);
@@ -176,21 +191,30 @@ void TileView::paintFill(QPainter& painter, const QPainterPath& shape, const Con
 void TileView::paintInner(QPainter& painter, const Context& context) const {
     if (inner_.empty())
         return;
-    std::map<FileCategory, QColor> fills;
-    for (const auto& placed : inner_)
-        fills.try_emplace(
-            placed.inner.category,
-            glazed(Theme::categoryColor(placed.inner.category).resolved(context.appearance), 0.9, 0.12));
-    const QPen outline(white(0.35), 0.75);
+    // Inner tiles never touch, so one fill per colour and one stroke for all outlines leave the
+    // same pixels as a fill and strokes per tile, for a few calls instead of a hundred.
+    std::vector<std::pair<FileCategory, QPainterPath>> fills;
+    QPainterPath outlines;
+    QPainterPath riskyOutlines;
+    for (const auto& placed : inner_) {
+        auto found =
+            std::ranges::find(fills, placed.inner.category, &std::pair<FileCategory, QPainterPath>::first);
+        if (found == fills.end())
+            found = fills.insert(fills.end(), {placed.inner.category, QPainterPath()});
+        addRoundedShape(found->second, placed.rect, innerCornerLimit);
+        addRoundedShape(outlines, placed.rect, innerCornerLimit);
+        if (isRisky(placed.inner.safety))
+            addRoundedShape(riskyOutlines, placed.rect, innerCornerLimit);
+    }
+    for (const auto& [category, shapes] : fills)
+        painter.fillPath(shapes,
+                         glazed(Theme::categoryColor(category).resolved(context.appearance), 0.9, 0.12));
+    painter.strokePath(outlines, QPen(white(0.35), 0.75));
+    if (riskyOutlines.isEmpty())
+        return;
     QPen risky(white(0.55), 1);
     risky.setDashPattern({2, 2});
-    for (const auto& placed : inner_) {
-        const auto shape = roundedShape(placed.rect, innerCornerLimit);
-        painter.fillPath(shape, fills.at(placed.inner.category));
-        painter.strokePath(shape, outline);
-        if (isRisky(placed.inner.safety))
-            painter.strokePath(shape, risky);
-    }
+    painter.strokePath(riskyOutlines, risky);
 }
 
 void TileView::paintLabel(QPainter& painter) const {

@@ -77,6 +77,9 @@ public:
     // The strokes of the border, outermost first; the selection takes the accent colour.
     std::vector<Stroke> border(const QColor& accent) const;
 
+    // Puts the symbols the tile draws into the context's cache (see MapPainter::prepareSymbols).
+    void prepareSymbols(const Context& context) const;
+
     // Draws the tile with its top-left corner at the painter's origin.
     void paint(QPainter& painter, const Context& context) const;
 

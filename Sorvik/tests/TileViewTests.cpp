@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -222,18 +224,37 @@ TEST(TileView, ANameThatIsNotUtf8IsDrawnWithoutHarm) {
     EXPECT_EQ(image.size(), QSize(200, 100));
 }
 
-TEST(HatchPattern, DrawsLinesRisingToTheRightSevenApart) {
-    QImage image(20, 10, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    HatchPattern::draw(painter, QRectF(0, 0, 20, 10));
-    painter.end();
-    // The lines start at x = −10, −3, 4, 11 and 18 on the bottom edge; halfway up they pass x + 5.
-    const auto white = [&](int x) { return image.pixelColor(x, 5) == QColor(Qt::white); };
-    for (const int x : {2, 9, 16})
-        EXPECT_TRUE(white(x - 1) || white(x) || white(x + 1)) << x;
-    for (const int x : {5, 12})
-        EXPECT_EQ(image.pixelColor(x, 5).alpha(), 0) << x;
+// Lines rising to the right where x + y is a multiple of seven, across many periods of the
+// texture, at one and two pixels per point: a pixel whose centre lies on a line is at least half
+// white, one three points from every line untouched.
+TEST(HatchPattern, FillsLinesRisingToTheRightSevenApart) {
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        const int side = static_cast<int>(40 * ratio);
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath square;
+        square.addRect(0, 0, 40, 40);
+        HatchPattern::fill(painter, square);
+        painter.end();
+        int onLines = 0;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                // Where the pixel's centre lies across the lines, in points from the last one.
+                const double across = std::fmod((x + y + 1) / ratio, HatchPattern::spacing);
+                const auto alpha = image.pixelColor(x, y).alpha();
+                if (std::abs(across) < 0.01 || std::abs(across - HatchPattern::spacing) < 0.01) {
+                    EXPECT_GT(alpha, 100) << x << "," << y;
+                    ++onLines;
+                } else if (std::abs(across - HatchPattern::spacing / 2) < 1) {
+                    EXPECT_EQ(alpha, 0) << x << "," << y;
+                }
+            }
+        EXPECT_GT(onLines, side * side / 20);
+    }
 }
 
 } // namespace

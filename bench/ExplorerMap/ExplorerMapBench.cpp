@@ -110,7 +110,7 @@ void BM_FlatFolderSnapshot(benchmark::State& state) {
 BENCHMARK(BM_FlatFolderSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // One frame of the map as its widget paints it: the layout, each node tile's path read for the
-// review mark, the background and every tile with its inner tiles.
+// review mark, then the background and every tile with its inner tiles, painted on the pool.
 void BM_PaintMap(benchmark::State& state, bool flatFolder) {
     const auto snapshot = snapshotOf(flatFolder ? shared().flat : NodeID::root);
     const auto& tree = *shared().tree;
@@ -127,10 +127,16 @@ void BM_PaintMap(benchmark::State& state, bool flatFolder) {
                                .isInReview = path && review.contains(*path)};
     };
     for (auto _ : state) {
-        QPainter painter(&image);
         const auto placed = MapLayout::place(snapshot.tiles, QRectF(image.rect()));
-        MapPainter::paintBackground(painter, QRectF(image.rect()), Appearance::light);
-        MapPainter::paintTiles(painter, placed, flags, context);
+        std::vector<TileView::Flags> tileFlags;
+        tileFlags.reserve(placed.size());
+        for (const auto& tile : placed)
+            tileFlags.push_back(flags(*tile.tile));
+        MapPainter::prepareSymbols(placed, tileFlags, context);
+        MapPainter::paintOnPool(image, [&](QPainter& painter) {
+            MapPainter::paintBackground(painter, QRectF(image.rect()), Appearance::light);
+            MapPainter::paintTiles(painter, placed, tileFlags, context);
+        });
     }
 }
 BENCHMARK_CAPTURE(BM_PaintMap, root, false)
