@@ -1,6 +1,7 @@
 #include "Sorvik/Explorer/ExplorerSnapshotBuilder.hpp"
 
 #include "SorvikCore/L10n.hpp"
+#include "SorvikCore/PageMapping.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -27,7 +28,9 @@ std::optional<ExplorerSnapshot> ExplorerSnapshotBuilder::build(NodeID focus, std
             order.push_back({child, reader_.size(child, mode_)});
     std::stable_sort(order.begin(), order.end(),
                      [](const Sized& a, const Sized& b) { return a.size > b.size; });
-    snapshot.rows.reserve(order.size());
+    // A large folder's records fill tens of megabytes of fresh memory: mapped in one call, not
+    // faulted in page by page.
+    PageMapping::reserveMapped(snapshot.rows, order.size());
     for (const auto& child : order)
         if (auto node = reader_.node(child.id))
             snapshot.rows.push_back(std::move(*node));
