@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace sorvik {
@@ -70,6 +73,38 @@ const MovingCopy* oldestCopy(const std::vector<MovingCopy>& copies, bool planned
             oldest = &copy;
     }
     return oldest;
+}
+
+// The requests, shortest path first so that a folder is planned before anything inside it; each
+// length is counted once, not at every comparison.
+std::vector<const CleanupRequestItem*> shortestFirst(const std::vector<CleanupRequestItem>& requests) {
+    std::vector<std::pair<std::size_t, const CleanupRequestItem*>> counted;
+    counted.reserve(requests.size());
+    for (const auto& request : requests)
+        counted.emplace_back(text::graphemeCount(request.path()), &request);
+    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first
+                                  : text::canonicalLess(a.second->path(), b.second->path());
+    });
+    std::vector<const CleanupRequestItem*> sorted;
+    sorted.reserve(counted.size());
+    for (const auto& [length, request] : counted)
+        sorted.push_back(request);
+    return sorted;
+}
+
+// The planned folder that holds the path, looked up by the path's ancestors. At most one ancestor is
+// planned: anything inside a planned folder is covered by it rather than planned itself.
+std::optional<std::size_t>
+coveringIndex(std::string_view path, const std::unordered_map<std::string_view, std::size_t>& plannedByPath) {
+    if (path == "/")
+        return std::nullopt;
+    if (const auto root = plannedByPath.find("/"); root != plannedByPath.end())
+        return root->second;
+    for (auto slash = path.find('/', 1); slash != std::string_view::npos; slash = path.find('/', slash + 1))
+        if (const auto found = plannedByPath.find(path.substr(0, slash)); found != plannedByPath.end())
+            return found->second;
+    return std::nullopt;
 }
 
 } // namespace
@@ -177,16 +212,7 @@ std::vector<std::string> CleanupPlanner::warnings(const CleanupRequestItem& requ
 
 CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests,
                                  const std::set<std::string>& confirmedIDs) const {
-    std::vector<const CleanupRequestItem*> sorted;
-    for (const auto& request : requests)
-        sorted.push_back(&request);
-    // Shortest first, so a folder is planned before anything inside it.
-    std::stable_sort(
-        sorted.begin(), sorted.end(), [](const CleanupRequestItem* a, const CleanupRequestItem* b) {
-            const auto lengthA = text::graphemeCount(a->path());
-            const auto lengthB = text::graphemeCount(b->path());
-            return lengthA != lengthB ? lengthA < lengthB : text::canonicalLess(a->path(), b->path());
-        });
+    const auto sorted = shortestFirst(requests);
 
     std::vector<PlannedCleanupItem> planned;
     std::vector<SkippedCleanupItem> skipped;
@@ -202,17 +228,15 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
         copies.push_back(MovingCopy{&request, plannedIndex, itself});
     };
 
+    // The planned items by path; the views point into the caller's requests, which outlive the plan.
+    std::unordered_map<std::string_view, std::size_t> plannedByPath;
     for (const auto* request : sorted) {
-        const auto covering =
-            std::find_if(planned.begin(), planned.end(), [&](const PlannedCleanupItem& item) {
-                return PathUtilities::isStrictlyInsideExactly(request->path(), item.request.path());
-            });
-        if (covering != planned.end()) {
-            skipped.push_back(
-                SkippedCleanupItem{*request, CleanupSkipReason::coveredBySelectedFolder(std::string(
-                                                 PathUtilities::lastComponent(covering->request.path())))});
+        if (const auto covering = coveringIndex(request->path(), plannedByPath)) {
+            skipped.push_back(SkippedCleanupItem{
+                *request, CleanupSkipReason::coveredBySelectedFolder(
+                              std::string(PathUtilities::lastComponent(planned[*covering].request.path())))});
             // It moves with its folder, so it counts as moving when one copy has to stay.
-            addCopy(*request, static_cast<std::size_t>(covering - planned.begin()), false);
+            addCopy(*request, *covering, false);
             continue;
         }
         if (auto reason = skipReason(*request, confirmedIDs.contains(request->id()))) {
@@ -220,6 +244,7 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
             continue;
         }
         planned.push_back(PlannedCleanupItem{*request, warnings(*request)});
+        plannedByPath.emplace(request->path(), planned.size() - 1);
         addCopy(*request, planned.size() - 1, true);
     }
 

@@ -1,6 +1,7 @@
 #include "CleanupTestSupport.hpp"
 #include "SorvikCleanup/CleanupPlanner.hpp"
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
+#include "SorvikCore/PathUtilities.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
 
@@ -299,6 +300,61 @@ TEST_F(CleanupPlannerTest, SamePathTwiceOrInAnotherCaseCoversNothing) {
     const auto folder = planner_.plan({at("cache/a.bin"), at("Cache")}, {});
     EXPECT_EQ(folder.items.size(), 2u);
     EXPECT_TRUE(folder.skipped.empty());
+}
+
+TEST_F(CleanupPlannerTest, AFolderCoversWhatLiesBelowItByItsExactBytes) {
+    struct Example {
+        std::string folder;
+        std::string item;
+        bool covered;
+    };
+    const std::vector<Example> examples{
+        {"deep", "deep/a/b/c/d.bin", true},
+        {"deep2/", "deep2/x", true}, // the trailing "/" is normalised away
+        {"ab", "abc/x", false},
+        {"caf\u00e9", "caf\u00e9/cr\u00e8me", true},
+        {"ren\u00e9", "rene\u0301/x", false}, // the same text, other bytes
+        {"bad\xff", "bad\xff/x", true},
+        {"odd\xff", "odd\xfe/x", false},
+    };
+    for (const auto& [folder, item, covered] : examples) {
+        fixture_.directory("home/" + folder);
+        fixture_.file("home/" + item, 5);
+        const auto plan = planner_.plan({at(item), at(folder)}, {});
+        SCOPED_TRACE(item);
+        if (!covered) {
+            EXPECT_EQ(plan.items.size(), 2u);
+            EXPECT_TRUE(plan.skipped.empty());
+            continue;
+        }
+        ASSERT_EQ(plan.items.size(), 1u);
+        EXPECT_EQ(plan.items[0].request.path(), PathUtilities::normalize(path(folder)));
+        ASSERT_EQ(plan.skipped.size(), 1u);
+        EXPECT_EQ(plan.skipped[0].reason.which(), Case::coveredBySelectedFolder);
+    }
+}
+
+TEST_F(CleanupPlannerTest, NestedSelectionsAreCoveredByTheOutermostFolder) {
+    const auto plan = planner_.plan({at("cache/inner/c.bin"), at("cache/inner"), at("cache")}, {});
+    EXPECT_EQ(plannedNames(plan), (std::vector<std::string>{"cache"}));
+    EXPECT_EQ(skippedNames(plan), (std::vector<std::pair<std::string, std::string>>{
+                                      {"inner", "Included in the selected folder \u201Ccache\u201D."},
+                                      {"c.bin", "Included in the selected folder \u201Ccache\u201D."},
+                                  }));
+}
+
+TEST_F(CleanupPlannerTest, AFolderOnTheWaySharedByItemsDecidesForEachOfThem) {
+    fixture_.file("home/real/g", 5);
+    const auto plan = planner_.plan(
+        {at("linked/f"), at("gone/x"), at("real/f"), at("linked/g"), at("gone/y"), at("real/g")}, {});
+    EXPECT_EQ(plannedNames(plan), (std::vector<std::string>{"f", "g"}));
+    std::vector<std::pair<std::string, Case>> reasons;
+    for (const auto& item : plan.skipped)
+        reasons.emplace_back(item.request.candidate().name(), item.reason.which());
+    EXPECT_EQ(reasons, (std::vector<std::pair<std::string, Case>>{{"x", Case::notFound},
+                                                                  {"y", Case::notFound},
+                                                                  {"f", Case::symbolicLinkInPath},
+                                                                  {"g", Case::symbolicLinkInPath}}));
 }
 
 TEST_F(CleanupPlannerTest, KeepsOneCopyOfADuplicate) {
