@@ -117,6 +117,12 @@ CleanupPlanner::CleanupPlanner(ProtectedPathPolicy policy,
 
 std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequestItem& request,
                                                             bool confirmed) const {
+    FolderFacts folders;
+    return skipReason(request, confirmed, folders);
+}
+
+std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequestItem& request, bool confirmed,
+                                                            FolderFacts& folders) const {
     using Case = CleanupSkipReason::Case;
     const auto& candidate = request.candidate();
     const auto& path = request.path();
@@ -140,7 +146,7 @@ std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequest
     if (!PathUtilities::isInsideExactly(path, request.scanRootPath()) ||
         text::equalsIgnoringCase(path, request.scanRootPath()))
         return Case::outsideScanScope;
-    if (auto reason = checkFoldersOnTheWay(request))
+    if (auto reason = checkFoldersOnTheWay(request, folders))
         return reason;
     const auto facts = fileSystem_->facts(path);
     if (!facts.exists)
@@ -176,14 +182,17 @@ bool CleanupPlanner::isInTrash(const std::string& path) const {
     return std::any_of(components.begin(), components.end(), isTrashFolderName);
 }
 
-std::optional<CleanupSkipReason>
-CleanupPlanner::checkFoldersOnTheWay(const CleanupRequestItem& request) const {
+std::optional<CleanupSkipReason> CleanupPlanner::checkFoldersOnTheWay(const CleanupRequestItem& request,
+                                                                      FolderFacts& folders) const {
     using Case = CleanupSkipReason::Case;
     const auto components = componentsBelow(request.path(), request.scanRootPath());
     auto folder = request.scanRootPath();
     for (std::size_t i = 0; i + 1 < components.size(); ++i) {
         folder = PathUtilities::appendingComponent(components[i], folder);
-        const auto facts = fileSystem_->facts(folder);
+        auto known = folders.find(folder);
+        if (known == folders.end())
+            known = folders.emplace(folder, fileSystem_->facts(folder)).first;
+        const auto& facts = known->second;
         if (!facts.exists)
             return Case::notFound;
         if (!facts.isAccessible)
@@ -216,6 +225,7 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
 
     std::vector<PlannedCleanupItem> planned;
     std::vector<SkippedCleanupItem> skipped;
+    planned.reserve(requests.size());
     std::vector<std::string> groupOrder;
     std::map<std::string, std::vector<MovingCopy>> copiesByGroup;
     const auto addCopy = [&](const CleanupRequestItem& request, std::size_t plannedIndex, bool itself) {
@@ -230,6 +240,7 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
 
     // The planned items by path; the views point into the caller's requests, which outlive the plan.
     std::unordered_map<std::string_view, std::size_t> plannedByPath;
+    FolderFacts folders;
     for (const auto* request : sorted) {
         if (const auto covering = coveringIndex(request->path(), plannedByPath)) {
             skipped.push_back(SkippedCleanupItem{
@@ -239,7 +250,7 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
             addCopy(*request, *covering, false);
             continue;
         }
-        if (auto reason = skipReason(*request, confirmedIDs.contains(request->id()))) {
+        if (auto reason = skipReason(*request, confirmedIDs.contains(request->id()), folders)) {
             skipped.push_back(SkippedCleanupItem{*request, std::move(*reason)});
             continue;
         }
@@ -269,14 +280,19 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
                                              CleanupSkipReason::Case::lastCopyOfDuplicate});
     }
 
-    CleanupPlan plan;
+    // Largest first. The positions are sorted rather than the items, which are large to move.
+    std::vector<std::size_t> order;
+    order.reserve(planned.size());
     for (std::size_t i = 0; i < planned.size(); ++i)
         if (!kept[i])
-            plan.items.push_back(std::move(planned[i]));
-    std::stable_sort(
-        plan.items.begin(), plan.items.end(), [](const PlannedCleanupItem& a, const PlannedCleanupItem& b) {
-            return a.request.candidate().allocatedBytes() > b.request.candidate().allocatedBytes();
-        });
+            order.push_back(i);
+    const auto bytes = [&](std::size_t i) { return planned[i].request.candidate().allocatedBytes(); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return bytes(a) > bytes(b); });
+    CleanupPlan plan;
+    plan.items.reserve(order.size());
+    for (const auto i : order)
+        plan.items.push_back(std::move(planned[i]));
     plan.skipped = std::move(skipped);
     return plan;
 }

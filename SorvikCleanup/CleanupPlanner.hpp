@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace sorvik {
@@ -44,8 +45,15 @@ public:
     std::vector<std::string> warnings(const CleanupRequestItem& request) const;
 
 private:
+    // The facts of the folders on the way to the items, read once per plan: the items of a review
+    // share most of their folders.
+    using FolderFacts = std::unordered_map<std::string, FileSystemFacts>;
+
+    std::optional<CleanupSkipReason> skipReason(const CleanupRequestItem& request, bool confirmed,
+                                                FolderFacts& folders) const;
     bool isInTrash(const std::string& path) const;
-    std::optional<CleanupSkipReason> checkFoldersOnTheWay(const CleanupRequestItem& request) const;
+    std::optional<CleanupSkipReason> checkFoldersOnTheWay(const CleanupRequestItem& request,
+                                                          FolderFacts& folders) const;
 
     ProtectedPathPolicy policy_;
     std::shared_ptr<const CleanupFileSystem> fileSystem_;
