@@ -1,9 +1,11 @@
 #include "SorvikScanner/SuggestionEngine.hpp"
 
-#include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 namespace sorvik {
 
@@ -158,6 +160,18 @@ std::optional<SuggestionGroup> groupFor(Hint hint, const ClassificationResult& v
     return SuggestionGroup::unknownItems;
 }
 
+// Whether the path is one of the counted paths or lies below one, byte for byte with the boundary at
+// a "/", as PathUtilities::isInsideExactly decides it: the path's ancestors are looked up instead of
+// every counted path compared.
+bool isInsideCounted(std::string_view path, const std::unordered_set<std::string_view>& counted) {
+    if (counted.contains(path) || (path.starts_with('/') && counted.contains("/")))
+        return true;
+    for (auto slash = path.find('/'); slash != std::string_view::npos; slash = path.find('/', slash + 1))
+        if (counted.contains(path.substr(0, slash)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<SuggestionEngine::Snapshot> SuggestionEngine::snapshots(const ScanTreeReader& reader,
@@ -227,24 +241,22 @@ std::optional<CleanupCandidate> SuggestionEngine::judge(const Snapshot& snapshot
 }
 
 std::int64_t SuggestionEngine::reclaimableBytes(const std::vector<CleanupCandidate>& candidates) {
-    std::vector<const CleanupCandidate*> ordered;
+    // Shortest first, so that a folder is counted before anything inside it; each length is counted
+    // once rather than at every comparison.
+    std::vector<std::pair<std::size_t, const CleanupCandidate*>> ordered;
     ordered.reserve(candidates.size());
     for (const auto& candidate : candidates)
-        ordered.push_back(&candidate);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
-        return text::graphemeCount(a->id()) < text::graphemeCount(b->id());
-    });
-    std::vector<std::string_view> counted;
+        ordered.emplace_back(text::graphemeCount(candidate.id()), &candidate);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_set<std::string_view> counted;
     std::int64_t total = 0;
-    for (const auto* candidate : ordered) {
-        const auto inside = std::any_of(counted.begin(), counted.end(), [&](std::string_view path) {
-            // "/Same" and "/same" are two items on Linux, each with its own bytes.
-            return PathUtilities::isInsideExactly(candidate->id(), path);
-        });
-        if (inside)
+    for (const auto& [length, candidate] : ordered) {
+        // "/Same" and "/same" are two items on Linux, each with its own bytes.
+        if (isInsideCounted(candidate->id(), counted))
             continue;
         total += candidate->allocatedBytes();
-        counted.push_back(candidate->id());
+        counted.insert(candidate->id());
     }
     return total;
 }

@@ -3,15 +3,33 @@
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Components/ProgressMessageView.hpp"
 #include "Sorvik/Services/Localized.hpp"
+#include "SorvikCore/PathUtilities.hpp"
 
 #include <QUrl>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace sorvik {
 
 namespace {
 
 constexpr int inset = SuggestionRowDelegate::sideInset;
+
+// Whether the review holds a path, as CleanupController::containsPath decides it, for every row of a
+// long list: one lookup each instead of a walk through the review each. Valid while the review is
+// unchanged.
+std::function<bool(const std::string&)> reviewHolds(const CleanupController& cleanup) {
+    std::unordered_set<std::string_view> paths;
+    paths.reserve(cleanup.requests().size());
+    for (const auto& request : cleanup.requests())
+        paths.insert(request.path());
+    return [paths = std::move(paths)](const std::string& path) {
+        return PathUtilities::isNormalized(path) ? paths.contains(path)
+                                                 : paths.contains(PathUtilities::normalize(path));
+    };
+}
 
 } // namespace
 
@@ -95,6 +113,7 @@ std::vector<SuggestionRow> SuggestionsView::rowsOf() const {
     std::unordered_map<std::string, std::int64_t> copies;
     for (const auto& group : services_.duplicates.groups())
         copies.try_emplace(group.id, group.distinctStorageCount());
+    const auto inReview = reviewHolds(services_.cleanup);
     std::vector<SuggestionRow> rows;
     for (const auto group : suggestionGroupTable.allCases()) {
         if (!suggestions.visibleGroups().contains(group))
@@ -109,8 +128,8 @@ std::vector<SuggestionRow> SuggestionsView::rowsOf() const {
             if (const auto& id = candidate.duplicateGroupID())
                 if (const auto found = copies.find(*id); found != copies.end())
                     copyCount = found->second;
-            const bool inReview = services_.cleanup.containsPath(candidate.url());
-            rows.push_back({SuggestionRow::Candidate{std::move(candidate), inReview, copyCount}});
+            const bool held = inReview(candidate.url());
+            rows.push_back({SuggestionRow::Candidate{std::move(candidate), held, copyCount}});
         }
     }
     return rows;
@@ -127,8 +146,7 @@ void SuggestionsView::refreshReview() {
     const auto& suggestions = services_.suggestions;
     summary_.setFigures(suggestions.reclaimableBytes(), suggestions.safeReclaimableBytes(),
                         static_cast<std::int64_t>(services_.cleanup.requests().size()));
-    list_.rows().refreshReview(
-        [this](const std::string& path) { return services_.cleanup.containsPath(path); });
+    list_.rows().refreshReview(reviewHolds(services_.cleanup));
 }
 
 void SuggestionsView::trigger(int row, SuggestionList::Target target) {

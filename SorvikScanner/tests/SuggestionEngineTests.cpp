@@ -219,6 +219,11 @@ TEST(SuggestionReclaimableBytes, NestedItemsAndRepeatsCountOnceAndLetterCaseTell
         {{candidateAt("/same", 7), candidateAt("/same", 7)}, 7},
         {{candidateAt("/Same", 7), candidateAt("/same", 7)}, 14},
         {{candidateAt("/ab", 2), candidateAt("/a", 1)}, 3},
+        {{candidateAt("/a/b/c/d", 1), candidateAt("/a/b", 20), candidateAt("/a/b/c", 300)}, 20},
+        {{candidateAt("/a", 1), candidateAt("/", 100)}, 100},
+        // Names that are not valid UTF-8, and a longer name listed before the folder that holds it.
+        {{candidateAt("/\xff\xfe/x", 4), candidateAt("/\xff\xfe", 10), candidateAt("/\xff", 1)}, 11},
+        {{candidateAt("/caf\u00e9/cr\u00e8me", 4), candidateAt("/caf\u00e9", 10)}, 10},
         {{}, 0},
     };
     for (const auto& [candidates, total] : cases)
