@@ -240,13 +240,13 @@ std::optional<CleanupCandidate> SuggestionEngine::judge(const Snapshot& snapshot
                              .duplicateGroupID = std::nullopt});
 }
 
-std::int64_t SuggestionEngine::reclaimableBytes(const std::vector<CleanupCandidate>& candidates) {
+std::int64_t SuggestionEngine::reclaimableBytes(const std::vector<const CleanupCandidate*>& candidates) {
     // Shortest first, so that a folder is counted before anything inside it; each length is counted
     // once rather than at every comparison.
     std::vector<std::pair<std::size_t, const CleanupCandidate*>> ordered;
     ordered.reserve(candidates.size());
-    for (const auto& candidate : candidates)
-        ordered.emplace_back(text::graphemeCount(candidate.id()), &candidate);
+    for (const auto* candidate : candidates)
+        ordered.emplace_back(text::graphemeCount(candidate->id()), candidate);
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::unordered_set<std::string_view> counted;

@@ -51,7 +51,7 @@ public:
 
     // The allocated bytes of the candidates, each path counted once and nothing inside a counted
     // folder again; paths compared byte for byte.
-    static std::int64_t reclaimableBytes(const std::vector<CleanupCandidate>& candidates);
+    static std::int64_t reclaimableBytes(const std::vector<const CleanupCandidate*>& candidates);
 
 private:
     std::optional<CleanupCandidate> judge(const Snapshot& snapshot, const SuggestionOptions& options,

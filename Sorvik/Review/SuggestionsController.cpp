@@ -82,18 +82,25 @@ void SuggestionsController::removePaths(const std::set<std::string>& paths) {
     emit duplicateCandidatesChanged();
 }
 
-template <class Keep> std::vector<CleanupCandidate> SuggestionsController::combined(Keep keep) const {
-    std::vector<CleanupCandidate> kept;
+template <class Keep> std::vector<const CleanupCandidate*> SuggestionsController::combined(Keep keep) const {
+    std::vector<const CleanupCandidate*> kept;
     for (const auto* list : {&candidates_, &duplicateCandidates_})
-        std::copy_if(list->begin(), list->end(), std::back_inserter(kept), keep);
+        for (const auto& candidate : *list)
+            if (keep(candidate))
+                kept.push_back(&candidate);
     return kept;
 }
 
 std::vector<CleanupCandidate> SuggestionsController::candidatesInGroup(SuggestionGroup group) const {
+    // Sorted by reference, so that each candidate is copied once.
     auto listed = combined([&](const CleanupCandidate& candidate) { return candidate.group() == group; });
     std::stable_sort(listed.begin(), listed.end(),
-                     [order = sortOrder_](const auto& a, const auto& b) { return precedes(order, a, b); });
-    return listed;
+                     [order = sortOrder_](const auto* a, const auto* b) { return precedes(order, *a, *b); });
+    std::vector<CleanupCandidate> sorted;
+    sorted.reserve(listed.size());
+    for (const auto* candidate : listed)
+        sorted.push_back(*candidate);
+    return sorted;
 }
 
 std::int64_t SuggestionsController::bytesInGroup(SuggestionGroup group) const {

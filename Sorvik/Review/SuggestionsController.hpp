@@ -86,7 +86,7 @@ private:
     void setCandidates(std::vector<CleanupCandidate> candidates);
     void setIsComputing(bool computing);
     // The engine's candidates followed by the duplicate candidates, matching the filter.
-    template <class Keep> std::vector<CleanupCandidate> combined(Keep keep) const;
+    template <class Keep> std::vector<const CleanupCandidate*> combined(Keep keep) const;
 
     std::vector<CleanupCandidate> candidates_;
     std::vector<CleanupCandidate> duplicateCandidates_;

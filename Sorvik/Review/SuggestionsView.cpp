@@ -56,8 +56,9 @@ SuggestionsView::SuggestionsView(Services services, QWidget* parent)
     connect(&suggestions, &SuggestionsController::isComputingChanged, this, &SuggestionsView::refresh);
     for (const auto signal :
          {&SuggestionsController::candidatesChanged, &SuggestionsController::duplicateCandidatesChanged,
-          &SuggestionsController::sortOrderChanged, &SuggestionsController::visibleGroupsChanged})
+          &SuggestionsController::visibleGroupsChanged})
         connect(&suggestions, signal, this, &SuggestionsView::refresh);
+    connect(&suggestions, &SuggestionsController::sortOrderChanged, this, &SuggestionsView::reorder);
     connect(&services_.duplicates, &DuplicatesController::groupsChanged, this, &SuggestionsView::refreshRows);
     connect(&services_.cleanup, &CleanupController::requestsChanged, this, &SuggestionsView::refreshReview);
     connect(&summary_.openReview(), &QPushButton::clicked, this,
@@ -108,21 +109,28 @@ void SuggestionsView::refresh() {
     shown_ = next;
 }
 
-std::vector<SuggestionRow> SuggestionsView::rowsOf() const {
+std::vector<SuggestionRow>
+SuggestionsView::rowsOf(const std::function<std::int64_t(SuggestionGroup)>& bytesInGroup) const {
     const auto& suggestions = services_.suggestions;
     std::unordered_map<std::string, std::int64_t> copies;
     for (const auto& group : services_.duplicates.groups())
         copies.try_emplace(group.id, group.distinctStorageCount());
-    const auto inReview = reviewHolds(services_.cleanup);
-    std::vector<SuggestionRow> rows;
+    std::vector<std::pair<SuggestionGroup, std::vector<CleanupCandidate>>> listed;
+    std::size_t count = 0;
     for (const auto group : suggestionGroupTable.allCases()) {
         if (!suggestions.visibleGroups().contains(group))
             continue;
         auto candidates = suggestions.candidatesInGroup(group);
-        if (candidates.empty())
-            continue;
+        count += candidates.size() + 1;
+        if (!candidates.empty())
+            listed.emplace_back(group, std::move(candidates));
+    }
+    const auto inReview = reviewHolds(services_.cleanup);
+    std::vector<SuggestionRow> rows;
+    rows.reserve(count);
+    for (auto& [group, candidates] : listed) {
         rows.push_back({SuggestionRow::Header{group, static_cast<std::int64_t>(candidates.size()),
-                                              suggestions.bytesInGroup(group)}});
+                                              bytesInGroup(group)}});
         for (auto& candidate : candidates) {
             std::optional<std::int64_t> copyCount;
             if (const auto& id = candidate.duplicateGroupID())
@@ -138,8 +146,25 @@ std::vector<SuggestionRow> SuggestionsView::rowsOf() const {
 void SuggestionsView::refreshRows() {
     if (wanted() != Shown::list)
         return;
-    list_.setRows(rowsOf());
+    list_.setRows(
+        rowsOf([this](SuggestionGroup group) { return services_.suggestions.bytesInGroup(group); }));
     refreshReview();
+}
+
+void SuggestionsView::reorder() {
+    if (shown_ != Shown::list || wanted() != Shown::list) {
+        refresh();
+        return;
+    }
+    // Only the order within each group changed: the groups' totals and the summary stand.
+    std::unordered_map<SuggestionGroup, std::int64_t> shownBytes;
+    for (const auto& row : list_.rows().rows())
+        if (const auto* header = std::get_if<SuggestionRow::Header>(&row.value))
+            shownBytes.emplace(header->group, header->bytes);
+    list_.setRows(rowsOf([&](SuggestionGroup group) {
+        const auto found = shownBytes.find(group);
+        return found != shownBytes.end() ? found->second : services_.suggestions.bytesInGroup(group);
+    }));
 }
 
 void SuggestionsView::refreshReview() {

@@ -14,6 +14,7 @@
 #include "Sorvik/Services/WorkspaceActions.hpp"
 
 #include <QVBoxLayout>
+#include <functional>
 #include <memory>
 
 namespace sorvik {
@@ -45,8 +46,10 @@ private:
     Shown wanted() const;
     void refresh();
     void refreshRows();
+    // The rows again in the current sort order.
+    void reorder();
     void refreshReview();
-    std::vector<SuggestionRow> rowsOf() const;
+    std::vector<SuggestionRow> rowsOf(const std::function<std::int64_t(SuggestionGroup)>& bytesInGroup) const;
     void trigger(int row, SuggestionList::Target target);
     void addAllSafe();
 

@@ -272,12 +272,23 @@ TEST_F(SuggestionsListTest, TheSortOrderReordersTheRowsOfEachGroup) {
     auto oldFields = old.fields();
     oldFields.modifiedAt = day(1);
     model.suggestions().setDuplicateCandidates({CleanupCandidate(oldFields), CleanupCandidate(recentFields)});
-    show(model);
+    auto& shown = show(model);
     EXPECT_EQ(shownNames().mid(1),
               (QStringList{"candidateRow.recent-large.bin", "candidateRow.old-small.bin"}));
+    click(rowNamed("old-small.bin"), Target::checkbox);
+    click(rowNamed("recent-large.bin"), Target::row);
     model.suggestions().setSortOrder(SuggestionSortOrder::modified);
     EXPECT_EQ(shownNames().mid(1),
               (QStringList{"candidateRow.old-small.bin", "candidateRow.recent-large.bin"}));
+    // The header's figures, the review's ticks and open details stay as they were.
+    const auto& rows = shown.list().rows();
+    const auto& header = std::get<SuggestionRow::Header>(rows.row(0).value);
+    EXPECT_EQ(header.count, 2);
+    EXPECT_EQ(header.bytes, 1000);
+    EXPECT_TRUE(std::get<SuggestionRow::Candidate>(rows.row(1).value).inReview);
+    EXPECT_FALSE(std::get<SuggestionRow::Candidate>(rows.row(2).value).inReview);
+    EXPECT_FALSE(rows.isExpanded(1));
+    EXPECT_TRUE(rows.isExpanded(2));
 }
 
 TEST_F(SuggestionsListTest, TheHeaderOfTheGroupUnderTheTopStaysPinnedAndKeepsItsButton) {

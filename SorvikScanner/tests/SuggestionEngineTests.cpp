@@ -226,8 +226,12 @@ TEST(SuggestionReclaimableBytes, NestedItemsAndRepeatsCountOnceAndLetterCaseTell
         {{candidateAt("/caf\u00e9/cr\u00e8me", 4), candidateAt("/caf\u00e9", 10)}, 10},
         {{}, 0},
     };
-    for (const auto& [candidates, total] : cases)
-        EXPECT_EQ(SuggestionEngine::reclaimableBytes(candidates), total) << candidates.size();
+    for (const auto& [candidates, total] : cases) {
+        std::vector<const CleanupCandidate*> given;
+        for (const auto& candidate : candidates)
+            given.push_back(&candidate);
+        EXPECT_EQ(SuggestionEngine::reclaimableBytes(given), total) << candidates.size();
+    }
 }
 
 } // namespace
