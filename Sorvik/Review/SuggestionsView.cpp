@@ -102,6 +102,8 @@ void SuggestionsView::refresh() {
                               : next == Shown::waiting ? "suggestionsWaiting"
                                                        : "noSuggestions");
         column_.addWidget(state_.get());
+        // Shown now, not at the layout's next turn of the event loop, which left a blank frame.
+        state_->show();
     }
     if (next == Shown::list)
         state_.reset();

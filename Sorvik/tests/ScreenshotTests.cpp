@@ -793,14 +793,22 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
 }
 
 // Shoots a screen of the review sections in light and in dark.
-void shootScreen(QWidget& view, const QString& name) {
+// With `layoutOnly`, only the layout's own posted events are delivered, so that a result computed
+// meanwhile stays queued and the screen is shot in the state it had.
+void shootScreen(QWidget& view, const QString& name, bool layoutOnly = false) {
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
         onCanvas(view, appearance);
         view.resize(1100, 760);
         view.show();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        if (layoutOnly) {
+            // A layout can show widgets whose own layouts are then requested.
+            for (int pass = 0; pass < 3; ++pass)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        } else {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
         const auto image = grab(view, view.size());
         EXPECT_GT(distinctColours(image), 8u);
         save(image, name + "-" + suffix(appearance));
@@ -891,7 +899,8 @@ TEST(Screenshots, SuggestionsInEachStateInLightAndDark) {
         SuggestionsView view(services);
         shootScreen(view, "suggestions-none");
         const auto rebuild = model.suggestions().rebuild(model.scan().tree(), model.settings().settings());
-        shootScreen(view, "suggestions-analyzing");
+        ASSERT_EQ(view.shown(), SuggestionsView::Shown::waiting);
+        shootScreen(view, "suggestions-analyzing", true);
         testing::waitFor(rebuild);
     }
     model.suggestions().setDuplicateCandidates(plantedSuggestions(live.fixture().path("disk")));
