@@ -63,6 +63,13 @@ struct SuggestionsViewTest : ::testing::Test {
         return CleanupCandidate(fields);
     }
 
+    // Scans the fixture's disk and waits for the suggestions the scan's end starts computing, which
+    // would otherwise hold the screen in its wait while planted candidates are looked at.
+    void scanDisk() {
+        live.scanDisk();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !model.suggestions().isComputing(); }, 20'000));
+    }
+
     void plant(const std::vector<Planted>& planted) {
         std::vector<CleanupCandidate> candidates;
         for (const auto& item : planted)
@@ -110,7 +117,7 @@ TEST_F(SuggestionsViewTest, StatesFollowTheScanAndTheComputationInOrderOfPrecede
     EXPECT_EQ(recording.calls, (std::vector<std::string>{"startScan(home)"}));
 
     // A scan under way wins over suggestions of an earlier scan.
-    live.scanDisk();
+    scanDisk();
     plant({{"old.bin", SuggestionGroup::safeCleanup, 100}});
     ASSERT_EQ(shown.shown(), Shown::list);
     QSignalSpy results(&model.scan(), &ScanController::resultsChanged);
@@ -136,7 +143,7 @@ TEST_F(SuggestionsViewTest, StatesFollowTheScanAndTheComputationInOrderOfPrecede
 }
 
 struct SuggestionsListTest : SuggestionsViewTest {
-    void SetUp() override { live.scanDisk(); }
+    void SetUp() override { scanDisk(); }
 };
 
 TEST_F(SuggestionsListTest, VisibleGroupsShowInDeclarationOrderAndTheSummaryCountsEveryGroup) {
