@@ -96,8 +96,11 @@ void DuplicatesView::refresh() {
     }
     start_ = nullptr;
     state_ = make(next);
-    if (state_)
+    if (state_) {
         column_.addWidget(state_.get());
+        // Shown now, not at the layout's next turn of the event loop, which left a blank frame.
+        state_->show();
+    }
     results_.setVisible(next == Shown::results);
     shown_ = next;
     if (next == Shown::results)
