@@ -1,6 +1,6 @@
 // The diagnostics card on what Sorvik may read: the switch that lets scans enter other apps' data,
-// and inside the sandbox the number of folders the user granted. Linux has no Full Disk Access
-// permission, so the card names none. Follows the permission state and the settings as they change.
+// and inside the sandbox the number of folders the user granted. This system has no permission over
+// the whole disk, so the card names none. Follows the permission state and the settings as they change.
 #pragma once
 
 #include "Sorvik/Components/Card.hpp"

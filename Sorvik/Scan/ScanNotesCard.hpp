@@ -33,7 +33,7 @@ public:
     std::optional<QString> emptyText() const;
     const std::vector<std::unique_ptr<IssueGroupRow>>& rows() const { return rows_; }
 
-    // The note of a kind's row: only privacy-protected items while Full Disk Access is granted.
+    // The note of a kind's row: only privacy-protected items, once Sorvik can read the protected folders.
     static std::optional<QString> note(ScanIssue::Kind kind, PermissionStatus fullDiskAccess);
 
 private:

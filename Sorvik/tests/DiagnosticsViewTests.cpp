@@ -215,11 +215,11 @@ TEST_F(DiagnosticsViewTest, ARowOpensFromItsArrowOrItsHeaderAndStaysOpenAcrossRe
     EXPECT_FALSE(row(Kind::privacyProtected).isExpanded());
 }
 
-TEST_F(DiagnosticsViewTest, ThePrivacyRowExplainsFullDiskAccessOnlyWhileItIsGranted) {
+TEST_F(DiagnosticsViewTest, ThePrivacyRowExplainsTheSecurityPolicyOnlyOnceProtectedFoldersAreReadable) {
     storeScanWith({{"permissionDenied", 1}, {"privacyProtected", 120}}, samples(Kind::privacyProtected, 50));
     const auto note =
-        QString("Full Disk Access is on: these folders are kept by macOS for its own services and "
-                "stay closed to other apps.");
+        QString("Sorvik can read your protected folders: the system's security policy keeps these items "
+                "closed to every app.");
     struct Case {
         PermissionStatus status;
         std::optional<QString> privacyNote;
