@@ -1,7 +1,6 @@
 #include "Sorvik/Cleanup/CleanupList.hpp"
 
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <algorithm>
 
 namespace sorvik {
@@ -13,24 +12,10 @@ constexpr int shortestHeight = 160;
 
 } // namespace
 
-CleanupList::CleanupList(QWidget* parent) : QListView(parent) {
+CleanupList::CleanupList(QWidget* parent) : CardListView(parent) {
     setModel(&model_);
     setItemDelegate(&delegate_);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    setMouseTracking(false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    // The screen's canvas shows through.
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    auto colors = palette();
-    colors.setColor(QPalette::Base, Qt::transparent);
-    setPalette(colors);
-    verticalScrollBar()->setSingleStep(24);
     connect(&delegate_, &CleanupRowDelegate::activated, this, &CleanupList::activated);
 }
 
@@ -71,7 +56,7 @@ QSize CleanupList::minimumSizeHint() const {
 
 void CleanupList::resizeEvent(QResizeEvent* event) {
     delegate_.setWidth(viewport()->width());
-    QListView::resizeEvent(event);
+    CardListView::resizeEvent(event);
     // Wrapped rows change height with the width.
     scheduleDelayedItemsLayout();
 }
@@ -83,7 +68,7 @@ void CleanupList::keyPressEvent(QKeyEvent* event) {
         emit activated(current.row());
         return;
     }
-    QListView::keyPressEvent(event);
+    CardListView::keyPressEvent(event);
 }
 
 } // namespace sorvik

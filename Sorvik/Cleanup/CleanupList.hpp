@@ -5,13 +5,13 @@
 
 #include "Sorvik/Cleanup/CleanupRowDelegate.hpp"
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
+#include "Sorvik/Components/CardListView.hpp"
 
-#include <QListView>
 #include <vector>
 
 namespace sorvik {
 
-class CleanupList final : public QListView {
+class CleanupList final : public CardListView {
     Q_OBJECT
 
 public:

@@ -2,13 +2,12 @@
 
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
 #include "Sorvik/Components/Card.hpp"
-#include "Sorvik/Components/TextStyle.hpp"
+#include "Sorvik/Components/RowFonts.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
-#include <QApplication>
-#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -51,54 +50,17 @@ bool isHighRiskToggle(const CleanupRow::Skipped& skipped) {
     return skipped.item.reason.which() == CleanupSkipReason::Case::highRiskNotConfirmed;
 }
 
+QRect content(const QRect& rect) {
+    return RowPainting::column(rect, CleanupRowDelegate::sideInset, CleanupRowDelegate::maximumContentWidth);
+}
+
 const CleanupRow& rowAt(const QModelIndex& index) {
     return static_cast<const CleanupRowModel*>(index.model())->row(index.row());
 }
 
 } // namespace
 
-struct CleanupRowDelegate::Fonts {
-    QFont name = textFont(TextStyle::body, QFont::Medium);
-    QFont caption = textFont(TextStyle::caption);
-    QFont callout = textFont(TextStyle::callout);
-    QFont headline = textFont(TextStyle::headline);
-    QFont mono = [this] {
-        auto font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(caption.pointSizeF() > 0 ? caption.pointSizeF() : 10);
-        return font;
-    }();
-    QFont button = textFont(TextStyle::footnote);
-    int nameHeight = QFontMetrics(name).height();
-    int captionHeight = QFontMetrics(caption).height();
-    int monoHeight = QFontMetrics(mono).height();
-    int headlineHeight = QFontMetrics(headline).height();
-};
-
 CleanupRowDelegate::CleanupRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
-
-const CleanupRowDelegate::Fonts& CleanupRowDelegate::fonts() const {
-    // The application's font is set before any list is drawn and not changed afterwards.
-    static const Fonts shared;
-    return shared;
-}
-
-QRect CleanupRowDelegate::content(const QRect& rect) const {
-    const int width = std::clamp(rect.width() - 2 * sideInset, 120, maximumContentWidth);
-    return {rect.left() + sideInset, rect.top(), width, rect.height()};
-}
-
-QSize CleanupRowDelegate::putBackSize() const {
-    QStyleOptionButton option;
-    option.text = putBackTitle();
-    option.fontMetrics = QFontMetrics(fonts().button);
-    return QApplication::style()->sizeFromContents(
-        QStyle::CT_PushButton, &option, option.fontMetrics.size(Qt::TextShowMnemonic, option.text));
-}
-
-QSize CleanupRowDelegate::indicatorSize() const {
-    const auto* style = QApplication::style();
-    return {style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight)};
-}
 
 bool CleanupRowDelegate::hasControl(const CleanupRow& row) {
     if (std::holds_alternative<CleanupRow::Planned>(row.value))
@@ -111,7 +73,7 @@ bool CleanupRowDelegate::hasControl(const CleanupRow& row) {
 }
 
 int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const int inner = content(QRect(0, 0, width, 0)).width();
     if (const auto* heading = std::get_if<CleanupRow::Heading>(&row.value))
         return (heading->first ? 0 : sectionGap) + f.headlineHeight + headingGap;
@@ -125,7 +87,7 @@ int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
         int height = 2 * cardPadding + std::max(f.nameHeight, symbolSize) + 6 +
                      artwork_.wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth);
         if (isHighRiskToggle(*skipped)) {
-            const auto indicator = indicatorSize();
+            const auto indicator = RowPainting::indicatorSize();
             height +=
                 6 + std::max(indicator.height(), artwork_.wrappedHeight(f.callout, highRiskToggleTitle(),
                                                                         textWidth - indicator.width() - 6));
@@ -133,9 +95,11 @@ int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
         return height + cardGap;
     }
     if (const auto* entry = std::get_if<CleanupRow::Entry>(&row.value)) {
-        int height = entryPadding +
-                     std::max(f.nameHeight, entry->entry.canRestore() ? putBackSize().height() : 0) + 2 +
-                     f.monoHeight + entryPadding;
+        int height =
+            entryPadding +
+            std::max(f.nameHeight,
+                     entry->entry.canRestore() ? RowPainting::buttonSize(putBackTitle()).height() : 0) +
+            2 + f.monoHeight + entryPadding;
         if (entry->message)
             height += 2 + artwork_.wrappedHeight(f.caption, *entry->message, inner);
         return height + (entry->divider ? 2 * dividerGap + 1 : entryGap);
@@ -151,7 +115,7 @@ int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
 
 QRect CleanupRowDelegate::controlRect(const CleanupRow& row, const QRect& rect) const {
     const auto area = content(rect);
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     if (std::holds_alternative<CleanupRow::Planned>(row.value)) {
         const int top = std::max(iconSize, f.nameHeight + 1 + f.monoHeight);
         return {area.right() - cardPadding - removeSize + 1,
@@ -163,14 +127,14 @@ QRect CleanupRowDelegate::controlRect(const CleanupRow& row, const QRect& rect) 
         const int top = area.top() + cardPadding + std::max(f.nameHeight, symbolSize) + 6 +
                         artwork_.wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth) +
                         6;
-        const auto indicator = indicatorSize();
+        const auto indicator = RowPainting::indicatorSize();
         const int height =
             std::max(indicator.height(), artwork_.wrappedHeight(f.callout, highRiskToggleTitle(),
                                                                 textWidth - indicator.width() - 6));
         return {area.left() + cardPadding, top, textWidth, height};
     }
     if (const auto* entry = std::get_if<CleanupRow::Entry>(&row.value); entry && entry->entry.canRestore()) {
-        const auto button = putBackSize();
+        const auto button = RowPainting::buttonSize(putBackTitle());
         const int line = std::max(f.nameHeight, button.height());
         return {area.right() - button.width() + 1, area.top() + entryPadding + (line - button.height()) / 2,
                 button.width(), button.height()};
@@ -203,20 +167,15 @@ void CleanupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         },
         row.value);
     // The keyboard's place: the control that Space works.
-    if ((option.state & QStyle::State_HasFocus) && hasControl(row)) {
-        QStyleOptionFocusRect focus;
-        focus.rect = controlRect(row, option.rect).adjusted(-2, -2, 2, 2);
-        focus.palette = option.palette;
-        focus.state = QStyle::State_Enabled | QStyle::State_HasFocus;
-        QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
-    }
+    if ((option.state & QStyle::State_HasFocus) && hasControl(row))
+        RowPainting::paintFocus(*painter, controlRect(row, option.rect), option);
     painter->restore();
 }
 
 void CleanupRowDelegate::paintHeading(QPainter& painter, const CleanupRow::Heading& heading,
                                       const QRect& rect, const QPalette& palette) const {
     const auto area = content(rect);
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     painter.setFont(f.headline);
     painter.setPen(palette.color(QPalette::WindowText));
     const QRect line(area.left(), area.top() + (heading.first ? 0 : sectionGap), area.width(),
@@ -226,12 +185,12 @@ void CleanupRowDelegate::paintHeading(QPainter& painter, const CleanupRow::Headi
 
 void CleanupRowDelegate::paintPlanned(QPainter& painter, const CleanupRow::Planned& planned,
                                       const QRect& rect, const QStyleOptionViewItem& option) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto& candidate = planned.item.request.candidate();
     const auto area = content(rect);
     const QRect cardRect(area.left(), area.top(), area.width(), rect.height() - cardGap);
     Card::paint(painter, cardRect, option.palette);
-    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const qreal ratio = RowPainting::pixelRatio(option);
     const int top = std::max(iconSize, f.nameHeight + 1 + f.monoHeight);
     const int y = cardRect.top() + cardPadding;
     int left = cardRect.left() + cardPadding;
@@ -284,12 +243,12 @@ void CleanupRowDelegate::paintPlanned(QPainter& painter, const CleanupRow::Plann
 
 void CleanupRowDelegate::paintSkipped(QPainter& painter, const CleanupRow::Skipped& skipped,
                                       const QRect& rect, const QStyleOptionViewItem& option) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto& candidate = skipped.item.request.candidate();
     const auto area = content(rect);
     const QRect cardRect(area.left(), area.top(), area.width(), rect.height() - cardGap);
     Card::paint(painter, cardRect, option.palette);
-    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const qreal ratio = RowPainting::pixelRatio(option);
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);
     const bool covered = skipped.item.reason.which() == CleanupSkipReason::Case::coveredBySelectedFolder;
     const int line = std::max(f.nameHeight, symbolSize);
@@ -319,13 +278,11 @@ void CleanupRowDelegate::paintSkipped(QPainter& painter, const CleanupRow::Skipp
     if (!isHighRiskToggle(skipped))
         return;
     const auto toggle = controlRect(CleanupRow{skipped}, rect);
-    const auto indicator = indicatorSize();
-    QStyleOptionButton box;
-    box.rect = QRect(toggle.left(), toggle.top() + (f.nameHeight - indicator.height()) / 2, indicator.width(),
-                     indicator.height());
-    box.state = QStyle::State_Enabled | (skipped.confirmed ? QStyle::State_On : QStyle::State_Off);
-    box.palette = option.palette;
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, option.widget);
+    const auto indicator = RowPainting::indicatorSize();
+    RowPainting::paintCheckbox(painter,
+                               QRect(toggle.left(), toggle.top() + (f.nameHeight - indicator.height()) / 2,
+                                     indicator.width(), indicator.height()),
+                               skipped.confirmed, true, option);
     painter.setPen(option.palette.color(QPalette::WindowText));
     painter.drawText(toggle.adjusted(indicator.width() + 6, 0, 0, 0), Qt::TextWordWrap,
                      highRiskToggleTitle());
@@ -333,12 +290,13 @@ void CleanupRowDelegate::paintSkipped(QPainter& painter, const CleanupRow::Skipp
 
 void CleanupRowDelegate::paintEntry(QPainter& painter, const CleanupRow::Entry& entry, const QRect& rect,
                                     const QStyleOptionViewItem& option) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto area = content(rect);
-    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const qreal ratio = RowPainting::pixelRatio(option);
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);
     const bool restorable = entry.entry.canRestore();
-    const int line = std::max(f.nameHeight, restorable ? putBackSize().height() : 0);
+    const int line =
+        std::max(f.nameHeight, restorable ? RowPainting::buttonSize(putBackTitle()).height() : 0);
     const int y = area.top() + entryPadding;
     int left = area.left();
     painter.drawPixmap(
@@ -349,16 +307,7 @@ void CleanupRowDelegate::paintEntry(QPainter& painter, const CleanupRow::Entry& 
     int right = area.right() + 1;
     if (restorable) {
         const auto button = controlRect(CleanupRow{entry}, rect);
-        QStyleOptionButton push;
-        push.rect = button;
-        push.text = putBackTitle();
-        push.state = QStyle::State_Enabled | QStyle::State_Raised;
-        push.palette = option.palette;
-        push.fontMetrics = QFontMetrics(f.button);
-        painter.save();
-        painter.setFont(f.button);
-        QApplication::style()->drawControl(QStyle::CE_PushButton, &push, &painter, option.widget);
-        painter.restore();
+        RowPainting::paintButton(painter, button, putBackTitle(), option);
         right = button.left() - spacing;
     }
     const auto size = DisplayFormat::bytes(entry.entry.allocatedBytes);
@@ -403,7 +352,7 @@ void CleanupRowDelegate::paintEntry(QPainter& painter, const CleanupRow::Entry& 
 
 void CleanupRowDelegate::paintPlannedSkip(QPainter& painter, const CleanupRow::PlannedSkip& skip,
                                           const QRect& rect, const QPalette& palette) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto area = content(rect);
     const auto name = text(skip.item.request.candidate().name());
     const int nameWidth = std::min(wholeWidth(f.name, name), area.width() * 2 / 5);

@@ -41,12 +41,6 @@ protected:
                      const QModelIndex& index) override;
 
 private:
-    struct Fonts;
-    const Fonts& fonts() const;
-    QRect content(const QRect& rect) const;
-    QSize putBackSize() const;
-    QSize indicatorSize() const;
-
     void paintHeading(QPainter& painter, const CleanupRow::Heading& heading, const QRect& rect,
                       const QPalette& palette) const;
     void paintPlanned(QPainter& painter, const CleanupRow::Planned& planned, const QRect& rect,

@@ -4,28 +4,15 @@
 
 #include <QHelpEvent>
 #include <QKeyEvent>
-#include <QScrollBar>
 #include <QToolTip>
 
 namespace sorvik {
 
-DuplicateList::DuplicateList(QWidget* parent) : QListView(parent) {
+DuplicateList::DuplicateList(QWidget* parent) : TargetListView(parent) {
     setObjectName("duplicateGroups");
     setAccessibleName(localized("Duplicate groups"));
     setModel(&model_);
     setItemDelegate(&delegate_);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    auto colors = palette();
-    colors.setColor(QPalette::Base, Qt::transparent);
-    setPalette(colors);
-    verticalScrollBar()->setSingleStep(24);
 }
 
 QRect DuplicateList::targetRect(int row, Target target) const {
@@ -34,7 +21,7 @@ QRect DuplicateList::targetRect(int row, Target target) const {
 
 void DuplicateList::resizeEvent(QResizeEvent* event) {
     delegate_.setWidth(viewport()->width());
-    QListView::resizeEvent(event);
+    TargetListView::resizeEvent(event);
     // Wrapped recommendations change height with the width.
     scheduleDelayedItemsLayout();
 }
@@ -46,30 +33,10 @@ std::pair<int, DuplicateList::Target> DuplicateList::targetAt(const QPoint& poin
     return {index.row(), delegate_.hit(model_.row(index.row()), visualRect(index), point)};
 }
 
-void DuplicateList::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QListView::mousePressEvent(event);
-        return;
-    }
-    pressed_ = targetAt(event->position().toPoint());
-    if (pressed_.first >= 0)
-        setCurrentIndex(model_.index(pressed_.first));
-    setFocus(Qt::MouseFocusReason);
-}
-
-void DuplicateList::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QListView::mouseReleaseEvent(event);
-        return;
-    }
-    const auto released = targetAt(event->position().toPoint());
-    const auto pressed = std::exchange(pressed_, {-1, Target::none});
-    if (released == pressed && (released.second == Target::checkbox || released.second == Target::reveal))
-        emit triggered(released.first, released.second);
-}
-
-void DuplicateList::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
+void DuplicateList::clicked(int row, Target target) {
+    // The keeper's and the sensitive place's marks only explain themselves.
+    if (target == Target::checkbox || target == Target::reveal)
+        emit triggered(row, target);
 }
 
 void DuplicateList::keyPressEvent(QKeyEvent* event) {
@@ -79,7 +46,7 @@ void DuplicateList::keyPressEvent(QKeyEvent* event) {
         emit triggered(current.row(), Target::checkbox);
         return;
     }
-    QListView::keyPressEvent(event);
+    TargetListView::keyPressEvent(event);
 }
 
 bool DuplicateList::viewportEvent(QEvent* event) {
@@ -96,7 +63,7 @@ bool DuplicateList::viewportEvent(QEvent* event) {
             return true;
         }
     }
-    return QListView::viewportEvent(event);
+    return TargetListView::viewportEvent(event);
 }
 
 } // namespace sorvik

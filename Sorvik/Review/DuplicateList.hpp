@@ -3,14 +3,13 @@
 // row the keyboard is on.
 #pragma once
 
+#include "Sorvik/Components/TargetListView.hpp"
 #include "Sorvik/Review/DuplicateRowDelegate.hpp"
 #include "Sorvik/Review/DuplicateRowModel.hpp"
 
-#include <QListView>
-
 namespace sorvik {
 
-class DuplicateList final : public QListView {
+class DuplicateList final : public TargetListView<DuplicateRowDelegate::Target> {
     Q_OBJECT
 
 public:
@@ -27,18 +26,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
-    std::pair<int, Target> targetAt(const QPoint& point) const;
+    std::pair<int, Target> targetAt(const QPoint& point) const override;
+    void clicked(int row, Target target) override;
 
     DuplicateRowModel model_;
     DuplicateRowDelegate delegate_;
-    std::pair<int, Target> pressed_{-1, Target::none};
 };
 
 } // namespace sorvik

@@ -2,6 +2,8 @@
 
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/RowFonts.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Components/TextStyle.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Review/DuplicateRowModel.hpp"
@@ -10,8 +12,6 @@
 #include "SorvikCore/DateFormatting.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 
-#include <QApplication>
-#include <QFontDatabase>
 #include <QPainterPath>
 #include <algorithm>
 #include <filesystem>
@@ -44,6 +44,17 @@ QString headerFigures(const DuplicateRow::Header& header) {
                       DisplayFormat::bytes(header.reclaimableBytes).toStdString()});
 }
 
+QRect content(const QRect& rect) {
+    return RowPainting::column(rect, DuplicateRowDelegate::sideInset,
+                               DuplicateRowDelegate::maximumContentWidth);
+}
+
+// The suggested keeper's mark.
+const QFont& keeperFont() {
+    static const QFont font = textFont(TextStyle::caption, QFont::DemiBold);
+    return font;
+}
+
 const DuplicateRow& rowAt(const QModelIndex& index) {
     return static_cast<const DuplicateRowModel*>(index.model())->row(index.row());
 }
@@ -61,40 +72,12 @@ void paintCardPart(QPainter& painter, const QRect& rect, bool first, bool last, 
 
 } // namespace
 
-struct DuplicateRowDelegate::Fonts {
-    QFont name = textFont(TextStyle::body);
-    QFont caption = textFont(TextStyle::caption);
-    QFont keeper = textFont(TextStyle::caption, QFont::DemiBold);
-    QFont callout = textFont(TextStyle::callout);
-    QFont headline = textFont(TextStyle::headline);
-    QFont mono = [this] {
-        auto font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(caption.pointSizeF() > 0 ? caption.pointSizeF() : 10);
-        return font;
-    }();
-    int nameHeight = QFontMetrics(name).height();
-    int captionHeight = QFontMetrics(caption).height();
-    int monoHeight = QFontMetrics(mono).height();
-    int headlineHeight = QFontMetrics(headline).height();
-};
-
-const DuplicateRowDelegate::Fonts& DuplicateRowDelegate::fonts() {
-    // The application's font is set before any list is drawn and not changed afterwards.
-    static const Fonts shared;
-    return shared;
-}
-
-QRect DuplicateRowDelegate::content(const QRect& rect) {
-    const int width = std::clamp(rect.width() - 2 * sideInset, 120, maximumContentWidth);
-    return {rect.left() + sideInset, rect.top(), width, rect.height()};
-}
-
 int DuplicateRowDelegate::height(const DuplicateRow& row, int width) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     if (std::holds_alternative<DuplicateRow::Header>(row.value))
         return headerTop + f.headlineHeight + headerBottom;
     if (std::holds_alternative<DuplicateRow::Copy>(row.value))
-        return 2 * rowPadding + std::max(f.nameHeight + 1 + f.monoHeight, symbolSize + 8);
+        return 2 * rowPadding + std::max(f.bodyHeight + 1 + f.monoHeight, symbolSize + 8);
     const int inner = content(QRect(0, 0, width, 0)).width() - 2 * cardPadding;
     return rowPadding +
            artwork_.wrappedHeight(f.caption, text(std::get<DuplicateRow::Recommendation>(row.value).text),
@@ -106,15 +89,14 @@ QRect DuplicateRowDelegate::targetRect(const DuplicateRow& row, const QRect& rec
     const auto* copy = std::get_if<DuplicateRow::Copy>(&row.value);
     if (!copy)
         return {};
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto inner = content(rect).adjusted(cardPadding, 0, -cardPadding, 0);
     const int middle = rect.top() + rect.height() / 2;
-    const auto* style = QApplication::style();
     switch (target) {
     case Target::checkbox: {
         if (copy->isKeeper)
             return {};
-        const int width = style->pixelMetric(QStyle::PM_IndicatorWidth) + 4 +
+        const int width = RowPainting::indicatorSize().width() + 4 +
                           QFontMetrics(f.caption).horizontalAdvance(localized("Review")) + 2;
         return {inner.left(), middle - 10, std::min(width, keeperCell), 20};
     }
@@ -162,19 +144,16 @@ void DuplicateRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                             option.palette);
     if ((option.state & QStyle::State_HasFocus) && std::holds_alternative<DuplicateRow::Copy>(row.value)) {
         const auto& copy = std::get<DuplicateRow::Copy>(row.value);
-        QStyleOptionFocusRect focus;
-        focus.rect = targetRect(row, option.rect, copy.isKeeper ? Target::reveal : Target::checkbox)
-                         .adjusted(-2, -2, 2, 2);
-        focus.palette = option.palette;
-        focus.state = QStyle::State_Enabled | QStyle::State_HasFocus;
-        QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+        RowPainting::paintFocus(
+            *painter, targetRect(row, option.rect, copy.isKeeper ? Target::reveal : Target::checkbox),
+            option);
     }
     painter->restore();
 }
 
 void DuplicateRowDelegate::paintHeader(QPainter& painter, const DuplicateRow::Header& header,
                                        const QRect& rect, const QPalette& palette) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto area = content(rect);
     const QRect line(area.left(), rect.top() + headerTop, area.width(), f.headlineHeight);
     const auto figures = headerFigures(header);
@@ -195,13 +174,13 @@ void DuplicateRowDelegate::paintHeader(QPainter& painter, const DuplicateRow::He
 
 void DuplicateRowDelegate::paintCopy(QPainter& painter, const DuplicateRow::Copy& copy, const QRect& rect,
                                      const QStyleOptionViewItem& option) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto area = content(rect);
     const bool first = copy.group->copies.front().url == copy.copy.url;
     paintCardPart(painter, QRect(area.left(), rect.top(), area.width(), rect.height()), first, false,
                   option.palette);
     const auto inner = area.adjusted(cardPadding, 0, -cardPadding, 0);
-    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const qreal ratio = RowPainting::pixelRatio(option);
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);
     const auto row = DuplicateRow{copy};
     if (!first) {
@@ -214,19 +193,15 @@ void DuplicateRowDelegate::paintCopy(QPainter& painter, const DuplicateRow::Copy
             appearanceOf(option.palette) == Appearance::dark ? QColor(255, 214, 10) : QColor(196, 146, 0);
         painter.drawPixmap(cell.left(), cell.center().y() - 6,
                            artwork_.symbol("star.fill", 12, yellow, ratio));
-        painter.setFont(f.keeper);
+        painter.setFont(keeperFont());
         painter.setPen(yellow);
         painter.drawText(cell.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, localized("Keep"));
     } else {
         const auto cell = targetRect(row, rect, Target::checkbox);
-        const auto* style = QApplication::style();
-        const QSize indicator(style->pixelMetric(QStyle::PM_IndicatorWidth),
-                              style->pixelMetric(QStyle::PM_IndicatorHeight));
-        QStyleOptionButton box;
-        box.rect = QRect(QPoint(cell.left(), cell.center().y() - indicator.height() / 2), indicator);
-        box.state = QStyle::State_Enabled | (copy.inReview ? QStyle::State_On : QStyle::State_Off);
-        box.palette = option.palette;
-        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, option.widget);
+        const auto indicator = RowPainting::indicatorSize();
+        RowPainting::paintCheckbox(
+            painter, QRect(QPoint(cell.left(), cell.center().y() - indicator.height() / 2), indicator),
+            copy.inReview, true, option);
         painter.setFont(f.caption);
         painter.setPen(option.palette.color(QPalette::WindowText));
         painter.drawText(cell.adjusted(indicator.width() + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
@@ -251,16 +226,16 @@ void DuplicateRowDelegate::paintCopy(QPainter& painter, const DuplicateRow::Copy
     }
     const int left = inner.left() + keeperCell + spacing;
     const int width = std::max(0, right - left);
-    const int top = rect.top() + (rect.height() - f.nameHeight - 1 - f.monoHeight) / 2;
-    painter.setFont(f.name);
+    const int top = rect.top() + (rect.height() - f.bodyHeight - 1 - f.monoHeight) / 2;
+    painter.setFont(f.body);
     painter.setPen(option.palette.color(QPalette::WindowText));
     const auto name = text(std::string(PathUtilities::lastComponent(copy.copy.url)));
-    painter.drawText(QRect(left, top, width, f.nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(f.name).elidedText(name, Qt::ElideRight, width));
+    painter.drawText(QRect(left, top, width, f.bodyHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(f.body).elidedText(name, Qt::ElideRight, width));
     painter.setFont(f.mono);
     painter.setPen(secondary);
     const auto folder = text(std::filesystem::path(copy.copy.url).parent_path().string());
-    painter.drawText(QRect(left, top + f.nameHeight + 1, width, f.monoHeight),
+    painter.drawText(QRect(left, top + f.bodyHeight + 1, width, f.monoHeight),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(f.mono).elidedText(folder, Qt::ElideMiddle, width));
 }
@@ -268,7 +243,7 @@ void DuplicateRowDelegate::paintCopy(QPainter& painter, const DuplicateRow::Copy
 void DuplicateRowDelegate::paintRecommendation(QPainter& painter,
                                                const DuplicateRow::Recommendation& recommendation,
                                                const QRect& rect, const QPalette& palette) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto area = content(rect);
     const QRect card(area.left(), rect.top(), area.width(), rect.height() - recommendationBottom);
     paintCardPart(painter, card, false, true, palette);

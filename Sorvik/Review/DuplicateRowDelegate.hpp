@@ -32,9 +32,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    struct Fonts;
-    static const Fonts& fonts();
-    static QRect content(const QRect& rect);
     void paintHeader(QPainter& painter, const DuplicateRow::Header& header, const QRect& rect,
                      const QPalette& palette) const;
     void paintCopy(QPainter& painter, const DuplicateRow::Copy& copy, const QRect& rect,

@@ -5,30 +5,16 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QToolTip>
 
 namespace sorvik {
 
-SuggestionList::SuggestionList(QWidget* parent) : QListView(parent) {
+SuggestionList::SuggestionList(QWidget* parent) : TargetListView(parent) {
     setObjectName("suggestionsList");
     setAccessibleName(localized("Suggestions"));
     setModel(&model_);
     setItemDelegate(&delegate_);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
     setMouseTracking(true);
-    // The screen's canvas shows through.
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    auto colors = palette();
-    colors.setColor(QPalette::Base, Qt::transparent);
-    setPalette(colors);
-    verticalScrollBar()->setSingleStep(24);
     connect(&model_, &SuggestionRowModel::heightsChanged, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
@@ -78,7 +64,7 @@ QRect SuggestionList::pinnedRect() const {
 }
 
 void SuggestionList::paintEvent(QPaintEvent* event) {
-    QListView::paintEvent(event);
+    TargetListView::paintEvent(event);
     const auto header = pinnedHeader();
     if (!header)
         return;
@@ -94,7 +80,7 @@ void SuggestionList::paintEvent(QPaintEvent* event) {
 
 void SuggestionList::resizeEvent(QResizeEvent* event) {
     delegate_.setWidth(viewport()->width());
-    QListView::resizeEvent(event);
+    TargetListView::resizeEvent(event);
     // Wrapped details change height with the width.
     scheduleDelayedItemsLayout();
 }
@@ -109,33 +95,9 @@ std::pair<int, SuggestionList::Target> SuggestionList::targetAt(const QPoint& po
     return {row, delegate_.hit(model_.row(row), model_.isExpanded(row), rowRect(row), point)};
 }
 
-void SuggestionList::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QListView::mousePressEvent(event);
-        return;
-    }
-    pressed_ = targetAt(event->position().toPoint());
-    if (pressed_.first >= 0)
-        setCurrentIndex(model_.index(pressed_.first));
-    setFocus(Qt::MouseFocusReason);
-}
-
-void SuggestionList::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QListView::mouseReleaseEvent(event);
-        return;
-    }
-    const auto released = targetAt(event->position().toPoint());
-    const auto pressed = std::exchange(pressed_, {-1, Target::none});
-    if (released != pressed || released.first < 0 || released.second == Target::none)
-        return;
+void SuggestionList::clicked(int row, Target target) {
     // The activity symbol only explains itself; a click on it is a click on the row.
-    emit triggered(released.first, released.second == Target::activity ? Target::row : released.second);
-}
-
-void SuggestionList::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Two clicks open and close the details, as two single clicks would.
-    mousePressEvent(event);
+    emit triggered(row, target == Target::activity ? Target::row : target);
 }
 
 void SuggestionList::mouseMoveEvent(QMouseEvent* event) {
@@ -172,7 +134,7 @@ bool SuggestionList::viewportEvent(QEvent* event) {
             return true;
         }
     }
-    return QListView::viewportEvent(event);
+    return TargetListView::viewportEvent(event);
 }
 
 void SuggestionList::keyPressEvent(QKeyEvent* event) {
@@ -188,7 +150,7 @@ void SuggestionList::keyPressEvent(QKeyEvent* event) {
             return;
         }
     }
-    QListView::keyPressEvent(event);
+    TargetListView::keyPressEvent(event);
 }
 
 } // namespace sorvik

@@ -1,18 +1,19 @@
 // The suggestions list: groups of candidate cards over a model of their own, the header of the
 // group at the top pinned while its rows scroll under it. Only the rows in view are drawn. A click
 // works the control under it, else opens or closes the row's details; the pointer over a row
-// outlines it. Space works the checkbox of the row the keyboard is on, Return opens its details.
+// outlines it; two clicks open and close the details as two single clicks would. Space works the
+// checkbox of the row the keyboard is on, Return opens its details.
 #pragma once
 
+#include "Sorvik/Components/TargetListView.hpp"
 #include "Sorvik/Review/SuggestionRowDelegate.hpp"
 #include "Sorvik/Review/SuggestionRowModel.hpp"
 
-#include <QListView>
 #include <optional>
 
 namespace sorvik {
 
-class SuggestionList final : public QListView {
+class SuggestionList final : public TargetListView<SuggestionRowDelegate::Target> {
     Q_OBJECT
 
 public:
@@ -37,24 +38,20 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
     // The row and the control under a point of the viewport, the pinned header first.
-    std::pair<int, Target> targetAt(const QPoint& point) const;
+    std::pair<int, Target> targetAt(const QPoint& point) const override;
+    void clicked(int row, Target target) override;
     QRect rowRect(int row) const;
     void setHovered(int row);
 
     SuggestionRowModel model_;
     SuggestionRowDelegate delegate_;
     int hovered_ = -1;
-    // Pressed and released on the same control counts as a click.
-    std::pair<int, Target> pressed_{-1, Target::none};
 };
 
 } // namespace sorvik

@@ -2,7 +2,8 @@
 
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/CountText.hpp"
-#include "Sorvik/Components/TextStyle.hpp"
+#include "Sorvik/Components/RowFonts.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Review/SuggestionRowModel.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
@@ -10,7 +11,6 @@
 #include "SorvikCore/DateFormatting.hpp"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QPainterPath>
 #include <algorithm>
 #include <numbers>
@@ -77,29 +77,16 @@ QString modifiedLine(const CleanupCandidate& candidate) {
     return localized("Last modified %@", {DateFormatting::abbreviated(*candidate.modifiedAt())});
 }
 
+QRect content(const QRect& rect) {
+    return RowPainting::column(rect, SuggestionRowDelegate::sideInset,
+                               SuggestionRowDelegate::maximumContentWidth);
+}
+
 int warningCount(const CleanupCandidate& candidate) {
     return (candidate.appearsActivelyUsed() ? 1 : 0) + (candidate.classification().isCommunityOnly() ? 1 : 0);
 }
 
 } // namespace
-
-struct SuggestionRowDelegate::Fonts {
-    QFont name = textFont(TextStyle::body, QFont::Medium);
-    QFont body = textFont(TextStyle::body);
-    QFont caption = textFont(TextStyle::caption);
-    QFont callout = textFont(TextStyle::callout);
-    QFont headline = textFont(TextStyle::headline);
-    QFont mono = [this] {
-        auto font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(caption.pointSizeF() > 0 ? caption.pointSizeF() : 10);
-        return font;
-    }();
-    QFont button = textFont(TextStyle::footnote);
-    int nameHeight = QFontMetrics(name).height();
-    int captionHeight = QFontMetrics(caption).height();
-    int monoHeight = QFontMetrics(mono).height();
-    int headlineHeight = QFontMetrics(headline).height();
-};
 
 // Where the parts of a candidate's card lie, for one row rectangle.
 struct SuggestionRowDelegate::CandidateGeometry {
@@ -119,44 +106,20 @@ struct SuggestionRowDelegate::CandidateGeometry {
     QRect showInExplorer;
 };
 
-const SuggestionRowDelegate::Fonts& SuggestionRowDelegate::fonts() {
-    // The application's font is set before any list is drawn and not changed afterwards.
-    static const Fonts shared;
-    return shared;
-}
-
-QRect SuggestionRowDelegate::content(const QRect& rect) {
-    const int width = std::clamp(rect.width() - 2 * sideInset, 120, maximumContentWidth);
-    return {rect.left() + sideInset, rect.top(), width, rect.height()};
-}
-
-QSize SuggestionRowDelegate::buttonSize(const QString& title) {
-    QStyleOptionButton option;
-    option.text = title;
-    option.fontMetrics = QFontMetrics(fonts().button);
-    return QApplication::style()->sizeFromContents(QStyle::CT_PushButton, &option,
-                                                   option.fontMetrics.size(Qt::TextShowMnemonic, title));
-}
-
-QSize SuggestionRowDelegate::indicatorSize() {
-    const auto* style = QApplication::style();
-    return {style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight)};
-}
-
 int SuggestionRowDelegate::headerHeight() const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const int titles = f.headlineHeight + 1 + f.captionHeight;
     return headerTop + 2 * headerPadding +
-           std::max({titles, groupSymbol, buttonSize(addAllTitle()).height()});
+           std::max({titles, groupSymbol, RowPainting::buttonSize(addAllTitle()).height()});
 }
 
 int SuggestionRowDelegate::mainLineHeight() const {
-    const auto& f = fonts();
-    return std::max({iconSize, f.nameHeight + 2 + f.captionHeight, indicatorSize().height()});
+    const auto& f = RowFonts::shared();
+    return std::max({iconSize, f.nameHeight + 2 + f.captionHeight, RowPainting::indicatorSize().height()});
 }
 
 int SuggestionRowDelegate::detailsHeight(const CleanupCandidate& candidate, int width) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     int height = artwork_.wrappedHeight(f.callout, text(candidate.classification().explanation()), width);
     height += 4 + f.monoHeight;
     if (candidate.modifiedAt())
@@ -164,14 +127,14 @@ int SuggestionRowDelegate::detailsHeight(const CleanupCandidate& candidate, int 
     height +=
         4 + artwork_.wrappedHeight(f.caption, text(candidate.classification().riskDescription()), width);
     height += static_cast<int>(shownEvidence(candidate).size()) * (4 + f.captionHeight);
-    return height + 4 + buttonSize(revealTitle()).height();
+    return height + 4 + RowPainting::buttonSize(revealTitle()).height();
 }
 
 int SuggestionRowDelegate::height(const SuggestionRow& row, bool expanded, int width) const {
     if (std::holds_alternative<SuggestionRow::Header>(row.value))
         return headerHeight();
     const auto& candidate = std::get<SuggestionRow::Candidate>(row.value).candidate;
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     int height = 2 * cardPadding + mainLineHeight() + warningCount(candidate) * (6 + f.captionHeight);
     if (expanded) {
         const int inner = content(QRect(0, 0, width, 0)).width() - 2 * cardPadding - detailIndent;
@@ -182,7 +145,7 @@ int SuggestionRowDelegate::height(const SuggestionRow& row, bool expanded, int w
 
 SuggestionRowDelegate::CandidateGeometry
 SuggestionRowDelegate::geometry(const SuggestionRow::Candidate& row, bool expanded, const QRect& rect) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto area = content(rect);
     CandidateGeometry at;
     at.card = QRect(area.left(), rect.top(), area.width(), rect.height() - rowGap);
@@ -191,7 +154,7 @@ SuggestionRowDelegate::geometry(const SuggestionRow::Candidate& row, bool expand
     const auto centred = [&](int left, QSize size) {
         return QRect(QPoint(left, inner.top() + (line - size.height()) / 2), size);
     };
-    at.checkbox = centred(inner.left(), indicatorSize());
+    at.checkbox = centred(inner.left(), RowPainting::indicatorSize());
     at.icon = centred(at.checkbox.right() + 1 + lineSpacing, {iconSize, iconSize});
     at.chevron = centred(inner.right() + 1 - chevronSize, {chevronSize, chevronSize});
     at.size = QRect(at.chevron.left() - lineSpacing - sizeColumn, inner.top(), sizeColumn, line);
@@ -210,11 +173,11 @@ SuggestionRowDelegate::geometry(const SuggestionRow::Candidate& row, bool expand
     if (expanded) {
         const int buttonsTop = at.below + warningCount(row.candidate) * (6 + f.captionHeight) + 6 +
                                detailsHeight(row.candidate, at.detailsWidth) -
-                               buttonSize(revealTitle()).height();
-        at.reveal = QRect(QPoint(at.detailsLeft, buttonsTop), buttonSize(revealTitle()));
+                               RowPainting::buttonSize(revealTitle()).height();
+        at.reveal = QRect(QPoint(at.detailsLeft, buttonsTop), RowPainting::buttonSize(revealTitle()));
         if (row.candidate.nodeID())
-            at.showInExplorer =
-                QRect(QPoint(at.reveal.right() + 1 + 8, buttonsTop), buttonSize(explorerTitle()));
+            at.showInExplorer = QRect(QPoint(at.reveal.right() + 1 + 8, buttonsTop),
+                                      RowPainting::buttonSize(explorerTitle()));
     }
     return at;
 }
@@ -226,7 +189,7 @@ QRect SuggestionRowDelegate::targetRect(const SuggestionRow& row, bool expanded,
         if (target != Target::addAll || header.group != SuggestionGroup::safeCleanup)
             return {};
         const auto area = content(rect);
-        const auto size = buttonSize(addAllTitle());
+        const auto size = RowPainting::buttonSize(addAllTitle());
         const int top = rect.top() + headerTop + (rect.height() - headerTop - size.height()) / 2;
         return {QPoint(area.right() + 1 - size.width(), top), size};
     }
@@ -278,37 +241,19 @@ void SuggestionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
             std::holds_alternative<SuggestionRow::Header>(row.value) ? Target::addAll : Target::row;
         const auto focused = targetRect(row, model->isExpanded(index.row()), option.rect, target);
         if (!focused.isEmpty()) {
-            QStyleOptionFocusRect focus;
-            focus.rect = focused.adjusted(-2, -2, 2, 2);
-            focus.palette = option.palette;
-            focus.state = QStyle::State_Enabled | QStyle::State_HasFocus;
-            QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+            RowPainting::paintFocus(*painter, focused, option);
         }
     }
     painter->restore();
 }
 
-void SuggestionRowDelegate::paintButton(QPainter& painter, const QRect& rect, const QString& title,
-                                        const QStyleOptionViewItem& option) {
-    QStyleOptionButton push;
-    push.rect = rect;
-    push.text = title;
-    push.state = QStyle::State_Enabled | QStyle::State_Raised;
-    push.palette = option.palette;
-    push.fontMetrics = QFontMetrics(fonts().button);
-    painter.save();
-    painter.setFont(fonts().button);
-    QApplication::style()->drawControl(QStyle::CE_PushButton, &push, &painter, option.widget);
-    painter.restore();
-}
-
 void SuggestionRowDelegate::paintHeader(QPainter& painter, const SuggestionRow::Header& header,
                                         const QRect& rect, const QStyleOptionViewItem& option) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     // Rows scrolling under a pinned header stay hidden behind it.
     painter.fillRect(rect, Theme::canvasBackground().resolved(option.palette));
     const auto area = content(rect);
-    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const qreal ratio = RowPainting::pixelRatio(option);
     const int top = rect.top() + headerTop + headerPadding;
     const int line = rect.bottom() + 1 - headerPadding - top;
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);
@@ -318,7 +263,7 @@ void SuggestionRowDelegate::paintHeader(QPainter& painter, const SuggestionRow::
     int right = area.right() + 1;
     if (header.group == SuggestionGroup::safeCleanup) {
         const auto button = targetRect({header}, false, rect, Target::addAll);
-        paintButton(painter, button, addAllTitle(), option);
+        RowPainting::paintButton(painter, button, addAllTitle(), option);
         right = button.left() - lineSpacing;
     }
     const auto figures = itemCountText(header.count) + " · " + DisplayFormat::bytes(header.bytes);
@@ -343,10 +288,10 @@ void SuggestionRowDelegate::paintHeader(QPainter& painter, const SuggestionRow::
 void SuggestionRowDelegate::paintCandidate(QPainter& painter, const SuggestionRow::Candidate& row,
                                            bool expanded, bool hovered,
                                            const QStyleOptionViewItem& option) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto& candidate = row.candidate;
     const auto at = geometry(row, expanded, option.rect);
-    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const qreal ratio = RowPainting::pixelRatio(option);
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);
     const auto orange = Theme::warning().resolved(option.palette);
     Card::paint(painter, at.card, option.palette);
@@ -360,13 +305,8 @@ void SuggestionRowDelegate::paintCandidate(QPainter& painter, const SuggestionRo
         painter.drawPath(outline);
     }
 
-    QStyleOptionButton box;
-    box.rect = at.checkbox;
     const bool locked = candidate.safetyLevel() == SafetyLevel::protected_;
-    box.state = (locked ? QStyle::State_None : QStyle::State_Enabled) |
-                (row.inReview ? QStyle::State_On : QStyle::State_Off);
-    box.palette = option.palette;
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, option.widget);
+    RowPainting::paintCheckbox(painter, at.checkbox, row.inReview, !locked, option);
     painter.drawPixmap(at.icon.topLeft(),
                        artwork_.categoryIcon(candidate.category(), iconSize, option.palette, ratio));
 
@@ -430,8 +370,8 @@ void SuggestionRowDelegate::paintCandidate(QPainter& painter, const SuggestionRo
 void SuggestionRowDelegate::paintDetails(QPainter& painter, const CleanupCandidate& candidate,
                                          const CandidateGeometry& at,
                                          const QStyleOptionViewItem& option) const {
-    const auto& f = fonts();
-    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const auto& f = RowFonts::shared();
+    const qreal ratio = RowPainting::pixelRatio(option);
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);
     const auto textColor = option.palette.color(QPalette::WindowText);
     const int left = at.detailsLeft;
@@ -465,9 +405,9 @@ void SuggestionRowDelegate::paintDetails(QPainter& painter, const CleanupCandida
             QFontMetrics(f.caption).elidedText(text(evidence.summary), Qt::ElideRight, lineWidth));
         y += f.captionHeight + 4;
     }
-    paintButton(painter, at.reveal, revealTitle(), option);
+    RowPainting::paintButton(painter, at.reveal, revealTitle(), option);
     if (!at.showInExplorer.isEmpty())
-        paintButton(painter, at.showInExplorer, explorerTitle(), option);
+        RowPainting::paintButton(painter, at.showInExplorer, explorerTitle(), option);
 }
 
 } // namespace sorvik

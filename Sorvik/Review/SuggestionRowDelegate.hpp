@@ -41,12 +41,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    struct Fonts;
     struct CandidateGeometry;
-    static const Fonts& fonts();
-    static QRect content(const QRect& rect);
-    static QSize buttonSize(const QString& title);
-    static QSize indicatorSize();
     int headerHeight() const;
     int mainLineHeight() const;
     // The details' texts, in order, as they are measured and drawn.
@@ -57,8 +52,6 @@ private:
                         const QStyleOptionViewItem& option) const;
     void paintDetails(QPainter& painter, const CleanupCandidate& candidate, const CandidateGeometry& at,
                       const QStyleOptionViewItem& option) const;
-    static void paintButton(QPainter& painter, const QRect& rect, const QString& title,
-                            const QStyleOptionViewItem& option);
 
     int width_ = 800;
     int hoveredRow_ = -1;

@@ -1,7 +1,8 @@
 #include "Sorvik/Review/UninstallItemDelegate.hpp"
 
 #include "Sorvik/Components/Card.hpp"
-#include "Sorvik/Components/TextStyle.hpp"
+#include "Sorvik/Components/RowFonts.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Review/MatchBadge.hpp"
 #include "Sorvik/Review/UninstallItemModel.hpp"
@@ -9,7 +10,6 @@
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <algorithm>
 
 namespace sorvik {
@@ -24,11 +24,6 @@ constexpr int chevronSize = 9;
 
 QString text(const std::string& value) {
     return QString::fromStdString(value);
-}
-
-QSize indicatorSize() {
-    const auto* style = QApplication::style();
-    return {style->pixelMetric(QStyle::PM_IndicatorWidth), style->pixelMetric(QStyle::PM_IndicatorHeight)};
 }
 
 struct DetailLine {
@@ -54,42 +49,22 @@ const UninstallItemRow& rowAt(const QModelIndex& index) {
 
 } // namespace
 
-struct UninstallItemDelegate::Fonts {
-    QFont name = textFont(TextStyle::body, QFont::Medium);
-    QFont caption = textFont(TextStyle::caption);
-    QFont callout = textFont(TextStyle::callout);
-    QFont mono = [this] {
-        auto font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(caption.pointSizeF() > 0 ? caption.pointSizeF() - 1 : 9);
-        return font;
-    }();
-    int nameHeight = QFontMetrics(name).height();
-    int captionHeight = QFontMetrics(caption).height();
-    int monoHeight = QFontMetrics(mono).height();
-};
-
-const UninstallItemDelegate::Fonts& UninstallItemDelegate::fonts() {
-    // The application's font is set before any list is drawn and not changed afterwards.
-    static const Fonts shared;
-    return shared;
-}
-
 int UninstallItemDelegate::toggleHeight(const UninstallItemRow& row) const {
     const auto badge = artwork_.badge(row.item.safetyLevel(), QApplication::palette(), 1);
-    return std::max({fonts().nameHeight, indicatorSize().height(),
+    return std::max({RowFonts::shared().nameHeight, RowPainting::indicatorSize().height(),
                      MatchBadge(row.item.leftover.match).size().height(), badge.height()});
 }
 
 int UninstallItemDelegate::detailsHeight(const UninstallItemRow& row, int width) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     int height = 2;
     for (const auto& line : detailLines(row))
         height += artwork_.wrappedHeight(f.caption, line.text, width) + 4;
-    return height + f.monoHeight;
+    return height + f.smallMonoHeight;
 }
 
 int UninstallItemDelegate::height(const UninstallItemRow& row, int width) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     int height = 2 * cardPadding + toggleHeight(row) + lineGap + f.captionHeight + lineGap + f.captionHeight;
     if (row.expanded)
         height += lineGap + detailsHeight(row, width - 2 * cardPadding);
@@ -97,7 +72,7 @@ int UninstallItemDelegate::height(const UninstallItemRow& row, int width) const 
 }
 
 QRect UninstallItemDelegate::targetRect(const UninstallItemRow& row, const QRect& rect, Target target) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto inner = rect.adjusted(cardPadding, cardPadding, -cardPadding, -cardPadding - cardGap);
     if (target == Target::toggle)
         return {inner.left(), inner.top(), inner.width(), toggleHeight(row)};
@@ -125,10 +100,10 @@ QSize UninstallItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelI
 void UninstallItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
     const auto& row = rowAt(index);
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     const auto& leftover = row.item.leftover;
     const auto& palette = option.palette;
-    const qreal ratio = option.widget ? option.widget->devicePixelRatioF() : 1;
+    const qreal ratio = RowPainting::pixelRatio(option);
     const auto secondary = Theme::secondaryLabel().resolved(palette);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -137,12 +112,9 @@ void UninstallItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     const auto toggle = targetRect(row, option.rect, Target::toggle);
     const auto centre = [&](QSize size) { return toggle.top() + (toggle.height() - size.height()) / 2; };
-    QStyleOptionButton box;
-    box.rect = QRect(QPoint(toggle.left(), centre(indicatorSize())), indicatorSize());
-    box.state = (row.enabled ? QStyle::State_Enabled : QStyle::State_None) |
-                (row.ticked ? QStyle::State_On : QStyle::State_Off);
-    box.palette = palette;
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, option.widget);
+    const QRect box(QPoint(toggle.left(), centre(RowPainting::indicatorSize())),
+                    RowPainting::indicatorSize());
+    RowPainting::paintCheckbox(*painter, box, row.ticked, row.enabled, option);
 
     const auto size = DisplayFormat::bytes(leftover.allocatedBytes);
     const int sizeWidth = QFontMetrics(f.callout).horizontalAdvance(size) + 2;
@@ -153,7 +125,7 @@ void UninstallItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const MatchBadge match(leftover.match);
     const auto safety = artwork_.badge(row.item.safetyLevel(), palette, ratio);
     const QSize safetySize = safety.deviceIndependentSize().toSize();
-    const int nameLeft = box.rect.right() + 1 + spacing;
+    const int nameLeft = box.right() + 1 + spacing;
     const int badgesWidth = match.size().width() + spacing + safetySize.width();
     const int available = toggle.right() + 1 - sizeWidth - spacing - nameLeft;
     const auto name = text(leftover.name());
@@ -192,19 +164,14 @@ void UninstallItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                      QRect(toggle.left(), details.bottom() + 1 + lineGap, toggle.width(),
                            card.bottom() - cardPadding - details.bottom() - lineGap),
                      palette);
-    if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.rect = toggle.adjusted(-2, -2, 2, 2);
-        focus.palette = palette;
-        focus.state = QStyle::State_Enabled | QStyle::State_HasFocus;
-        QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
-    }
+    if (option.state & QStyle::State_HasFocus)
+        RowPainting::paintFocus(*painter, toggle, option);
     painter->restore();
 }
 
 void UninstallItemDelegate::paintDetails(QPainter& painter, const UninstallItemRow& row, const QRect& area,
                                          const QPalette& palette) const {
-    const auto& f = fonts();
+    const auto& f = RowFonts::shared();
     int y = area.top() + 2;
     painter.setFont(f.caption);
     for (const auto& line : detailLines(row)) {
@@ -213,11 +180,11 @@ void UninstallItemDelegate::paintDetails(QPainter& painter, const UninstallItemR
         painter.drawText(QRect(area.left(), y, area.width(), height), Qt::TextWordWrap, line.text);
         y += height + 4;
     }
-    painter.setFont(f.mono);
+    painter.setFont(f.smallMono);
     painter.setPen(Theme::tertiaryLabel().resolved(palette));
     painter.drawText(
-        QRect(area.left(), y, area.width(), f.monoHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(f.mono).elidedText(text(row.item.leftover.url), Qt::ElideMiddle, area.width()));
+        QRect(area.left(), y, area.width(), f.smallMonoHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(f.smallMono).elidedText(text(row.item.leftover.url), Qt::ElideMiddle, area.width()));
 }
 
 } // namespace sorvik

@@ -28,8 +28,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    struct Fonts;
-    static const Fonts& fonts();
     int toggleHeight(const UninstallItemRow& row) const;
     // The details' lines in order, with their fonts and colours.
     int detailsHeight(const UninstallItemRow& row, int width) const;

@@ -6,23 +6,13 @@
 
 namespace sorvik {
 
-UninstallItemList::UninstallItemList(QWidget* parent) : QListView(parent) {
+UninstallItemList::UninstallItemList(QWidget* parent) : TargetListView(parent) {
     setObjectName("uninstallItems");
     setAccessibleName(localized("What belongs to this app"));
     setModel(&model_);
     setItemDelegate(&delegate_);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The screen scrolls the cards with the rest of the assessment.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    auto colors = palette();
-    colors.setColor(QPalette::Base, Qt::transparent);
-    setPalette(colors);
 }
 
 void UninstallItemList::setRows(std::vector<UninstallItemRow> rows) {
@@ -44,7 +34,7 @@ void UninstallItemList::fitHeight() {
 
 void UninstallItemList::resizeEvent(QResizeEvent* event) {
     delegate_.setWidth(viewport()->width());
-    QListView::resizeEvent(event);
+    TargetListView::resizeEvent(event);
     fitHeight();
     scheduleDelayedItemsLayout();
 }
@@ -56,30 +46,8 @@ std::pair<int, UninstallItemList::Target> UninstallItemList::targetAt(const QPoi
     return {index.row(), delegate_.hit(model_.row(index.row()), visualRect(index), point)};
 }
 
-void UninstallItemList::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QListView::mousePressEvent(event);
-        return;
-    }
-    pressed_ = targetAt(event->position().toPoint());
-    if (pressed_.first >= 0)
-        setCurrentIndex(model_.index(pressed_.first));
-    setFocus(Qt::MouseFocusReason);
-}
-
-void UninstallItemList::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QListView::mouseReleaseEvent(event);
-        return;
-    }
-    const auto released = targetAt(event->position().toPoint());
-    const auto pressed = std::exchange(pressed_, {-1, Target::none});
-    if (released == pressed && released.second != Target::none)
-        emit triggered(released.first, released.second);
-}
-
-void UninstallItemList::mouseDoubleClickEvent(QMouseEvent* event) {
-    mousePressEvent(event);
+void UninstallItemList::clicked(int row, Target target) {
+    emit triggered(row, target);
 }
 
 void UninstallItemList::keyPressEvent(QKeyEvent* event) {
@@ -92,7 +60,7 @@ void UninstallItemList::keyPressEvent(QKeyEvent* event) {
         emit triggered(current.row(), Target::details);
         return;
     }
-    QListView::keyPressEvent(event);
+    TargetListView::keyPressEvent(event);
 }
 
 } // namespace sorvik

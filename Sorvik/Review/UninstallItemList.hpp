@@ -3,14 +3,13 @@
 // checkbox line or "Show details"; Space ticks the card the keyboard is on, Return opens it.
 #pragma once
 
+#include "Sorvik/Components/TargetListView.hpp"
 #include "Sorvik/Review/UninstallItemDelegate.hpp"
 #include "Sorvik/Review/UninstallItemModel.hpp"
 
-#include <QListView>
-
 namespace sorvik {
 
-class UninstallItemList final : public QListView {
+class UninstallItemList final : public TargetListView<UninstallItemDelegate::Target> {
     Q_OBJECT
 
 public:
@@ -27,18 +26,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fitHeight();
-    std::pair<int, Target> targetAt(const QPoint& point) const;
+    std::pair<int, Target> targetAt(const QPoint& point) const override;
+    void clicked(int row, Target target) override;
 
     UninstallItemModel model_;
     UninstallItemDelegate delegate_;
-    std::pair<int, Target> pressed_{-1, Target::none};
 };
 
 } // namespace sorvik
