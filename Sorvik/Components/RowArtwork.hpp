@@ -3,8 +3,7 @@
 // thousands of rows repaints what a screenful needs and measures each sentence once. Main thread.
 #pragma once
 
-#include "Sorvik/Components/CategoryIcon.hpp"
-#include "Sorvik/Components/SafetyBadge.hpp"
+#include "Sorvik/Components/ComponentPixmaps.hpp"
 
 #include <QFont>
 #include <QHash>
@@ -16,8 +15,6 @@ namespace sorvik {
 
 class RowArtwork {
 public:
-    RowArtwork();
-
     QPixmap symbol(const std::string& name, int size, const QColor& color, qreal ratio) const;
     // The badge at its natural size, not compact.
     QPixmap badge(SafetyLevel level, const QPalette& palette, qreal ratio) const;
@@ -28,8 +25,7 @@ public:
 private:
     mutable QHash<QString, int> wrapped_;
     mutable QHash<QString, QPixmap> pixmaps_;
-    // Drawn into the pixmaps rather than shown.
-    mutable SafetyBadge badge_;
+    mutable ComponentPixmaps components_;
 };
 
 } // namespace sorvik

@@ -2,13 +2,11 @@
 // items of a scan go into the review, a dry run moves nothing, the confirmed run moves them to the
 // Trash, one is put back with its bytes, and the next launch lists the run in the history.
 #include "FuturesForTests.hpp"
-#include "ScriptedFilePanel.hpp"
-#include "ScriptedFolderPanel.hpp"
+#include "LaunchedApp.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
-#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikCore/StoredFile.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -52,21 +50,11 @@ struct CleanupEndToEndTest : ::testing::Test {
 
     SorvikApp& launch() {
         app.reset();
-        app = std::make_unique<SorvikApp>(AppEnvironment::live(LaunchOptions{}, ReleaseConfiguration{}),
-                                          std::make_shared<RecordingAnnouncer>(),
-                                          std::make_shared<ScriptedFolderPanel>(),
-                                          std::make_shared<ScriptedFilePanel>());
-        app->model().settings().update(
-            [](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
-        app->openWindow("main");
+        app = testing::launchedApp();
         return *app;
     }
 
-    template <class View> View& screen() {
-        View* found = nullptr;
-        EXPECT_TRUE(eventually([&] { return (found = app->mainWindow().findChild<View*>()) != nullptr; }));
-        return *found;
-    }
+    template <class View> View& screen() { return testing::shownScreen<View>(*app); }
 };
 
 TEST_F(CleanupEndToEndTest, ItemsGoToTheTrashComeBackAndStayInTheHistory) {

@@ -2,7 +2,7 @@
 // toolbar, the sidebar switches to the explorer, and then a double click on a folder's tile enters
 // it and Escape comes back, or the list's rows are sorted and one is inspected and added to the
 // review, all through synthesised input.
-#include "ScriptedFilePanel.hpp"
+#include "LaunchedApp.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/MainWindow.hpp"
 #include "Sorvik/App/ScanToolbarButtons.hpp"
@@ -13,7 +13,6 @@
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
-#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/SampleHome.hpp"
@@ -55,12 +54,8 @@ struct ExplorerEndToEnd : ::testing::Test {
         variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
         const auto home = SampleHome::build(fixture, Date::now());
         const auto panel = std::make_shared<ScriptedFolderPanel>();
-        application = std::make_unique<SorvikApp>(
-            AppEnvironment::live(LaunchOptions{}, ReleaseConfiguration{}),
-            std::make_shared<RecordingAnnouncer>(), panel, std::make_shared<ScriptedFilePanel>());
+        application = testing::launchedApp(panel);
         auto& app = *application;
-        app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
-        app.openWindow("main");
         auto& window = app.mainWindow();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));

@@ -3,14 +3,12 @@
 // the suggestions, a suggestions group goes into the review, the application's items follow from
 // the uninstall screen, and the review's badge counts exactly what was added.
 #include "FuturesForTests.hpp"
-#include "ScriptedFilePanel.hpp"
-#include "ScriptedFolderPanel.hpp"
+#include "LaunchedApp.hpp"
 #include "Sorvik/App/SidebarView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Review/DuplicatesView.hpp"
 #include "Sorvik/Review/SuggestionsView.hpp"
 #include "Sorvik/Review/UninstallView.hpp"
-#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikCore/SystemPaths.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -64,21 +62,12 @@ struct ReviewScreensEndToEndTest : ::testing::Test {
     }
 
     SorvikApp& launch() {
-        app = std::make_unique<SorvikApp>(AppEnvironment::live(LaunchOptions{}, ReleaseConfiguration{}),
-                                          std::make_shared<RecordingAnnouncer>(),
-                                          std::make_shared<ScriptedFolderPanel>(),
-                                          std::make_shared<ScriptedFilePanel>());
-        app->model().settings().update(
-            [](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
-        app->openWindow("main");
+        app.reset();
+        app = testing::launchedApp();
         return *app;
     }
 
-    template <class View> View& screen() {
-        View* found = nullptr;
-        EXPECT_TRUE(eventually([&] { return (found = app->mainWindow().findChild<View*>()) != nullptr; }));
-        return *found;
-    }
+    template <class View> View& screen() { return testing::shownScreen<View>(*app); }
 
     std::int64_t reviewBadge() {
         return app->mainWindow().findChild<SidebarView*>()->badge(AppSection::review);

@@ -2,13 +2,12 @@
 // scanned, the main window's overview shows the scan tree's totals and categories, and the next
 // launch restores the same scan from the database.
 #include "FuturesForTests.hpp"
-#include "ScriptedFilePanel.hpp"
+#include "LaunchedApp.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/ScanToolbarButtons.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
-#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/SampleHome.hpp"
@@ -46,12 +45,7 @@ struct ScanEndToEndTest : ::testing::Test {
     // A launch: the environment, the model and the shown main window, past onboarding.
     SorvikApp& launch() {
         app.reset();
-        app = std::make_unique<SorvikApp>(AppEnvironment::live(LaunchOptions{}, ReleaseConfiguration{}),
-                                          std::make_shared<RecordingAnnouncer>(), panel,
-                                          std::make_shared<ScriptedFilePanel>());
-        app->model().settings().update(
-            [](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
-        app->openWindow("main");
+        app = testing::launchedApp(panel);
         return *app;
     }
 
