@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -17,28 +18,24 @@ namespace sorvik {
 
 namespace {
 
-std::vector<std::string> componentsBelow(std::string_view path, std::string_view base) {
-    std::vector<std::string> components;
-    std::string_view rest = path.substr(base == "/" ? 1 : base.size());
-    while (!rest.empty()) {
-        rest.remove_prefix(rest.starts_with('/') ? 1 : 0);
-        const auto end = std::min(rest.find('/'), rest.size());
-        if (end > 0)
-            components.emplace_back(rest.substr(0, end));
-        rest.remove_prefix(end);
-    }
-    return components;
+// Compares with a lower-case ASCII name in any letter case. The Trash names are made of letters that
+// no other letter lower-cases to, so this finds what a Unicode lower-casing would.
+bool sameLetters(std::string_view name, std::string_view lower) {
+    return name.size() == lower.size() &&
+           std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+           });
 }
 
 // A freedesktop Trash folder: ".Trash" or ".Trash-<uid>" in any letter case.
 bool isTrashFolderName(std::string_view name) {
-    const auto lower = text::lowercased(name);
-    if (lower == ".trash")
-        return true;
-    constexpr std::string_view prefix = ".trash-";
-    return lower.size() > prefix.size() && lower.starts_with(prefix) &&
-           std::all_of(lower.begin() + prefix.size(), lower.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    constexpr std::string_view trash = ".trash";
+    if (name.size() < trash.size() || !sameLetters(name.substr(0, trash.size()), trash))
+        return false;
+    const auto rest = name.substr(trash.size());
+    return rest.empty() ||
+           (rest.size() > 1 && rest.front() == '-' &&
+            std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
 std::vector<std::string> defaultTrashLocations() {
@@ -76,20 +73,28 @@ const MovingCopy* oldestCopy(const std::vector<MovingCopy>& copies, bool planned
 }
 
 // The requests, shortest path first so that a folder is planned before anything inside it; each
-// length is counted once, not at every comparison.
+// length is counted once, not at every comparison, and two ASCII paths compare by their bytes.
 std::vector<const CleanupRequestItem*> shortestFirst(const std::vector<CleanupRequestItem>& requests) {
-    std::vector<std::pair<std::size_t, const CleanupRequestItem*>> counted;
+    struct Counted {
+        std::size_t length;
+        bool ascii;
+        const CleanupRequestItem* request;
+    };
+    std::vector<Counted> counted;
     counted.reserve(requests.size());
     for (const auto& request : requests)
-        counted.emplace_back(text::graphemeCount(request.path()), &request);
-    std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first
-                                  : text::canonicalLess(a.second->path(), b.second->path());
+        counted.push_back({text::graphemeCount(request.path()), text::isAscii(request.path()), &request});
+    std::stable_sort(counted.begin(), counted.end(), [](const Counted& a, const Counted& b) {
+        if (a.length != b.length)
+            return a.length < b.length;
+        const auto& x = a.request->path();
+        const auto& y = b.request->path();
+        return a.ascii && b.ascii ? x < y : text::canonicalLess(x, y);
     });
     std::vector<const CleanupRequestItem*> sorted;
     sorted.reserve(counted.size());
-    for (const auto& [length, request] : counted)
-        sorted.push_back(request);
+    for (const auto& each : counted)
+        sorted.push_back(each.request);
     return sorted;
 }
 
@@ -117,12 +122,16 @@ CleanupPlanner::CleanupPlanner(ProtectedPathPolicy policy,
 
 std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequestItem& request,
                                                             bool confirmed) const {
+    if (auto reason = skipWithoutDisk(request, confirmed))
+        return reason;
     FolderFacts folders;
-    return skipReason(request, confirmed, folders);
+    if (auto reason = checkFoldersOnTheWay(request, folders))
+        return reason;
+    return skipForFacts(request, fileSystem_->facts(request.path()));
 }
 
-std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequestItem& request, bool confirmed,
-                                                            FolderFacts& folders) const {
+std::optional<CleanupSkipReason> CleanupPlanner::skipWithoutDisk(const CleanupRequestItem& request,
+                                                                 bool confirmed) const {
     using Case = CleanupSkipReason::Case;
     const auto& candidate = request.candidate();
     const auto& path = request.path();
@@ -146,9 +155,12 @@ std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequest
     if (!PathUtilities::isInsideExactly(path, request.scanRootPath()) ||
         text::equalsIgnoringCase(path, request.scanRootPath()))
         return Case::outsideScanScope;
-    if (auto reason = checkFoldersOnTheWay(request, folders))
-        return reason;
-    const auto facts = fileSystem_->facts(path);
+    return std::nullopt;
+}
+
+std::optional<CleanupSkipReason> CleanupPlanner::skipForFacts(const CleanupRequestItem& request,
+                                                              const FileSystemFacts& facts) {
+    using Case = CleanupSkipReason::Case;
     if (!facts.exists)
         return Case::notFound;
     if (!facts.isAccessible)
@@ -158,6 +170,35 @@ std::optional<CleanupSkipReason> CleanupPlanner::skipReason(const CleanupRequest
     if (facts.isLocked)
         return Case::locked;
     return std::nullopt;
+}
+
+std::vector<CleanupPlanner::Precheck>
+CleanupPlanner::precheck(const std::vector<const CleanupRequestItem*>& requests,
+                         const std::set<std::string>& confirmedIDs) const {
+    // Below this many requests a thread costs more than it saves.
+    constexpr std::size_t requestsPerThread = 512;
+    constexpr std::size_t mostThreads = 4;
+    std::vector<Precheck> checks(requests.size());
+    const auto check = [&](std::size_t begin, std::size_t end) {
+        for (auto index = begin; index < end; ++index) {
+            const auto& request = *requests[index];
+            auto& found = checks[index];
+            found.reason = skipWithoutDisk(request, confirmedIDs.contains(request.id()));
+            if (!found.reason)
+                found.facts = fileSystem_->facts(request.path());
+        }
+    };
+    const auto threads = std::clamp<std::size_t>(
+        std::min<std::size_t>(requests.size() / requestsPerThread, std::thread::hardware_concurrency()), 1,
+        mostThreads);
+    const auto share = (requests.size() + threads - 1) / threads;
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t thread = 1; thread < threads; ++thread)
+            helpers.emplace_back(check, thread * share, std::min(requests.size(), (thread + 1) * share));
+        check(0, std::min(requests.size(), share));
+    }
+    return checks;
 }
 
 bool CleanupPlanner::isScannedItem(const CleanupRequestItem& request, const FileSystemFacts& facts) {
@@ -176,22 +217,32 @@ bool CleanupPlanner::isInTrash(const std::string& path) const {
     if (std::any_of(trashLocations_.begin(), trashLocations_.end(),
                     [&](const std::string& trash) { return PathUtilities::isInside(path, trash); }))
         return true;
-    if (text::lowercased(path).find("/.trashes/") != std::string::npos)
-        return true;
-    const auto components = componentsBelow(path, "/");
-    return std::any_of(components.begin(), components.end(), isTrashFolderName);
+    // Any Trash folder on the way, and anything below a ".Trashes" folder.
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        rest.remove_prefix(rest.starts_with('/') ? 1 : 0);
+        const auto end = std::min(rest.find('/'), rest.size());
+        const auto name = rest.substr(0, end);
+        if (isTrashFolderName(name) || (end < rest.size() && sameLetters(name, ".trashes")))
+            return true;
+        rest.remove_prefix(end);
+    }
+    return false;
 }
 
 std::optional<CleanupSkipReason> CleanupPlanner::checkFoldersOnTheWay(const CleanupRequestItem& request,
                                                                       FolderFacts& folders) const {
     using Case = CleanupSkipReason::Case;
-    const auto components = componentsBelow(request.path(), request.scanRootPath());
-    auto folder = request.scanRootPath();
-    for (std::size_t i = 0; i + 1 < components.size(); ++i) {
-        folder = PathUtilities::appendingComponent(components[i], folder);
+    // The item lies strictly inside the root, so each folder below the root is a prefix of its path.
+    const std::string_view path = request.path();
+    const auto& root = request.scanRootPath();
+    const auto below = root == "/" ? 1 : root.size() + 1;
+    for (auto slash = path.find('/', below); slash != std::string_view::npos;
+         slash = path.find('/', slash + 1)) {
+        const auto folder = path.substr(0, slash);
         auto known = folders.find(folder);
         if (known == folders.end())
-            known = folders.emplace(folder, fileSystem_->facts(folder)).first;
+            known = folders.emplace(folder, fileSystem_->facts(std::string(folder))).first;
         const auto& facts = known->second;
         if (!facts.exists)
             return Case::notFound;
@@ -240,8 +291,11 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
 
     // The planned items by path; the views point into the caller's requests, which outlive the plan.
     std::unordered_map<std::string_view, std::size_t> plannedByPath;
+    plannedByPath.reserve(requests.size());
     FolderFacts folders;
-    for (const auto* request : sorted) {
+    auto checks = precheck(sorted, confirmedIDs);
+    for (std::size_t index = 0; index < sorted.size(); ++index) {
+        const auto* request = sorted[index];
         if (const auto covering = coveringIndex(request->path(), plannedByPath)) {
             skipped.push_back(SkippedCleanupItem{
                 *request, CleanupSkipReason::coveredBySelectedFolder(
@@ -250,7 +304,13 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
             addCopy(*request, *covering, false);
             continue;
         }
-        if (auto reason = skipReason(*request, confirmedIDs.contains(request->id()), folders)) {
+        auto& check = checks[index];
+        auto reason = std::move(check.reason);
+        if (!reason)
+            reason = checkFoldersOnTheWay(*request, folders);
+        if (!reason)
+            reason = skipForFacts(*request, check.facts);
+        if (reason) {
             skipped.push_back(SkippedCleanupItem{*request, std::move(*reason)});
             continue;
         }

@@ -1,7 +1,8 @@
 // Turns the reviewed requests into a plan: what moves to the Trash with its warnings, and what
 // stays with one skip reason. Also the per-item rule that the coordinator runs again just before
 // each move. A value; its only contact with the disk is the facts of its file system, so it may be
-// used on any thread.
+// used on any thread. A plan of many requests reads the items' facts on a few threads of its own:
+// its file system must answer from any thread, as the live one does.
 #pragma once
 
 #include "SorvikCleanup/CleanupFileSystem.hpp"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -46,11 +48,24 @@ public:
 
 private:
     // The facts of the folders on the way to the items, read once per plan: the items of a review
-    // share most of their folders.
-    using FolderFacts = std::unordered_map<std::string, FileSystemFacts>;
+    // share most of their folders. The keys view into the requests' paths.
+    using FolderFacts = std::unordered_map<std::string_view, FileSystemFacts>;
+    // What the per-item rule finds before the folders on the way: a reason from the path and the
+    // verdicts alone, or else the item's own facts.
+    struct Precheck {
+        std::optional<CleanupSkipReason> reason;
+        FileSystemFacts facts;
+    };
 
-    std::optional<CleanupSkipReason> skipReason(const CleanupRequestItem& request, bool confirmed,
-                                                FolderFacts& folders) const;
+    // The rules that read nothing from the disk.
+    std::optional<CleanupSkipReason> skipWithoutDisk(const CleanupRequestItem& request, bool confirmed) const;
+    // The rules on the item's own facts.
+    static std::optional<CleanupSkipReason> skipForFacts(const CleanupRequestItem& request,
+                                                         const FileSystemFacts& facts);
+    // The requests in the given order, checked on a few threads when they are many: one status call
+    // per item is most of a plan's time.
+    std::vector<Precheck> precheck(const std::vector<const CleanupRequestItem*>& requests,
+                                   const std::set<std::string>& confirmedIDs) const;
     bool isInTrash(const std::string& path) const;
     std::optional<CleanupSkipReason> checkFoldersOnTheWay(const CleanupRequestItem& request,
                                                           FolderFacts& folders) const;

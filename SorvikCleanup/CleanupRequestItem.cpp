@@ -11,10 +11,17 @@ CleanupRequestItem::CleanupRequestItem(CleanupCandidate candidate,
                                        std::string_view scanRootPath,
                                        std::optional<std::string> duplicateGroupID,
                                        std::optional<std::int64_t> duplicateCopyCount,
-                                       std::optional<Date> expectedBirthTime)
-    : candidate_(std::move(candidate)), path_(PathUtilities::normalize(candidate_.url())),
-      expectedFileIdentifier_(expectedFileIdentifier), scanRootPath_(PathUtilities::normalize(scanRootPath)),
-      duplicateGroupID_(duplicateGroupID ? std::move(duplicateGroupID) : candidate_.duplicateGroupID()),
-      duplicateCopyCount_(duplicateCopyCount), expectedBirthTime_(expectedBirthTime) {}
+                                       std::optional<Date> expectedBirthTime) {
+    auto path = PathUtilities::normalize(candidate.url());
+    if (!duplicateGroupID)
+        duplicateGroupID = candidate.duplicateGroupID();
+    state_ = std::make_shared<const State>(State{.candidate = std::move(candidate),
+                                                 .path = std::move(path),
+                                                 .expectedFileIdentifier = expectedFileIdentifier,
+                                                 .scanRootPath = PathUtilities::normalize(scanRootPath),
+                                                 .duplicateGroupID = std::move(duplicateGroupID),
+                                                 .duplicateCopyCount = duplicateCopyCount,
+                                                 .expectedBirthTime = expectedBirthTime});
+}
 
 } // namespace sorvik

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -76,26 +77,26 @@ void CleanupController::addCandidate(const CleanupCandidate& candidate, const Sc
                                      std::optional<std::int64_t> duplicateCopyCount) {
     if (containsPath(candidate.url()) || candidate.safetyLevel() == SafetyLevel::protected_)
         return;
-    auto requests = requests_;
-    requests.push_back(makeRequest(candidate, tree, scanRootPath, duplicateCopyCount));
-    setRequests(std::move(requests));
+    requests_.push_back(makeRequest(candidate, tree, scanRootPath, duplicateCopyCount));
+    emit requestsChanged();
     reviewChanged();
     rebuildPlan();
 }
 
 void CleanupController::addCandidates(const std::vector<CleanupCandidate>& candidates, const ScanTree* tree,
                                       std::string_view scanRootPath) {
-    auto requests = requests_;
-    std::set<std::string> paths;
-    for (const auto& request : requests)
+    std::unordered_set<std::string> paths;
+    paths.reserve(requests_.size() + candidates.size());
+    for (const auto& request : requests_)
         paths.insert(request.path());
+    const auto before = requests_.size();
     for (const auto& candidate : candidates)
         if (candidate.safetyLevel() != SafetyLevel::protected_ &&
             paths.insert(PathUtilities::normalize(candidate.url())).second)
-            requests.push_back(makeRequest(candidate, tree, scanRootPath, std::nullopt));
-    if (requests.size() == requests_.size())
+            requests_.push_back(makeRequest(candidate, tree, scanRootPath, std::nullopt));
+    if (requests_.size() == before)
         return;
-    setRequests(std::move(requests));
+    emit requestsChanged();
     reviewChanged();
     rebuildPlan();
 }
@@ -131,7 +132,8 @@ void CleanupController::removePath(std::string_view path) {
 }
 
 void CleanupController::clear() {
-    setRequests({});
+    requests_.clear();
+    emit requestsChanged();
     confirmedHighRiskIDs_.clear();
     emit confirmedHighRiskIDsChanged();
     reviewChanged();
@@ -338,10 +340,9 @@ QFuture<void> CleanupController::recoverInterruptedOperations() {
 }
 
 void CleanupController::removeRequests(const std::set<std::string>& paths) {
-    auto requests = requests_;
-    std::erase_if(requests,
+    std::erase_if(requests_,
                   [&](const CleanupRequestItem& request) { return paths.contains(request.path()); });
-    setRequests(std::move(requests));
+    emit requestsChanged();
     for (const auto& path : paths)
         confirmedHighRiskIDs_.erase(path);
     emit confirmedHighRiskIDsChanged();
@@ -355,12 +356,6 @@ void CleanupController::reviewChanged() {
 
 void CleanupController::announce(const QString& message) {
     announcer_->announce(message);
-}
-
-void CleanupController::setRequests(std::vector<CleanupRequestItem> requests) {
-    // Changes made by the review itself always notify.
-    requests_ = std::move(requests);
-    emit requestsChanged();
 }
 
 void CleanupController::setConfirmedHighRiskIDs(std::set<std::string> ids) {

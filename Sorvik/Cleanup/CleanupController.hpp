@@ -160,7 +160,6 @@ private:
     static CleanupRequestItem makeRequest(const CleanupCandidate& candidate, const ScanTree* tree,
                                           std::string_view scanRootPath,
                                           std::optional<std::int64_t> duplicateCopyCount);
-    void setRequests(std::vector<CleanupRequestItem> requests);
     void setPlan(std::optional<CleanupPlan> plan);
     void setDryRunReport(std::optional<CleanupReport> report);
     void setIsExecuting(bool executing);

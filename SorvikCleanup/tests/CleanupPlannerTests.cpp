@@ -38,6 +38,8 @@ protected:
         fixture_.symbolicLink("home/linked", path("real"));
         fixture_.file("home/real/f", 5);
         fixture_.file("home/plain", 5);
+        fixture_.file("home/media/.trash-1x/y", 5);
+        fixture_.file("home/media/.Trashes", 5);
     }
 
     std::string path(std::string_view relative) const { return home_ + "/" + std::string(relative); }
@@ -97,6 +99,11 @@ TEST_F(CleanupPlannerTest, EachRuleOnTheFixtureTree) {
          Case::alreadyInTrash},
         {"under .Trashes", [&] { return request("/Volumes/X/.TRASHES/501/x", "/Volumes/X"); }, false,
          Case::alreadyInTrash},
+        {"under a .Trash-uid in capitals", [&] { return request("/Volumes/X/.TRASH-7/y", "/Volumes/X"); },
+         false, Case::alreadyInTrash},
+        {"in a folder named like a Trash that is none", [&] { return at("media/.trash-1x/y"); }, false,
+         std::nullopt},
+        {"a file named .Trashes", [&] { return at("media/.Trashes"); }, false, std::nullopt},
         {"outside the scanned folder", [&] { return request(fixture_.path("outside/o.bin"), home_); }, false,
          Case::outsideScanScope},
         {"the scan root in another letter case", [&] { return request(path("cachE"), path("cache")); }, false,
@@ -343,6 +350,50 @@ TEST_F(CleanupPlannerTest, NestedSelectionsAreCoveredByTheOutermostFolder) {
                                   }));
 }
 
+TEST_F(CleanupPlannerTest, APlanOfManyRequestsAgreesWithTheRuleForEachOfThem) {
+    // Enough requests to be checked on several threads, in every state the rule tells apart.
+    std::vector<CleanupRequestItem> requests;
+    std::set<std::string> confirmed;
+    std::size_t movable = 0;
+    for (int index = 0; index < 1500; ++index) {
+        const auto name = "many/d" + std::to_string(index % 7) + "/f" + std::to_string(index);
+        switch (index % 6) {
+        case 0:
+            requests.push_back(at(name));
+            break;
+        case 1:
+            fixture_.file("home/" + name, index % 50);
+            requests.push_back(at(name, {.bytes = index}));
+            ++movable;
+            break;
+        case 2:
+            fixture_.file("home/" + name, 1);
+            requests.push_back(at(name, {.safety = SafetyLevel::highRisk}));
+            if (index % 4 == 0) {
+                confirmed.insert(requests.back().id());
+                ++movable;
+            }
+            break;
+        case 3:
+            requests.push_back(at("linked/f" + std::to_string(index)));
+            break;
+        case 4:
+            fixture_.file("home/" + name, 1);
+            requests.push_back(CleanupRequestItem(candidate(path(name)), 1, home_));
+            break;
+        default:
+            requests.push_back(at("cache/inner/c.bin/x" + std::to_string(index)));
+        }
+    }
+    const auto plan = planner_.plan(requests, confirmed);
+    ASSERT_EQ(plan.items.size() + plan.skipped.size(), requests.size());
+    for (const auto& item : plan.items)
+        EXPECT_EQ(reasonOf(item.request, confirmed.contains(item.id())), std::nullopt) << item.id();
+    for (const auto& item : plan.skipped)
+        EXPECT_EQ(reasonOf(item.request, confirmed.contains(item.id())), item.reason.which()) << item.id();
+    EXPECT_EQ(plan.items.size(), movable);
+}
+
 TEST_F(CleanupPlannerTest, AFolderOnTheWaySharedByItemsDecidesForEachOfThem) {
     fixture_.file("home/real/g", 5);
     const auto plan = planner_.plan(
@@ -464,6 +515,19 @@ TEST(CleanupRequestItem, NormalisesAndTakesTheCandidatesGroup) {
     EXPECT_EQ(item.duplicateGroupID(), "g");
     EXPECT_EQ(CleanupRequestItem(candidate("/x", {.duplicateGroup = "g"}), 5, "/", "h").duplicateGroupID(),
               "h");
+}
+
+TEST(CleanupRequestItem, RequestsAreEqualFieldByFieldWhetherCopiedOrMadeApart) {
+    const auto item = CleanupRequestItem(candidate("/a/b"), 5, "/a");
+    auto copy = item;
+    EXPECT_EQ(copy, item);
+    EXPECT_EQ(CleanupRequestItem(candidate("/a/b"), 5, "/a/"), item);
+    EXPECT_NE(CleanupRequestItem(candidate("/a/b"), 6, "/a"), item);
+    EXPECT_NE(CleanupRequestItem(candidate("/a/b", {.bytes = 7}), 5, "/a"), item);
+    // A moved-from request still holds its state.
+    const auto moved = std::move(copy);
+    EXPECT_EQ(copy.path(), "/a/b"); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(moved, item);
 }
 
 } // namespace
