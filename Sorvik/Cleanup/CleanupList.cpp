@@ -17,6 +17,9 @@ CleanupList::CleanupList(QWidget* parent) : CardListView(parent) {
     setItemDelegate(&delegate_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     connect(&delegate_, &CleanupRowDelegate::activated, this, &CleanupList::activated);
+    // A row that changed in place may have changed its height; inserted and removed rows are laid
+    // out by the view itself.
+    connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
 void CleanupList::setRows(std::vector<CleanupRow> rows) {

@@ -4,6 +4,10 @@
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/CleanupEntryStatus.hpp"
 
+#include <iterator>
+#include <optional>
+#include <type_traits>
+
 namespace sorvik {
 
 namespace {
@@ -83,12 +87,71 @@ QString control(const CleanupRow& row) {
     return {};
 }
 
+// Whether both rows show the same heading, item or entry, whatever else they show of it.
+bool isSameItem(const CleanupRow& row, const CleanupRow& other) {
+    if (row.value.index() != other.value.index())
+        return false;
+    return std::visit(
+        [&](const auto& mine) {
+            using T = std::decay_t<decltype(mine)>;
+            const auto& theirs = std::get<T>(other.value);
+            if constexpr (std::is_same_v<T, CleanupRow::Heading>)
+                return mine.text == theirs.text;
+            else if constexpr (std::is_same_v<T, CleanupRow::Entry>)
+                return mine.entry.id == theirs.entry.id;
+            else
+                return mine.item.id() == theirs.item.id();
+        },
+        row.value);
+}
+
 } // namespace
 
 void CleanupRowModel::setRows(std::vector<CleanupRow> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
+    // Nothing stays: no place to keep.
+    if (rows_.empty() || rows.empty()) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+        return;
+    }
+    const auto before = rows_.size();
+    const auto after = rows.size();
+    std::size_t head = 0;
+    while (head < before && head < after && isSameItem(rows_[head], rows[head]))
+        ++head;
+    std::size_t tail = 0;
+    while (tail < before - head && tail < after - head &&
+           isSameItem(rows_[before - 1 - tail], rows[after - 1 - tail]))
+        ++tail;
+    const auto at = [](std::size_t position) { return static_cast<int>(position); };
+    if (before - tail > head) {
+        beginRemoveRows({}, at(head), at(before - tail - 1));
+        rows_.erase(rows_.begin() + at(head), rows_.begin() + at(before - tail));
+        endRemoveRows();
+    }
+    if (after - tail > head) {
+        beginInsertRows({}, at(head), at(after - tail - 1));
+        rows_.insert(rows_.begin() + at(head), std::make_move_iterator(rows.begin() + at(head)),
+                     std::make_move_iterator(rows.begin() + at(after - tail)));
+        endInsertRows();
+    }
+    // The rows that stayed may show their item anew: a confirmation, a heading's place.
+    std::optional<std::size_t> first;
+    std::size_t last = 0;
+    const auto refresh = [&](std::size_t begin, std::size_t end) {
+        for (auto row = begin; row < end; ++row) {
+            if (rows_[row] == rows[row])
+                continue;
+            rows_[row] = std::move(rows[row]);
+            first = first.value_or(row);
+            last = row;
+        }
+    };
+    refresh(0, head);
+    refresh(after - tail, after);
+    if (first)
+        emit dataChanged(index(at(*first)), index(at(last)));
 }
 
 int CleanupRowModel::rowCount(const QModelIndex& parent) const {

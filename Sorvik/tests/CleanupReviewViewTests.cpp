@@ -7,6 +7,7 @@
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Scan/DisplayFormat.hpp"
 
+#include <QSignalSpy>
 #include <filesystem>
 
 namespace sorvik {
@@ -182,6 +183,19 @@ TEST_F(CleanupReviewViewTest, TheRemoveButtonTakesTheItemOutOfTheReview) {
     QTest::keyClick(&list, Qt::Key_Space);
     EXPECT_TRUE(cleanup->requests().empty());
     EXPECT_EQ(view->shown(), Shown::empty);
+}
+
+TEST_F(CleanupReviewViewTest, AnItemRemovedAboveTheKeyboardsRowLeavesThatRowCurrent) {
+    add({"a.bin", "b.bin", "c.bin"});
+    show();
+    auto& list = review().list();
+    QSignalSpy resets(&list.rows(), &QAbstractItemModel::modelReset);
+    list.setCurrentIndex(list.rows().index(3));
+    ASSERT_EQ(list.currentIndex().data().toString(), "c.bin");
+    testing::CleanupScreenFixture::clickControl(list, 1);
+    ASSERT_EQ(testing::CleanupScreenFixture::texts(list).size(), 3);
+    EXPECT_EQ(list.currentIndex().data().toString(), "c.bin");
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST_F(CleanupReviewViewTest, TheDryRunSentenceCountsEverySkip) {
