@@ -332,6 +332,26 @@ void AppModel::addToReview(const CleanupCandidate& candidate,
     banners_.show(localized("Added “%@” to the cleanup review.", {candidate.name()}), "checklist");
 }
 
+void AppModel::addAllToReview(const std::vector<CleanupCandidate>& candidates) {
+    const auto& session = scan_.session();
+    if (!session || candidates.empty())
+        return;
+    const auto before = cleanup_.requests().size();
+    cleanup_.addCandidates(candidates, scan_.tree().get(), session->scope.normalizedRootPath());
+    const auto added = static_cast<std::int64_t>(cleanup_.requests().size() - before);
+    const bool anyProtected = std::any_of(candidates.begin(), candidates.end(), [](const auto& candidate) {
+        return candidate.safetyLevel() == SafetyLevel::protected_;
+    });
+    if (added == 0 && anyProtected)
+        banners_.show(localized("Protected items cannot be added to a cleanup review."), "lock.shield");
+    else if (added == 1)
+        banners_.show(
+            localized("Added “%@” to the cleanup review.", {cleanup_.requests().back().candidate().name()}),
+            "checklist");
+    else if (added > 1)
+        banners_.show(localized("Added %lld items to the cleanup review.", {added}), "checklist");
+}
+
 void AppModel::addNodeToReview(NodeID id) {
     const auto& tree = scan_.tree();
     if (!tree)

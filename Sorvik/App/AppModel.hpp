@@ -128,6 +128,7 @@ public:
     void addToReview(const CleanupCandidate& candidate,
                      std::optional<std::int64_t> duplicateCopyCount) override;
     // Adds the node as the inspector would describe it; small-item groups and the root are not added.
+    void addAllToReview(const std::vector<CleanupCandidate>& candidates) override;
     void addNodeToReview(NodeID id) override;
     // Adds the items that are neither protected nor already under review, and returns how many.
     std::int64_t addUninstallItemsToReview(const std::vector<UninstallItem>& items) override;

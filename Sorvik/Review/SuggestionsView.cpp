@@ -214,9 +214,8 @@ void SuggestionsView::trigger(int row, SuggestionList::Target target) {
 }
 
 void SuggestionsView::addAllSafe() {
-    for (const auto& candidate : services_.suggestions.candidatesInGroup(SuggestionGroup::safeCleanup))
-        if (!services_.cleanup.containsPath(candidate.url()))
-            services_.actions.addToReview(candidate, std::nullopt);
+    // One change of the review with one plan; the candidates it already holds are left alone.
+    services_.actions.addAllToReview(services_.suggestions.candidatesInGroup(SuggestionGroup::safeCleanup));
 }
 
 } // namespace sorvik

@@ -40,6 +40,9 @@ public:
     // Adds the candidate to the cleanup review, unless it is protected, and says so in a banner.
     virtual void addToReview(const CleanupCandidate& candidate,
                              std::optional<std::int64_t> duplicateCopyCount) = 0;
+    // Adds every candidate that is neither protected nor already under review, without a duplicate
+    // copy count, as one change of the review with one plan, and says so in one banner.
+    virtual void addAllToReview(const std::vector<CleanupCandidate>& candidates) = 0;
     // Adds the node as the inspector would describe it; small-item groups and the root are not added.
     virtual void addNodeToReview(NodeID id) = 0;
     // Adds the items that are neither protected nor already under review, and returns how many.

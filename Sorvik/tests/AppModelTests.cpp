@@ -383,6 +383,34 @@ TEST_F(AppModelTest, CandidatesNeedASessionAndProtectedOnesAreRefused) {
     EXPECT_EQ(app.cleanup().requests().front().scanRootPath(), at("disk/Music"));
 }
 
+TEST_F(AppModelTest, ABatchOfCandidatesIsOneChangeWithOnePlanAndOneBanner) {
+    auto& app = make();
+    const auto music = [&](const char* name, SafetyLevel safety = SafetyLevel::safe) {
+        return testing::candidate(at(std::string("disk/Music/") + name), {.safety = safety});
+    };
+    app.addAllToReview({music("a.mp3")});
+    EXPECT_TRUE(app.cleanup().requests().empty()) << "nothing without a session";
+
+    app.performScan(
+        ScanScope::make(ScanScopeKind::custom, at("disk/Music"), std::nullopt, false, false, {}, 0));
+    waitForResults();
+    app.addToReview(music("a.mp3"), std::nullopt);
+    QSignalSpy plans(&app.cleanup(), &CleanupController::planChanged);
+    app.addAllToReview(
+        {music("a.mp3"), music("b.mp3"), music("c.mp3", SafetyLevel::protected_), music("d.mp3")});
+    EXPECT_EQ(plans.count(), 1);
+    ASSERT_EQ(app.cleanup().requests().size(), 3u);
+    EXPECT_EQ(app.cleanup().requests().back().path(), at("disk/Music/d.mp3"));
+    EXPECT_EQ(app.cleanup().requests().back().scanRootPath(), at("disk/Music"));
+    EXPECT_EQ(app.banners().current()->message, "Added 2 items to the cleanup review.");
+
+    app.addAllToReview({music("e.mp3")});
+    EXPECT_EQ(app.banners().current()->message, "Added “e.mp3” to the cleanup review.");
+    app.addAllToReview({music("f.mp3", SafetyLevel::protected_)});
+    EXPECT_EQ(app.banners().current()->message, "Protected items cannot be added to a cleanup review.");
+    EXPECT_EQ(app.cleanup().requests().size(), 4u);
+}
+
 TEST_F(AppModelTest, UninstallItemsAreAddedUnlessProtectedOrUnderReview) {
     auto& app = make();
     const auto item = [](const std::string& path, SafetyLevel safety) {

@@ -42,6 +42,9 @@ public:
     void addToReview(const CleanupCandidate&, std::optional<std::int64_t>) override {
         record("addToReview", "");
     }
+    void addAllToReview(const std::vector<CleanupCandidate>& candidates) override {
+        record("addAllToReview", std::to_string(candidates.size()));
+    }
     void addNodeToReview(NodeID id) override { record("addNodeToReview", text(id)); }
     std::int64_t addUninstallItemsToReview(const std::vector<UninstallItem>&) override {
         record("addUninstallItemsToReview", "");

@@ -12,6 +12,7 @@
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -198,6 +199,24 @@ TEST_F(SuggestionsListTest, AddAllTakesTheSafeGroupOnceAndOpenReviewGoesToTheRev
     ASSERT_TRUE(shown.summary().openReview().isEnabled());
     shown.summary().openReview().click();
     EXPECT_EQ(model.section(), AppSection::review);
+}
+
+TEST_F(SuggestionsListTest, AddAllIsOneChangeOfTheReviewWithOnePlan) {
+    plant({{"a.bin", SuggestionGroup::safeCleanup, 300},
+           {"b.bin", SuggestionGroup::safeCleanup, 200},
+           {"c.bin", SuggestionGroup::safeCleanup, 100},
+           {"d.bin", SuggestionGroup::reviewRecommended, 100}});
+    show(model);
+    QSignalSpy requests(&model.cleanup(), &CleanupController::requestsChanged);
+    QSignalSpy plans(&model.cleanup(), &CleanupController::planChanged);
+    click(0, Target::addAll);
+    ASSERT_EQ(model.cleanup().requests().size(), 3u);
+    EXPECT_EQ(requests.count(), 1);
+    EXPECT_EQ(plans.count(), 1);
+    EXPECT_EQ(model.cleanup().plan()->items.size() + model.cleanup().plan()->skipped.size(), 3u);
+    EXPECT_EQ(model.banners().current()->message, "Added 3 items to the cleanup review.");
+    for (const auto& request : model.cleanup().requests())
+        EXPECT_FALSE(request.duplicateCopyCount());
 }
 
 TEST_F(SuggestionsListTest, TheCheckboxFollowsTheReviewPassesTheCopyCountAndIgnoresProtectedItems) {
