@@ -1,6 +1,7 @@
 #include "SorvikCore/AgeFormatting.hpp"
 #include "SorvikCore/ByteFormatting.hpp"
 #include "SorvikCore/L10n.hpp"
+#include "SorvikTestSupport/IcuDefaults.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -106,6 +107,21 @@ TEST(ByteFormatting, UsesDecimalUnitsAndWordsZero) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ByteFormatting::format(c.bytes), c.expected) << c.bytes;
+}
+
+// The formatters are kept from one call to the next, so a change of locale must still show.
+TEST(ByteFormatting, FollowsAChangeOfTheDefaultLocale) {
+    {
+        const IcuDefaults defaults("en_US", "UTC");
+        EXPECT_EQ(ByteFormatting::format(1'500'000), "1.5 MB");
+    }
+    {
+        const IcuDefaults defaults("de_DE", "UTC");
+        EXPECT_EQ(ByteFormatting::format(1'500'000), "1,5 MB");
+        EXPECT_EQ(ByteFormatting::format(1'234'567'890), "1,23 GB");
+    }
+    const IcuDefaults defaults("en_US", "UTC");
+    EXPECT_EQ(ByteFormatting::format(1'234'567'890), "1.23 GB");
 }
 
 TEST(StoredSeconds, ZeroIsNoDateAndEveryOtherDateRoundTrips) {
