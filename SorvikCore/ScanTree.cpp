@@ -100,6 +100,7 @@ std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
     const ScanTreeStorage::NewRows newRows{.entries = listing.entries, .groups = totals.groups};
     std::optional<ScanTreeStorage::ReservedRows> rows;
     NodeID first;
+    NodeID sibling;
     std::uint64_t missingSpares = 0;
     {
         std::unique_lock lock(mutex_);
@@ -108,23 +109,27 @@ std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
             waitUntilSettled(lock);
         if (!admitsListing(listing, newRows.size()))
             return {};
+        sibling = storage_.firstChild[listing.directory.rawValue];
         if (fillsOutsideTheLock(totals, newRows.size())) {
             rows = storage_.reserveRows(newRows.size(), totals.nameBytes);
             first = rows->first;
             ++filling_;
         } else {
-            first = appendRowsLocked(newRows, listing.directory);
-            publishLocked(listing, totals, first);
+            first = appendRowsLocked(newRows, listing.directory, sibling);
         }
+        // Published before the rows are written, in the same hold of the lock: every reader that
+        // may reach them waits until no insertion is writing.
+        publishLocked(listing, totals, first);
         missingSpares = claimSpares();
     }
     if (rows) {
         // Writing the rows is most of an insertion: the other threads insert meanwhile.
-        storage_.fillRows(*rows, newRows, 0, listing.directory, ScanTreeStorage::none);
-        const std::lock_guard lock(mutex_);
-        if (--filling_ == 0 && awaiting_ != 0)
+        storage_.fillRows(*rows, newRows, 0, listing.directory, sibling);
+        if (filling_.fetch_sub(1) == 1 && awaiting_ != 0) {
+            // Taken so that a waiter between its check and its wait still hears the signal.
+            const std::lock_guard lock(mutex_);
             settled_.notify_all();
-        publishLocked(listing, totals, first);
+        }
     }
     // Inserting threads make the next chunks while the others go on inserting; two at once keep
     // ahead of eight threads inserting.
@@ -136,13 +141,13 @@ std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
     return ids;
 }
 
-std::unique_lock<std::mutex> ScanTree::settledLock() const {
+std::unique_lock<AdaptiveMutex> ScanTree::settledLock() const {
     std::unique_lock lock(mutex_);
     waitUntilSettled(lock);
     return lock;
 }
 
-void ScanTree::waitUntilSettled(std::unique_lock<std::mutex>& lock) const {
+void ScanTree::waitUntilSettled(std::unique_lock<AdaptiveMutex>& lock) const {
     if (filling_ == 0)
         return;
     ++awaiting_;
@@ -192,9 +197,8 @@ bool ScanTree::fillsOutsideTheLock(const ListingTotals& totals, std::size_t rowC
            totals.nameBytes <= NameArena::blockSize;
 }
 
-NodeID ScanTree::appendRowsLocked(const ScanTreeStorage::NewRows& newRows, NodeID directory) {
+NodeID ScanTree::appendRowsLocked(const ScanTreeStorage::NewRows& newRows, NodeID directory, NodeID sibling) {
     const NodeID first(static_cast<std::uint32_t>(storage_.count()));
-    auto sibling = ScanTreeStorage::none;
     for (std::size_t done = 0; done < newRows.size();) {
         const auto rows = storage_.reserveRows(
             std::min(newRows.size() - done, ChunkedColumn<NodeID>::chunkSize), std::nullopt);
@@ -211,7 +215,6 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
     const auto d = directory.rawValue;
     const auto rowCount = static_cast<std::uint32_t>(listing.entries.size() + totals.groups.size());
     if (rowCount != 0) {
-        s.nextSibling[first.rawValue] = s.firstChild[d];
         s.firstChild[d] = NodeID(first.rawValue + rowCount - 1);
         s.dirtyList.append(
             rowCount, [&](std::size_t i) { return NodeID(first.rawValue + static_cast<std::uint32_t>(i)); });
@@ -233,15 +236,21 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
     if (s.states[d] == ScanState::pending)
         s.states[d] = ScanState::scanning;
 
+    // Every insertion passes the folders near the root, whose values other threads' insertions
+    // change too: a value that stays as it is is not written, so its line is not taken from them.
+    const auto update = [](auto& slot, auto value) {
+        if (slot != value)
+            slot = value;
+    };
     const auto propagated = listing.propagatingFlags & NodeFlags::propagating;
     for (auto node = directory; node != ScanTreeStorage::none; node = s.parents[node.rawValue]) {
         const auto n = node.rawValue;
-        s.logical[n] = saturatingAdd(s.logical[n], totals.logical);
-        s.allocated[n] = saturatingAdd(s.allocated[n], totals.allocated);
-        s.fileCounts[n] = limitedCount(s.fileCounts[n] + totals.files);
-        s.directoryCounts[n] = limitedCount(s.directoryCounts[n] + totals.directories);
-        s.newestModified[n] = laterTime(s.newestModified[n], totals.newest);
-        s.flags[n] |= propagated;
+        update(s.logical[n], saturatingAdd(s.logical[n], totals.logical));
+        update(s.allocated[n], saturatingAdd(s.allocated[n], totals.allocated));
+        update(s.fileCounts[n], limitedCount(s.fileCounts[n] + totals.files));
+        update(s.directoryCounts[n], limitedCount(s.directoryCounts[n] + totals.directories));
+        update(s.newestModified[n], laterTime(s.newestModified[n], totals.newest));
+        update(s.flags[n], s.flags[n] | propagated);
         s.markDirty(node);
     }
 

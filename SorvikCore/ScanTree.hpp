@@ -3,13 +3,13 @@
 // blocks, and storage receives the rows changed since the last drain.
 //
 // Every public operation takes the lock for its whole run, so each change is atomic for readers.
-// An insertion writes its new rows between two holds of the lock, where no reader can reach them:
-// they are in no child list yet, and any operation that may read them waits until no insertion is
-// writing. The lock is not re-entrant: the body of a read block uses only its reader, never an
-// operation of the same tree. Every change that alters anything raises `generation()` by one;
-// screens poll it.
+// An insertion links and counts its new rows under the lock and writes them after it: any
+// operation that may read them waits until no insertion is writing. The lock is not re-entrant:
+// the body of a read block uses only its reader, never an operation of the same tree. Every change
+// that alters anything raises `generation()` by one; screens poll it.
 #pragma once
 
+#include "SorvikCore/AdaptiveMutex.hpp"
 #include "SorvikCore/CategoryAggregate.hpp"
 #include "SorvikCore/CompactClassification.hpp"
 #include "SorvikCore/DirectoryListing.hpp"
@@ -22,6 +22,7 @@
 #include "SorvikCore/ScanTreeReader.hpp"
 #include "SorvikCore/ScanTreeStorage.hpp"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -126,18 +127,19 @@ private:
     struct ListingTotals;
 
     // The lock, taken once no insertion is writing rows outside it; insertions wait meanwhile.
-    std::unique_lock<std::mutex> settledLock() const;
+    std::unique_lock<AdaptiveMutex> settledLock() const;
     // Waits, the lock held, until no insertion is writing rows outside it.
-    void waitUntilSettled(std::unique_lock<std::mutex>& lock) const;
+    void waitUntilSettled(std::unique_lock<AdaptiveMutex>& lock) const;
     // False when the listing adds nothing: its directory is unknown or removed, or the ids ran out
     // for its rows (the directory then ends partial). The lock is held.
     bool admitsListing(const DirectoryListing& listing, std::size_t rowCount);
     static bool fillsOutsideTheLock(const ListingTotals& totals, std::size_t rowCount);
     // Appends and writes a listing's rows under the lock, for listings that cannot be written
-    // outside it; gives the first row's id.
-    NodeID appendRowsLocked(const ScanTreeStorage::NewRows& newRows, NodeID directory);
-    // Links written rows into the directory's child list, adds every total and settles the
-    // directory's state; the lock is held.
+    // outside it, the first one followed by `sibling`; gives the first row's id.
+    NodeID appendRowsLocked(const ScanTreeStorage::NewRows& newRows, NodeID directory, NodeID sibling);
+    // Links the rows into the directory's child list, marks them changed, adds every total and
+    // settles the directory's state; the lock is held. The rows' own columns, the first one's next
+    // sibling included, are the writer's.
     void publishLocked(const DirectoryListing& listing, const ListingTotals& totals, NodeID first);
     // Spare chunks missing now, claimed for this thread to make; the lock is held.
     std::uint64_t claimSpares();
@@ -154,12 +156,14 @@ private:
     void attachRow(const PersistedNode& row);
 
     std::string rootPath_;
-    mutable std::mutex mutex_;
+    mutable AdaptiveMutex mutex_;
     // Signalled when the last insertion writing outside the lock is done, and when the last
     // operation waiting for that has it.
-    mutable std::condition_variable settled_;
-    int filling_ = 0;          // insertions writing their rows outside the lock
-    mutable int awaiting_ = 0; // operations waiting for them to finish
+    mutable std::condition_variable_any settled_;
+    // Insertions writing their rows outside the lock: raised under it, lowered outside it.
+    std::atomic<int> filling_ = 0;
+    // Operations waiting for them to finish; changed under the lock.
+    mutable std::atomic<int> awaiting_ = 0;
     ScanTreeStorage storage_;
     // Insertions making spare chunks outside the lock.
     static constexpr int maxPreparing = 2;

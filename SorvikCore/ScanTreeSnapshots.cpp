@@ -179,7 +179,8 @@ PersistedNode ScanTree::persistedNode(NodeID id) const {
 std::vector<PersistedNode> ScanTree::drainDirtyNodes() {
     ChunkedColumn<NodeID> marked;
     {
-        const std::lock_guard lock(mutex_);
+        // Settled, since an insertion marks its rows before it writes them.
+        const auto lock = settledLock();
         std::swap(marked, storage_.dirtyList);
     }
     // The rows' memory is touched before any lock is taken, and the rows are filled a bounded run

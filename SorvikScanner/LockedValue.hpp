@@ -1,7 +1,10 @@
 // A value behind a lock of its own, for the flags and counters that a scan's threads share: each
 // read copies the value and each write or update happens while the lock is held, and nothing else
-// does, so the lock is a leaf lock.
+// does, so the lock is a leaf lock. Held that briefly by threads that each take it once or twice per
+// folder, it spins for a moment before it sleeps.
 #pragma once
+
+#include "SorvikCore/AdaptiveMutex.hpp"
 
 #include <mutex>
 #include <utility>
@@ -29,7 +32,7 @@ public:
     }
 
 private:
-    mutable std::mutex lock_;
+    mutable AdaptiveMutex lock_;
     Value storage_;
 };
 

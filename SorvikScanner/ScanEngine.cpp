@@ -94,8 +94,7 @@ void ScanEngine::work() {
             found.clear();
             cancel();
         }
-        queue_.push(found);
-        queue_.done();
+        queue_.done(found);
     }
 }
 

@@ -11,8 +11,8 @@
 namespace sorvik {
 
 // A worker stops when the queue is closed, or when the stack is empty while no worker is busy:
-// since a worker pushes an item's children before it reports the item done, work never runs out
-// while some is still to come. The lock is a leaf lock.
+// since a worker hands over an item's children no later than it reports the item done, work never
+// runs out while some is still to come. The lock is a leaf lock.
 template <class Item> class ScanWorkQueue {
 public:
     ScanWorkQueue() = default;
@@ -55,14 +55,18 @@ public:
         return std::nullopt;
     }
 
-    // The caller is done with the item it took, having pushed its children first.
-    void done() {
+    // The caller is done with the item it took: its children, appended in order as by push, are
+    // handed over in the same hold of the lock that counts the caller idle.
+    void done(std::vector<Item>& children) {
         bool wake = false;
         {
             const std::lock_guard lock(lock_);
+            for (auto& child : children)
+                stack_.push_back(std::move(child));
             wake = active_ == 1 || !stack_.empty();
             --active_;
         }
+        children.clear();
         if (wake)
             condition_.notify_all();
     }

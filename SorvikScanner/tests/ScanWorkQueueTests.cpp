@@ -14,16 +14,17 @@ TEST(ScanWorkQueue, TheLastPushedItemIsTakenFirst) {
     EXPECT_TRUE(items.empty());
     EXPECT_EQ(queue.pop(), 3);
     std::vector<int> children{4, 5};
-    queue.push(children);
-    queue.done();
+    queue.done(children);
+    EXPECT_TRUE(children.empty());
     EXPECT_EQ(queue.pop(), 5);
-    queue.done();
+    std::vector<int> none;
+    queue.done(none);
     EXPECT_EQ(queue.pop(), 4);
-    queue.done();
+    queue.done(none);
     EXPECT_EQ(queue.pop(), 2);
-    queue.done();
+    queue.done(none);
     EXPECT_EQ(queue.pop(), 1);
-    queue.done();
+    queue.done(none);
     EXPECT_EQ(queue.pop(), std::nullopt); // empty, and nobody busy
 }
 
@@ -41,8 +42,7 @@ TEST(ScanWorkQueue, WorkersWaitWhileOthersMayPushAndAllStopAtTheEnd) {
                 ++taken;
                 if (*depth < 3)
                     children.assign(4, *depth + 1);
-                queue.push(children);
-                queue.done();
+                queue.done(children);
             }
         });
     workers.clear();
@@ -58,16 +58,16 @@ TEST(ScanWorkQueue, ClosingDropsWaitingItemsAndWakesEveryWorker) {
     std::vector<std::jthread> waiting;
     for (int t = 0; t < 3; ++t)
         waiting.emplace_back([&] {
+            std::vector<int> none;
             while (queue.pop())
-                queue.done();
+                queue.done(none);
             ++stopped;
         });
     queue.close();
     waiting.clear();
     EXPECT_EQ(stopped, 3);
     std::vector<int> late{9};
-    queue.push(late);
-    queue.done();
+    queue.done(late);
     EXPECT_EQ(queue.pop(), std::nullopt);
 }
 

@@ -7,7 +7,8 @@
 // scan as the application runs it (through the scan coordinator into an SQLite store with the
 // periodic saves and the final write), the store's own save of the same rows into a new database,
 // and the restore of the stored session. "--scan-only" skips the store; "--tree=regular" or
-// "--tree=realistic" measures one tree.
+// "--tree=realistic" measures one tree. "--alone=scan" or "--alone=walk" only repeats that one, so
+// that a counter of the whole process (perf stat) sees nothing else.
 #include "GeneratedTree/GeneratedTree.hpp"
 #include "GeneratedTree/ParallelWalk.hpp"
 #include "GeneratedTree/RealisticTree.hpp"
@@ -267,19 +268,38 @@ void printStore(const Figures& figures) {
               << " s (bar: less: " << verdict(*figures.restore < *figures.persistedScanAlone) << ")\n";
 }
 
+// Repeats the scan or the bare walk alone and prints its median time.
+void repeatAlone(std::string_view which, const BenchTree& tree, const ClassificationEngine& classifier,
+                 const FileEnumerator& enumerator) {
+    walk(tree.root, listBare); // fills the kernel's caches
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        if (which == "walk") {
+            const auto start = std::chrono::steady_clock::now();
+            walk(tree.root, listBare);
+            times.push_back(seconds(start));
+        } else {
+            times.push_back(scanOnce(tree, classifier, enumerator).seconds);
+        }
+    }
+    std::cout << which << " alone: median of " << rounds << " rounds " << median(times) << " s\n";
+}
+
 } // namespace
 } // namespace sorvik
 
 int main(int argc, char** argv) {
     using namespace sorvik;
     bool scanOnly = false;
-    std::optional<std::string_view> only;
+    std::optional<std::string_view> only, alone;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--scan-only")
             scanOnly = true;
         else if (argument.starts_with("--tree="))
             only = argument.substr(7);
+        else if (argument.starts_with("--alone="))
+            alone = argument.substr(8);
     }
     const std::vector<BenchTree> trees{
         {"regular", treeRoot(), &prepareTree, entryCount},
@@ -294,6 +314,10 @@ int main(int argc, char** argv) {
         std::cout << "== the " << tree.name << " tree, " << tree.root.string() << "\n";
         // The home folder is the tree's root, so that home-anchored rules are tried as in a home scan.
         const ClassificationEngine classifier(tree.root.string(), RuleCatalog::builtIn());
+        if (alone) {
+            repeatAlone(*alone, tree, classifier, *shared);
+            continue;
+        }
         auto figures = measureScan(tree, classifier, *shared);
         if (!figures)
             return 1;
