@@ -375,7 +375,8 @@ TileView::Context StorageMapView::paintContext() const {
             .devicePixelRatio = devicePixelRatioF(),
             .spinnerAngle =
                 spinner_.state() == QAbstractAnimation::Running ? spinner_.currentValue().toDouble() : 0,
-            .symbols = &symbols_};
+            .symbols = &symbols_,
+            .fills = &fills_};
 }
 
 void StorageMapView::renderLayer() {
@@ -385,6 +386,7 @@ void StorageMapView::renderLayer() {
     for (const auto& placed : placed_)
         tileFlags.push_back(flags(*placed.tile));
     MapPainter::prepareSymbols(placed_, tileFlags, context);
+    fills_.beginFrame();
     const QSize pixels(static_cast<int>(std::ceil(width() * context.devicePixelRatio)),
                        static_cast<int>(std::ceil(height() * context.devicePixelRatio)));
     if (layer_.size() != pixels)

@@ -122,6 +122,7 @@ private:
     QImage outgoing_;
     QVariantAnimation spinner_;
     mutable SymbolPixmapCache symbols_;
+    mutable MapFillCache fills_;
     std::unordered_map<MapTile::Identity, QAccessible::Id> accessibleTiles_;
     std::vector<QAccessible::Id> retiredTiles_;
 };

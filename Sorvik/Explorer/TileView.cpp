@@ -182,6 +182,19 @@ void TileView::paint(QPainter& painter, const Context& context) const {
 void TileView::paintFill(QPainter& painter, const QPainterPath& shape, const Context& context) const {
     const auto color = baseColor().resolved(context.appearance);
     const auto [from, to] = fillOpacities();
+    const auto device = painter.deviceTransform();
+    const auto kept =
+        context.fills && device.type() <= QTransform::TxScale && device.m11() == device.m22()
+            ? context.fills->brush(size_, device.map(QPointF(0, 0)), device.m11(), withAlpha(color, from),
+                                   withAlpha(color, to), painter.opacity())
+            : std::nullopt;
+    if (kept) {
+        const double opacity = painter.opacity();
+        painter.setOpacity(1);
+        painter.fillPath(shape, *kept);
+        painter.setOpacity(opacity);
+        return;
+    }
     QLinearGradient gradient(QPointF(0, 0), QPointF(size_.width(), size_.height()));
     gradient.setColorAt(0, withAlpha(color, from));
     gradient.setColorAt(1, withAlpha(color, to));

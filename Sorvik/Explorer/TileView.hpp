@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Sorvik/Components/ThemeColor.hpp"
+#include "Sorvik/Explorer/MapFillCache.hpp"
 #include "Sorvik/Explorer/MapTile.hpp"
 #include "Sorvik/Explorer/PlacedTile.hpp"
 #include "Sorvik/Explorer/SymbolPixmapCache.hpp"
@@ -37,6 +38,8 @@ public:
         // The turn of the scanning spinners, in degrees.
         double spinnerAngle = 0;
         SymbolPixmapCache* symbols = nullptr;
+        // Without it, each fill is worked out anew.
+        MapFillCache* fills = nullptr;
     };
 
     enum class BorderStyle { none, selected, highRisk, protectedLevel, hovered };

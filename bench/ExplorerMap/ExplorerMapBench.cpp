@@ -111,7 +111,7 @@ BENCHMARK(BM_FlatFolderSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(9)-
 
 // One frame of the map as its widget paints it: the layout, each node tile's path read for the
 // review mark, then the background and every tile with its inner tiles, painted on the pool.
-void BM_PaintMap(benchmark::State& state, bool flatFolder) {
+void BM_PaintMap(benchmark::State& state, bool flatFolder, bool firstFrame) {
     const auto snapshot = snapshotOf(flatFolder ? shared().flat : NodeID::root);
     const auto& tree = *shared().tree;
     const auto selected = snapshot.tiles.front().identity;
@@ -119,7 +119,8 @@ void BM_PaintMap(benchmark::State& state, bool flatFolder) {
     const std::set<std::string> review{*tree.path(*snapshot.tiles[1].identity.node)};
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     SymbolPixmapCache symbols;
-    const TileView::Context context{.accent = QColor(10, 120, 250), .symbols = &symbols};
+    MapFillCache fills;
+    const TileView::Context context{.accent = QColor(10, 120, 250), .symbols = &symbols, .fills = &fills};
     const auto flags = [&](const MapTile& tile) {
         const auto path = tile.identity.node ? tree.path(*tile.identity.node) : std::nullopt;
         return TileView::Flags{.isSelected = tile.identity == selected,
@@ -133,17 +134,26 @@ void BM_PaintMap(benchmark::State& state, bool flatFolder) {
         for (const auto& tile : placed)
             tileFlags.push_back(flags(*tile.tile));
         MapPainter::prepareSymbols(placed, tileFlags, context);
+        if (firstFrame)
+            fills = MapFillCache();
+        fills.beginFrame();
         MapPainter::paintOnPool(image, [&](QPainter& painter) {
             MapPainter::paintBackground(painter, QRectF(image.rect()), Appearance::light);
             MapPainter::paintTiles(painter, placed, tileFlags, context);
         });
     }
 }
-BENCHMARK_CAPTURE(BM_PaintMap, root, false)
+// A frame drawn again, as for a hover or a turn of the spinner, finds the tiles' fills kept; the
+// first frame of a folder, or one at a new size, works them out.
+BENCHMARK_CAPTURE(BM_PaintMap, root, false, false)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_PaintMap, flat, true)
+BENCHMARK_CAPTURE(BM_PaintMap, flat, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_PaintMap, rootFirstFrame, false, true)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

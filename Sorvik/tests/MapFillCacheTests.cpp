@@ -1,0 +1,118 @@
+#include "Sorvik/Explorer/MapFillCache.hpp"
+#include "Sorvik/Explorer/MapLayout.hpp"
+#include "Sorvik/Explorer/MapPainter.hpp"
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace sorvik {
+namespace {
+
+MapTile tileOf(NodeID id, std::int64_t size, FileCategory category, SafetyLevel safety, NodeKind kind,
+               ScanState state = ScanState::complete) {
+    std::vector<MapTile::Inner> inner;
+    if (kind == NodeKind::directory)
+        for (int index = 0; index < 36; ++index)
+            inner.push_back({1000 - 20 * index, static_cast<FileCategory>(index % 7),
+                             index % 5 == 0 ? SafetyLevel::highRisk : SafetyLevel::safe});
+    return {.identity =
+                kind == NodeKind::smallItems ? MapTile::Identity::others() : MapTile::Identity::of(id),
+            .name = "tile " + std::to_string(id.rawValue),
+            .size = size,
+            .category = category,
+            .displayCategory = category,
+            .safety = safety,
+            .kind = kind,
+            .state = state,
+            .itemCount = 1,
+            .inner = std::move(inner)};
+}
+
+// Every part a tile draws: inner tiles with dashed outlines, hatches, labels, badges, each border,
+// the review mark and a spinner, over tiles large and small that cross the bands' edges.
+std::vector<MapTile> variedTiles() {
+    std::vector<MapTile> tiles{
+        tileOf(NodeID(1), 9000, FileCategory::documents, SafetyLevel::safe, NodeKind::directory),
+        tileOf(NodeID(2), 7000, FileCategory::unknown, SafetyLevel::highRisk, NodeKind::directory),
+        tileOf(NodeID(3), 5000, FileCategory::largeMedia, SafetyLevel::protected_, NodeKind::file),
+        tileOf(NodeID(4), 3000, FileCategory::caches, SafetyLevel::lowRisk, NodeKind::directory,
+               ScanState::scanning),
+    };
+    for (std::uint32_t id = 5; id < 60; ++id)
+        tiles.push_back(tileOf(NodeID(id), 2000 - 30 * id, static_cast<FileCategory>(id % 21),
+                               static_cast<SafetyLevel>(id % 6), NodeKind::file));
+    tiles.push_back(
+        tileOf(NodeID(99), 1500, FileCategory::unknown, SafetyLevel::unknown, NodeKind::smallItems));
+    return tiles;
+}
+
+std::vector<TileView::Flags> flagsOf(const std::vector<PlacedTile>& placed) {
+    std::vector<TileView::Flags> flags;
+    for (std::size_t index = 0; index < placed.size(); ++index)
+        flags.push_back({.isSelected = index == 1,
+                         .isHovered = index == 2,
+                         .isEmphasised = index % 9 != 4,
+                         .isInReview = index % 4 == 3});
+    return flags;
+}
+
+int channelDifference(QRgb one, QRgb other) {
+    return std::max({std::abs(qRed(one) - qRed(other)), std::abs(qGreen(one) - qGreen(other)),
+                     std::abs(qBlue(one) - qBlue(other)), std::abs(qAlpha(one) - qAlpha(other))});
+}
+
+// The kept fills give the pixels the gradient gives, at whole and fractional pixel ratios, within
+// a step of rounding where a pixel's centre is worked out in another order; every frame drawn from
+// the kept fills is the same.
+TEST(MapFillCache, KeptFillsLeaveThePixelsOfTheGradient) {
+    const QSizeF size(900, 700);
+    const auto tiles = variedTiles();
+    const auto placed = MapLayout::place(tiles, QRectF(QPointF(0, 0), size));
+    const auto flags = flagsOf(placed);
+    for (const qreal ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(ratio);
+        SymbolPixmapCache symbols;
+        MapFillCache fills;
+        TileView::Context context{.accent = QColor(10, 120, 250),
+                                  .devicePixelRatio = ratio,
+                                  .spinnerAngle = 40,
+                                  .symbols = &symbols};
+        MapPainter::prepareSymbols(placed, flags, context);
+        const auto frame = [&](MapFillCache* cache) {
+            QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            context.fills = cache;
+            if (cache)
+                cache->beginFrame();
+            MapPainter::paintOnPool(image, [&](QPainter& painter) {
+                MapPainter::paintBackground(painter, QRectF(QPointF(0, 0), size), Appearance::dark);
+                MapPainter::paintTiles(painter, placed, flags, context);
+            });
+            return image;
+        };
+        const auto worked = frame(nullptr);
+        // The first frame works the fills out, the second keeps them.
+        EXPECT_EQ(frame(&fills), worked);
+        const auto kept = frame(&fills);
+        int differing = 0;
+        int largest = 0;
+        for (int y = 0; y < worked.height(); ++y)
+            for (int x = 0; x < worked.width(); ++x) {
+                const int difference = channelDifference(worked.pixel(x, y), kept.pixel(x, y));
+                differing += difference != 0;
+                largest = std::max(largest, difference);
+            }
+        EXPECT_LE(largest, 1);
+        EXPECT_LT(differing, worked.width() * worked.height() / 1000);
+        EXPECT_EQ(frame(&fills), kept);
+    }
+}
+
+} // namespace
+} // namespace sorvik
