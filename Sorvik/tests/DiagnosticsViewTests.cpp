@@ -440,7 +440,7 @@ TEST_F(DiagnosticsViewTest, TheDetailAreaShowsTheScreenWithTheLoadedKnowledge) {
     auto* screen = qobject_cast<DiagnosticsView*>(&detail.screen());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->objectName(), "screen.diagnostics");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->knowledge().status().has_value(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->knowledge().status().has_value(); }, testing::patience));
     EXPECT_EQ(screen->knowledge().status()->descriptor.origin, KnowledgePackOrigin::bundled);
 }
 

@@ -2,6 +2,7 @@
 // toolbar, the sidebar switches to the explorer, and then a double click on a folder's tile enters
 // it and Escape comes back, or the list's rows are sorted and one is inspected and added to the
 // review, all through synthesised input.
+#include "FuturesForTests.hpp"
 #include "LaunchedApp.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/MainWindow.hpp"
@@ -89,7 +90,8 @@ TEST_F(ExplorerEndToEnd, ADoubleClickOnAFolderTileEntersItAndEscapeComesBack) {
     auto& window = this->window();
     auto* map = window.findChild<StorageMapView*>();
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return map->isVisible() && !map->placedTiles().empty(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return map->isVisible() && !map->placedTiles().empty(); }, testing::patience));
     auto& explorer = app.model().explorer();
     const auto root = explorer.focusID();
 
@@ -121,7 +123,8 @@ TEST_F(ExplorerEndToEnd, AListRowSortedBySizeIsInspectedAndAddedToTheReview) {
     QTest::mouseClick(&picker->segment(ExplorerMode::list), Qt::LeftButton);
     auto* table = window.findChild<NodeTableView*>();
     ASSERT_NE(table, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible() && table->model()->rowCount() > 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible() && table->model()->rowCount() > 2; },
+                                testing::patience));
 
     // The Size header turns the initial largest-first order around, and back.
     auto* header = table->horizontalHeader();
@@ -182,7 +185,7 @@ TEST_F(ExplorerEndToEnd, AListRowSortedBySizeIsInspectedAndAddedToTheReview) {
     auto& controller = app().model().inspector();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return controller.node() && controller.node()->id == id && controller.classification(); },
-        10'000));
+        testing::patience));
     ASSERT_EQ(inspector->state(), NodeInspectorView::State::verdict);
     const auto& verdict = *controller.classification();
     const auto text = [&](const char* name) { return inspector->widget()->findChild<QLabel*>(name)->text(); };

@@ -8,19 +8,22 @@
 
 namespace sorvik::testing {
 
-// Runs the event loop until the future is finished; fails the test after ten seconds.
+// Generous, for a small machine busy with a parallel test run: a wait ends as soon as its work does.
+constexpr int patience = 30'000;
+
+// Runs the event loop until the future is finished; fails the test after thirty seconds.
 template <class T> void waitFor(const QFuture<T>& future) {
-    const QDeadlineTimer deadline(10'000);
+    const QDeadlineTimer deadline(patience);
     while (!future.isFinished() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(future.isFinished()) << "still running after ten seconds";
+    ASSERT_TRUE(future.isFinished()) << "still running after thirty seconds";
     // Continuations attached to the future run in the next turn of the loop.
     QCoreApplication::processEvents();
 }
 
-// Runs the event loop until the condition holds; false after ten seconds.
+// Runs the event loop until the condition holds; false after thirty seconds.
 template <class Condition> bool eventually(Condition condition) {
-    const QDeadlineTimer deadline(10'000);
+    const QDeadlineTimer deadline(patience);
     while (!condition() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return condition();

@@ -2,6 +2,7 @@
 // user's home: after a scan, a cache folder the built-in knowledge describes is selected, and the
 // inspector's explanation lists the pack's sources and prepares a community search that sends only the
 // redacted terms; the settings window shows the knowledge pane.
+#include "FuturesForTests.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/MainWindow.hpp"
@@ -63,8 +64,8 @@ TEST(KnowledgeEndToEnd, ADescribedFolderIsExplainedWithItsSourcesAndARedactedSea
     ASSERT_TRUE(id);
     model.selectNode(*id);
     auto& inspector = model.inspector();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !inspector.isLoading() && inspector.classification(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !inspector.isLoading() && inspector.classification(); },
+                                testing::patience));
     const auto& classification = *inspector.classification();
     ASSERT_TRUE(classification.knowledge()) << "the built-in knowledge does not describe " << path;
     ASSERT_FALSE(classification.sourceReferences().empty());

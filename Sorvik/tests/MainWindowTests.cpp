@@ -1,5 +1,6 @@
 // The application's top level as a user meets it: the main window and its menus, the root view's
 // onboarding and split view, the access sheet, the sidebar with its footer, and the detail column.
+#include "FuturesForTests.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
@@ -421,7 +422,8 @@ TEST_F(MainWindowTest, ARefusedRootIsNamedWholeWithTheReason) {
         SCOPED_TRACE(c.root);
         auto& scan = app->model().scan();
         app->model().beginScan(customScope(c.root));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return scan.phase().kind() == ScanPhase::Kind::failed; }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scan.phase().kind() == ScanPhase::Kind::failed; },
+                                    testing::patience));
         EXPECT_EQ(scan.phase().message(), c.message);
         auto* overview = app->mainWindow().findChild<OverviewView*>();
         ASSERT_NE(overview, nullptr);
@@ -510,7 +512,7 @@ TEST_F(MainWindowTest, SuggestionBadgesOfAnotherRootGoWhenItsScanBegins) {
     };
     const auto scanWithSuggestions = [&](const std::string& root) {
         scanAndWait(scopeOf(root));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.suggestions().isComputing(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.suggestions().isComputing(); }, testing::patience));
     };
     scanWithSuggestions(home.path(".cache"));
     const auto count = sidebar->badge(AppSection::suggestions);
@@ -574,7 +576,7 @@ TEST_F(MainWindowTest, TabReachesTheSidebarTheToolbarAndTheCardsAndEachShowsItsF
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     scanAndWait(customScope("disk"));
     auto& model = app->model();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.suggestions().isComputing(); }, 10'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.suggestions().isComputing(); }, testing::patience));
     for (const auto section : {AppSection::overview, AppSection::explorer}) {
         SCOPED_TRACE(rawValue(section));
         model.setSection(section);

@@ -303,7 +303,8 @@ TEST(Screenshots, MainWindowInLightAndDark) {
     app.model().setSection(AppSection::diagnostics);
     auto* diagnostics = window.findChild<DiagnosticsView*>();
     ASSERT_NE(diagnostics, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return diagnostics->knowledge().status().has_value(); }, 10'000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return diagnostics->knowledge().status().has_value(); }, testing::patience));
     shoot("main-diagnostics");
 }
 
@@ -471,7 +472,8 @@ TEST(Screenshots, StorageMapInLightAndDark) {
         explorer.refresh(model.scan().tree(), model.settings().settings().sizeMode,
                          model.scan().treeRevision());
         // The safety pass folds the full verdicts in.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer.snapshot()->effectiveSafety.empty(); }, 10'000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer.snapshot()->effectiveSafety.empty(); },
+                                    testing::patience));
     };
     refresh();
     StorageMapView map(context, true);
@@ -741,7 +743,8 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
     page.show();
     explorer.setFocusID(*tree->nodeIDForPath(root + "/Library/Caches"));
     explorer.refresh(tree, SizeMode::allocated, model.scan().treeRevision());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !explorer.snapshot()->effectiveSafety.empty(); }, 10'000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !explorer.snapshot()->effectiveSafety.empty(); }, testing::patience));
     const auto selected = explorer.snapshot()->rows.front().id;
     explorer.setSelectedID(selected);
     inspect(selected);

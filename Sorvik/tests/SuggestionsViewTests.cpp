@@ -68,7 +68,8 @@ struct SuggestionsViewTest : ::testing::Test {
     // would otherwise hold the screen in its wait while planted candidates are looked at.
     void scanDisk() {
         live.scanDisk();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !model.suggestions().isComputing(); }, 20'000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return !model.suggestions().isComputing(); }, testing::patience));
     }
 
     void plant(const std::vector<Planted>& planted) {

@@ -81,9 +81,9 @@ struct UninstallViewTest : ::testing::Test {
                 QSignalSpy assessed(uninstall.get(), &UninstallController::assessmentChanged);
                 QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
                                   list.visualRect(rows.index(row)).center());
-                ASSERT_TRUE(assessed.wait(10'000));
+                ASSERT_TRUE(assessed.wait(testing::patience));
                 while (uninstall->isAssessing())
-                    ASSERT_TRUE(assessed.wait(10'000));
+                    ASSERT_TRUE(assessed.wait(testing::patience));
                 QCoreApplication::processEvents();
                 return;
             }
