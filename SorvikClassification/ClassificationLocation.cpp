@@ -66,8 +66,26 @@ void ClassificationLocation::assignAppending(const ClassificationLocation& paren
         components[i].assign(parent.components[i]);
     assignLowercased(components[depth], name);
     homeComponentCount = parent.homeComponentCount;
-    if (!homeComponentCount && components.size() == homeComponents.size() &&
-        beginsWith(components, homeComponents))
+    if (!homeComponentCount)
+        settleHomeOfChild(homeComponents);
+}
+
+void ClassificationLocation::assignSibling(std::string_view name,
+                                           std::span<const std::string> homeComponents) {
+    // A name holds no "/", so the last one ends the folder's path ("/" itself for the root's children).
+    path.resize(path.rfind('/') + 1);
+    path += name;
+    assignLowercased(components.back(), name);
+    // A count as long as the components was the last sibling's own, as the home folder.
+    if (homeComponentCount && static_cast<std::size_t>(*homeComponentCount) == components.size())
+        homeComponentCount.reset();
+    if (!homeComponentCount)
+        settleHomeOfChild(homeComponents);
+}
+
+void ClassificationLocation::settleHomeOfChild(std::span<const std::string> homeComponents) {
+    // Outside the home, a child is in it only by being the home folder itself.
+    if (components.size() == homeComponents.size() && beginsWith(components, homeComponents))
         homeComponentCount = static_cast<std::int64_t>(homeComponents.size());
 }
 

@@ -33,10 +33,19 @@ struct ClassificationLocation {
     void assignAppending(const ClassificationLocation& parent, std::string_view name,
                          std::span<const std::string> homeComponents);
 
+    // Makes this, a location that assignAppending or appending made, the location of the sibling
+    // with that name: the folder's path and components are kept, so that a scan copies them once
+    // per folder rather than once per entry.
+    void assignSibling(std::string_view name, std::span<const std::string> homeComponents);
+
     // The components below the home folder; absent outside it.
     std::optional<std::span<const std::string>> homeRelativeComponents() const;
 
     bool operator==(const ClassificationLocation&) const = default;
+
+private:
+    // Gives a child whose folder lies outside the home the home's count when it is the home folder.
+    void settleHomeOfChild(std::span<const std::string> homeComponents);
 };
 
 } // namespace sorvik

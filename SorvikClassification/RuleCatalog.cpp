@@ -133,7 +133,41 @@ void RuleCatalog::index(std::uint16_t position) {
         }
     } else {
         topLevelGeneric_.push_back(position);
+        genericFirstSegments_.emplace_back(rule.match());
     }
+}
+
+RuleCatalog::FirstSegments::FirstSegments(const RuleMatch& match) : unrestricted(match.paths.empty()) {
+    for (const auto& pattern : match.paths) {
+        const auto& segments = pattern.segments();
+        // A pattern of no segment matches its anchor alone, never a child.
+        if (segments.empty())
+            continue;
+        if (segments.front().kind != PathPattern::Segment::Kind::literal) {
+            unrestricted = true;
+            return;
+        }
+        (pattern.anchor() == PathPattern::Anchor::home ? home : root).push_back(segments.front().text);
+    }
+}
+
+// A literal first segment accepts only that component, or the child itself when the folder is the
+// anchor.
+bool RuleCatalog::FirstSegments::admitChildOf(const ClassificationLocation& folder) const {
+    if (unrestricted)
+        return true;
+    const auto holds = [](const std::vector<std::string>& texts, std::span<const std::string> components) {
+        return !texts.empty() && (components.empty() ||
+                                  std::find(texts.begin(), texts.end(), components.front()) != texts.end());
+    };
+    if (holds(root, folder.components))
+        return true;
+    // Home patterns match nothing outside the home, as PathPattern reads the count.
+    const auto count = folder.homeComponentCount;
+    if (!count || *count < 0 || static_cast<std::uint64_t>(*count) > folder.components.size())
+        return false;
+    return holds(home,
+                 std::span<const std::string>(folder.components).subspan(static_cast<std::size_t>(*count)));
 }
 
 // The root under which a refinement is indexed; it may name no rule, which leaves the refinement
@@ -238,10 +272,18 @@ std::string_view RuleCatalog::rootIdentifier(const ClassificationRule& rule) con
 
 RuleCatalog::ChildRuleFilter RuleCatalog::childRuleFilter(const ClassificationLocation& folder) const {
     ChildRuleFilter filter;
-    for (const auto position : topLevelGeneric_)
-        if (rules_[position].match().canMatchChild(folder.components, folder.homeComponentCount))
-            filter.generic.push_back(position);
+    childRuleFilter(folder, filter);
     return filter;
+}
+
+void RuleCatalog::childRuleFilter(const ClassificationLocation& folder, ChildRuleFilter& filter) const {
+    filter.generic.clear();
+    for (std::size_t i = 0; i < topLevelGeneric_.size(); ++i) {
+        const auto position = topLevelGeneric_[i];
+        if (genericFirstSegments_[i].admitChildOf(folder) &&
+            rules_[position].match().canMatchChild(folder.components, folder.homeComponentCount))
+            filter.generic.push_back(position);
+    }
 }
 
 std::string RuleCatalog::markdownTable() const {

@@ -88,6 +88,8 @@ public:
     ProjectMarkers ownMarkerBits() const { return ownMarkerBits_; }
 
     ChildRuleFilter childRuleFilter(const ClassificationLocation& folder) const;
+    // The same filter, made anew in `filter`'s own storage: a scan keeps one for every folder.
+    void childRuleFilter(const ClassificationLocation& folder, ChildRuleFilter& filter) const;
 
     // The catalogue as a Markdown table for review, one line per rule, no trailing line feed.
     std::string markdownTable() const;
@@ -114,6 +116,17 @@ private:
     std::string_view builderRoot(const ClassificationRule& refinement) const;
     void index(std::uint16_t position);
 
+    // The literal first segments of a generic rule's patterns by anchor: a folder whose first
+    // component below that anchor is none of them has no child the rule can match.
+    struct FirstSegments {
+        bool unrestricted = false; // some pattern begins otherwise, or the rule has none
+        std::vector<std::string> home;
+        std::vector<std::string> root;
+
+        explicit FirstSegments(const RuleMatch& match);
+        bool admitChildOf(const ClassificationLocation& folder) const;
+    };
+
     std::vector<ClassificationRule> rules_;
     // By position: the place in matching order.
     std::vector<std::uint16_t> rank_;
@@ -123,6 +136,7 @@ private:
     PositionsByText topLevelByExtension_;
     KeyPrefilter extensionPrefilter_; // of topLevelByExtension_'s keys
     Positions topLevelGeneric_;
+    std::vector<FirstSegments> genericFirstSegments_; // by place in topLevelGeneric_
     PositionsByText refinementsByRoot_;
     // By position: the refinements under the root of that rule's chain.
     std::vector<Positions> refinementsUnderRoot_;

@@ -56,7 +56,8 @@ void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& ne
         context_.inheritedFromPath = item.inheritedFromPath;
     context_.parentMarkers = markers;
 
-    addEntries(item, *device, engine_.classifier_.catalog().childRuleFilter(item.location));
+    engine_.classifier_.catalog().childRuleFilter(item.location, filter_);
+    addEntries(item, *device);
 
     const auto ids = engine_.tree_.insertListing(listing_);
     if (ids.size() == listing_.entries.size()) {
@@ -147,8 +148,7 @@ std::optional<CompactClassification> FolderScan::refined(const ScanWorkItem& ite
     return classification;
 }
 
-void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device,
-                            const RuleCatalog::ChildRuleFilter& filter) {
+void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device) {
     const auto& configuration = engine_.configuration_;
     const auto& classifier = engine_.classifier_;
     const bool gated =
@@ -161,7 +161,10 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device,
 
     for (std::size_t i = 0; i < entryCount_; ++i) {
         const auto& entry = entries_[i];
-        context_.location.assignAppending(item.location, entry.name, classifier.homeComponents());
+        if (i == 0)
+            context_.location.assignAppending(item.location, entry.name, classifier.homeComponents());
+        else
+            context_.location.assignSibling(entry.name, classifier.homeComponents());
         if (entry.errorCode != 0) {
             engine_.issues_.record(ListingError::fromErrno(entry.errorCode).issueKind(),
                                    context_.location.path, std::nullopt);
@@ -199,7 +202,7 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device,
         context_.modified = dateFromStoredSeconds(entry.modified);
         context_.accessed = dateFromStoredSeconds(entry.accessed);
         context_.created = dateFromStoredSeconds(entry.created);
-        const auto classification = classifier.compactClassification(context_, &filter, engine_.now_);
+        const auto classification = classifier.compactClassification(context_, &filter_, engine_.now_);
 
         NodeInsertion insertion{.name = entry.name,
                                 .flags = flags,

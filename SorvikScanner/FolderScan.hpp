@@ -50,8 +50,7 @@ private:
                 std::optional<std::string> detail = std::nullopt);
     // The folder's classification with its own markers known, when they matter and change it.
     std::optional<CompactClassification> refined(const ScanWorkItem& item, ProjectMarkers markers) const;
-    void addEntries(const ScanWorkItem& item, std::uint64_t device,
-                    const RuleCatalog::ChildRuleFilter& filter);
+    void addEntries(const ScanWorkItem& item, std::uint64_t device);
     void addSmallFile(const CompactClassification& classification, const RawEntry& entry,
                       std::int64_t logical, std::int64_t allocated);
     void trimBuffers();
@@ -60,7 +59,8 @@ private:
     std::vector<RawEntry> entries_; // the first entryCount_ are this folder's
     std::size_t entryCount_ = 0;
     MarkerAccumulator markers_;
-    ClassificationContext context_; // of the entry being classified
+    ClassificationContext context_;       // of the entry being classified
+    RuleCatalog::ChildRuleFilter filter_; // of the folder being listed
     DirectoryListing listing_;
     std::vector<Pending> pending_;
     std::array<int, 32> groupOfCategory_{}; // by storage code; -1 while the category has no group

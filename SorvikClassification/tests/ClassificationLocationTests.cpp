@@ -97,6 +97,31 @@ TEST(ClassificationLocation, AssigningAChildGivesWhatAppendingGives) {
     EXPECT_EQ(kept.components.back(), "x");
 }
 
+TEST(ClassificationLocation, AssigningASiblingGivesWhatAppendingToTheFolderGives) {
+    const ClassificationLocation library("/Users/Ann/Library", home);
+    const ClassificationLocation users("/Users", home);
+    const ClassificationLocation root("/", home);
+    const ClassificationLocation volume("/Volumes/Data", home);
+    // Siblings in turn, in each folder: the home folder between others, names of every kind.
+    const struct {
+        const ClassificationLocation& folder;
+        std::vector<std::string> names;
+    } cases[] = {
+        {users, {"Bob", "Ann", "Shared", "ann", "Ann"}},
+        {library, {"Caches.NEW", "a name longer than the small-string room of a string", "ÉTÉ", "x"}},
+        {root, {"Users", "bad\xFFNAME", "u"}},
+        {volume, {"Users", "Ann"}},
+    };
+    for (const auto& c : cases) {
+        ClassificationLocation kept;
+        kept.assignAppending(c.folder, c.names.front(), home);
+        for (const auto& name : c.names) {
+            kept.assignSibling(name, home);
+            EXPECT_EQ(kept, c.folder.appending(name, home)) << c.folder.path << " " << name;
+        }
+    }
+}
+
 TEST(ClassificationLocation, HomeRelativeComponents) {
     const ClassificationLocation inside("/Users/Ann/Library/Caches", home);
     ASSERT_TRUE(inside.homeRelativeComponents());

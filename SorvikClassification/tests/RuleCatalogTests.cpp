@@ -237,6 +237,59 @@ TEST(RuleCatalog, ChildFilterKeepsTheGenericRulesThatCanReachAChild) {
         EXPECT_TRUE(elsewhere.contains(id) || id == "apps.bundle.applications") << id;
 }
 
+// The filter skips a rule by the first segments of its patterns before trying them: it keeps exactly
+// the rules whose patterns can match a child, whatever the folder, the home and the patterns' forms.
+TEST(RuleCatalog, ChildFilterKeepsExactlyTheRulesThatCanMatchAChild) {
+    const RuleCatalog custom({
+        rule("none", 1),
+        rule("home", 2, {"~"}),
+        rule("root", 3, {"/"}),
+        rule("home.caches", 4, {"~/Caches/*"}),
+        rule("root.a", 5, {"/a/**"}),
+        rule("both", 6, {"~/Logs/*", "/var/log/*"}),
+        rule("anywhere", 7, {"**/b*"}),
+        rule("home.any", 8, {"~/*"}),
+        rule("wild", 9, {"*/x*"}),
+        rule("mixed", 10, {"~/Caches/**", "**/tmp*"}),
+        rule("prefix", 11, {"~/cache*/*"}),
+    });
+    const std::vector<std::string> oneComponentHome{"home"};
+    const std::vector<std::string> folders{
+        "/",
+        "/a",
+        "/a/b",
+        "/Users",
+        "/Users/user",
+        "/Users/user/Caches",
+        "/var",
+        "/var/log",
+        "/Users/user/x",
+        "/Users/userX/Caches",
+        "/home",
+        "/home/Caches/deep",
+        "/home/A",
+        "/Volumes/X/Caches",
+    };
+    for (const auto* tested : {&custom, &catalog()}) {
+        for (const auto* home : {&testing::home, &oneComponentHome}) {
+            for (const auto& folder : folders) {
+                const ClassificationLocation location(folder, *home);
+                RuleCatalog::Positions expected;
+                for (const auto position : tested->topLevelGeneric())
+                    if (tested->rules()[position].match().canMatchChild(location.components,
+                                                                        location.homeComponentCount))
+                        expected.push_back(position);
+                EXPECT_EQ(tested->childRuleFilter(location).generic, expected) << folder;
+            }
+        }
+    }
+    // A filter made again in the same storage holds the new folder's rules only.
+    RuleCatalog::ChildRuleFilter kept;
+    custom.childRuleFilter(ClassificationLocation("/Users/user/Caches", testing::home), kept);
+    custom.childRuleFilter(ClassificationLocation("/Volumes/X", testing::home), kept);
+    EXPECT_EQ(kept, custom.childRuleFilter(ClassificationLocation("/Volumes/X", testing::home)));
+}
+
 TEST(RuleCatalog, OwnMarkerBitsAreTheUnionOfEveryRulesOwnMarkers) {
     EXPECT_EQ(catalog().ownMarkerBits(),
               ProjectMarkers::pythonVirtualEnvironment | ProjectMarkers::cacheDirectoryTag);
