@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 namespace sorvik {
@@ -165,21 +166,71 @@ FileCategory userFolderCategory(std::string_view key) {
     return userData;
 }
 
-// The lists in the lower case in which they are compared; built once.
-struct Lists {
+std::string_view firstComponent(std::string_view relative) {
+    return relative.substr(0, relative.find('/'));
+}
+
+// The folders listed inside the home that share one first component, lower-cased, each list in its
+// order. A path can be at or below, or equal to, only folders of its own first component, so a
+// path is compared with its group alone.
+struct ListedGroup {
+    explicit ListedGroup(std::string_view first) : first(first) {}
+
+    std::string_view first;
+    bool keychains = false;
+    bool settings = false;
+    std::vector<std::string_view> credentialFolders;
     std::vector<std::pair<std::string, FileCategory>> structural;
     std::vector<std::string> personal;
-
-    Lists() {
-        for (const auto& [folder, category] : structuralFolders)
-            structural.emplace_back(text::lowercased(folder), category);
-        for (const auto folder : personalDataFolders)
-            personal.push_back(text::lowercased(folder));
-    }
+    std::vector<std::string_view> cloudSynced;
 };
 
-const Lists& lists() {
-    static const Lists built;
+// The groups of every first component in listedHomeFolders; built once.
+class ListedGroups {
+public:
+    ListedGroups() {
+        for (const auto first : listedHomeFolders)
+            groups_.emplace_back(first);
+        at(keychains).keychains = true;
+        at(settings).settings = true;
+        for (const auto folder : credentialFolders)
+            at(folder).credentialFolders.push_back(folder);
+        for (const auto& [folder, category] : structuralFolders) {
+            auto lower = text::lowercased(folder);
+            at(lower).structural.emplace_back(std::move(lower), category);
+        }
+        for (const auto folder : personalDataFolders) {
+            auto lower = text::lowercased(folder);
+            at(lower).personal.push_back(std::move(lower));
+        }
+        for (const auto folder : cloudSyncedFolders)
+            at(folder).cloudSynced.push_back(folder);
+    }
+
+    // The group of the relative path's first component; none when no listed folder has it.
+    const ListedGroup* find(std::string_view relative) const {
+        const auto first = firstComponent(relative);
+        for (const auto& group : groups_)
+            if (group.first == first)
+                return &group;
+        return nullptr;
+    }
+
+private:
+    ListedGroup& at(std::string_view folder) {
+        const auto first = firstComponent(folder);
+        const auto found = std::find_if(groups_.begin(), groups_.end(),
+                                        [&](const ListedGroup& group) { return group.first == first; });
+        if (found == groups_.end())
+            throw std::logic_error("every listed home folder begins with one of listedHomeFolders");
+        return *found;
+    }
+
+    std::vector<ListedGroup> groups_;
+};
+
+const ListedGroups& listedGroups() {
+    static const ListedGroups built;
     return built;
 }
 
@@ -409,10 +460,8 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLowered(std::string_v
 }
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluateInHome(std::string_view relative) const {
-    // Most of a home lies outside every listed folder; its first component tells.
-    if (isOneOf(relative.substr(0, relative.find('/')), listedHomeFolders))
-        if (auto found = judgeListedFolder(relative))
-            return found;
+    if (auto found = judgeListedFolder(relative))
+        return found;
     return linuxHome_ ? judgeLinuxHome(relative) : std::nullopt;
 }
 
@@ -422,7 +471,7 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLinuxHome(std::string
     const auto name = PathUtilities::lastComponent(relative);
     if (!name.empty() && (name.front() == 'k' || name.front() == 'l') && isOneOf(name, browserPasswordStores))
         return protectedAs(credentials, userData);
-    if (isOneOf(relative.substr(0, relative.find('/')), linuxHomeFolders)) {
+    if (isOneOf(firstComponent(relative), linuxHomeFolders)) {
         for (const auto folder : linuxCredentialFolders)
             if (atOrBelow(relative, folder))
                 return protectedAs(credentials, userData);
@@ -453,21 +502,24 @@ std::optional<FileCategory> ProtectedPathPolicy::linuxStructuralFolder(std::stri
 }
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeListedFolder(std::string_view relative) const {
-    if (atOrBelow(relative, keychains))
+    // Most of a home lies outside every listed folder; its first component tells.
+    const auto* group = listedGroups().find(relative);
+    if (!group)
+        return std::nullopt;
+    if (group->keychains && atOrBelow(relative, keychains))
         return protectedAs(keychain, userData);
-    for (const auto folder : credentialFolders)
+    for (const auto folder : group->credentialFolders)
         if (atOrBelow(relative, folder))
             return protectedAs(credentials, userData);
-    const auto& fixed = lists();
-    for (const auto& [folder, category] : fixed.structural)
+    for (const auto& [folder, category] : group->structural)
         if (relative == folder)
             return protectedAs(structuralFolder, category);
-    for (const auto& folder : fixed.personal)
+    for (const auto& folder : group->personal)
         if (atOrBelow(relative, folder))
             return verdict(SafetyLevel::highRisk, personalAppData, userData);
-    if (atOrBelow(relative, settings))
+    if (group->settings && atOrBelow(relative, settings))
         return verdict(SafetyLevel::highRisk, applicationSettings, applicationSupport);
-    for (const auto folder : cloudSyncedFolders)
+    for (const auto folder : group->cloudSynced)
         if (atOrBelow(relative, folder))
             return verdict(SafetyLevel::highRisk, cloudSynced, userData);
     return std::nullopt;

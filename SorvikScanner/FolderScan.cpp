@@ -39,7 +39,7 @@ void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& ne
         return;
     if (engine_.cancelled())
         return;
-    engine_.listedDirectories_.update([](std::int64_t& count) { ++count; });
+    engine_.listedDirectories_.fetch_add(1, std::memory_order_relaxed);
 
     const auto markers = markers_.markers;
     listing_.directory = item.nodeID;

@@ -71,7 +71,7 @@ void ScanEngine::run(std::vector<ScanWorkItem> items, std::stop_token stop) {
 }
 
 void ScanEngine::cancel() {
-    cancelled_.set(true);
+    cancelled_.store(true, std::memory_order_release);
     queue_.close();
 }
 

@@ -15,6 +15,7 @@
 #include "SorvikScanner/ScanWorkQueue.hpp"
 #include "SorvikScanner/SizeCalculator.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -26,8 +27,8 @@
 namespace sorvik {
 
 // The tree, the enumerator and the issue collector outlive the engine. Every lock the engine takes
-// (the queue's, its three boxes', the size calculator's, the issue collector's) is a leaf lock,
-// none held while another one or the tree's is taken.
+// (the queue's, its box of the current folder, the size calculator's, the issue collector's) is a
+// leaf lock, none held while another one or the tree's is taken.
 class ScanEngine {
 public:
     // Worker threads get stacks of this size.
@@ -47,10 +48,10 @@ public:
     // any number of times, before or during a run.
     void cancel();
 
-    bool cancelled() const { return cancelled_.get(); }
+    bool cancelled() const { return cancelled_.load(std::memory_order_acquire); }
     // The folder most recently started by any worker; empty before the first.
     std::string current() const { return current_.get(); }
-    std::int64_t listedDirectories() const { return listedDirectories_.get(); }
+    std::int64_t listedDirectories() const { return listedDirectories_.load(std::memory_order_relaxed); }
 
     ScanTree& tree() const { return tree_; }
     const ClassificationEngine& classifier() const { return classifier_; }
@@ -76,9 +77,10 @@ private:
     const FileEnumerator& enumerator_;
     SizeCalculator sizes_;
     ScanWorkQueue<ScanWorkItem> queue_;
-    LockedValue<bool> cancelled_{false};
+    // Read and counted for every folder by every worker: atomics, so that they take no lock.
+    std::atomic<bool> cancelled_{false};
     LockedValue<std::string> current_;
-    LockedValue<std::int64_t> listedDirectories_{0};
+    std::atomic<std::int64_t> listedDirectories_{0};
     const ProjectMarkers ownMarkerBits_;
     // The folders whose subfolders are other applications' containers, matched byte for byte.
     const std::set<std::string> gatedContainerParents_;

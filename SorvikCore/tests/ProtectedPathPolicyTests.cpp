@@ -296,6 +296,27 @@ TEST(ProtectedPathPolicy, PathsLongerThanAnyPathBufferAreJudgedAlike) {
     expectVerdict(policy, "/USERS/me/" + deep.substr(30), std::nullopt);
 }
 
+// Every letter, at every place and beside bytes outside ASCII, is compared as its lower case.
+TEST(ProtectedPathPolicy, EveryLetterIsComparedInLowerCaseWhereverItLies) {
+    const std::string path = "/Users/Me/Library/Keychains/login.keychain-db";
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        auto flipped = path;
+        if (std::isalpha(static_cast<unsigned char>(flipped[i])))
+            flipped[i] = static_cast<char>(std::isupper(static_cast<unsigned char>(flipped[i]))
+                                               ? std::tolower(static_cast<unsigned char>(flipped[i]))
+                                               : std::toupper(static_cast<unsigned char>(flipped[i])));
+        expectVerdict(policy, flipped, Expected{protected_, keychain, userData});
+    }
+    // "@", "[", "`" and "{" border the letters; none of them is one.
+    expectVerdict(policy, "/Users/Me/Library/Keychain@", std::nullopt);
+    expectVerdict(policy, "/Users/Me/Library/[eychains", std::nullopt);
+    for (std::size_t before = 0; before < 9; ++before) {
+        const auto name = std::string(before, 'X') + "\xC3\x89T\xC3\x89/ID_RSA";
+        expectVerdict(policy, "/USERS/ME/DOCUMENTS/" + name, Expected{protected_, credentials, userData});
+        expectVerdict(policy, "/USERS/ME/" + name, Expected{protected_, credentials, userData});
+    }
+}
+
 // A Linux home whose user-dirs.dirs renamed two folders.
 const ProtectedPathPolicy linuxPolicy("/home/me", ProtectedPathPolicy::liveSystemRoots(),
                                       std::vector<UserDirectories::Folder>{{"DOWNLOAD", "T\xC3\xA9l\xC3\xA9"
