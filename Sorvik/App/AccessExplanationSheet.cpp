@@ -23,8 +23,7 @@ AccessExplanationSheet::AccessExplanationSheet(AppModel& model, AccessRequest re
       reassuranceLabels_{
           reassurance(localized("Only file names, sizes, dates and types are read during a scan."),
                       "doc.text.magnifyingglass"),
-          reassurance(localizedKeyed("Nothing leaves this Mac. There is no account and no upload.",
-                                     "Nothing leaves this computer. There is no account and no upload."),
+          reassurance(localized("Nothing leaves this computer. There is no account and no upload."),
                       "lock.laptopcomputer"),
           reassurance(localized("Nothing is changed unless you review and confirm a cleanup."),
                       "hand.raised")},
@@ -47,12 +46,9 @@ AccessExplanationSheet::AccessExplanationSheet(AppModel& model, AccessRequest re
 
     explanation_.setObjectName("accessSheet.explanation");
     explanation_.setTextFormat(Qt::PlainText);
-    explanation_.setText(
-        localizedKeyed("macOS keeps apps from reading your folders until you choose them. In "
-                       "the next window, select “%@” and click Grant Access.",
-                       "The system keeps apps from reading your folders until you choose "
-                       "them. In the next window, select “%@” and click Grant Access.",
-                       {name}));
+    explanation_.setText(localized("The system keeps apps from reading your folders until you choose "
+                                   "them. In the next window, select “%@” and click Grant Access.",
+                                   {name}));
     explanation_.setFont(textFont(TextStyle::body));
     explanation_.setWordWrap(true);
 

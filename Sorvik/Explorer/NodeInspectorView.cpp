@@ -396,10 +396,8 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetailsSection(const FileNode& n
             "link.badge.plus", TextStyle::caption)
             ->setObjectName("hardLinkedNotice");
     if (node.flags.contains(NodeFlags::dataless))
-        add<SymbolLabel>(layout,
-                         localizedKeyed("Stored in the cloud, not on this Mac.",
-                                        "Stored in the cloud, not on this computer."),
-                         "icloud", TextStyle::caption)
+        add<SymbolLabel>(layout, localized("Stored in the cloud, not on this computer."), "icloud",
+                         TextStyle::caption)
             ->setObjectName("datalessNotice");
     return section;
 }

@@ -16,9 +16,7 @@ AccessCard::AccessCard(const PermissionsController& permissions, SettingsStore& 
     grantedFolders_.setObjectName("diagnosticsGrantedFolders");
     includeContainers_.setObjectName("includeAppContainersButton");
     includeContainers_.setText(localized("Include Other Apps' Data in Scans"));
-    includeContainers_.setToolTip(
-        localizedKeyed("macOS may ask for permission the next time you scan.",
-                       "The system may ask for permission the next time you scan."));
+    includeContainers_.setToolTip(localized("The system may ask for permission the next time you scan."));
     connect(&includeContainers_, &QPushButton::clicked, this, [this] {
         settings_.update([](UserSettings& settings) { settings.includeAppContainers = true; });
     });

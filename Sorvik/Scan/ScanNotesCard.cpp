@@ -51,10 +51,8 @@ std::optional<QString> ScanNotesCard::emptyText() const {
 std::optional<QString> ScanNotesCard::note(ScanIssue::Kind kind, PermissionStatus fullDiskAccess) {
     if (kind != ScanIssue::Kind::privacyProtected || fullDiskAccess != PermissionStatus::granted)
         return std::nullopt;
-    return localizedKeyed("Full Disk Access is on: these folders are kept by macOS for its own services and "
-                          "stay closed to other apps.",
-                          "Sorvik can read your protected folders: the system's security policy keeps these "
-                          "items closed to every app.");
+    return localized("Sorvik can read your protected folders: the system's security policy keeps these "
+                     "items closed to every app.");
 }
 
 void ScanNotesCard::refresh() {

@@ -52,11 +52,9 @@ void StorageSummaryCard::addVolume(const ScanSession& session) {
 
     if (figures_.unmeasured) {
         unmeasured_.emplace(
-            localizedKeyed("%@ not measured: space macOS keeps for itself (snapshots, virtual memory, its "
-                           "own volumes) and folders Sorvik could not read, listed in Diagnostics.",
-                           "%@ not measured: space the system keeps for itself (snapshots, virtual memory, "
-                           "its own volumes) and folders Sorvik could not read, listed in Diagnostics.",
-                           {bytesText(*figures_.unmeasured)}),
+            localized("%@ not measured: space the system keeps for itself (snapshots, virtual memory, "
+                      "its own volumes) and folders Sorvik could not read, listed in Diagnostics.",
+                      {bytesText(*figures_.unmeasured)}),
             TextStyle::caption, Theme::secondaryLabel());
         unmeasured_->setObjectName("unmeasuredSpace");
         unmeasured_->setWordWrap(true);

@@ -14,12 +14,4 @@ inline QString localized(std::string_view english, const std::vector<FormatArgum
                                                     : L10n::format(english, english, arguments));
 }
 
-// A text whose English was reworded for this system while its key stays the earlier English, so
-// that string tables keyed by that text still find it.
-inline QString localizedKeyed(std::string_view key, std::string_view english,
-                              const std::vector<FormatArgument>& arguments = {}) {
-    return QString::fromStdString(arguments.empty() ? L10n::string(key, english)
-                                                    : L10n::format(key, english, arguments));
-}
-
 } // namespace sorvik
