@@ -4,19 +4,40 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <cmath>
-#include <iterator>
 
 namespace sorvik {
 
-void MapFillCache::beginFrame() {
-    for (auto entry = fills_.begin(); entry != fills_.end();) {
-        if (!entry->second.used) {
-            entry = fills_.erase(entry);
-            continue;
-        }
-        entry->second.used = false;
-        ++entry;
+namespace {
+
+QBrush texture(QSizeF size, QPointF within, qreal ratio, const QColor& from, const QColor& to,
+               qreal opacity) {
+    const QSize pixels(static_cast<int>(std::ceil(within.x() + size.width() * ratio)) + 1,
+                       static_cast<int>(std::ceil(within.y() + size.height() * ratio)) + 1);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setOpacity(opacity);
+        painter.setTransform(QTransform::fromTranslate(within.x(), within.y()).scale(ratio, ratio));
+        QLinearGradient gradient(QPointF(0, 0), QPointF(size.width(), size.height()));
+        gradient.setColorAt(0, from);
+        gradient.setColorAt(1, to);
+        // Every pixel of the texture, the tile's edges included, takes the gradient at its centre.
+        painter.fillRect(painter.transform().inverted().mapRect(QRectF(image.rect())), gradient);
     }
+    image.setDevicePixelRatio(ratio);
+    QBrush brush(image);
+    brush.setTransform(QTransform::fromTranslate(-within.x() / ratio, -within.y() / ratio));
+    return brush;
+}
+
+} // namespace
+
+void MapFillCache::beginFrame() {
+    const std::lock_guard lock(mutex_);
+    std::erase_if(fills_, [&](const auto& entry) { return entry.second.lastFrame < frame_; });
+    ++frame_;
 }
 
 std::optional<QBrush> MapFillCache::brush(QSizeF size, QPointF origin, qreal ratio, const QColor& from,
@@ -27,36 +48,24 @@ std::optional<QBrush> MapFillCache::brush(QSizeF size, QPointF origin, qreal rat
     const QPointF within = origin - corner;
     const Key key{size.width(), size.height(), within.x(),  within.y(),
                   ratio,        opacity,       from.rgba(), to.rgba()};
-    auto found = fills_.find(key);
-    if (found == fills_.end()) {
-        // A fill seen once, as in a frame at a new size, may never be seen again: it is worked out
-        // as before, and kept only when a second frame asks for it.
-        fills_.emplace(key, Fill{});
-        return std::nullopt;
-    }
-    found->second.used = true;
-    if (found->second.brush)
-        return found->second.brush;
-    const QSize pixels(static_cast<int>(std::ceil(within.x() + size.width() * ratio)) + 1,
-                       static_cast<int>(std::ceil(within.y() + size.height() * ratio)) + 1);
-    QImage texture(pixels, QImage::Format_ARGB32_Premultiplied);
-    texture.fill(Qt::transparent);
+    Fill* fill = nullptr;
     {
-        QPainter painter(&texture);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.setOpacity(opacity);
-        painter.setTransform(QTransform::fromTranslate(within.x(), within.y()).scale(ratio, ratio));
-        QLinearGradient gradient(QPointF(0, 0), QPointF(size.width(), size.height()));
-        gradient.setColorAt(0, from);
-        gradient.setColorAt(1, to);
-        // Every pixel of the texture, the tile's edges included, takes the gradient at its centre.
-        painter.fillRect(painter.transform().inverted().mapRect(QRectF(texture.rect())), gradient);
+        const std::lock_guard lock(mutex_);
+        fill = &fills_.try_emplace(key, Fill{.firstFrame = frame_, .lastFrame = frame_}).first->second;
+        fill->lastFrame = frame_;
+        // A fill seen in one frame only, as in a frame at a new size, may never be seen again: it
+        // is worked out as before, and kept only when a later frame asks for it.
+        if (fill->firstFrame == frame_)
+            return std::nullopt;
+        if (fill->brush)
+            return fill->brush;
     }
-    texture.setDevicePixelRatio(ratio);
-    QBrush brush(texture);
-    brush.setTransform(QTransform::fromTranslate(-within.x() / ratio, -within.y() / ratio));
-    found->second.brush = brush;
-    return brush;
+    // Made outside the lock so the other bands go on; two bands of one tile may both make it.
+    auto made = texture(size, within, ratio, from, to, opacity);
+    const std::lock_guard lock(mutex_);
+    if (!fill->brush)
+        fill->brush = std::move(made);
+    return fill->brush;
 }
 
 } // namespace sorvik

@@ -33,11 +33,12 @@ void prepareSymbols(std::span<const PlacedTile> tiles, std::span<const TileView:
 void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
                 const TileView::Context& context);
 
-// Runs `paint` with a painter on `image` on a thread of Qt's global thread pool and returns when
-// it is done; the caller waits, so `paint` may read what the caller holds. Qt's raster engine
-// hands every fill of more than about a hundred spans to that pool unless the painting thread is
-// one of its own; for the map's hundreds of small fills the hand-offs cost many times the fills.
-// A reserved thread starts at once, even while background work fills the pool.
+// Runs `paint` on threads of Qt's global thread pool, once for each horizontal band of `image` with a
+// painter on the whole image clipped to that band, and returns when all are done; the caller
+// waits, so `paint` may read what the caller holds, and must be safe to run on several threads at
+// once. Qt's raster engine hands every fill of more than about a hundred spans to that pool unless
+// the painting thread is one of its own; for the map's hundreds of small fills the hand-offs cost
+// many times the fills. Reserved threads start at once, even while background work fills the pool.
 void paintOnPool(QImage& image, const std::function<void(QPainter&)>& paint);
 
 } // namespace sorvik::MapPainter

@@ -76,6 +76,13 @@ bool isRisky(SafetyLevel level) {
 TileView::TileView(const MapTile& tile, std::span<const PlacedTile::Inner> inner, QSizeF size, Flags flags)
     : tile_(tile), inner_(inner), size_(size), flags_(flags) {}
 
+QRectF TileView::visibleArea(const QPainter& painter) {
+    const auto* device = painter.device();
+    const auto whole =
+        painter.deviceTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    return painter.hasClipping() ? whole.intersected(painter.clipBoundingRect()) : whole;
+}
+
 bool TileView::showsLabel() const {
     return size_.width() > labelMinimumWidth && size_.height() > labelMinimumHeight;
 }
@@ -209,7 +216,11 @@ void TileView::paintInner(QPainter& painter, const Context& context) const {
     std::vector<std::pair<FileCategory, QPainterPath>> fills;
     QPainterPath outlines;
     QPainterPath riskyOutlines;
+    // A band of the map paints only the inner tiles that reach into it.
+    const auto visible = visibleArea(painter).adjusted(-2, -2, 2, 2);
     for (const auto& placed : inner_) {
+        if (!placed.rect.intersects(visible))
+            continue;
         auto found =
             std::ranges::find(fills, placed.inner.category, &std::pair<FileCategory, QPainterPath>::first);
         if (found == fills.end())

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QRectF>
 #include <QSizeF>
 #include <span>
 #include <vector>
@@ -62,6 +63,9 @@ public:
     static constexpr int spinnerDiameter = 16;
 
     TileView(const MapTile& tile, std::span<const PlacedTile::Inner> inner, QSizeF size, Flags flags);
+
+    // The part of the painter's device it can paint, within its clip, in its coordinates.
+    static QRectF visibleArea(const QPainter& painter);
 
     bool showsLabel() const;
     // Pixel sizes of the label's two lines.

@@ -119,8 +119,8 @@ void BM_PaintMap(benchmark::State& state, bool flatFolder, bool firstFrame) {
     const std::set<std::string> review{*tree.path(*snapshot.tiles[1].identity.node)};
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     SymbolPixmapCache symbols;
-    MapFillCache fills;
-    const TileView::Context context{.accent = QColor(10, 120, 250), .symbols = &symbols, .fills = &fills};
+    auto fills = std::make_unique<MapFillCache>();
+    TileView::Context context{.accent = QColor(10, 120, 250), .symbols = &symbols, .fills = fills.get()};
     const auto flags = [&](const MapTile& tile) {
         const auto path = tile.identity.node ? tree.path(*tile.identity.node) : std::nullopt;
         return TileView::Flags{.isSelected = tile.identity == selected,
@@ -134,9 +134,11 @@ void BM_PaintMap(benchmark::State& state, bool flatFolder, bool firstFrame) {
         for (const auto& tile : placed)
             tileFlags.push_back(flags(*tile.tile));
         MapPainter::prepareSymbols(placed, tileFlags, context);
-        if (firstFrame)
-            fills = MapFillCache();
-        fills.beginFrame();
+        if (firstFrame) {
+            fills = std::make_unique<MapFillCache>();
+            context.fills = fills.get();
+        }
+        fills->beginFrame();
         MapPainter::paintOnPool(image, [&](QPainter& painter) {
             MapPainter::paintBackground(painter, QRectF(image.rect()), Appearance::light);
             MapPainter::paintTiles(painter, placed, tileFlags, context);
@@ -144,17 +146,21 @@ void BM_PaintMap(benchmark::State& state, bool flatFolder, bool firstFrame) {
     }
 }
 // A frame drawn again, as for a hover or a turn of the spinner, finds the tiles' fills kept; the
-// first frame of a folder, or one at a new size, works them out.
+// first frame of a folder, or one at a new size, works them out. The frame is painted on other
+// threads, so its time is the wall clock's.
 BENCHMARK_CAPTURE(BM_PaintMap, root, false, false)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_PaintMap, flat, true, false)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(BM_PaintMap, rootFirstFrame, false, true)
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 

@@ -66,10 +66,44 @@ int channelDifference(QRgb one, QRgb other) {
                      std::abs(qBlue(one) - qBlue(other)), std::abs(qAlpha(one) - qAlpha(other))});
 }
 
+struct Difference {
+    int differing = 0;
+    int largest = 0;
+};
+
+Difference differenceOf(const QImage& one, const QImage& other) {
+    Difference difference;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const int apart = channelDifference(one.pixel(x, y), other.pixel(x, y));
+            difference.differing += apart != 0;
+            difference.largest = std::max(difference.largest, apart);
+        }
+    return difference;
+}
+
+TileView::Context contextAt(qreal ratio, SymbolPixmapCache& symbols) {
+    return {
+        .accent = QColor(10, 120, 250), .devicePixelRatio = ratio, .spinnerAngle = 40, .symbols = &symbols};
+}
+
+QImage blankImage(QSizeF size, qreal ratio) {
+    QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+void paintMap(QPainter& painter, QSizeF size, const std::vector<PlacedTile>& placed,
+              const std::vector<TileView::Flags>& flags, const TileView::Context& context) {
+    MapPainter::paintBackground(painter, QRectF(QPointF(0, 0), size), Appearance::dark);
+    MapPainter::paintTiles(painter, placed, flags, context);
+}
+
 // The kept fills give the pixels the gradient gives, at whole and fractional pixel ratios, within
 // a step of rounding where a pixel's centre is worked out in another order; every frame drawn from
 // the kept fills is the same.
-TEST(MapFillCache, KeptFillsLeaveThePixelsOfTheGradient) {
+TEST(MapPainter, KeptFillsLeaveThePixelsOfTheGradient) {
     const QSizeF size(900, 700);
     const auto tiles = variedTiles();
     const auto placed = MapLayout::place(tiles, QRectF(QPointF(0, 0), size));
@@ -78,39 +112,62 @@ TEST(MapFillCache, KeptFillsLeaveThePixelsOfTheGradient) {
         SCOPED_TRACE(ratio);
         SymbolPixmapCache symbols;
         MapFillCache fills;
-        TileView::Context context{.accent = QColor(10, 120, 250),
-                                  .devicePixelRatio = ratio,
-                                  .spinnerAngle = 40,
-                                  .symbols = &symbols};
+        auto context = contextAt(ratio, symbols);
         MapPainter::prepareSymbols(placed, flags, context);
         const auto frame = [&](MapFillCache* cache) {
-            QImage image((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            image.fill(Qt::transparent);
+            auto image = blankImage(size, ratio);
             context.fills = cache;
             if (cache)
                 cache->beginFrame();
-            MapPainter::paintOnPool(image, [&](QPainter& painter) {
-                MapPainter::paintBackground(painter, QRectF(QPointF(0, 0), size), Appearance::dark);
-                MapPainter::paintTiles(painter, placed, flags, context);
-            });
+            MapPainter::paintOnPool(
+                image, [&](QPainter& painter) { paintMap(painter, size, placed, flags, context); });
             return image;
         };
         const auto worked = frame(nullptr);
         // The first frame works the fills out, the second keeps them.
         EXPECT_EQ(frame(&fills), worked);
         const auto kept = frame(&fills);
-        int differing = 0;
-        int largest = 0;
-        for (int y = 0; y < worked.height(); ++y)
-            for (int x = 0; x < worked.width(); ++x) {
-                const int difference = channelDifference(worked.pixel(x, y), kept.pixel(x, y));
-                differing += difference != 0;
-                largest = std::max(largest, difference);
-            }
-        EXPECT_LE(largest, 1);
-        EXPECT_LT(differing, worked.width() * worked.height() / 1000);
+        const auto difference = differenceOf(worked, kept);
+        EXPECT_LE(difference.largest, 1);
+        EXPECT_LT(difference.differing, worked.width() * worked.height() / 1000);
         EXPECT_EQ(frame(&fills), kept);
+    }
+}
+
+// The map is painted in bands on several threads; the seams between them leave no trace, at
+// whole and fractional pixel ratios, with the fills worked out and kept, and in images too low to
+// split. A dash out of step or a mark a row off would differ by far more than the odd rounding step
+// Qt's own threads leave in a gradient.
+TEST(MapPainter, BandsLeaveThePixelsOfOnePainter) {
+    for (const QSizeF size : {QSizeF(900, 700), QSizeF(900, 90)}) {
+        const auto tiles = variedTiles();
+        const auto placed = MapLayout::place(tiles, QRectF(QPointF(0, 0), size));
+        const auto flags = flagsOf(placed);
+        for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+            SCOPED_TRACE(::testing::Message() << size.height() << " at " << ratio);
+            SymbolPixmapCache symbols;
+            MapFillCache fills;
+            auto context = contextAt(ratio, symbols);
+            MapPainter::prepareSymbols(placed, flags, context);
+            for (MapFillCache* cache : {static_cast<MapFillCache*>(nullptr), &fills, &fills, &fills}) {
+                context.fills = cache;
+                if (cache)
+                    cache->beginFrame();
+                auto banded = blankImage(size, ratio);
+                MapPainter::paintOnPool(
+                    banded, [&](QPainter& painter) { paintMap(painter, size, placed, flags, context); });
+                auto whole = blankImage(size, ratio);
+                {
+                    QPainter painter(&whole);
+                    // As each band is: the raster engine rounds a clipped fill a step apart.
+                    painter.setClipRect(QRectF(QPointF(0, 0), size));
+                    paintMap(painter, size, placed, flags, context);
+                }
+                const auto difference = differenceOf(banded, whole);
+                EXPECT_LE(difference.largest, 8);
+                EXPECT_LE(difference.differing, 10);
+            }
+        }
     }
 }
 
