@@ -96,6 +96,14 @@ struct ScanTree::ListingTotals {
 };
 
 std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
+    return insert(listing, nullptr);
+}
+
+std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing, InsertionBatch& batch) {
+    return insert(listing, &batch);
+}
+
+std::vector<NodeID> ScanTree::insert(const DirectoryListing& listing, InsertionBatch* batch) {
     const ListingTotals totals(listing);
     const ScanTreeStorage::NewRows newRows{.entries = listing.entries, .groups = totals.groups};
     std::optional<ScanTreeStorage::ReservedRows> rows;
@@ -119,7 +127,9 @@ std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
         }
         // Published before the rows are written, in the same hold of the lock: every reader that
         // may reach them waits until no insertion is writing.
-        publishLocked(listing, totals, first);
+        publishLocked(listing, totals, first, batch);
+        if (batch && (batch->heldFolders_.size() >= batchListings || isOld(*batch)))
+            publishLocked(*batch);
         missingSpares = claimSpares();
     }
     if (rows) {
@@ -209,7 +219,8 @@ NodeID ScanTree::appendRowsLocked(const ScanTreeStorage::NewRows& newRows, NodeI
     return first;
 }
 
-void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotals& totals, NodeID first) {
+void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotals& totals, NodeID first,
+                             InsertionBatch* batch) {
     auto& s = storage_;
     const NodeID directory = listing.directory;
     const auto d = directory.rawValue;
@@ -236,27 +247,112 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
     if (s.states[d] == ScanState::pending)
         s.states[d] = ScanState::scanning;
 
+    const AncestorTotals added{.logical = totals.logical,
+                               .allocated = totals.allocated,
+                               .files = totals.files,
+                               .directories = totals.directories,
+                               .newest = totals.newest,
+                               .flags = listing.propagatingFlags & NodeFlags::propagating};
+    addToFolder(directory, added);
+    const auto parent = s.parents[d];
+    if (batch && parent != ScanTreeStorage::none) {
+        if (batch->shares_.empty())
+            batch->oldest_.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                                 std::memory_order_relaxed);
+        if (!batch->shares_.empty() && batch->shares_.back().first == parent)
+            batch->shares_.back().second.add(added);
+        else
+            batch->shares_.emplace_back(parent, added);
+        // Finished only once its ancestors hold what it adds.
+        batch->heldFolders_.push_back(directory);
+        s.pendingChildren[d] = saturatingAdd(s.pendingChildren[d], 1);
+    } else {
+        for (auto node = parent; node != ScanTreeStorage::none; node = s.parents[node.rawValue])
+            addToFolder(node, added);
+    }
+
+    if (s.pendingChildren[d] == 0 && s.states[d] == ScanState::scanning)
+        markFinished(directory, ScanState::complete);
+    ++s.mutationGeneration;
+}
+
+void ScanTree::addToFolder(NodeID folder, const AncestorTotals& totals) {
+    auto& s = storage_;
+    const auto n = folder.rawValue;
     // Every insertion passes the folders near the root, whose values other threads' insertions
     // change too: a value that stays as it is is not written, so its line is not taken from them.
     const auto update = [](auto& slot, auto value) {
         if (slot != value)
             slot = value;
     };
-    const auto propagated = listing.propagatingFlags & NodeFlags::propagating;
-    for (auto node = directory; node != ScanTreeStorage::none; node = s.parents[node.rawValue]) {
-        const auto n = node.rawValue;
-        update(s.logical[n], saturatingAdd(s.logical[n], totals.logical));
-        update(s.allocated[n], saturatingAdd(s.allocated[n], totals.allocated));
-        update(s.fileCounts[n], limitedCount(s.fileCounts[n] + totals.files));
-        update(s.directoryCounts[n], limitedCount(s.directoryCounts[n] + totals.directories));
-        update(s.newestModified[n], laterTime(s.newestModified[n], totals.newest));
-        update(s.flags[n], s.flags[n] | propagated);
-        s.markDirty(node);
-    }
+    update(s.logical[n], saturatingAdd(s.logical[n], totals.logical));
+    update(s.allocated[n], saturatingAdd(s.allocated[n], totals.allocated));
+    update(s.fileCounts[n], limitedCount(s.fileCounts[n] + totals.files));
+    update(s.directoryCounts[n], limitedCount(s.directoryCounts[n] + totals.directories));
+    update(s.newestModified[n], laterTime(s.newestModified[n], totals.newest));
+    update(s.flags[n], s.flags[n] | totals.flags);
+    s.markDirty(folder);
+}
 
-    if (s.pendingChildren[d] == 0 && s.states[d] == ScanState::scanning)
-        markFinished(directory, ScanState::complete);
+ScanTree::InsertionBatch::InsertionBatch(ScanTree& tree) : tree_(tree) {
+    // Room for every listing it waits for, so that an insertion allocates nothing under the lock.
+    shares_.reserve(batchListings);
+    heldFolders_.reserve(batchListings);
+    const std::lock_guard lock(tree_.mutex_);
+    tree_.batches_.push_back(this);
+}
+
+ScanTree::InsertionBatch::~InsertionBatch() {
+    const std::lock_guard lock(tree_.mutex_);
+    tree_.publishLocked(*this);
+    std::erase(tree_.batches_, this);
+}
+
+bool ScanTree::isOld(const InsertionBatch& batch) {
+    const auto oldest = batch.oldest_.load(std::memory_order_relaxed);
+    const auto age =
+        std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(oldest);
+    return oldest != 0 && age >= batchAge;
+}
+
+void ScanTree::publish(InsertionBatch& batch) {
+    if (batch.oldest_.load(std::memory_order_relaxed) == 0)
+        return;
+    const std::lock_guard lock(mutex_);
+    publishLocked(batch);
+}
+
+void ScanTree::publishIfDue(InsertionBatch& batch) {
+    if (isOld(batch))
+        publish(batch);
+}
+
+void ScanTree::publishLocked(InsertionBatch& batch) {
+    if (batch.shares_.empty())
+        return;
+    auto& s = storage_;
+    auto& sums = ancestorSums_;
+    sums.clear();
+    for (const auto& [parent, added] : batch.shares_)
+        for (auto node = parent; node != ScanTreeStorage::none; node = s.parents[node.rawValue])
+            sums.add(node, added);
+    for (const auto& [folder, added] : sums.entries())
+        addToFolder(folder, added);
+    for (const auto folder : batch.heldFolders_) {
+        auto& pending = s.pendingChildren[folder.rawValue];
+        pending = std::max(pending - 1, 0);
+        if (pending == 0 && s.states[folder.rawValue] == ScanState::scanning)
+            markFinished(folder, ScanState::complete);
+    }
+    batch.shares_.clear();
+    batch.heldFolders_.clear();
+    batch.oldest_.store(0, std::memory_order_relaxed);
     ++s.mutationGeneration;
+}
+
+void ScanTree::publishAllLocked() {
+    for (auto* batch : batches_)
+        publishLocked(*batch);
 }
 
 void ScanTree::markFinished(NodeID id, ScanState state) {
@@ -294,6 +390,7 @@ void ScanTree::finishDirectory(NodeID id, ScanState state, NodeFlags added) {
 
 void ScanTree::cancelUnfinished() {
     const auto lock = settledLock();
+    publishAllLocked();
     auto& s = storage_;
     bool changed = s.pendingDirectoryTotal != 0;
     for (std::size_t i = 0; i < s.count(); ++i) {

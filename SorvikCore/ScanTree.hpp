@@ -10,6 +10,8 @@
 #pragma once
 
 #include "SorvikCore/AdaptiveMutex.hpp"
+#include "SorvikCore/AncestorSums.hpp"
+#include "SorvikCore/AncestorTotals.hpp"
 #include "SorvikCore/CategoryAggregate.hpp"
 #include "SorvikCore/CompactClassification.hpp"
 #include "SorvikCore/DirectoryListing.hpp"
@@ -23,6 +25,7 @@
 #include "SorvikCore/ScanTreeStorage.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +42,8 @@ namespace sorvik {
 
 class ScanTree {
 public:
+    class InsertionBatch;
+
     // A tree of one pending root at the normalised root path, holding the root folder's own blocks.
     explicit ScanTree(std::string_view rootPath,
                       CompactClassification rootClassification = CompactClassification::unclassified,
@@ -60,6 +65,13 @@ public:
     // (groups are not in it); a listing for an unknown or removed directory changes nothing and gives none.
     // The directory is the root or a folder that an earlier insertion gave.
     std::vector<NodeID> insertListing(const DirectoryListing& listing);
+    // The same, but what the listing adds to the directory's ancestors waits in the batch, and the
+    // directory stays unfinished, until the batch is published.
+    std::vector<NodeID> insertListing(const DirectoryListing& listing, InsertionBatch& batch);
+    // Adds what the batch holds to the ancestors and finishes the folders it kept unfinished.
+    void publish(InsertionBatch& batch);
+    // Publishes the batch when it has waited long enough; takes no lock otherwise.
+    void publishIfDue(InsertionBatch& batch);
     // Finishes a pending directory that was never listed, as partial, inaccessible or skipped (any
     // other state throws std::invalid_argument), adding the flags that say why.
     void finishDirectory(NodeID id, ScanState state, NodeFlags added = {});
@@ -123,6 +135,36 @@ public:
     // The row of every node in id order; the marks stay as they are.
     std::vector<PersistedNode> allPersistedNodes() const;
 
+    // One inserting thread's listings, whose totals reach the ancestors of their folders together:
+    // the folders near the root, which every listing passes, are written once for many listings
+    // instead of once for each, in fewer and shorter holds of the lock. Until then a listing's
+    // folder stays unfinished, so that the totals of every finished folder are whole; meanwhile the
+    // totals above it lag behind, never ahead. A batch publishes itself when it holds many
+    // listings or old ones, and when it is destroyed; the tree publishes every batch before it
+    // removes, reopens or settles folders. Belongs to one thread and lives no longer than its tree.
+    class InsertionBatch {
+    public:
+        explicit InsertionBatch(ScanTree& tree);
+        ~InsertionBatch();
+        InsertionBatch(const InsertionBatch&) = delete;
+        InsertionBatch& operator=(const InsertionBatch&) = delete;
+
+    private:
+        friend class ScanTree;
+
+        ScanTree& tree_;
+        // The tree's lock guards these two.
+        std::vector<std::pair<NodeID, AncestorTotals>> shares_; // by the parent of the listed folder
+        std::vector<NodeID> heldFolders_;                       // listed folders kept unfinished
+        // When the oldest listing waiting came, in steady clock ticks; 0 while none waits. Written
+        // under the lock, read by the owner without it.
+        std::atomic<std::chrono::steady_clock::rep> oldest_ = 0;
+    };
+
+    // A batch publishes itself once it holds this many listings, or listings this old.
+    static constexpr std::size_t batchListings = 64;
+    static constexpr std::chrono::milliseconds batchAge{4};
+
 private:
     struct ListingTotals;
 
@@ -140,7 +182,15 @@ private:
     // Links the rows into the directory's child list, marks them changed, adds every total and
     // settles the directory's state; the lock is held. The rows' own columns, the first one's next
     // sibling included, are the writer's.
-    void publishLocked(const DirectoryListing& listing, const ListingTotals& totals, NodeID first);
+    void publishLocked(const DirectoryListing& listing, const ListingTotals& totals, NodeID first,
+                       InsertionBatch* batch);
+    std::vector<NodeID> insert(const DirectoryListing& listing, InsertionBatch* batch);
+    // Adds the totals to the folder's own; the lock is held.
+    void addToFolder(NodeID folder, const AncestorTotals& totals);
+    static bool isOld(const InsertionBatch& batch);
+    // Publishes one batch, or every batch; the lock is held.
+    void publishLocked(InsertionBatch& batch);
+    void publishAllLocked();
     // Spare chunks missing now, claimed for this thread to make; the lock is held.
     std::uint64_t claimSpares();
     // Makes the missing chunks outside the lock and hands them to the columns.
@@ -170,6 +220,9 @@ private:
     // Rows a drain fills under one hold of the lock.
     static constexpr std::size_t drainRun = 4096;
     int preparing_ = 0;
+    // Every batch of the tree, and the sums their publication gathers; the lock guards both.
+    std::vector<InsertionBatch*> batches_;
+    AncestorSums ancestorSums_;
 };
 
 } // namespace sorvik

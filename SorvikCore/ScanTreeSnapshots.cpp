@@ -30,6 +30,8 @@ void ScanTree::removeNode(NodeID id) {
     auto& s = storage_;
     if (id == NodeID::root || !s.contains(id) || s.flags[id.rawValue].contains(NodeFlags::removed))
         return;
+    // The totals it takes away from its ancestors must be all they hold of it.
+    publishAllLocked();
     removeSubtree(id);
     ++s.mutationGeneration;
 }
@@ -125,6 +127,7 @@ bool ScanTree::reopenDirectory(NodeID id) {
     if (!s.contains(id) || !s.flags[d].contains(NodeFlags::directory) ||
         s.flags[d].contains(NodeFlags::removed) || !sorvik::isFinished(s.states[d]))
         return false;
+    publishAllLocked();
 
     for (auto child = s.firstChild[d]; child != ScanTreeStorage::none;) {
         const auto next = s.nextSibling[child.rawValue];

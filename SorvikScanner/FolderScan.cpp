@@ -28,12 +28,19 @@ ScanState stateAfter(const ListingError& error) {
 
 } // namespace
 
-FolderScan::FolderScan(ScanEngine& engine) : engine_(engine), context_(ClassificationLocation()) {}
+FolderScan::FolderScan(ScanEngine& engine)
+    : engine_(engine), batch_(engine.tree_), context_(ClassificationLocation()) {}
+
+void FolderScan::publish() {
+    engine_.tree_.publish(batch_);
+}
 
 void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& next) {
     if (engine_.cancelled())
         return;
     engine_.current_.set(item.path);
+    // The folders before wait no longer than a moment for a listing that takes long.
+    engine_.tree_.publishIfDue(batch_);
     const auto device = list(item);
     if (!device)
         return;
@@ -59,7 +66,7 @@ void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& ne
     engine_.classifier_.catalog().childRuleFilter(item.location, filter_);
     addEntries(item, *device);
 
-    const auto ids = engine_.tree_.insertListing(listing_);
+    const auto ids = engine_.tree_.insertListing(listing_, batch_);
     if (ids.size() == listing_.entries.size()) {
         for (const auto& pending : pending_) {
             auto location =

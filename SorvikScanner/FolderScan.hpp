@@ -9,6 +9,7 @@
 #include "SorvikClassification/MarkerAccumulator.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/DirectoryListing.hpp"
+#include "SorvikCore/ScanTree.hpp"
 #include "SorvikScanner/FileEnumerator.hpp"
 #include "SorvikScanner/RawEntry.hpp"
 #include "SorvikScanner/ScanWorkItem.hpp"
@@ -31,6 +32,9 @@ public:
     // to descend. A folder that cannot be listed is finished with a state that says why; a cancel
     // before the insertion leaves it pending. Never fails.
     void process(const ScanWorkItem& item, std::vector<ScanWorkItem>& next);
+    // Adds what the folders inserted so far add to their ancestors and lets them finish: for a
+    // worker about to wait for work.
+    void publish();
 
 private:
     // A subfolder to descend, by its places in the listing and the insertions.
@@ -56,6 +60,7 @@ private:
     void trimBuffers();
 
     ScanEngine& engine_;
+    ScanTree::InsertionBatch batch_;
     std::vector<RawEntry> entries_; // the first entryCount_ are this folder's
     std::size_t entryCount_ = 0;
     MarkerAccumulator markers_;

@@ -85,7 +85,15 @@ void* ScanEngine::workerMain(void* argument) {
 void ScanEngine::work() {
     FolderScan scan(*this);
     std::vector<ScanWorkItem> found;
-    while (const auto item = queue_.pop()) {
+    for (;;) {
+        auto item = queue_.tryPop();
+        if (!item) {
+            // What this worker inserted must not wait while it does.
+            scan.publish();
+            item = queue_.pop();
+            if (!item)
+                break;
+        }
         try {
             scan.process(*item, found);
         } catch (const std::exception& error) {

@@ -55,6 +55,17 @@ public:
         return std::nullopt;
     }
 
+    // The most recently pushed item as pop gives it, but none at once when there is none now.
+    std::optional<Item> tryPop() {
+        const std::lock_guard lock(lock_);
+        if (closed_ || stack_.empty())
+            return std::nullopt;
+        ++active_;
+        auto item = std::move(stack_.back());
+        stack_.pop_back();
+        return item;
+    }
+
     // The caller is done with the item it took: its children, appended in order as by push, are
     // handed over in the same hold of the lock that counts the caller idle.
     void done(std::vector<Item>& children) {

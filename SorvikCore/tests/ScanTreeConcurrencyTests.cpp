@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <gtest/gtest.h>
@@ -260,6 +261,159 @@ TEST(ScanTreeConcurrency, EightWritersReadersAndADrainerAgreeOnEveryTotal) {
         ASSERT_TRUE(stored[i]) << "row " << i << " never reached storage";
         ASSERT_EQ(*stored[i], rows[i]) << "row " << i;
     }
+}
+
+// What a directory's children hold, against what the directory itself says.
+struct ChildSums {
+    std::int64_t logical = 0;
+    std::int64_t files = 0;
+};
+
+ChildSums childSums(const ScanTreeReader& reader, NodeID folder) {
+    ChildSums sums;
+    for (const auto child : reader.children(folder)) {
+        sums.logical += reader.logicalSize(child);
+        sums.files += reader.fileCount(child);
+    }
+    return sums;
+}
+
+// Inserts the model's folders on eight threads, each through a batch of its own, while `alongside`
+// runs; gives the node of every model folder that got one (0 for none).
+template <class Alongside>
+std::vector<std::uint32_t> insertBatched(const Model& model, ScanTree& tree, Alongside&& alongside) {
+    std::vector<std::atomic<std::uint32_t>> nodeOf(model.size());
+    WorkStack work;
+    work.push(0, NodeID::root);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 8; ++w)
+        writers.emplace_back([&] {
+            ScanTree::InsertionBatch batch(tree);
+            while (const auto item = work.pop()) {
+                const auto [index, id] = *item;
+                const auto& folder = model[index];
+                if (folder.unlistable) {
+                    tree.finishDirectory(id, *folder.unlistable);
+                } else {
+                    const auto ids = tree.insertListing(listing(id, folder.entries, folder.groups), batch);
+                    for (std::size_t j = 0; j < ids.size() && j < folder.subfolders.size(); ++j) {
+                        nodeOf[folder.subfolders[j]] = ids[j].rawValue;
+                        work.push(folder.subfolders[j], ids[j]);
+                    }
+                }
+                work.done();
+            }
+        });
+    std::atomic<bool> writing = true;
+    std::thread beside([&] { alongside(writing, nodeOf); });
+    for (auto& writer : writers)
+        writer.join();
+    writing = false;
+    beside.join();
+    std::vector<std::uint32_t> nodes;
+    for (const auto& node : nodeOf)
+        nodes.push_back(node);
+    return nodes;
+}
+
+TEST(ScanTreeConcurrency, BatchedTotalsLagButNeverLeadAndAreWholeOnceAFolderFinishes) {
+    const Model model(3000);
+    ScanTree tree("/stress");
+    std::atomic<int> wrongReads = 0;
+    std::atomic<int> finishedFoldersSeen = 0;
+    const auto nodeOf = insertBatched(model, tree, [&](const std::atomic<bool>& writing, const auto&) {
+        const auto lastGeneration = tree.generation();
+        while (writing) {
+            tree.read([&](const ScanTreeReader& reader) {
+                for (std::uint32_t i = 0; i < reader.nodeCount(); ++i) {
+                    const NodeID id(i);
+                    if (!reader.flags(id).contains(NodeFlags::directory))
+                        continue;
+                    const auto sums = childSums(reader, id);
+                    const bool whole =
+                        sums.logical == reader.logicalSize(id) && sums.files == reader.fileCount(id);
+                    const bool behind = reader.logicalSize(id) >= 0 && reader.fileCount(id) >= 0 &&
+                                        reader.logicalSize(id) <= sums.logical &&
+                                        reader.fileCount(id) <= sums.files;
+                    const bool finished = reader.state(id) == ScanState::complete;
+                    wrongReads += behind && (whole || !finished) ? 0 : 1;
+                    finishedFoldersSeen += finished ? 1 : 0;
+                }
+            });
+            // A read of the whole tree holds the lock a while: the writers get it in between.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        // Publishing moved the totals while the writers wrote.
+        if (tree.generation() == lastGeneration)
+            ++wrongReads;
+    });
+
+    EXPECT_EQ(wrongReads, 0);
+    EXPECT_GT(finishedFoldersSeen, 0);
+    EXPECT_EQ(tree.rootState(), ScanState::complete);
+    EXPECT_EQ(tree.pendingDirectoryCount(), 0);
+    Expected expected;
+    expected.totals = model.totals(0, expected.categories);
+    const auto rows = tree.allPersistedNodes();
+    for (std::size_t index = 0; index < model.size(); ++index) {
+        if (!model[index].reached)
+            continue;
+        std::array<CategoryAggregate, 32> ignored{};
+        const auto want = model.totals(index, ignored);
+        const auto got = totals(rows[nodeOf[index]]);
+        ASSERT_EQ(got.logical, want.logical) << "folder " << index;
+        ASSERT_EQ(got.allocated, want.allocated) << "folder " << index;
+        ASSERT_EQ(got.files, want.files) << "folder " << index;
+        ASSERT_EQ(got.directories, want.directories) << "folder " << index;
+        ASSERT_EQ(rows[nodeOf[index]].state, model[index].unlistable.value_or(ScanState::complete))
+            << "folder " << index;
+    }
+}
+
+TEST(ScanTreeConcurrency, RemovalBesideBatchedInsertionsTakesAwayExactlyWhatTheFoldersHold) {
+    const Model model(3000);
+    // Folders two levels down, none inside another, each removed as soon as it is in the tree:
+    // some before their listing, some after, some while listings below them wait in batches.
+    std::vector<std::size_t> removed;
+    for (const auto top : model[0].subfolders)
+        for (std::size_t j = 0; j < model[top].subfolders.size(); j += 2)
+            if (model[model[top].subfolders[j]].reached)
+                removed.push_back(model[top].subfolders[j]);
+    ASSERT_FALSE(removed.empty());
+    ScanTree tree("/stress");
+    insertBatched(model, tree, [&](const std::atomic<bool>&, const auto& nodeOf) {
+        for (const auto index : removed) {
+            while (nodeOf[index] == 0)
+                std::this_thread::yield();
+            tree.removeNode(NodeID(nodeOf[index]));
+        }
+    });
+
+    Expected expected;
+    auto want = model.totals(0, expected.categories);
+    for (const auto index : removed) {
+        std::array<CategoryAggregate, 32> ignored{};
+        const auto gone = model.totals(index, ignored);
+        want.logical -= gone.logical;
+        want.files -= gone.files;
+        want.directories -= 1 + gone.directories;
+    }
+    const auto got = totals(tree.allPersistedNodes()[0]);
+    EXPECT_EQ(got.logical, want.logical);
+    EXPECT_EQ(got.files, want.files);
+    EXPECT_EQ(got.directories, want.directories);
+    EXPECT_TRUE(tree.isFinished());
+    EXPECT_EQ(tree.pendingDirectoryCount(), 0);
+    tree.read([&](const ScanTreeReader& reader) {
+        for (std::uint32_t i = 0; i < reader.nodeCount(); ++i) {
+            const NodeID id(i);
+            if (reader.isRemoved(id) || !reader.flags(id).contains(NodeFlags::directory))
+                continue;
+            const auto sums = childSums(reader, id);
+            ASSERT_EQ(reader.logicalSize(id), sums.logical) << "node " << i;
+            ASSERT_EQ(reader.fileCount(id), sums.files) << "node " << i;
+        }
+    });
 }
 
 TEST(ScanTreeConcurrency, CancelAfterAnInterruptedScanSettlesEveryFolder) {
