@@ -102,6 +102,25 @@ private:
     std::vector<ModelFolder> folders_;
 };
 
+// Every folder the writers reached holds the whole of its subtree and the state its listing gave.
+template <typename NodeOf>
+void expectEveryReachedFolderExact(const Model& model, const std::vector<PersistedNode>& rows,
+                                   const NodeOf& nodeOf) {
+    for (std::size_t index = 0; index < model.size(); ++index) {
+        if (!model[index].reached)
+            continue;
+        std::array<CategoryAggregate, 32> ignored{};
+        const auto want = model.totals(index, ignored);
+        const auto& row = rows[nodeOf[index]];
+        const auto got = totals(row);
+        ASSERT_EQ(got.logical, want.logical) << "folder " << index;
+        ASSERT_EQ(got.allocated, want.allocated) << "folder " << index;
+        ASSERT_EQ(got.files, want.files) << "folder " << index;
+        ASSERT_EQ(got.directories, want.directories) << "folder " << index;
+        ASSERT_EQ(row.state, model[index].unlistable.value_or(ScanState::complete)) << "folder " << index;
+    }
+}
+
 // A last-in-first-out stack of folders to list, shared by the writers, as the scanning engine has.
 class WorkStack {
 public:
@@ -234,19 +253,7 @@ TEST(ScanTreeConcurrency, EightWritersReadersAndADrainerAgreeOnEveryTotal) {
     EXPECT_EQ(rootTotals.files, expected.totals.files);
     EXPECT_EQ(rootTotals.directories, expected.totals.directories);
 
-    for (std::size_t index = 0; index < model.size(); ++index) {
-        if (!model[index].reached)
-            continue;
-        std::array<CategoryAggregate, 32> ignored{};
-        const auto want = model.totals(index, ignored);
-        const auto got = totals(rows[nodeOf[index]]);
-        ASSERT_EQ(got.logical, want.logical) << "folder " << index;
-        ASSERT_EQ(got.allocated, want.allocated) << "folder " << index;
-        ASSERT_EQ(got.files, want.files) << "folder " << index;
-        ASSERT_EQ(got.directories, want.directories) << "folder " << index;
-        const auto state = rows[nodeOf[index]].state;
-        ASSERT_EQ(state, model[index].unlistable.value_or(ScanState::complete)) << "folder " << index;
-    }
+    expectEveryReachedFolderExact(model, rows, nodeOf);
 
     for (const auto& aggregate : tree.categoryAggregates())
         EXPECT_EQ(aggregate, expected.categories[storageCode(aggregate.category)]);
@@ -352,22 +359,7 @@ TEST(ScanTreeConcurrency, BatchedTotalsLagButNeverLeadAndAreWholeOnceAFolderFini
     EXPECT_GT(finishedFoldersSeen, 0);
     EXPECT_EQ(tree.rootState(), ScanState::complete);
     EXPECT_EQ(tree.pendingDirectoryCount(), 0);
-    Expected expected;
-    expected.totals = model.totals(0, expected.categories);
-    const auto rows = tree.allPersistedNodes();
-    for (std::size_t index = 0; index < model.size(); ++index) {
-        if (!model[index].reached)
-            continue;
-        std::array<CategoryAggregate, 32> ignored{};
-        const auto want = model.totals(index, ignored);
-        const auto got = totals(rows[nodeOf[index]]);
-        ASSERT_EQ(got.logical, want.logical) << "folder " << index;
-        ASSERT_EQ(got.allocated, want.allocated) << "folder " << index;
-        ASSERT_EQ(got.files, want.files) << "folder " << index;
-        ASSERT_EQ(got.directories, want.directories) << "folder " << index;
-        ASSERT_EQ(rows[nodeOf[index]].state, model[index].unlistable.value_or(ScanState::complete))
-            << "folder " << index;
-    }
+    expectEveryReachedFolderExact(model, tree.allPersistedNodes(), nodeOf);
 }
 
 TEST(ScanTreeConcurrency, RemovalBesideBatchedInsertionsTakesAwayExactlyWhatTheFoldersHold) {
