@@ -1,93 +1,39 @@
-// A growable array kept in fixed-size chunks, the storage of one per-node column of the scan tree.
-// Elements never move once the first chunk is full, so growing costs no copy of what is there, and
-// the room held beyond the last element is at most one chunk (the first chunk grows geometrically
-// up to its full size, so a small tree holds little). Spare chunks made ahead of need
-// (preparedChunk, addSpare) are used before any new allocation, so that the owner can pay for fresh
-// memory outside its lock; a run of reserved elements (extend) can likewise be written outside it.
+// A growable array kept in fixed-size chunks that keeps its own count: chunked rows (see
+// ChunkedRows) for a list that grows alone, such as the scan tree's list of changed rows.
 #pragma once
 
-#include "SorvikCore/ChunkAllocator.hpp"
+#include "SorvikCore/ChunkedRows.hpp"
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
-#include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace sorvik {
 
 template <class T> class ChunkedColumn {
-    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
-                  "elements are copied as bytes and never destroyed one by one");
-
 public:
-    static constexpr std::size_t chunkBits = 14;
-    static constexpr std::size_t chunkSize = std::size_t{1} << chunkBits;
-
-    // Room for elements, written before they are read.
-    class Chunk {
-    public:
-        Chunk() = default;
-        explicit Chunk(std::size_t capacity) : data_(Allocator().allocate(capacity)), capacity_(capacity) {}
-        Chunk(Chunk&& other) noexcept
-            : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)) {}
-        Chunk& operator=(Chunk&& other) noexcept {
-            std::swap(data_, other.data_);
-            std::swap(capacity_, other.capacity_);
-            return *this;
-        }
-        ~Chunk() {
-            if (data_ != nullptr)
-                Allocator().deallocate(data_, capacity_);
-        }
-
-        T* data() const { return data_; }
-        std::size_t capacity() const { return capacity_; }
-
-    private:
-        using Allocator = ChunkAllocator<T, chunkSize>;
-        T* data_ = nullptr;
-        std::size_t capacity_ = 0;
-    };
-
-    // Elements given out by extend, in at most two pieces: the end of one chunk and the start of the
-    // next. Their memory stays where it is while the column grows, so they may be written without
-    // the owner's lock as long as nothing reads them meanwhile.
-    struct Run {
-        T* head = nullptr;
-        std::size_t headCount = 0;
-        T* tail = nullptr;
-        std::size_t count = 0;
-
-        // Writes valueAt(0) to valueAt(count - 1) in order.
-        template <class ValueAt> void fill(ValueAt&& valueAt) const {
-            for (std::size_t i = 0; i < headCount; ++i)
-                head[i] = valueAt(i);
-            for (std::size_t i = headCount; i < count; ++i)
-                tail[i - headCount] = valueAt(i);
-        }
-    };
+    using Chunk = typename ChunkedRows<T>::Chunk;
+    static constexpr std::size_t chunkSize = ChunkedRows<T>::chunkSize;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
 
-    T& operator[](std::size_t index) { return chunks_[index >> chunkBits].data()[index & mask]; }
-    const T& operator[](std::size_t index) const { return chunks_[index >> chunkBits].data()[index & mask]; }
+    T& operator[](std::size_t index) { return rows_[index]; }
+    const T& operator[](std::size_t index) const { return rows_[index]; }
 
     void push_back(const T& value) {
-        ensureRoom(size_ + 1);
-        (*this)[size_] = value;
+        rows_.ensureRoom(size_, size_ + 1);
+        rows_[size_] = value;
         ++size_;
     }
 
     // Appends valueAt(0) to valueAt(count - 1), a chunk's run at a time: one column filled after
     // another in tight loops costs less than every column's push_back for each element.
     template <class ValueAt> void append(std::size_t count, ValueAt&& valueAt) {
-        ensureRoom(size_ + count);
+        rows_.ensureRoom(size_, size_ + count);
         for (std::size_t done = 0; done < count;) {
-            auto* out = &(*this)[size_];
-            const auto run = std::min(count - done, chunkSize - (size_ & mask));
+            auto* out = &rows_[size_];
+            const auto run = std::min(count - done, chunkSize - (size_ % chunkSize));
             for (std::size_t i = 0; i < run; ++i)
                 out[i] = valueAt(done + i);
             done += run;
@@ -95,88 +41,22 @@ public:
         }
     }
 
-    // Adds `count` (at most chunkSize) elements still to be written, and gives their room. They stay
-    // in place until a growth moves the elements (see wouldMove).
-    Run extend(std::size_t count) {
-        if (count == 0)
-            return {};
-        ensureRoom(size_ + count);
-        const auto offset = size_ & mask;
-        Run run{.head = &(*this)[size_],
-                .headCount = std::min(count, chunkSize - offset),
-                .tail = nullptr,
-                .count = count};
-        if (run.headCount < count)
-            run.tail = chunks_[(size_ >> chunkBits) + 1].data();
-        size_ += count;
-        return run;
-    }
-    // True when adding `count` elements moves those already there: only the first chunk ever moves,
-    // while it grows to its full size.
-    bool wouldMove(std::size_t count) const { return size_ + count > capacity_ && capacity_ < chunkSize; }
-
     // Makes room for at least count elements in whole chunks.
-    void reserve(std::size_t count) {
-        if (count > chunkSize)
-            ensureRoom(count);
-        else if (count > capacity_)
-            growFirst(count);
-    }
+    void reserve(std::size_t count) { rows_.reserve(size_, count); }
 
-    // A chunk's room with every page already written once, for addSpare: its first touch, the
-    // costly part of growing, happens wherever this is called.
-    static Chunk preparedChunk() {
-        Chunk chunk(chunkSize);
-        std::memset(static_cast<void*>(chunk.data()), 0, chunkSize * sizeof(T));
-        return chunk;
-    }
-    bool hasSpare() const { return !spares_.empty(); }
-    // Room that a new chunk takes instead of allocating its own.
-    void addSpare(Chunk chunk) { spares_.push_back(std::move(chunk)); }
+    static Chunk preparedChunk() { return ChunkedRows<T>::preparedChunk(); }
+    bool hasSpare() const { return rows_.hasSpare(); }
+    void addSpare(Chunk chunk) { rows_.addSpare(std::move(chunk)); }
 
     // Empties the column and keeps its room.
     void clear() { size_ = 0; }
 
     // Bytes held for elements, used or not.
-    std::size_t capacityBytes() const { return (capacity_ + spares_.size() * chunkSize) * sizeof(T); }
+    std::size_t capacityBytes() const { return rows_.capacityBytes(); }
 
 private:
-    static constexpr std::size_t mask = chunkSize - 1;
-
-    // Every chunk but the first is made at its full size at once; the first grows as it is filled.
-    void ensureRoom(std::size_t count) {
-        if (count <= capacity_)
-            return;
-        if (capacity_ < chunkSize)
-            growFirst(std::min(chunkSize, std::max(count, 2 * capacity_)));
-        while (capacity_ < count)
-            addChunk();
-    }
-
-    void growFirst(std::size_t capacity) {
-        Chunk grown(capacity);
-        if (!chunks_.empty())
-            std::memcpy(static_cast<void*>(grown.data()), chunks_.front().data(), size_ * sizeof(T));
-        else
-            chunks_.emplace_back();
-        chunks_.front() = std::move(grown);
-        capacity_ = capacity;
-    }
-
-    void addChunk() {
-        if (hasSpare()) {
-            chunks_.push_back(std::move(spares_.back()));
-            spares_.pop_back();
-        } else {
-            chunks_.emplace_back(chunkSize);
-        }
-        capacity_ += chunkSize;
-    }
-
-    std::vector<Chunk> chunks_;
-    std::vector<Chunk> spares_;
+    ChunkedRows<T> rows_;
     std::size_t size_ = 0;
-    std::size_t capacity_ = 0; // room in all chunks; the first alone holds less than a full chunk
 };
 
 } // namespace sorvik

@@ -203,7 +203,7 @@ bool ScanTree::admitsListing(const DirectoryListing& listing, std::size_t rowCou
 }
 
 bool ScanTree::fillsOutsideTheLock(const ListingTotals& totals, std::size_t rowCount) {
-    return rowCount != 0 && rowCount <= ChunkedColumn<NodeID>::chunkSize && totals.namesFitARun &&
+    return rowCount != 0 && rowCount <= ChunkedRows<NodeID>::chunkSize && totals.namesFitARun &&
            totals.nameBytes <= NameArena::blockSize;
 }
 
@@ -211,7 +211,7 @@ NodeID ScanTree::appendRowsLocked(const ScanTreeStorage::NewRows& newRows, NodeI
     const NodeID first(static_cast<std::uint32_t>(storage_.count()));
     for (std::size_t done = 0; done < newRows.size();) {
         const auto rows = storage_.reserveRows(
-            std::min(newRows.size() - done, ChunkedColumn<NodeID>::chunkSize), std::nullopt);
+            std::min(newRows.size() - done, ChunkedRows<NodeID>::chunkSize), std::nullopt);
         storage_.fillRows(rows, newRows, done, directory, sibling);
         sibling = NodeID(rows.first.rawValue + static_cast<std::uint32_t>(rows.count) - 1);
         done += rows.count;

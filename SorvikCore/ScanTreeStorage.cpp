@@ -35,27 +35,33 @@ template <class Columns, class Visit> void forEach(const Columns& tuple, Visit&&
 } // namespace
 
 NodeID ScanTreeStorage::append(const NodeValues& values, NodeID sibling, bool markedDirty) {
-    const NodeID id(static_cast<std::uint32_t>(count()));
-    names.push_back(nameBytes.store(values.name));
-    parents.push_back(values.parent);
-    firstChild.push_back(none);
-    nextSibling.push_back(sibling);
-    flags.push_back(values.flags);
-    states.push_back(values.state);
-    logical.push_back(values.logical);
-    allocated.push_back(values.allocated);
-    fileCounts.push_back(values.fileCount);
-    directoryCounts.push_back(values.directoryCount);
-    childCounts.push_back(values.childCount);
-    modified.push_back(values.modified);
-    newestModified.push_back(values.newestModified);
-    accessed.push_back(values.accessed);
-    created.push_back(values.created);
-    fileIdentifiers.push_back(values.fileIdentifier);
-    classifications.push_back(values.classification);
-    markers.push_back(values.markers);
-    pendingChildren.push_back(0);
-    dirty.push_back(false);
+    const auto row = rowCount;
+    const auto put = [row](auto& column, auto value) {
+        column.ensureRoom(row, row + 1);
+        column[row] = value;
+    };
+    put(names, nameBytes.store(values.name));
+    put(parents, values.parent);
+    put(firstChild, none);
+    put(nextSibling, sibling);
+    put(flags, values.flags);
+    put(states, values.state);
+    put(logical, values.logical);
+    put(allocated, values.allocated);
+    put(fileCounts, values.fileCount);
+    put(directoryCounts, values.directoryCount);
+    put(childCounts, values.childCount);
+    put(modified, values.modified);
+    put(newestModified, values.newestModified);
+    put(accessed, values.accessed);
+    put(created, values.created);
+    put(fileIdentifiers, values.fileIdentifier);
+    put(classifications, values.classification);
+    put(markers, values.markers);
+    put(pendingChildren, 0);
+    put(dirty, false);
+    ++rowCount;
+    const NodeID id(static_cast<std::uint32_t>(row));
     if (markedDirty)
         markDirty(id);
     return id;
@@ -63,41 +69,43 @@ NodeID ScanTreeStorage::append(const NodeValues& values, NodeID sibling, bool ma
 
 ScanTreeStorage::ReservedRows ScanTreeStorage::reserveRows(std::size_t count,
                                                            std::optional<std::size_t> nameRunBytes) {
-    ReservedRows rows{.first = NodeID(static_cast<std::uint32_t>(this->count())),
+    const auto first = rowCount;
+    ReservedRows rows{.first = NodeID(static_cast<std::uint32_t>(first)),
                       .count = count,
                       .nameRun =
                           nameRunBytes ? std::optional(nameBytes.reserve(*nameRunBytes)) : std::nullopt,
-                      .names = names.extend(count),
-                      .parents = parents.extend(count),
-                      .firstChild = firstChild.extend(count),
-                      .nextSibling = nextSibling.extend(count),
-                      .flags = flags.extend(count),
-                      .states = states.extend(count),
-                      .logical = logical.extend(count),
-                      .allocated = allocated.extend(count),
-                      .fileCounts = fileCounts.extend(count),
-                      .directoryCounts = directoryCounts.extend(count),
-                      .childCounts = childCounts.extend(count),
-                      .modified = modified.extend(count),
-                      .newestModified = newestModified.extend(count),
-                      .accessed = accessed.extend(count),
-                      .created = created.extend(count),
-                      .fileIdentifiers = fileIdentifiers.extend(count),
-                      .classifications = classifications.extend(count),
-                      .markers = markers.extend(count),
-                      .pendingChildren = pendingChildren.extend(count),
-                      .dirty = dirty.extend(count)};
+                      .names = names.claim(first, count),
+                      .parents = parents.claim(first, count),
+                      .firstChild = firstChild.claim(first, count),
+                      .nextSibling = nextSibling.claim(first, count),
+                      .flags = flags.claim(first, count),
+                      .states = states.claim(first, count),
+                      .logical = logical.claim(first, count),
+                      .allocated = allocated.claim(first, count),
+                      .fileCounts = fileCounts.claim(first, count),
+                      .directoryCounts = directoryCounts.claim(first, count),
+                      .childCounts = childCounts.claim(first, count),
+                      .modified = modified.claim(first, count),
+                      .newestModified = newestModified.claim(first, count),
+                      .accessed = accessed.claim(first, count),
+                      .created = created.claim(first, count),
+                      .fileIdentifiers = fileIdentifiers.claim(first, count),
+                      .classifications = classifications.claim(first, count),
+                      .markers = markers.claim(first, count),
+                      .pendingChildren = pendingChildren.claim(first, count),
+                      .dirty = dirty.claim(first, count)};
+    rowCount += count;
     return rows;
 }
 
 bool ScanTreeStorage::rowsWouldMove(std::size_t count) const {
-    // Past the first chunk nothing moves, and checking the column of ids alone spares the others'
-    // memory, which every insertion's thread writes in turn.
-    if (this->count() >= ChunkedColumn<NodeID>::chunkSize)
+    // Past the first chunk nothing moves, and checking the count alone spares reading the columns.
+    if (rowCount >= ChunkedRows<NodeID>::chunkSize)
         return false;
     bool moves = false;
-    forEach(nodeColumns,
-            [&](auto column, std::uint64_t) { moves = moves || (this->*column).wouldMove(count); });
+    forEach(nodeColumns, [&](auto column, std::uint64_t) {
+        moves = moves || (this->*column).wouldMove(rowCount + count);
+    });
     return moves;
 }
 
@@ -159,30 +167,11 @@ void ScanTreeStorage::fillRows(const ReservedRows& rows, const NewRows& listing,
 }
 
 void ScanTreeStorage::reserve(std::size_t nodes) {
-    names.reserve(nodes);
-    parents.reserve(nodes);
-    firstChild.reserve(nodes);
-    nextSibling.reserve(nodes);
-    flags.reserve(nodes);
-    states.reserve(nodes);
-    logical.reserve(nodes);
-    allocated.reserve(nodes);
-    fileCounts.reserve(nodes);
-    directoryCounts.reserve(nodes);
-    childCounts.reserve(nodes);
-    modified.reserve(nodes);
-    newestModified.reserve(nodes);
-    accessed.reserve(nodes);
-    created.reserve(nodes);
-    fileIdentifiers.reserve(nodes);
-    classifications.reserve(nodes);
-    markers.reserve(nodes);
-    pendingChildren.reserve(nodes);
-    dirty.reserve(nodes);
+    forEach(nodeColumns, [&](auto column, std::uint64_t) { (this->*column).reserve(rowCount, nodes); });
 }
 
 std::uint64_t ScanTreeStorage::missingSpares() const {
-    if (count() < ChunkedColumn<NodeID>::chunkSize / 2)
+    if (count() < ChunkedRows<NodeID>::chunkSize / 2)
         return 0;
     std::uint64_t missing = nameBytes.hasSpare() ? 0 : namesBit;
     forEach(columns, [&](auto column, std::uint64_t bit) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SorvikCore/ChunkedColumn.hpp"
+#include "SorvikCore/ChunkedRows.hpp"
 #include "SorvikCore/CompactClassification.hpp"
 #include "SorvikCore/NameArena.hpp"
 #include "SorvikCore/NodeFlags.hpp"
@@ -53,26 +54,26 @@ struct ScanTreeStorage {
     static constexpr std::size_t categorySlots = 32;
 
     NameArena nameBytes;
-    ChunkedColumn<NameArena::Handle> names;
-    ChunkedColumn<NodeID> parents;
-    ChunkedColumn<NodeID> firstChild;
-    ChunkedColumn<NodeID> nextSibling;
-    ChunkedColumn<NodeFlags> flags;
-    ChunkedColumn<ScanState> states;
-    ChunkedColumn<std::int64_t> logical;
-    ChunkedColumn<std::int64_t> allocated;
-    ChunkedColumn<std::int32_t> fileCounts;
-    ChunkedColumn<std::int32_t> directoryCounts;
-    ChunkedColumn<std::int32_t> childCounts;
-    ChunkedColumn<double> modified;
-    ChunkedColumn<double> newestModified;
-    ChunkedColumn<double> accessed;
-    ChunkedColumn<double> created;
-    ChunkedColumn<std::uint64_t> fileIdentifiers;
-    ChunkedColumn<CompactClassification> classifications;
-    ChunkedColumn<ProjectMarkers> markers;
-    ChunkedColumn<std::int32_t> pendingChildren;
-    ChunkedColumn<bool> dirty;
+    ChunkedRows<NameArena::Handle> names;
+    ChunkedRows<NodeID> parents;
+    ChunkedRows<NodeID> firstChild;
+    ChunkedRows<NodeID> nextSibling;
+    ChunkedRows<NodeFlags> flags;
+    ChunkedRows<ScanState> states;
+    ChunkedRows<std::int64_t> logical;
+    ChunkedRows<std::int64_t> allocated;
+    ChunkedRows<std::int32_t> fileCounts;
+    ChunkedRows<std::int32_t> directoryCounts;
+    ChunkedRows<std::int32_t> childCounts;
+    ChunkedRows<double> modified;
+    ChunkedRows<double> newestModified;
+    ChunkedRows<double> accessed;
+    ChunkedRows<double> created;
+    ChunkedRows<std::uint64_t> fileIdentifiers;
+    ChunkedRows<CompactClassification> classifications;
+    ChunkedRows<ProjectMarkers> markers;
+    ChunkedRows<std::int32_t> pendingChildren;
+    ChunkedRows<bool> dirty;
     ChunkedColumn<NodeID> dirtyList; // in the order of first marking
 
     std::array<std::int64_t, categorySlots> categoryAllocated{};
@@ -80,8 +81,10 @@ struct ScanTreeStorage {
     std::array<std::int64_t, categorySlots> categoryItems{};
     std::int64_t pendingDirectoryTotal = 0;
     std::uint64_t mutationGeneration = 0;
+    // The rows of every node column: one count, so that adding rows writes none of the columns.
+    std::size_t rowCount = 0;
 
-    std::size_t count() const { return parents.size(); }
+    std::size_t count() const { return rowCount; }
     bool contains(NodeID id) const { return id.rawValue < count(); }
 
     // Appends a node with no children, before `nextSibling` in its parent's list.
@@ -93,26 +96,26 @@ struct ScanTreeStorage {
         std::size_t count = 0;
         // Absent: fillRows stores the names in the arena itself, under the tree's lock.
         std::optional<NameArena::Run> nameRun;
-        ChunkedColumn<NameArena::Handle>::Run names;
-        ChunkedColumn<NodeID>::Run parents;
-        ChunkedColumn<NodeID>::Run firstChild;
-        ChunkedColumn<NodeID>::Run nextSibling;
-        ChunkedColumn<NodeFlags>::Run flags;
-        ChunkedColumn<ScanState>::Run states;
-        ChunkedColumn<std::int64_t>::Run logical;
-        ChunkedColumn<std::int64_t>::Run allocated;
-        ChunkedColumn<std::int32_t>::Run fileCounts;
-        ChunkedColumn<std::int32_t>::Run directoryCounts;
-        ChunkedColumn<std::int32_t>::Run childCounts;
-        ChunkedColumn<double>::Run modified;
-        ChunkedColumn<double>::Run newestModified;
-        ChunkedColumn<double>::Run accessed;
-        ChunkedColumn<double>::Run created;
-        ChunkedColumn<std::uint64_t>::Run fileIdentifiers;
-        ChunkedColumn<CompactClassification>::Run classifications;
-        ChunkedColumn<ProjectMarkers>::Run markers;
-        ChunkedColumn<std::int32_t>::Run pendingChildren;
-        ChunkedColumn<bool>::Run dirty;
+        ChunkedRows<NameArena::Handle>::Run names;
+        ChunkedRows<NodeID>::Run parents;
+        ChunkedRows<NodeID>::Run firstChild;
+        ChunkedRows<NodeID>::Run nextSibling;
+        ChunkedRows<NodeFlags>::Run flags;
+        ChunkedRows<ScanState>::Run states;
+        ChunkedRows<std::int64_t>::Run logical;
+        ChunkedRows<std::int64_t>::Run allocated;
+        ChunkedRows<std::int32_t>::Run fileCounts;
+        ChunkedRows<std::int32_t>::Run directoryCounts;
+        ChunkedRows<std::int32_t>::Run childCounts;
+        ChunkedRows<double>::Run modified;
+        ChunkedRows<double>::Run newestModified;
+        ChunkedRows<double>::Run accessed;
+        ChunkedRows<double>::Run created;
+        ChunkedRows<std::uint64_t>::Run fileIdentifiers;
+        ChunkedRows<CompactClassification>::Run classifications;
+        ChunkedRows<ProjectMarkers>::Run markers;
+        ChunkedRows<std::int32_t>::Run pendingChildren;
+        ChunkedRows<bool>::Run dirty;
     };
     // The new rows of one listing: its entries, then its groups of small items.
     struct NewRows {

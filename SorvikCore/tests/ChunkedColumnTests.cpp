@@ -84,44 +84,5 @@ TEST(ChunkedColumn, BooleansKeepTheirValuesAcrossChunks) {
     EXPECT_EQ(column.capacityBytes(), 2 * chunk);
 }
 
-TEST(ChunkedColumn, AReservedRunWrittenAfterTheColumnGrewLandsInPlace) {
-    struct Case {
-        std::size_t before;
-        std::size_t count;
-        std::size_t headCount;
-    };
-    for (const auto& c : {Case{chunk, 10, 10}, Case{2 * chunk - 4, 10, 4}, Case{2 * chunk - 4, 4, 4},
-                          Case{chunk + 1, chunk, chunk - 1}}) {
-        ChunkedColumn<int> column;
-        for (std::size_t i = 0; i < c.before; ++i)
-            column.push_back(-1);
-        ASSERT_FALSE(column.wouldMove(c.count));
-        const auto run = column.extend(c.count);
-        EXPECT_EQ(run.headCount, c.headCount) << c.before;
-        EXPECT_EQ(column.size(), c.before + c.count);
-        for (std::size_t i = 0; i < 3 * chunk; ++i)
-            column.push_back(-2);
-        run.fill([&](std::size_t i) { return static_cast<int>(i); });
-        EXPECT_EQ(column[c.before - 1], -1);
-        for (std::size_t i = 0; i < c.count; ++i)
-            ASSERT_EQ(column[c.before + i], static_cast<int>(i)) << c.before << " " << i;
-        EXPECT_EQ(column[c.before + c.count], -2);
-    }
-}
-
-TEST(ChunkedColumn, OnlyTheGrowingFirstChunkMovesElements) {
-    ChunkedColumn<int> column;
-    EXPECT_EQ(column.extend(0).count, 0u);
-    EXPECT_TRUE(column.empty());
-    column.append(chunk - 1, [](std::size_t i) { return static_cast<int>(i); });
-    EXPECT_TRUE(column.wouldMove(1));
-    column.reserve(chunk);
-    EXPECT_FALSE(column.wouldMove(1));
-    EXPECT_FALSE(column.wouldMove(3 * chunk));
-    column.push_back(7);
-    EXPECT_EQ(column[chunk - 2], static_cast<int>(chunk - 2));
-    EXPECT_EQ(column[chunk - 1], 7);
-}
-
 } // namespace
 } // namespace sorvik
