@@ -86,6 +86,25 @@ void describe(int folder, const dirent64& record, RawEntry& entry) {
         entry.assignError(errno, typeOfRecord(record.d_type), record.d_ino);
 }
 
+// The inode the listing gives for ".", or 0 when these records do not hold it.
+std::uint64_t dotInode(const char* records, std::size_t filled) {
+    for (std::size_t offset = 0; offset < filled;) {
+        const auto& record = *reinterpret_cast<const dirent64*>(records + offset);
+        if (record.d_name[0] == '.' && record.d_name[1] == '\0')
+            return record.d_ino;
+        offset += record.d_reclen;
+    }
+    return 0;
+}
+
+// Whether the entry shows its folder on the device. An entry that is no mount of its own is on its
+// folder's file system; one that names another device (a subvolume, an overlay's file) only sends
+// the check to the folder itself.
+bool liesOn(const RawEntry& entry, std::uint64_t device) {
+    return entry.errorCode == 0 && entry.device == device &&
+           (entry.attributes & (STATX_ATTR_MOUNT_ROOT | STATX_ATTR_AUTOMOUNT)) == 0;
+}
+
 ListingError openFailure(const std::string& path, int errorNumber) {
     // O_NOFOLLOW reports a final link as ELOOP, and O_DIRECTORY may see it first as ENOTDIR.
     if (errorNumber == ELOOP || errorNumber == ENOTDIR) {
@@ -101,39 +120,60 @@ ListingError openFailure(const std::string& path, int errorNumber) {
 BulkFileEnumerator::BulkFileEnumerator(std::int64_t bufferSize)
     : bufferSize_(std::max(bufferSize, minimumBufferSize)) {}
 
+// The open folder's identity, checked against the one expected. Its status costs a call per
+// folder, spared where the listing shows the expected folder already: "." carries the expected
+// inode and the first entry lies on the expected device. Anything else (nothing expected, no ".",
+// another inode or device, an entry in error, no entry at all) asks the folder itself, so that
+// every mismatch is judged by the folder's own status.
+ListingOutcome BulkFileEnumerator::identityOf(int folder, const std::optional<FileSystemIdentity>& expected,
+                                              std::uint64_t dot, const RawEntry* first) {
+    if (expected && dot == expected->fileIdentifier && first && liesOn(*first, expected->device))
+        return *expected;
+    struct stat status {};
+    if (::fstat(folder, &status) != 0)
+        return ListingError::fromErrno(errno);
+    const FileSystemIdentity found{status.st_dev, status.st_ino};
+    if (const auto mismatch = checkIdentity(found, expected))
+        return *mismatch;
+    return found;
+}
+
 ListingOutcome BulkFileEnumerator::listDirectory(const std::string& path,
                                                  const std::optional<FileSystemIdentity>& expected,
                                                  const Visitor& visit) const {
     const UniqueFd folder(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
     if (!folder)
         return openFailure(path, errno);
-    struct stat status {};
-    if (::fstat(folder.get(), &status) != 0)
-        return ListingError::fromErrno(errno);
-    const FileSystemIdentity found{status.st_dev, status.st_ino};
-    if (const auto mismatch = checkIdentity(found, expected))
-        return *mismatch;
-
     const BufferLease buffer(static_cast<std::size_t>(bufferSize_));
     RawEntry entry;
+    std::optional<ListingOutcome> identity; // checked before the first entry is handed over
+    std::uint64_t dot = 0;
     for (;;) {
         const auto filled = ::getdents64(folder.get(), buffer.data(), buffer.size());
         if (filled == 0)
-            return found;
+            break;
         if (filled < 0) {
             if (errno == EINTR)
                 continue;
             return ListingError::fromErrno(errno);
         }
+        if (!identity)
+            dot = dotInode(buffer.data(), static_cast<std::size_t>(filled));
         for (std::size_t offset = 0; offset < static_cast<std::size_t>(filled);) {
             const auto& record = *reinterpret_cast<const dirent64*>(buffer.data() + offset);
             offset += record.d_reclen;
             if (isDotOrDotDot(record.d_name))
                 continue;
             describe(folder.get(), record, entry);
+            if (!identity) {
+                identity = identityOf(folder.get(), expected, dot, &entry);
+                if (std::holds_alternative<ListingError>(*identity))
+                    return *identity;
+            }
             visit(entry);
         }
     }
+    return identity ? *identity : identityOf(folder.get(), expected, dot, nullptr);
 }
 
 } // namespace sorvik

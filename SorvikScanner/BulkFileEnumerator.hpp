@@ -25,6 +25,11 @@ public:
                                  const Visitor& visit) const override;
 
 private:
+    // The open folder's identity, checked against the one expected; `dot` is the inode its listing
+    // gives for "." (0 when none) and `first` its first entry, if any.
+    static ListingOutcome identityOf(int folder, const std::optional<FileSystemIdentity>& expected,
+                                     std::uint64_t dot, const RawEntry* first);
+
     std::int64_t bufferSize_;
 };
 

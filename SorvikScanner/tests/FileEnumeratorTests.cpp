@@ -267,11 +267,17 @@ TEST_P(FileEnumeratorContract, ExpectedIdentityGuardsAgainstOtherVolumesAndRepla
         EXPECT_EQ(listed.visits, std::holds_alternative<ListingError>(row.outcome) ? 0u : 2u) << row.label;
     }
 
-    // A folder swapped for another one between the parent's listing and its own.
+    // A folder swapped for another one between the parent's listing and its own, empty or not.
     std::filesystem::rename(path, tree.fixture.path("tree/folder-old"));
     tree.fixture.directory("tree/folder");
-    const auto swapped = list(*enumerator, path, actual);
-    EXPECT_EQ(swapped.outcome, ListingOutcome(ListingError(ListingError::Case::identityChanged)));
+    for (const bool filled : {false, true}) {
+        if (filled)
+            tree.fixture.file("tree/folder/new.txt", 1);
+        const auto swapped = list(*enumerator, path, actual);
+        EXPECT_EQ(swapped.outcome, ListingOutcome(ListingError(ListingError::Case::identityChanged)))
+            << filled;
+        EXPECT_EQ(swapped.visits, 0u) << filled;
+    }
 }
 
 TEST_P(FileEnumeratorContract, UnreadableFolderIsPermissionDenied) {
