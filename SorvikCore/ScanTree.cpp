@@ -41,13 +41,9 @@ ScanTree::ScanTree(std::string_view rootPath, CompactClassification rootClassifi
 // each would.
 struct ScanTree::ListingTotals {
     std::vector<SmallItemsSummary> groups; // those of at least one item, which become nodes
-    std::int64_t directories = 0;
+    AncestorTotals added;                  // to the folder and every folder above, flags aside
     std::int64_t pendingDirectories = 0;
-    std::int64_t files = 0;
     std::int64_t smallItems = 0;
-    std::int64_t logical = 0;
-    std::int64_t allocated = 0;
-    double newest = 0;
     std::size_t nameBytes = 0;
     bool namesFitARun = true;
     std::uint32_t categoriesUsed = 0; // one bit per category slot
@@ -63,8 +59,8 @@ struct ScanTree::ListingTotals {
             namesFitARun = namesFitARun && entry.name.size() <= NameArena::longestRunName;
             if (entry.isDirectory()) {
                 // A folder's own blocks count as du counts them; they belong to no category.
-                allocated = saturatingAdd(allocated, entry.allocatedSize);
-                ++directories;
+                added.allocated = saturatingAdd(added.allocated, entry.allocatedSize);
+                ++added.directories;
                 pendingDirectories += entry.state == ScanState::pending ? 1 : 0;
             } else {
                 count(entry.classification.category, entry.logicalSize, entry.allocatedSize, 1,
@@ -83,10 +79,10 @@ struct ScanTree::ListingTotals {
 
     void count(FileCategory category, std::int64_t logicalSize, std::int64_t allocatedSize,
                std::int32_t items, double modified) {
-        files = saturatingAdd<std::int64_t>(files, items);
-        logical = saturatingAdd(logical, logicalSize);
-        allocated = saturatingAdd(allocated, allocatedSize);
-        newest = laterTime(newest, modified);
+        added.files = saturatingAdd<std::int64_t>(added.files, items);
+        added.logical = saturatingAdd(added.logical, logicalSize);
+        added.allocated = saturatingAdd(added.allocated, allocatedSize);
+        added.newest = laterTime(added.newest, modified);
         const auto slot = storageCode(category);
         categoriesUsed |= std::uint32_t{1} << slot;
         categoryAllocated[slot] = saturatingAdd(categoryAllocated[slot], allocatedSize);
@@ -129,7 +125,7 @@ std::vector<NodeID> ScanTree::insert(const DirectoryListing& listing, InsertionB
         // may reach them waits until no insertion is writing.
         publishLocked(listing, totals, first, batch);
         if (batch && (batch->heldFolders_.size() >= batchListings || isOld(*batch)))
-            publishLocked(*batch);
+            publishBatchLocked(*batch);
         missingSpares = claimSpares();
     }
     if (rows) {
@@ -247,12 +243,8 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
     if (s.states[d] == ScanState::pending)
         s.states[d] = ScanState::scanning;
 
-    const AncestorTotals added{.logical = totals.logical,
-                               .allocated = totals.allocated,
-                               .files = totals.files,
-                               .directories = totals.directories,
-                               .newest = totals.newest,
-                               .flags = listing.propagatingFlags & NodeFlags::propagating};
+    auto added = totals.added;
+    added.flags = listing.propagatingFlags & NodeFlags::propagating;
     addToFolder(directory, added);
     const auto parent = s.parents[d];
     if (batch && parent != ScanTreeStorage::none) {
@@ -304,7 +296,7 @@ ScanTree::InsertionBatch::InsertionBatch(ScanTree& tree) : tree_(tree) {
 
 ScanTree::InsertionBatch::~InsertionBatch() {
     const std::lock_guard lock(tree_.mutex_);
-    tree_.publishLocked(*this);
+    tree_.publishBatchLocked(*this);
     std::erase(tree_.batches_, this);
 }
 
@@ -319,7 +311,7 @@ void ScanTree::publish(InsertionBatch& batch) {
     if (batch.oldest_.load(std::memory_order_relaxed) == 0)
         return;
     const std::lock_guard lock(mutex_);
-    publishLocked(batch);
+    publishBatchLocked(batch);
 }
 
 void ScanTree::publishIfDue(InsertionBatch& batch) {
@@ -327,7 +319,7 @@ void ScanTree::publishIfDue(InsertionBatch& batch) {
         publish(batch);
 }
 
-void ScanTree::publishLocked(InsertionBatch& batch) {
+void ScanTree::publishBatchLocked(InsertionBatch& batch) {
     if (batch.shares_.empty())
         return;
     auto& s = storage_;
@@ -352,7 +344,7 @@ void ScanTree::publishLocked(InsertionBatch& batch) {
 
 void ScanTree::publishAllLocked() {
     for (auto* batch : batches_)
-        publishLocked(*batch);
+        publishBatchLocked(*batch);
 }
 
 void ScanTree::markFinished(NodeID id, ScanState state) {

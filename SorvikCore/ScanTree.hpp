@@ -189,7 +189,7 @@ private:
     void addToFolder(NodeID folder, const AncestorTotals& totals);
     static bool isOld(const InsertionBatch& batch);
     // Publishes one batch, or every batch; the lock is held.
-    void publishLocked(InsertionBatch& batch);
+    void publishBatchLocked(InsertionBatch& batch);
     void publishAllLocked();
     // Spare chunks missing now, claimed for this thread to make; the lock is held.
     std::uint64_t claimSpares();
