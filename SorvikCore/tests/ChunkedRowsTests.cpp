@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t chunk = ChunkedRows<int>::chunkSize;
 
 // Claims `count` rows after `used` and writes value into each.
-void fillRows(ChunkedRows<int>& rows, std::size_t used, std::size_t count, int value) {
+void claimAndFill(ChunkedRows<int>& rows, std::size_t used, std::size_t count, int value) {
     rows.claim(used, count).fill([&](std::size_t) { return value; });
 }
 
@@ -21,12 +21,12 @@ TEST(ChunkedRows, AClaimedRunWrittenAfterTheRowsGrewLandsInPlace) {
     for (const auto& c : {Case{chunk, 10, 10}, Case{2 * chunk - 4, 10, 4}, Case{2 * chunk - 4, 4, 4},
                           Case{chunk + 1, chunk, chunk - 1}}) {
         ChunkedRows<int> rows;
-        fillRows(rows, 0, c.before, -1);
+        claimAndFill(rows, 0, c.before, -1);
         ASSERT_FALSE(rows.wouldMove(c.before + c.count));
         const auto run = rows.claim(c.before, c.count);
         EXPECT_EQ(run.headCount, c.headCount) << c.before;
         for (std::size_t used = c.before + c.count; used < c.before + c.count + 3 * chunk; used += chunk)
-            fillRows(rows, used, chunk, -2);
+            claimAndFill(rows, used, chunk, -2);
         run.fill([&](std::size_t i) { return static_cast<int>(i); });
         EXPECT_EQ(rows[c.before - 1], -1);
         for (std::size_t i = 0; i < c.count; ++i)
