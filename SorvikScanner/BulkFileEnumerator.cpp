@@ -157,7 +157,8 @@ ListingOutcome BulkFileEnumerator::listDirectory(const std::string& path,
                 continue;
             return ListingError::fromErrno(errno);
         }
-        if (!identity)
+        // "." may come in a later buffer when the first one holds no other entry.
+        if (!identity && dot == 0)
             dot = dotInode(buffer.data(), static_cast<std::size_t>(filled));
         for (std::size_t offset = 0; offset < static_cast<std::size_t>(filled);) {
             const auto& record = *reinterpret_cast<const dirent64*>(buffer.data() + offset);
