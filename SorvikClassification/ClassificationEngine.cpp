@@ -84,18 +84,30 @@ std::uint8_t ClassificationEngine::confidencePercent(double confidence) {
     return static_cast<std::uint8_t>(std::lround(std::min(1.0, confidence) * 100));
 }
 
+ClassificationEngine::ChildScope
+ClassificationEngine::childScope(const ClassificationLocation& folder) const {
+    ChildScope scope;
+    childScope(folder, scope);
+    return scope;
+}
+
+void ClassificationEngine::childScope(const ClassificationLocation& folder, ChildScope& scope) const {
+    catalog_->childRuleFilter(folder, scope.rules);
+    scope.protection = policy_.children(folder.path);
+}
+
 CompactClassification ClassificationEngine::compactClassification(const ClassificationContext& context,
-                                                                  const RuleCatalog::ChildRuleFilter* filter,
-                                                                  Date now) const {
+                                                                  const ChildScope* folder, Date now) const {
     const auto& catalog = *catalog_;
-    const auto protection = policy_.judgeNormalized(context.location.path);
+    const auto protection = folder ? policy_.judgeChild(folder->protection, context.location.path)
+                                   : policy_.judgeNormalized(context.location.path);
     const ClassificationRule* inherited =
         context.inherited ? catalog.rule(context.inherited->ruleIndex) : nullptr;
 
     // Inside a subtree rule only its refinements can classify an item.
     const auto own = inherited && inherited->scope() == RuleScope::subtree
                          ? catalog.refinementUnderRootOf(context, context.inherited->ruleIndex)
-                         : catalog.firstMatchingRule(context, filter);
+                         : catalog.firstMatchingRule(context, folder ? &folder->rules : nullptr);
 
     CompactClassification result = CompactClassification::unclassified;
     const ClassificationRule* judge = nullptr;

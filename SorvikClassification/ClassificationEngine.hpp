@@ -44,11 +44,21 @@ public:
 
     ClassificationLocation location(std::string_view path) const;
 
-    // The verdict stored for a scanned entry, from the context alone. The scanner passes the child
-    // rule filter of the folder being listed; without one every generic rule is tried. Reads no
-    // disk and takes no lock.
+    // What classifying the entries of one folder needs of the folder, made once for all of them:
+    // the generic rules that can reach a child, and how the protected-path policy judges a child.
+    struct ChildScope {
+        RuleCatalog::ChildRuleFilter rules;
+        ProtectedPathPolicy::Children protection;
+    };
+    ChildScope childScope(const ClassificationLocation& folder) const;
+    // The same scope, made anew in `scope`'s own storage: a scan keeps one for every folder.
+    void childScope(const ClassificationLocation& folder, ChildScope& scope) const;
+
+    // The verdict stored for a scanned entry, from the context alone. The scanner passes the scope
+    // of the folder being listed; without one every generic rule is tried and the whole path is
+    // judged. Reads no disk and takes no lock.
     CompactClassification compactClassification(const ClassificationContext& context,
-                                                const RuleCatalog::ChildRuleFilter* filter, Date now) const;
+                                                const ChildScope* folder, Date now) const;
 
     // What a folder hands to its children: its own classification when a rule covers its contents
     // or it inherited itself, else whatever it received from further up.

@@ -246,6 +246,28 @@ template <std::size_t N> bool isOneOf(std::string_view text, const std::array<st
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
+// A folder that the path of a child of `relative` can lie at or below only when `relative` is
+// related to it too: one of the two at or below the other.
+bool related(std::string_view relative, std::string_view folder) {
+    return atOrBelow(relative, folder) || atOrBelow(folder, relative);
+}
+
+// A folder that a child of `relative` can equal only when it lies below `relative`.
+bool holds(std::string_view relative, std::string_view folder) {
+    return atOrBelow(folder, relative);
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A lower-cased name of a browser's saved passwords. Every one begins with "k" or "l": a cheap test
+// first, since this runs for most entries of a home.
+bool isPasswordStoreName(std::string_view name) {
+    return !name.empty() && (name.front() == 'k' || name.front() == 'l') &&
+           isOneOf(name, browserPasswordStores);
+}
+
 // The extension as isCredentialFileName reads it, of a lower-cased name.
 std::string_view extension(std::string_view name) {
     const auto* dot = static_cast<const char*>(::memrchr(name.data(), '.', name.size()));
@@ -459,6 +481,55 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLowered(std::string_v
     return std::nullopt;
 }
 
+ProtectedPathPolicy::Children ProtectedPathPolicy::children(std::string_view normalizedFolder) const {
+    // Lower-casing that is not ASCII is left to the judgement of each whole path.
+    if (!isAscii(normalizedFolder))
+        return {};
+    const Lowered lowered(normalizedFolder);
+    const auto lower = lowered.view();
+    // The home's own children are its structural folders; outside the home lie the system's roots
+    // and the other homes.
+    if (lowerHome_.empty() || lower.size() <= lowerHome_.size() || !atOrBelow(lower, lowerHome_))
+        return {};
+    const auto relative = lower.substr(lowerHome_.size() + 1);
+    return {.byNameAlone = !touchesListedFolder(relative) && !(linuxHome_ && touchesLinuxFolder(relative))};
+}
+
+bool ProtectedPathPolicy::touchesListedFolder(std::string_view relative) const {
+    if (related(relative, keychains))
+        return true;
+    const auto* group = listedGroups().find(relative);
+    if (!group)
+        return false;
+    const auto touches = [relative](std::string_view folder) { return related(relative, folder); };
+    return (group->settings && touches(settings)) ||
+           std::any_of(group->credentialFolders.begin(), group->credentialFolders.end(), touches) ||
+           std::any_of(group->structural.begin(), group->structural.end(),
+                       [relative](const auto& folder) { return holds(relative, folder.first); }) ||
+           std::any_of(group->personal.begin(), group->personal.end(), touches) ||
+           std::any_of(group->cloudSynced.begin(), group->cloudSynced.end(), touches);
+}
+
+bool ProtectedPathPolicy::touchesLinuxFolder(std::string_view relative) const {
+    const auto held = [relative](const auto& folder) { return holds(relative, folder.first); };
+    return isOneOf(firstComponent(relative), linuxHomeFolders) ||
+           std::any_of(linuxStructuralFolders.begin(), linuxStructuralFolders.end(), held) ||
+           std::any_of(userFolders_.begin(), userFolders_.end(), held);
+}
+
+std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeChild(const Children& folder,
+                                                                 std::string_view normalizedPath) const {
+    const auto name = PathUtilities::lastComponent(normalizedPath);
+    if (!folder.byNameAlone || !isAscii(name))
+        return judgeNormalized(normalizedPath);
+    // What judgeLowered leaves to the name where the folder touches no listed folder.
+    const Lowered lowered(name);
+    const auto lower = lowered.view();
+    if (isCredentialName(lower) || (linuxHome_ && isPasswordStoreName(lower)))
+        return protectedAs(credentials, userData);
+    return std::nullopt;
+}
+
 std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluateInHome(std::string_view relative) const {
     if (auto found = judgeListedFolder(relative))
         return found;
@@ -466,10 +537,9 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluateInHome(std::string
 }
 
 std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLinuxHome(std::string_view relative) const {
-    // Cheap tests first: this runs for most entries of a home. Every password store's name begins
-    // with "k" or "l", and a user folder is rarely longer than a few letters.
-    const auto name = PathUtilities::lastComponent(relative);
-    if (!name.empty() && (name.front() == 'k' || name.front() == 'l') && isOneOf(name, browserPasswordStores))
+    // Cheap tests first: this runs for most entries of a home, and a user folder is rarely longer
+    // than a few letters.
+    if (isPasswordStoreName(PathUtilities::lastComponent(relative)))
         return protectedAs(credentials, userData);
     if (isOneOf(firstComponent(relative), linuxHomeFolders)) {
         for (const auto folder : linuxCredentialFolders)

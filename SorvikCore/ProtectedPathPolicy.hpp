@@ -46,6 +46,18 @@ public:
     std::optional<ProtectionVerdict> judge(std::string_view path) const;
     // judge for a path that PathUtilities::normalize would give back unchanged.
     std::optional<ProtectionVerdict> judgeNormalized(std::string_view normalizedPath) const;
+
+    // What judging the entries of one folder needs of the folder, worked out once for all of them.
+    struct Children {
+        // Every child's verdict follows from its own name: the folder lies inside the home, is ASCII,
+        // and is neither at, below nor above any folder that the policy names there.
+        bool byNameAlone = false;
+    };
+    Children children(std::string_view normalizedFolder) const;
+    // judgeNormalized of a path directly inside the folder `folder` describes; a scan judges every
+    // entry, and most need their name alone.
+    std::optional<ProtectionVerdict> judgeChild(const Children& folder,
+                                                std::string_view normalizedPath) const;
     // One of the structural folders of a Linux home or a user folder of one, for a policy that judges
     // a Linux home; their verdicts speak of them in the words of that home.
     bool isLinuxHomeFolder(std::string_view path) const;
@@ -65,6 +77,9 @@ private:
     // Both take the path relative to the home folder, lower-cased.
     std::optional<ProtectionVerdict> judgeLinuxHome(std::string_view relative) const;
     std::optional<FileCategory> linuxStructuralFolder(std::string_view relative) const;
+    // Both take a folder's path relative to the home folder, lower-cased.
+    bool touchesListedFolder(std::string_view relative) const;
+    bool touchesLinuxFolder(std::string_view relative) const;
     // The explanation of a verdict on the normalised path.
     std::string explanation(const ProtectionVerdict& verdict, std::string_view normalizedPath) const;
 

@@ -63,7 +63,7 @@ void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& ne
         context_.inheritedFromPath = item.inheritedFromPath;
     context_.parentMarkers = markers;
 
-    engine_.classifier_.catalog().childRuleFilter(item.location, filter_);
+    engine_.classifier_.childScope(item.location, scope_);
     addEntries(item, *device);
 
     const auto ids = engine_.tree_.insertListing(listing_, batch_);
@@ -209,7 +209,7 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device) {
         context_.modified = dateFromStoredSeconds(entry.modified);
         context_.accessed = dateFromStoredSeconds(entry.accessed);
         context_.created = dateFromStoredSeconds(entry.created);
-        const auto classification = classifier.compactClassification(context_, &filter_, engine_.now_);
+        const auto classification = classifier.compactClassification(context_, &scope_, engine_.now_);
 
         NodeInsertion insertion{.name = entry.name,
                                 .flags = flags,

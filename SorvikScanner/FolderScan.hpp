@@ -6,8 +6,8 @@
 #pragma once
 
 #include "SorvikClassification/ClassificationContext.hpp"
+#include "SorvikClassification/ClassificationEngine.hpp"
 #include "SorvikClassification/MarkerAccumulator.hpp"
-#include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/DirectoryListing.hpp"
 #include "SorvikCore/ScanTree.hpp"
 #include "SorvikScanner/FileEnumerator.hpp"
@@ -64,8 +64,8 @@ private:
     std::vector<RawEntry> entries_; // the first entryCount_ are this folder's
     std::size_t entryCount_ = 0;
     MarkerAccumulator markers_;
-    ClassificationContext context_;       // of the entry being classified
-    RuleCatalog::ChildRuleFilter filter_; // of the folder being listed
+    ClassificationContext context_;          // of the entry being classified
+    ClassificationEngine::ChildScope scope_; // of the folder being listed
     DirectoryListing listing_;
     std::vector<Pending> pending_;
     std::array<int, 32> groupOfCategory_{}; // by storage code; -1 while the category has no group

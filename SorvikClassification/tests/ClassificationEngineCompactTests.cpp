@@ -240,10 +240,10 @@ TEST(ClassificationEngineCompact, NoRuleMeansNoAgeTraits) {
 TEST(ClassificationEngineCompact, ChildFilterNarrowsTheGenericRules) {
     const auto engine = compactEngine();
     const auto context = contextAt(engine, "/Users/ann/Library/Caches/com.app");
-    const RuleCatalog::ChildRuleFilter none;
+    const ClassificationEngine::ChildScope none;
     EXPECT_EQ(engine.compactClassification(context, &none, now), CompactClassification::unclassified);
-    const auto filter = engine.catalog().childRuleFilter(engine.location("/Users/ann/Library/Caches"));
-    EXPECT_EQ(engine.compactClassification(context, &filter, now).ruleIndex, indexOf(engine, "cache.app"));
+    const auto scope = engine.childScope(engine.location("/Users/ann/Library/Caches"));
+    EXPECT_EQ(engine.compactClassification(context, &scope, now).ruleIndex, indexOf(engine, "cache.app"));
 }
 
 TEST(ClassificationEngineCompact, WhatAFolderHandsDown) {

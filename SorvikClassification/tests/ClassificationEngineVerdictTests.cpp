@@ -979,9 +979,9 @@ TEST(ClassificationEngineVerdict, BuiltInRulesAlongAScannedPath) {
                 context->flags = NodeFlags::directory;
             context->inherited = inherited;
             context->inheritedFromPath = inheritedPath;
-            const auto filter = engine.catalog().childRuleFilter(
-                engine.location(location.path.substr(0, location.path.rfind('/'))));
-            compact = engine.compactClassification(*context, &filter, now);
+            const auto scope =
+                engine.childScope(engine.location(location.path.substr(0, location.path.rfind('/'))));
+            compact = engine.compactClassification(*context, &scope, now);
             if (compact.traits.contains(ClassificationTraits::coversContents))
                 inheritedPath = location.path;
             inherited = ClassificationEngine::inheritableClassification(compact, inherited);

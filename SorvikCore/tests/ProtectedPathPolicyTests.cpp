@@ -1,3 +1,4 @@
+#include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/ProtectedPathPolicy.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
@@ -434,6 +435,180 @@ TEST(ProtectedPathPolicy, LinuxHomeFoldersComeFromTheHomesOwnFile) {
     expectVerdict(read, home + "/Videos", Expected{protected_, structuralFolder, userData}, linuxStructural);
     expectVerdict(read, home + "/Musik", std::nullopt);
     EXPECT_EQ(read, ProtectedPathPolicy(home, ProtectedPathPolicy::liveSystemRoots()));
+}
+
+// A Linux home whose user folders are ASCII, one of them below a folder the policy names nowhere else.
+const ProtectedPathPolicy
+    asciiLinuxPolicy("/home/me", ProtectedPathPolicy::liveSystemRoots(),
+                     std::vector<UserDirectories::Folder>{
+                         {"MUSIC", "Media/Music"}, {"DOCUMENTS", "Docs"}, {"PICTURES", "Projects/Photos"}});
+
+std::string upperCased(std::string text) {
+    for (auto& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A scan judges each entry through the folder it lists; every child must get its whole path's verdict.
+TEST(ProtectedPathPolicy, ChildrenAreJudgedAsTheirWholePaths) {
+    const std::vector<std::string> inHome{
+        "",
+        "Library",
+        "library/keychains",
+        "Library/Keychains/Old",
+        "Library/Caches",
+        "Library/Caches/com.app",
+        "Library/Application Support",
+        "Library/Application Support/AddressBook",
+        "Library/Application Support/Other",
+        "Library/Preferences",
+        "Library/Preferences/ByHost",
+        "Library/Mobile Documents",
+        "Library/CloudStorage/Drive",
+        "Library/Mail/V10",
+        "Library/Group Containers",
+        "Library/Developer/Xcode",
+        ".ssh",
+        ".ssh/keys",
+        ".config",
+        ".config/gh",
+        ".config/gcloud/legacy",
+        ".config/other",
+        ".local",
+        ".local/share",
+        ".local/share/keyrings",
+        ".local/share/other",
+        ".var/app/org.app/data",
+        ".var/app/org.app/data/keyrings",
+        "snap/tool/12",
+        "snap/tool/12/.ssh",
+        ".pki/nssdb",
+        "Projects",
+        "projects/web/src",
+        "Projects/Photos",
+        "Docs",
+        "Docs/Letters",
+        "Media",
+        "Media/Music",
+        "Media/Music/Albums",
+        ".Trash",
+        ".cache/pip",
+        "Sites",
+        "Public/Drop Box",
+        "Applications/Tool.app",
+        "T\xC3\xA9l\xC3\xA9"
+        "chargements",
+        "Projects/Caf\xC3\xA9",
+    };
+    const std::vector<std::string> names{
+        "id_rsa",
+        "ID_RSA.PUB",
+        "known_hosts",
+        "key4.db",
+        "Key4.db",
+        "Login Data",
+        "login data-journal",
+        "logins.json",
+        "Vault.KDBX",
+        "cert.pem",
+        ".env",
+        ".env.local",
+        ".env.example",
+        ".ENV.Production",
+        "credentials",
+        "Caches",
+        "Keychains",
+        "Preferences",
+        "AddressBook",
+        "Mail",
+        "gh",
+        "gcloud",
+        "keyrings",
+        "kwalletd",
+        "share",
+        "app",
+        "data",
+        "bin",
+        "Trash",
+        "files",
+        "info",
+        "Music",
+        "Photos",
+        "Docs",
+        "Letters",
+        "Drop Box",
+        "Application Support",
+        "Mobile Documents",
+        "CloudStorage",
+        ".ssh",
+        ".aws",
+        "snap",
+        ".var",
+        "nssdb",
+        "12",
+        "notes.txt",
+        "Library",
+        "Users",
+        "home",
+        "me",
+        "Me",
+        "lib",
+        "Shared",
+        "Safari.app",
+        "Utilities",
+        "Other",
+        "Caf\xC3\xA9",
+        "\xE2\x84\xAA"
+        "ey4.db", // a Kelvin sign, which lower-cases to "k"
+    };
+    for (const auto* judge : {&policy, &linuxPolicy, &asciiLinuxPolicy}) {
+        std::vector<std::string> folders{"/",        "/Users",        "/home",    "/usr/lib",
+                                         "/Volumes", "/Applications", "/tmp/work"};
+        for (const auto& relative : inHome) {
+            const auto folder = relative.empty() ? judge->homePath() : judge->homePath() + "/" + relative;
+            folders.push_back(folder);
+            folders.push_back(upperCased(folder));
+        }
+        for (const auto& folder : folders) {
+            const auto children = judge->children(folder);
+            for (const auto& name : names) {
+                const auto path = PathUtilities::appendingComponent(name, folder);
+                EXPECT_EQ(judge->judgeChild(children, path), judge->judgeNormalized(path))
+                    << path << (children.byNameAlone ? " (by its name alone)" : "");
+            }
+        }
+    }
+}
+
+TEST(ProtectedPathPolicy, FoldersAwayFromEveryNamedFolderLeaveTheirChildrenToTheirNames) {
+    const struct {
+        const ProtectedPathPolicy& policy;
+        std::string folder;
+        bool byNameAlone;
+    } table[]{
+        {policy, "/Users/Me/Projects/web", true},
+        {policy, "/USERS/ME/PROJECTS", true},
+        {policy, "/Users/Me/Library/Caches/com.app", true},
+        {policy, "/Users/Me/Library/Application Support/Other", true},
+        {policy, "/Users/Me/.config/other", true},
+        {policy, "/Users/Me", false},
+        {policy, "/Users", false},
+        {policy, "/Users/Me/Library", false},
+        {policy, "/Users/Me/Library/Application Support", false},
+        {policy, "/Users/Me/Library/Preferences/ByHost", false},
+        {policy, "/Users/Me/.ssh/keys", false},
+        {policy, "/usr/lib", false},
+        {policy, "/Users/Me/Caf\xC3\xA9", false},
+        {asciiLinuxPolicy, "/home/me/Projects/web", true},
+        {asciiLinuxPolicy, "/home/me/Projects", false},
+        {asciiLinuxPolicy, "/home/me/Media", false},
+        {asciiLinuxPolicy, "/home/me/Docs/Letters", true},
+        {asciiLinuxPolicy, "/home/me/.cache/pip", false},
+        {asciiLinuxPolicy, "/home/me/.config/other", false},
+        {asciiLinuxPolicy, "/home/other/Projects", false},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(row.policy.children(row.folder).byNameAlone, row.byNameAlone) << row.folder;
 }
 
 TEST(ProtectedPathPolicy, EmptyHomeNeverCoversTheSystemRoots) {

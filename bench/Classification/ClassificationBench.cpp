@@ -1,5 +1,5 @@
 // Classifies every entry of a generated home-like tree of 1,000,000 entries on disk the way a scan
-// does (the folder's markers, its child rule filter and inherited verdict, then one compact
+// does (the folder's markers, its child scope and inherited verdict, then one compact
 // classification per entry) and, in the same walk, times one statx per entry. The bar: compact
 // classification costs at most a tenth of the statx time per entry. The tree is generated once under
 // /tmp/sorvik-bench-home and reused.
@@ -294,7 +294,7 @@ struct Totals {
     std::uint64_t folders = 0;
     double statx = 0;    // seconds
     double markers = 0;  // seconds
-    double filter = 0;   // seconds, the child rule filter once per folder
+    double scope = 0;    // seconds, the child scope once per folder
     double contexts = 0; // seconds, building locations and contexts
     double compact = 0;  // seconds
     double policy = 0;   // seconds, the protected-path policy alone, which compact classification asks
@@ -401,8 +401,8 @@ Totals walk(const ClassificationEngine& engine, Date now) {
                                     : work.inheritedFromPath;
 
         start = Clock::now();
-        const auto filter = engine.catalog().childRuleFilter(work.location);
-        totals.filter += since(start);
+        const auto scope = engine.childScope(work.location);
+        totals.scope += since(start);
 
         start = Clock::now();
         contexts.clear();
@@ -425,14 +425,14 @@ Totals walk(const ClassificationEngine& engine, Date now) {
         const auto allocationsBefore = allocations.load(std::memory_order_relaxed);
         start = Clock::now();
         for (std::size_t i = 0; i < contexts.size(); ++i)
-            results[i] = engine.compactClassification(contexts[i], &filter, now);
+            results[i] = engine.compactClassification(contexts[i], &scope, now);
         totals.compact += since(start);
         totals.compactAllocations += allocations.load(std::memory_order_relaxed) - allocationsBefore;
         benchmark::DoNotOptimize(results.data());
 
         start = Clock::now();
         for (const auto& context : contexts)
-            benchmark::DoNotOptimize(engine.policy().judgeNormalized(context.location.path));
+            benchmark::DoNotOptimize(engine.policy().judgeChild(scope.protection, context.location.path));
         totals.policy += since(start);
 
         for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -479,7 +479,7 @@ int main() {
     std::printf("  compact classification         %8.1f  (%.1f %% of statx; bar 10 %%)\n",
                 perEntry(best.compact, n), 100 * best.compact / best.statx);
     std::printf("    of which the protected-path policy %4.1f\n", perEntry(best.policy, n));
-    std::printf("  child rule filter, per folder  %8.1f  (amortised per entry)\n", perEntry(best.filter, n));
+    std::printf("  child scope, per folder        %8.1f  (amortised per entry)\n", perEntry(best.scope, n));
     std::printf("  markers of the folder          %8.1f\n", perEntry(best.markers, n));
     std::printf("  locations and contexts         %8.1f\n", perEntry(best.contexts, n));
     std::printf("  heap allocations per compact classification: %.2f\n",
