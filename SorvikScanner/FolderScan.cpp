@@ -38,7 +38,8 @@ void FolderScan::publish() {
 void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& next) {
     if (engine_.cancelled())
         return;
-    engine_.current_.set(item.path);
+    // Into the room the last path left: a folder's turn allocates nothing for it.
+    engine_.current_.update([&item](std::string& current) { current.assign(item.path); });
     // The folders before wait no longer than a moment for a listing that takes long.
     engine_.tree_.publishIfDue(batch_);
     const auto device = list(item);

@@ -76,11 +76,14 @@ private:
     IssueCollector& issues_;
     const FileEnumerator& enumerator_;
     SizeCalculator sizes_;
-    ScanWorkQueue<ScanWorkItem> queue_;
-    // Read and counted for every folder by every worker: atomics, so that they take no lock.
-    std::atomic<bool> cancelled_{false};
-    LockedValue<std::string> current_;
-    std::atomic<std::int64_t> listedDirectories_{0};
+    // What every worker writes for every folder lies on cache lines of its own, away from what they
+    // only read: a line that one processor writes is taken from all the others that hold it.
+    static constexpr std::size_t cacheLine = 64;
+    alignas(cacheLine) ScanWorkQueue<ScanWorkItem> queue_;
+    alignas(cacheLine) LockedValue<std::string> current_;
+    alignas(cacheLine) std::atomic<std::int64_t> listedDirectories_{0};
+    // Read for every folder by every worker, and written once at most.
+    alignas(cacheLine) std::atomic<bool> cancelled_{false};
     const ProjectMarkers ownMarkerBits_;
     // The folders whose subfolders are other applications' containers, matched byte for byte.
     const std::set<std::string> gatedContainerParents_;
