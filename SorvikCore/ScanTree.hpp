@@ -12,6 +12,7 @@
 #include "SorvikCore/AdaptiveMutex.hpp"
 #include "SorvikCore/AncestorSums.hpp"
 #include "SorvikCore/AncestorTotals.hpp"
+#include "SorvikCore/CacheLine.hpp"
 #include "SorvikCore/CategoryAggregate.hpp"
 #include "SorvikCore/CompactClassification.hpp"
 #include "SorvikCore/DirectoryListing.hpp"
@@ -209,16 +210,15 @@ private:
     // The lock, the counters that insertions change outside it and the rows' bookkeeping lie on
     // cache lines of their own: eight threads take the lock in turn, and a line they share moves
     // between processors at each turn.
-    static constexpr std::size_t cacheLine = 64;
-    alignas(cacheLine) mutable AdaptiveMutex mutex_;
+    alignas(cacheLineSize) mutable AdaptiveMutex mutex_;
     // Signalled when the last insertion writing outside the lock is done, and when the last
     // operation waiting for that has it.
     mutable std::condition_variable_any settled_;
     // Insertions writing their rows outside the lock: raised under it, lowered outside it.
-    alignas(cacheLine) std::atomic<int> filling_ = 0;
+    alignas(cacheLineSize) std::atomic<int> filling_ = 0;
     // Operations waiting for them to finish; changed under the lock.
     mutable std::atomic<int> awaiting_ = 0;
-    alignas(cacheLine) ScanTreeStorage storage_;
+    alignas(cacheLineSize) ScanTreeStorage storage_;
     // Insertions making spare chunks outside the lock.
     static constexpr int maxPreparing = 2;
     // Rows a drain fills under one hold of the lock.

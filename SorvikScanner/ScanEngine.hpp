@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SorvikClassification/ClassificationEngine.hpp"
+#include "SorvikCore/CacheLine.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/ProjectMarkers.hpp"
 #include "SorvikCore/ScanTree.hpp"
@@ -78,12 +79,11 @@ private:
     SizeCalculator sizes_;
     // What every worker writes for every folder lies on cache lines of its own, away from what they
     // only read: a line that one processor writes is taken from all the others that hold it.
-    static constexpr std::size_t cacheLine = 64;
-    alignas(cacheLine) ScanWorkQueue<ScanWorkItem> queue_;
-    alignas(cacheLine) LockedValue<std::string> current_;
-    alignas(cacheLine) std::atomic<std::int64_t> listedDirectories_{0};
+    alignas(cacheLineSize) ScanWorkQueue<ScanWorkItem> queue_;
+    alignas(cacheLineSize) LockedValue<std::string> current_;
+    alignas(cacheLineSize) std::atomic<std::int64_t> listedDirectories_{0};
     // Read for every folder by every worker, and written once at most.
-    alignas(cacheLine) std::atomic<bool> cancelled_{false};
+    alignas(cacheLineSize) std::atomic<bool> cancelled_{false};
     const ProjectMarkers ownMarkerBits_;
     // The folders whose subfolders are other applications' containers, matched byte for byte.
     const std::set<std::string> gatedContainerParents_;
