@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -29,6 +30,13 @@ public:
     virtual void saveNodes(std::span<const PersistedNode> nodes, const Uuid& sessionID) = 0;
     // Every stored node of the session, ascending by id.
     virtual std::vector<PersistedNode> loadNodes(const Uuid& sessionID) = 0;
+    // The same nodes handed to `visit` a run at a time, in order, so that a caller building from
+    // them never holds them all; a run may be empty. `visit` must not call the repository, and what
+    // it throws ends the reading and reaches the caller.
+    virtual void visitNodes(const Uuid& sessionID,
+                            const std::function<void(std::span<const PersistedNode> nodes)>& visit) {
+        visit(loadNodes(sessionID));
+    }
     // Replaces the session's whole list of issues.
     virtual void saveIssues(std::span<const ScanIssue> issues, const Uuid& sessionID) = 0;
     virtual std::vector<ScanIssue> loadIssues(const Uuid& sessionID) = 0;

@@ -30,6 +30,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -52,6 +53,11 @@ public:
     // Rebuilds a saved tree from its rows in ascending id order: finished, with nothing to drain.
     // Throws ScanTreeError when the rows do not describe a tree.
     ScanTree(std::string_view rootPath, std::span<const PersistedNode> rows);
+    // Consecutive runs of a saved tree's rows.
+    using RowRuns = std::function<void(std::span<const PersistedNode> rows)>;
+    // The same rebuilding from rows that `read` hands, a run at a time, to the function it is given:
+    // a restore need not hold every row at once.
+    ScanTree(std::string_view rootPath, const std::function<void(const RowRuns& attach)>& read);
 
     ScanTree(const ScanTree&) = delete;
     ScanTree& operator=(const ScanTree&) = delete;
@@ -204,6 +210,8 @@ private:
     PersistedNode persistedNode(NodeID id) const;
     bool countsInCategories(NodeID id) const;
     std::vector<CategoryAggregate> collectCategoryAggregates() const;
+    // Checks and attaches the rows that follow those attached.
+    void attachRows(std::span<const PersistedNode> rows);
     void attachRow(const PersistedNode& row);
 
     std::string rootPath_;

@@ -228,11 +228,24 @@ std::vector<PersistedNode> ScanTree::allPersistedNodes() const {
 
 ScanTree::ScanTree(std::string_view rootPath, std::span<const PersistedNode> rows)
     : rootPath_(PathUtilities::normalize(rootPath)) {
-    if (rows.empty() || rows.front().id != 0 || rows.front().parentID != NodeID::absentRawValue)
-        throw ScanTreeError::invalidSnapshot("Missing root node");
     storage_.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& row = rows[i];
+    attachRows(rows);
+    if (storage_.count() == 0)
+        throw ScanTreeError::invalidSnapshot("Missing root node");
+}
+
+ScanTree::ScanTree(std::string_view rootPath, const std::function<void(const RowRuns& attach)>& read)
+    : rootPath_(PathUtilities::normalize(rootPath)) {
+    read([this](std::span<const PersistedNode> rows) { attachRows(rows); });
+    if (storage_.count() == 0)
+        throw ScanTreeError::invalidSnapshot("Missing root node");
+}
+
+void ScanTree::attachRows(std::span<const PersistedNode> rows) {
+    for (const auto& row : rows) {
+        const auto i = storage_.count();
+        if (i == 0 && (row.id != 0 || row.parentID != NodeID::absentRawValue))
+            throw ScanTreeError::invalidSnapshot("Missing root node");
         if (row.id != i)
             throw ScanTreeError::invalidSnapshot("Non-dense node identifiers");
         if (row.parentID != NodeID::absentRawValue && row.parentID >= row.id)

@@ -73,6 +73,10 @@ public:
     void updateSession(const ScanSession& session) override;
     void saveNodes(std::span<const PersistedNode> nodes, const Uuid& sessionID) override;
     std::vector<PersistedNode> loadNodes(const Uuid& sessionID) override;
+    // A large session in a file is read on several connections at once, a few runs ahead of the
+    // one handed over.
+    void visitNodes(const Uuid& sessionID,
+                    const std::function<void(std::span<const PersistedNode> nodes)>& visit) override;
     void saveIssues(std::span<const ScanIssue> issues, const Uuid& sessionID) override;
     // In no particular order.
     std::vector<ScanIssue> loadIssues(const Uuid& sessionID) override;
@@ -135,7 +139,9 @@ private:
     // The operations themselves, on the worker.
     void upsertSession(const ScanSession& session);
     void insertNodes(std::span<const PersistedNode> nodes, const Uuid& sessionID);
-    std::vector<PersistedNode> selectNodes(const Uuid& sessionID);
+    // Hands the session's rows to `take` a run at a time, in id order; `take` may move them away.
+    void selectNodes(const Uuid& sessionID,
+                     const std::function<void(std::vector<PersistedNode>& rows)>& take);
     void replaceIssues(std::span<const ScanIssue> issues, const Uuid& sessionID);
     std::vector<ScanIssue> selectIssues(const Uuid& sessionID);
     std::optional<ScanSession> selectSession(const Uuid& sessionID);

@@ -8,10 +8,14 @@
 #include "SorvikPersistence/SQLiteTransaction.hpp"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -65,8 +69,6 @@ const std::string selectNodeColumns =
     "confidence, traits, markers\n";
 const std::string selectNodesSQL = selectNodeColumns + "FROM scan_node WHERE session_id = ?1 ORDER BY id";
 const std::string countNodesSQL = "SELECT count(*) FROM scan_node WHERE session_id = ?1";
-const std::string countNodeRangeSQL =
-    "SELECT count(*) FROM scan_node WHERE session_id = ?1 AND id BETWEEN ?2 AND ?3";
 const std::string selectNodeRangeSQL =
     selectNodeColumns + "FROM scan_node WHERE session_id = ?1 AND id BETWEEN ?2 AND ?3 ORDER BY id";
 
@@ -75,8 +77,8 @@ const std::string nodeIDRangeSQL = "SELECT (SELECT min(id) FROM scan_node WHERE 
                                    "(SELECT max(id) FROM scan_node WHERE session_id = ?1)";
 // Ids further apart than this are never shared among readers.
 constexpr std::int64_t readNodesSpanLimit = std::int64_t{1} << 24;
-// A large session is read in id ranges at once, each on a connection of its own: decoding the rows
-// is most of a restore. Each range holds at least this many ids.
+// A large session is read on several connections at once, decoding the rows being most of a
+// restore: one for every this many ids.
 constexpr std::int64_t nodesPerReader = 65536;
 constexpr std::int64_t maximumReaders = 8;
 
@@ -234,78 +236,139 @@ std::vector<std::unique_ptr<SQLiteConnection>> openNodeReaders(const std::string
     return readers;
 }
 
-// One reader's share of a session's ids, with the place of its rows in the result.
-struct NodeShare {
-    std::int64_t first = 0;
-    std::int64_t last = 0;
-    std::size_t rows = 0;
-    std::size_t place = 0;
-};
+// Takes a run of rows, and may move them away.
+using NodeRuns = std::function<void(std::vector<PersistedNode>& rows)>;
 
-// Runs the body for every reader at once, each on a thread of its own, and throws the first error.
-void onEveryReader(std::span<const std::unique_ptr<SQLiteConnection>> readers,
-                   const std::function<void(SQLiteConnection&, std::size_t)>& body) {
-    std::vector<std::exception_ptr> errors(readers.size());
-    {
-        std::vector<std::jthread> threads;
-        for (std::size_t reader = 0; reader < readers.size(); ++reader)
-            threads.emplace_back([&, reader] {
-                try {
-                    body(*readers[reader], reader);
-                } catch (...) {
-                    errors[reader] = std::current_exception();
+// The rows read on the store's own connection are handed over in runs of this many.
+constexpr std::size_t rowsPerRun = 4096;
+// The ids of one run when several connections read at once.
+constexpr std::int64_t idsPerRun = 4096;
+
+// Reads a large session on several connections at once and hands its rows over a run of ids at a
+// time, in id order. Reader i reads runs i, i + n, i + 2n… in one read transaction, so its rows
+// hold together whatever another program writes meanwhile, and stays at most two runs per reader
+// ahead of the run handed over: the rows read but not handed over stay a few runs, whatever the
+// session's size.
+class NodeRunReading {
+public:
+    NodeRunReading(std::span<const std::unique_ptr<SQLiteConnection>> readers, const std::string& session,
+                   const NodeIDRange& range, std::int64_t span)
+        : readers_(readers), session_(session), range_(range),
+          runCount_(static_cast<std::size_t>((span + idsPerRun - 1) / idsPerRun)),
+          slots_(2 * readers.size()) {}
+
+    // Hands every run to `take`; throws the first error of a reader, or what `take` throws.
+    void handOver(const NodeRuns& take) {
+        {
+            std::vector<std::jthread> threads;
+            // Destroyed before the threads are joined, also when `take` throws.
+            const StopOnLeaving stop(*this);
+            for (std::size_t index = 0; index < readers_.size(); ++index)
+                threads.emplace_back([this, index] { read(index); });
+            std::vector<PersistedNode> rows;
+            for (std::size_t run = 0; run < runCount_ && next(run, rows); ++run)
+                take(rows);
+        }
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+private:
+    struct Slot {
+        std::vector<PersistedNode> rows;
+        bool filled = false;
+    };
+
+    class StopOnLeaving {
+    public:
+        explicit StopOnLeaving(NodeRunReading& reading) : reading_(reading) {}
+        StopOnLeaving(const StopOnLeaving&) = delete;
+        StopOnLeaving& operator=(const StopOnLeaving&) = delete;
+        ~StopOnLeaving() {
+            {
+                const std::lock_guard lock(reading_.mutex_);
+                reading_.stopped_ = true;
+            }
+            reading_.changed_.notify_all();
+        }
+
+    private:
+        NodeRunReading& reading_;
+    };
+
+    // Swaps the run's rows into `rows`, waiting for them; false once a reader failed.
+    bool next(std::size_t run, std::vector<PersistedNode>& rows) {
+        {
+            std::unique_lock lock(mutex_);
+            auto& slot = slots_[run % slots_.size()];
+            changed_.wait(lock, [&] { return failure_ || slot.filled; });
+            if (failure_)
+                return false;
+            std::swap(rows, slot.rows);
+            slot.filled = false;
+            handedOver_ = run + 1;
+        }
+        changed_.notify_all();
+        return true;
+    }
+
+    void read(std::size_t index) {
+        try {
+            auto& reader = *readers_[index];
+            const SQLiteTransaction transaction(reader, SQLiteTransaction::Kind::reading);
+            std::vector<PersistedNode> rows;
+            for (auto run = index; run < runCount_; run += readers_.size()) {
+                if (!waitForRoom(run))
+                    return;
+                readRun(reader, run, rows);
+                {
+                    const std::lock_guard lock(mutex_);
+                    auto& slot = slots_[run % slots_.size()];
+                    std::swap(slot.rows, rows);
+                    slot.filled = true;
                 }
-            });
-    }
-    for (const auto& error : errors)
-        if (error)
-            std::rethrow_exception(error);
-}
-
-// Each reader counts its share of the ids, then decodes the rows straight into their places in a
-// result made once to the exact size. A reader counts and reads in one read transaction, so its
-// count holds for its rows whatever another program writes meanwhile.
-std::vector<PersistedNode> readNodesAtOnce(std::span<const std::unique_ptr<SQLiteConnection>> readers,
-                                           const std::string& session, const NodeIDRange& range,
-                                           std::int64_t span) {
-    const auto count = std::ssize(readers);
-    const auto share = (span + count - 1) / count;
-    std::vector<NodeShare> shares;
-    for (std::int64_t reader = 0; reader < count; ++reader) {
-        const auto first = range.first + std::min(reader * share, span);
-        shares.push_back({.first = first, .last = std::min(first + share - 1, range.last)});
-    }
-    // Each begins and ends on its reader's thread; an error ends the others when they go.
-    std::vector<std::unique_ptr<SQLiteTransaction>> reading(readers.size());
-    onEveryReader(readers, [&](SQLiteConnection& reader, std::size_t index) {
-        reading[index] = std::make_unique<SQLiteTransaction>(reader, SQLiteTransaction::Kind::reading);
-        auto statement = reader.prepare(countNodeRangeSQL);
-        statement.bindText(1, session);
-        statement.bindInteger(2, shares[index].first);
-        statement.bindInteger(3, shares[index].last);
-        shares[index].rows = statement.step() ? static_cast<std::size_t>(statement.integer(0)) : 0;
-    });
-    std::size_t total = 0;
-    for (auto& part : shares) {
-        part.place = total;
-        total += part.rows;
+                changed_.notify_all();
+            }
+        } catch (...) {
+            {
+                const std::lock_guard lock(mutex_);
+                if (!failure_)
+                    failure_ = std::current_exception();
+            }
+            changed_.notify_all();
+        }
     }
 
-    std::vector<PersistedNode> nodes;
-    PageMapping::reserveMapped(nodes, total);
-    nodes.resize(total);
-    onEveryReader(readers, [&](SQLiteConnection& reader, std::size_t index) {
-        const auto& part = shares[index];
+    // False when the reading stopped first.
+    bool waitForRoom(std::size_t run) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || run < handedOver_ + slots_.size(); });
+        return !stopped_;
+    }
+
+    void readRun(SQLiteConnection& reader, std::size_t run, std::vector<PersistedNode>& rows) const {
+        const auto first = range_.first + static_cast<std::int64_t>(run) * idsPerRun;
         auto statement = reader.prepare(selectNodeRangeSQL);
-        statement.bindText(1, session);
-        statement.bindInteger(2, part.first);
-        statement.bindInteger(3, part.last);
-        for (std::size_t row = 0; row < part.rows && statement.step(); ++row)
-            nodes[part.place + row] = decodeNodeRow(statement);
-        reading[index].reset();
-    });
-    return nodes;
-}
+        statement.bindText(1, session_);
+        statement.bindInteger(2, first);
+        statement.bindInteger(3, std::min(first + idsPerRun - 1, range_.last));
+        rows.clear();
+        while (statement.step())
+            rows.push_back(decodeNodeRow(statement));
+    }
+
+    std::span<const std::unique_ptr<SQLiteConnection>> readers_;
+    const std::string& session_;
+    const NodeIDRange range_;
+    const std::size_t runCount_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    // The runs in flight, run r in slot r % size; the mutex guards them and the state below.
+    std::vector<Slot> slots_;
+    std::size_t handedOver_ = 0; // runs
+    bool stopped_ = false;
+    std::exception_ptr failure_;
+};
 
 // None for a row whose kind is not a known case name; a lost id is replaced by a new one.
 std::optional<ScanIssue> decodeIssueRow(const SQLiteStatement& row) {
@@ -333,7 +396,25 @@ void SQLiteStore::saveNodes(std::span<const PersistedNode> nodes, const Uuid& se
 }
 
 std::vector<PersistedNode> SQLiteStore::loadNodes(const Uuid& sessionID) {
-    return perform([&] { return selectNodes(sessionID); });
+    return perform([&] {
+        // Room is made for the rows there are, never for the span of their ids: one damaged id
+        // would otherwise reserve gigabytes for a handful of rows.
+        auto counting = connection_->prepare(countNodesSQL);
+        counting.bindText(1, sessionID.string());
+        std::vector<PersistedNode> nodes;
+        PageMapping::reserveMapped(nodes,
+                                   counting.step() ? static_cast<std::size_t>(counting.integer(0)) : 0);
+        selectNodes(sessionID, [&nodes](std::vector<PersistedNode>& rows) {
+            nodes.insert(nodes.end(), std::make_move_iterator(rows.begin()),
+                         std::make_move_iterator(rows.end()));
+        });
+        return nodes;
+    });
+}
+
+void SQLiteStore::visitNodes(const Uuid& sessionID,
+                             const std::function<void(std::span<const PersistedNode> nodes)>& visit) {
+    perform([&] { selectNodes(sessionID, [&visit](std::vector<PersistedNode>& rows) { visit(rows); }); });
 }
 
 void SQLiteStore::saveIssues(std::span<const ScanIssue> issues, const Uuid& sessionID) {
@@ -440,26 +521,29 @@ void SQLiteStore::insertNodes(std::span<const PersistedNode> nodes, const Uuid& 
     transaction.commit();
 }
 
-std::vector<PersistedNode> SQLiteStore::selectNodes(const Uuid& sessionID) {
+void SQLiteStore::selectNodes(const Uuid& sessionID, const NodeRuns& take) {
     const auto session = sessionID.string();
     const auto range = nodeIDRange(*connection_, session);
     if (!range)
-        return {};
+        return;
     const auto readers =
         path_ ? openNodeReaders(*path_, *range) : std::vector<std::unique_ptr<SQLiteConnection>>{};
-    if (readers.size() >= 2)
-        return readNodesAtOnce(readers, session, *range, *range->span());
-    // Room is made for the rows there are, never for the span of their ids: one damaged id would
-    // otherwise reserve gigabytes for a handful of rows.
-    auto counting = connection_->prepare(countNodesSQL);
-    counting.bindText(1, session);
-    std::vector<PersistedNode> nodes;
-    nodes.reserve(counting.step() ? static_cast<std::size_t>(counting.integer(0)) : 0);
+    if (readers.size() >= 2) {
+        NodeRunReading(readers, session, *range, *range->span()).handOver(take);
+        return;
+    }
     auto statement = connection_->prepare(selectNodesSQL);
     statement.bindText(1, session);
-    while (statement.step())
-        nodes.push_back(decodeNodeRow(statement));
-    return nodes;
+    std::vector<PersistedNode> rows;
+    while (statement.step()) {
+        rows.push_back(decodeNodeRow(statement));
+        if (rows.size() == rowsPerRun) {
+            take(rows);
+            rows.clear();
+        }
+    }
+    if (!rows.empty())
+        take(rows);
 }
 
 void SQLiteStore::replaceIssues(std::span<const ScanIssue> issues, const Uuid& sessionID) {

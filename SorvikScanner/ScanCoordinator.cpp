@@ -2,6 +2,7 @@
 
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/ScanTreeError.hpp"
 #include "SorvikCore/UniqueFd.hpp"
 #include "SorvikScanner/AncestorContextResolver.hpp"
 #include "SorvikScanner/NodeContextBuilder.hpp"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <span>
 #include <utility>
 
 namespace sorvik {
@@ -160,10 +162,21 @@ std::optional<ScanCoordinator::RestoredSession> ScanCoordinator::restoreSession(
     auto session = repository_->loadSession(sessionID);
     if (!session)
         return std::nullopt;
-    const auto rows = repository_->loadNodes(sessionID);
-    if (rows.empty())
-        return std::nullopt;
-    auto tree = std::make_shared<ScanTree>(session->scope.rootURL, rows);
+    // The rows join the tree a run at a time as they are read: a restore never holds them all.
+    bool stored = false;
+    std::shared_ptr<ScanTree> tree;
+    try {
+        tree = std::make_shared<ScanTree>(session->scope.rootURL, [&](const ScanTree::RowRuns& attach) {
+            repository_->visitNodes(sessionID, [&](std::span<const PersistedNode> rows) {
+                stored = stored || !rows.empty();
+                attach(rows);
+            });
+        });
+    } catch (const ScanTreeError&) {
+        if (stored)
+            throw;
+        return std::nullopt; // a session whose nodes were never saved
+    }
     if (session->ruleCatalogVersion != RuleCatalog::version)
         TreeReclassifier::reclassify(*tree, classifier_, now);
     auto issues = repository_->loadIssues(sessionID);

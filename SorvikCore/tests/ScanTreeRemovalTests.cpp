@@ -3,6 +3,7 @@
 #include "SorvikCore/ScanTreeError.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -284,6 +285,22 @@ TEST_F(ScanTreeRemoval, ARebuiltTreeEqualsTheSavedOne) {
         EXPECT_EQ(childIDs(rebuilt, NodeID(i)), childIDs(tree, NodeID(i))) << i;
     EXPECT_EQ(rebuilt.nodeIDForPath("/r/a/b/x"), std::nullopt);
     EXPECT_EQ(rebuilt.nodeIDForPath("/r/a/b/big"), big);
+
+    // Handed over in runs of every size, some of them empty, the rows make the same tree.
+    for (const std::size_t run : {std::size_t{1}, std::size_t{2}, std::size_t{3}, all.size()}) {
+        SCOPED_TRACE(run);
+        const ScanTree runs("/r/", [&](const ScanTree::RowRuns& attach) {
+            for (std::size_t first = 0; first < all.size(); first += run) {
+                attach(std::span(all).subspan(first, std::min(run, all.size() - first)));
+                attach({});
+            }
+        });
+        EXPECT_EQ(runs.allPersistedNodes(), all);
+        EXPECT_EQ(runs.categoryAggregates(), tree.categoryAggregates());
+        EXPECT_TRUE(runs.isFinished());
+        for (std::uint32_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(childIDs(runs, NodeID(i)), childIDs(tree, NodeID(i))) << i;
+    }
 }
 
 TEST(ScanTreeSnapshot, UnfinishedRowsComeBackPartial) {
@@ -330,17 +347,28 @@ TEST(ScanTreeSnapshot, RowsThatDoNotDescribeATreeAreRefused) {
         {{named(row(0, none), "r"), named(row(1, 0), "ok"), named(row(2, 1), "..")}, "Invalid node name"},
         {{named(row(0, none), "r"), named(row(1, 7), "..")}, "Parent must precede child"},
     };
-    for (const auto& c : cases) {
-        try {
-            ScanTree("/r", c.rows);
-            ADD_FAILURE() << c.detail;
-        } catch (const ScanTreeError& error) {
-            EXPECT_EQ(error, ScanTreeError::invalidSnapshot(c.detail));
-            EXPECT_EQ(error.which(), ScanTreeError::Case::invalidSnapshot);
-            EXPECT_EQ(error.message(),
-                      "The saved scan could not be loaded (" + c.detail + "). Run a new scan.");
+    // All the rows at once, and one row a run.
+    const std::vector<std::function<void(const std::vector<PersistedNode>&)>> makings{
+        [](const auto& rows) { const ScanTree tree("/r", rows); },
+        [](const auto& rows) {
+            const ScanTree tree("/r", [&rows](const ScanTree::RowRuns& attach) {
+                for (const auto& row : rows)
+                    attach(std::span(&row, 1));
+            });
+        },
+    };
+    for (const auto& make : makings)
+        for (const auto& c : cases) {
+            try {
+                make(c.rows);
+                ADD_FAILURE() << c.detail;
+            } catch (const ScanTreeError& error) {
+                EXPECT_EQ(error, ScanTreeError::invalidSnapshot(c.detail));
+                EXPECT_EQ(error.which(), ScanTreeError::Case::invalidSnapshot);
+                EXPECT_EQ(error.message(),
+                          "The saved scan could not be loaded (" + c.detail + "). Run a new scan.");
+            }
         }
-    }
 }
 
 TEST(ScanTreeSnapshot, NamesThatStayInsideTheirFolderAreKept) {

@@ -149,6 +149,44 @@ TEST(SQLiteStoreSessions, LargeSessionsInAFileComeBackWholeAndInOrder) {
     const auto loaded = store.loadNodes(saved.id);
     ASSERT_EQ(loaded.size(), rows.size());
     EXPECT_TRUE(loaded == rows);
+
+    // Visited, the same rows come a few thousand at a time.
+    std::vector<PersistedNode> visited;
+    std::size_t runs = 0, longest = 0;
+    store.visitNodes(saved.id, [&](std::span<const PersistedNode> run) {
+        ++runs;
+        longest = std::max(longest, run.size());
+        visited.insert(visited.end(), run.begin(), run.end());
+    });
+    EXPECT_TRUE(visited == rows);
+    EXPECT_GE(runs, rows.size() / 4096);
+    EXPECT_LE(longest, 4096u);
+}
+
+// What the visitor throws ends the reading on every connection and reaches the caller, whose store
+// goes on; a small session is visited on the store's own connection alike.
+TEST(SQLiteStoreSessions, AVisitorThatThrowsEndsTheReading) {
+    StoreFolder folder;
+    SQLiteStore store(folder.path);
+    for (const std::uint32_t count : {200'000u, 10'000u}) {
+        SCOPED_TRACE(count);
+        const auto saved = session(count);
+        store.saveSession(saved);
+        std::vector<PersistedNode> rows;
+        for (std::uint32_t id = 0; id < count; ++id)
+            rows.push_back(node(id));
+        store.saveNodes(rows, saved.id);
+
+        std::size_t runs = 0;
+        EXPECT_THROW(store.visitNodes(saved.id,
+                                      [&](std::span<const PersistedNode>) {
+                                          if (++runs == 2)
+                                              throw std::runtime_error("enough");
+                                      }),
+                     std::runtime_error);
+        EXPECT_EQ(runs, 2u);
+        EXPECT_EQ(store.loadNodes(saved.id).size(), rows.size());
+    }
 }
 
 // SQLite folds its log into the file at the end of the commit that fills it; the store has that done
