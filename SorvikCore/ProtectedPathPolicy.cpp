@@ -257,10 +257,6 @@ bool holds(std::string_view relative, std::string_view folder) {
     return atOrBelow(folder, relative);
 }
 
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // A lower-cased name of a browser's saved passwords. Every one begins with "k" or "l": a cheap test
 // first, since this runs for most entries of a home.
 bool isPasswordStoreName(std::string_view name) {
@@ -483,7 +479,7 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLowered(std::string_v
 
 ProtectedPathPolicy::Children ProtectedPathPolicy::children(std::string_view normalizedFolder) const {
     // Lower-casing that is not ASCII is left to the judgement of each whole path.
-    if (!isAscii(normalizedFolder))
+    if (!text::isAscii(normalizedFolder))
         return {};
     const Lowered lowered(normalizedFolder);
     const auto lower = lowered.view();
@@ -520,7 +516,7 @@ bool ProtectedPathPolicy::touchesLinuxFolder(std::string_view relative) const {
 std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeChild(const Children& folder,
                                                                  std::string_view normalizedPath) const {
     const auto name = PathUtilities::lastComponent(normalizedPath);
-    if (!folder.byNameAlone || !isAscii(name))
+    if (!folder.byNameAlone || !text::isAscii(name))
         return judgeNormalized(normalizedPath);
     // What judgeLowered leaves to the name where the folder touches no listed folder.
     const Lowered lowered(name);
