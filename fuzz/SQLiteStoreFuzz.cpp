@@ -1,6 +1,7 @@
 // The store opened on a damaged database file: any file is refused with an SQLiteError, moved aside
 // for a fresh one, or read; every session read either rebuilds into a tree or is refused with a
-// ScanTreeError, and its rows take room for themselves only, whatever their ids.
+// ScanTreeError, its rows take room for themselves only, whatever their ids, and visiting them hands
+// over the same rows.
 #include "SorvikCore/ScanTree.hpp"
 #include "SorvikCore/ScanTreeError.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
@@ -10,6 +11,8 @@
 
 #include <fstream>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,11 @@ void readSessions(SQLiteStore& store) {
         const auto rows = store.loadNodes(session.id);
         fuzz::require(rows.capacity() <= 2 * rows.size() + 16, "room is made for the rows there are");
         store.loadIssues(session.id);
+        std::vector<PersistedNode> visited;
+        store.visitNodes(session.id, [&](std::span<const PersistedNode> run) {
+            visited.insert(visited.end(), run.begin(), run.end());
+        });
+        fuzz::require(visited == rows, "the visited runs are the loaded rows");
         std::optional<ScanTree> tree;
         try {
             tree.emplace(session.scope.rootURL, rows);

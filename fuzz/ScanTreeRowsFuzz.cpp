@@ -1,13 +1,16 @@
 // The scan tree rebuilt from stored rows (read here from their JSON form): any rows are refused
 // with a ScanTreeError or give a tree in which every node's path lies inside the scan root, and
-// which takes removals and rescans.
+// which takes removals and rescans. Handed over in runs, the rows make the same tree or refusal.
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/PersistedNode.hpp"
 #include "SorvikCore/ScanTree.hpp"
 #include "SorvikCore/ScanTreeError.hpp"
 #include "fuzz/FuzzTarget.hpp"
 
+#include <algorithm>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,12 +47,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const DecodingError&) {
         return 0;
     }
+    // The same rows handed over in runs, some of them empty, make the same tree or the same refusal.
+    const auto run = size % 7 + 1;
+    std::optional<std::string> refusedInRuns;
+    std::optional<std::size_t> nodesInRuns;
+    try {
+        nodesInRuns = ScanTree(root, [&](const ScanTree::RowRuns& attach) {
+                          for (std::size_t first = 0; first < rows.size(); first += run) {
+                              attach(std::span(rows).subspan(first, std::min(run, rows.size() - first)));
+                              attach({});
+                          }
+                      }).nodeCount();
+    } catch (const ScanTreeError& error) {
+        refusedInRuns = error.message();
+    }
     std::optional<ScanTree> tree;
     try {
         tree.emplace(root, rows);
-    } catch (const ScanTreeError&) {
+    } catch (const ScanTreeError& error) {
+        fuzz::require(refusedInRuns == error.message(), "runs are refused as the whole rows are");
         return 0;
     }
+    fuzz::require(nodesInRuns == tree->nodeCount(), "runs make the tree the whole rows make");
     fuzz::require(tree->nodeCount() == rows.size(), "every row becomes a node");
     for (std::uint32_t i = 0; i < rows.size(); ++i) {
         const auto path = tree->path(NodeID(i));
