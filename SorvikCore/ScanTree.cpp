@@ -92,45 +92,75 @@ struct ScanTree::ListingTotals {
 };
 
 std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing) {
-    return insert(listing, nullptr);
+    return insert(std::span(&listing, 1), nullptr);
 }
 
 std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing, InsertionBatch& batch) {
-    return insert(listing, &batch);
+    return insert(std::span(&listing, 1), &batch);
 }
 
-std::vector<NodeID> ScanTree::insert(const DirectoryListing& listing, InsertionBatch* batch) {
-    const ListingTotals totals(listing);
-    const ScanTreeStorage::NewRows newRows{.entries = listing.entries, .groups = totals.groups};
-    std::optional<ScanTreeStorage::ReservedRows> rows;
-    NodeID first;
-    NodeID sibling;
+std::vector<NodeID> ScanTree::insertListings(std::span<const DirectoryListing> listings, InsertionBatch& batch) {
+    return insert(listings, &batch);
+}
+
+std::vector<NodeID> ScanTree::insert(std::span<const DirectoryListing> listings, InsertionBatch* batch) {
+    if (listings.empty())
+        return {};
+    struct Insertion {
+        explicit Insertion(const DirectoryListing& listing) : totals(listing) {}
+        ListingTotals totals;
+        std::optional<ScanTreeStorage::ReservedRows> rows; // to write outside the lock
+        NodeID sibling;
+        std::optional<NodeID> first; // none when the listing adds nothing
+    };
+    std::vector<Insertion> insertions;
+    insertions.reserve(listings.size());
+    std::size_t rowCount = 0;
+    for (const auto& listing : listings) {
+        const auto& totals = insertions.emplace_back(listing).totals;
+        rowCount += listing.entries.size() + totals.groups.size();
+    }
+    const auto newRows = [&](std::size_t i) {
+        return ScanTreeStorage::NewRows{.entries = listings[i].entries, .groups = insertions[i].totals.groups};
+    };
+
+    bool filling = false;
     std::uint64_t missingSpares = 0;
     {
         std::unique_lock lock(mutex_);
         settled_.wait(lock, [&] { return awaiting_ == 0; });
-        if (storage_.rowsWouldMove(newRows.size()))
+        // Rows reserved for writing after the lock would move with a later listing's rows.
+        const bool rowsMove = storage_.rowsWouldMove(rowCount);
+        if (rowsMove)
             waitUntilSettled(lock);
-        if (!admitsListing(listing, newRows.size()))
-            return {};
-        sibling = storage_.firstChild[listing.directory.rawValue];
-        if (fillsOutsideTheLock(totals, newRows.size())) {
-            rows = storage_.reserveRows(newRows.size(), totals.nameBytes);
-            first = rows->first;
-            ++filling_;
-        } else {
-            first = appendRowsLocked(newRows, listing.directory, sibling);
+        for (std::size_t i = 0; i < listings.size(); ++i) {
+            const auto& listing = listings[i];
+            auto& insertion = insertions[i];
+            const auto rows = newRows(i).size();
+            if (!admitsListing(listing, rows))
+                continue;
+            insertion.sibling = storage_.firstChild[listing.directory.rawValue];
+            if (!rowsMove && fillsOutsideTheLock(insertion.totals, rows)) {
+                insertion.rows = storage_.reserveRows(rows, insertion.totals.nameBytes);
+                insertion.first = insertion.rows->first;
+                filling = true;
+            } else {
+                insertion.first = appendRowsLocked(newRows(i), listing.directory, insertion.sibling);
+            }
+            // Published before the rows are written, in the same hold of the lock: every reader that
+            // may reach them waits until no insertion is writing.
+            publishLocked(listing, insertion.totals, *insertion.first, batch);
+            if (batch && (batch->heldFolders_.size() >= batchListings || isOld(*batch)))
+                publishBatchLocked(*batch);
         }
-        // Published before the rows are written, in the same hold of the lock: every reader that
-        // may reach them waits until no insertion is writing.
-        publishLocked(listing, totals, first, batch);
-        if (batch && (batch->heldFolders_.size() >= batchListings || isOld(*batch)))
-            publishBatchLocked(*batch);
+        filling_ += filling ? 1 : 0;
         missingSpares = claimSpares();
     }
-    if (rows) {
+    if (filling) {
         // Writing the rows is most of an insertion: the other threads insert meanwhile.
-        storage_.fillRows(*rows, newRows, 0, listing.directory, sibling);
+        for (std::size_t i = 0; i < listings.size(); ++i)
+            if (const auto& insertion = insertions[i]; insertion.rows)
+                storage_.fillRows(*insertion.rows, newRows(i), 0, listings[i].directory, insertion.sibling);
         if (filling_.fetch_sub(1) == 1 && awaiting_ != 0) {
             // Taken so that a waiter between its check and its wait still hears the signal.
             const std::lock_guard lock(mutex_);
@@ -141,9 +171,12 @@ std::vector<NodeID> ScanTree::insert(const DirectoryListing& listing, InsertionB
     // ahead of eight threads inserting.
     if (missingSpares != 0)
         prepareSpares(missingSpares);
-    std::vector<NodeID> ids(listing.entries.size());
+    const auto first = insertions.back().first;
+    if (!first)
+        return {};
+    std::vector<NodeID> ids(listings.back().entries.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
-        ids[i] = NodeID(first.rawValue + static_cast<std::uint32_t>(i));
+        ids[i] = NodeID(first->rawValue + static_cast<std::uint32_t>(i));
     return ids;
 }
 

@@ -75,6 +75,10 @@ public:
     // The same, but what the listing adds to the directory's ancestors waits in the batch, and the
     // directory stays unfinished, until the batch is published.
     std::vector<NodeID> insertListing(const DirectoryListing& listing, InsertionBatch& batch);
+    // The same for several listings in order, in one hold of the lock; gives the ids of the last
+    // one's entries. A scan gathers the listings of folders without subfolders, whose ids it does
+    // not need, and inserts them with the next.
+    std::vector<NodeID> insertListings(std::span<const DirectoryListing> listings, InsertionBatch& batch);
     // Adds what the batch holds to the ancestors and finishes the folders it kept unfinished.
     void publish(InsertionBatch& batch);
     // Publishes the batch when it has waited long enough; takes no lock otherwise.
@@ -191,7 +195,7 @@ private:
     // sibling included, are the writer's.
     void publishLocked(const DirectoryListing& listing, const ListingTotals& totals, NodeID first,
                        InsertionBatch* batch);
-    std::vector<NodeID> insert(const DirectoryListing& listing, InsertionBatch* batch);
+    std::vector<NodeID> insert(std::span<const DirectoryListing> listings, InsertionBatch* batch);
     // Adds the totals to the folder's own; the lock is held.
     void addToFolder(NodeID folder, const AncestorTotals& totals);
     static bool isOld(const InsertionBatch& batch);

@@ -29,9 +29,11 @@ ScanState stateAfter(const ListingError& error) {
 } // namespace
 
 FolderScan::FolderScan(ScanEngine& engine)
-    : engine_(engine), batch_(engine.tree_), context_(ClassificationLocation()) {}
+    : engine_(engine), batch_(engine.tree_), context_(ClassificationLocation()),
+      gathered_(gatheredListings + 1), gatheredEntries_(gatheredListings) {}
 
 void FolderScan::publish() {
+    insertGathered();
     engine_.tree_.publish(batch_);
 }
 
@@ -41,6 +43,8 @@ void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& ne
     // Into the room the last path left: a folder's turn allocates nothing for it.
     engine_.current_.update([&item](std::string& current) { current.assign(item.path); });
     // The folders before wait no longer than a moment for a listing that takes long.
+    if (gatheredCount_ != 0 && std::chrono::steady_clock::now() - gatheredSince_ >= ScanTree::batchAge)
+        insertGathered();
     engine_.tree_.publishIfDue(batch_);
     const auto device = list(item);
     if (!device)
@@ -66,8 +70,10 @@ void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& ne
 
     engine_.classifier_.childScope(item.location, scope_);
     addEntries(item, *device);
+    if (gather())
+        return;
 
-    const auto ids = engine_.tree_.insertListing(listing_, batch_);
+    const auto ids = insertWithGathered();
     if (ids.size() == listing_.entries.size()) {
         for (const auto& pending : pending_) {
             auto location =
@@ -297,6 +303,32 @@ void FolderScan::addSmallFile(const CompactClassification& classification, const
     group.allocatedSize += allocated;
     group.newestModified = laterTime(group.newestModified, entry.modified);
     group.classification.safety = atLeast(group.classification.safety, classification.safety);
+}
+
+bool FolderScan::gather() {
+    if (!pending_.empty() || entryCount_ > gatheredEntries)
+        return false;
+    if (gatheredCount_ == 0)
+        gatheredSince_ = std::chrono::steady_clock::now();
+    std::swap(listing_, gathered_[gatheredCount_]);
+    std::swap(entries_, gatheredEntries_[gatheredCount_]);
+    if (++gatheredCount_ == gatheredListings)
+        insertGathered();
+    return true;
+}
+
+void FolderScan::insertGathered() {
+    // Counted out first: a listing is never inserted twice, even when inserting fails.
+    if (const auto count = std::exchange(gatheredCount_, 0); count != 0)
+        engine_.tree_.insertListings(std::span(gathered_).first(count), batch_);
+}
+
+std::vector<NodeID> FolderScan::insertWithGathered() {
+    const auto count = std::exchange(gatheredCount_, 0);
+    std::swap(listing_, gathered_[count]);
+    auto ids = engine_.tree_.insertListings(std::span(gathered_).first(count + 1), batch_);
+    std::swap(listing_, gathered_[count]);
+    return ids;
 }
 
 void FolderScan::trimBuffers() {

@@ -15,6 +15,7 @@
 #include "SorvikScanner/ScanWorkItem.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -32,9 +33,14 @@ public:
     // to descend. A folder that cannot be listed is finished with a state that says why; a cancel
     // before the insertion leaves it pending. Never fails.
     void process(const ScanWorkItem& item, std::vector<ScanWorkItem>& next);
-    // Adds what the folders inserted so far add to their ancestors and lets them finish: for a
-    // worker about to wait for work.
+    // Inserts the listings gathered so far, adds what the folders inserted add to their ancestors
+    // and lets them finish: for a worker about to wait for work.
     void publish();
+
+    // Listings of folders without subfolders that wait to be inserted with the next one, in one
+    // hold of the tree's lock instead of one each. Only small ones wait, and not for long.
+    static constexpr std::size_t gatheredListings = 4;
+    static constexpr std::size_t gatheredEntries = 256;
 
 private:
     // A subfolder to descend, by its places in the listing and the insertions.
@@ -58,6 +64,11 @@ private:
     void addSmallFile(const CompactClassification& classification, const RawEntry& entry,
                       std::int64_t logical, std::int64_t allocated);
     void trimBuffers();
+    // Keeps the listing just made, with the names it points into, to insert with a later one.
+    bool gather();
+    void insertGathered();
+    // Inserts the gathered listings and the one just made; gives its entries' ids.
+    std::vector<NodeID> insertWithGathered();
 
     ScanEngine& engine_;
     ScanTree::InsertionBatch batch_;
@@ -69,6 +80,12 @@ private:
     DirectoryListing listing_;
     std::vector<Pending> pending_;
     std::array<int, 32> groupOfCategory_{}; // by storage code; -1 while the category has no group
+    // The first gatheredCount_ are gathered listings, followed by room for the current one; the
+    // names of each lie in the entries of the same place.
+    std::vector<DirectoryListing> gathered_;
+    std::vector<std::vector<RawEntry>> gatheredEntries_;
+    std::size_t gatheredCount_ = 0;
+    std::chrono::steady_clock::time_point gatheredSince_;
 };
 
 } // namespace sorvik

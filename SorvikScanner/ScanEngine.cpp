@@ -20,6 +20,17 @@ std::set<std::string> containerParents(std::string_view home) {
     return {below("/Library/Containers"), below("/Library/Group Containers")};
 }
 
+// Only a shortage of memory fails a step of the walk; the scan then ends with what it has.
+template <class Step> bool succeeds(Step&& step) {
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        SorvikLog::scanner.error(std::string("Scan stopped: ") + error.what());
+        return false;
+    }
+}
+
 } // namespace
 
 struct ScanEngine::Worker {
@@ -88,17 +99,14 @@ void ScanEngine::work() {
     for (;;) {
         auto item = queue_.tryPop();
         if (!item) {
-            // What this worker inserted must not wait while it does.
-            scan.publish();
+            // What this worker listed must not wait while it does.
+            if (!succeeds([&] { scan.publish(); }))
+                cancel();
             item = queue_.pop();
             if (!item)
                 break;
         }
-        try {
-            scan.process(*item, found);
-        } catch (const std::exception& error) {
-            // Only a shortage of memory gets here; the scan ends with what it has.
-            SorvikLog::scanner.error(std::string("Scan stopped: ") + error.what());
+        if (!succeeds([&] { scan.process(*item, found); })) {
             found.clear();
             cancel();
         }

@@ -286,7 +286,8 @@ ChildSums childSums(const ScanTreeReader& reader, NodeID folder) {
 }
 
 // Inserts the model's folders on eight threads, each through a batch of its own, while `alongside`
-// runs; gives the node of every model folder that got one (0 for none).
+// runs; gives the node of every model folder that got one (0 for none). As a scan does, each
+// thread gathers a few listings of folders without subfolders and inserts them with the next.
 template <class Alongside>
 std::vector<std::uint32_t> insertBatched(const Model& model, ScanTree& tree, Alongside&& alongside) {
     std::vector<std::atomic<std::uint32_t>> nodeOf(model.size());
@@ -296,13 +297,20 @@ std::vector<std::uint32_t> insertBatched(const Model& model, ScanTree& tree, Alo
     for (int w = 0; w < 8; ++w)
         writers.emplace_back([&] {
             ScanTree::InsertionBatch batch(tree);
+            std::vector<DirectoryListing> gathered;
             while (const auto item = work.pop()) {
                 const auto [index, id] = *item;
                 const auto& folder = model[index];
                 if (folder.unlistable) {
                     tree.finishDirectory(id, *folder.unlistable);
                 } else {
-                    const auto ids = tree.insertListing(listing(id, folder.entries, folder.groups), batch);
+                    gathered.push_back(listing(id, folder.entries, folder.groups));
+                    if (folder.subfolders.empty() && gathered.size() < 4) {
+                        work.done();
+                        continue;
+                    }
+                    const auto ids = tree.insertListings(gathered, batch);
+                    gathered.clear();
                     for (std::size_t j = 0; j < ids.size() && j < folder.subfolders.size(); ++j) {
                         nodeOf[folder.subfolders[j]] = ids[j].rawValue;
                         work.push(folder.subfolders[j], ids[j]);
@@ -310,6 +318,7 @@ std::vector<std::uint32_t> insertBatched(const Model& model, ScanTree& tree, Alo
                 }
                 work.done();
             }
+            tree.insertListings(gathered, batch);
         });
     std::atomic<bool> writing = true;
     std::thread beside([&] { alongside(writing, nodeOf); });

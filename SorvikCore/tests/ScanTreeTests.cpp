@@ -190,6 +190,58 @@ TEST(ScanTree, ListingsForUnknownOrRemovedFoldersChangeNothing) {
     }
 }
 
+// Listings inserted together in one hold of the lock make the tree they make one after another,
+// both while the columns' first chunks still grow and past them.
+TEST(ScanTree, ListingsInsertedTogetherEqualThoseInsertedOneByOne) {
+    const auto chunk = ChunkedColumn<NodeID>::chunkSize;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < chunk + 5; ++i)
+        names.push_back("f" + std::to_string(i));
+    for (const std::size_t before : {std::size_t{0}, chunk + 5}) {
+        SCOPED_TRACE(before);
+        std::vector<PersistedNode> rows[2];
+        for (const bool together : {false, true}) {
+            ScanTree tree("/r");
+            ScanTree::InsertionBatch batch(tree);
+            std::vector<NodeInsertion> top{folder("a"), folder("b"), folder("gone"), folder("c")};
+            for (std::size_t i = 0; i < before; ++i)
+                top.push_back(file(names[i], 1, 4096, FileCategory::documents));
+            const auto folders = tree.insertListing(listing(NodeID::root, top), batch);
+            tree.removeNode(folders[2]);
+            // A later listing's rows may make the first chunks grow after an earlier one's are
+            // reserved.
+            std::vector<NodeInsertion> many;
+            for (std::size_t i = 0; i < 40; ++i)
+                many.push_back(file(names[i], 2, 4096));
+            const std::vector<DirectoryListing> listings{
+                listing(folders[0], {file("x", 10, 4096, FileCategory::largeMedia)}, {group(3, 30, 8192)}),
+                listing(folders[1], {}),
+                listing(folders[1], many),
+                listing(folders[2], {file("lost", 5, 4096)}), // removed: adds nothing
+                listing(folders[3], {folder("d"), file("y", 7, 4096, FileCategory::archives)})};
+            std::vector<NodeID> last;
+            if (together) {
+                last = tree.insertListings(listings, batch);
+            } else {
+                for (const auto& one : listings)
+                    last = tree.insertListing(one, batch);
+            }
+            ASSERT_EQ(last.size(), 2u);
+            EXPECT_EQ(tree.node(last[0])->name, "d");
+            EXPECT_EQ(tree.node(last[1])->name, "y");
+            tree.publish(batch);
+            rows[together ? 1 : 0] = tree.allPersistedNodes();
+            EXPECT_EQ(aggregateOf(tree, FileCategory::largeMedia).itemCount, 1);
+            EXPECT_EQ(states(tree)[folders[0].rawValue], ScanState::complete);
+        }
+        EXPECT_EQ(rows[1], rows[0]);
+    }
+    ScanTree tree("/r");
+    ScanTree::InsertionBatch batch(tree);
+    EXPECT_TRUE(tree.insertListings({}, batch).empty());
+    EXPECT_EQ(tree.nodeCount(), 1u);
+}
+
 TEST(ScanTree, FolderCompletesOnceEveryPendingChildFinishesWhateverItsState) {
     for (const auto state : {ScanState::partial, ScanState::inaccessible, ScanState::skipped}) {
         ScanTree tree("/r");
