@@ -85,14 +85,21 @@ std::uint8_t ClassificationEngine::confidencePercent(double confidence) {
 }
 
 ClassificationEngine::ChildScope
-ClassificationEngine::childScope(const ClassificationLocation& folder) const {
+ClassificationEngine::childScope(const ClassificationLocation& folder,
+                                 const std::optional<CompactClassification>& inherited) const {
     ChildScope scope;
-    childScope(folder, scope);
+    childScope(folder, inherited, scope);
     return scope;
 }
 
-void ClassificationEngine::childScope(const ClassificationLocation& folder, ChildScope& scope) const {
-    catalog_->childRuleFilter(folder, scope.rules);
+void ClassificationEngine::childScope(const ClassificationLocation& folder,
+                                      const std::optional<CompactClassification>& inherited,
+                                      ChildScope& scope) const {
+    if (const auto* rule = inherited ? catalog_->rule(inherited->ruleIndex) : nullptr;
+        rule && rule->scope() == RuleScope::subtree)
+        scope.rules.generic.clear();
+    else
+        catalog_->childRuleFilter(folder, scope.rules);
     scope.protection = policy_.children(folder.path);
 }
 

@@ -46,13 +46,17 @@ public:
 
     // What classifying the entries of one folder needs of the folder, made once for all of them:
     // the generic rules that can reach a child, and how the protected-path policy judges a child.
+    // `inherited` is what the children inherit: inside a subtree rule's folder only that rule's
+    // refinements classify them, and no generic rule is tried.
     struct ChildScope {
         RuleCatalog::ChildRuleFilter rules;
         ProtectedPathPolicy::Children protection;
     };
-    ChildScope childScope(const ClassificationLocation& folder) const;
+    ChildScope childScope(const ClassificationLocation& folder,
+                          const std::optional<CompactClassification>& inherited = std::nullopt) const;
     // The same scope, made anew in `scope`'s own storage: a scan keeps one for every folder.
-    void childScope(const ClassificationLocation& folder, ChildScope& scope) const;
+    void childScope(const ClassificationLocation& folder, const std::optional<CompactClassification>& inherited,
+                    ChildScope& scope) const;
 
     // The verdict stored for a scanned entry, from the context alone. The scanner passes the scope
     // of the folder being listed; without one every generic rule is tried and the whole path is

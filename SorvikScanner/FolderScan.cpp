@@ -68,7 +68,7 @@ void FolderScan::process(const ScanWorkItem& item, std::vector<ScanWorkItem>& ne
         context_.inheritedFromPath = item.inheritedFromPath;
     context_.parentMarkers = markers;
 
-    engine_.classifier_.childScope(item.location, scope_);
+    engine_.classifier_.childScope(item.location, context_.inherited, scope_);
     addEntries(item, *device);
     if (gather())
         return;

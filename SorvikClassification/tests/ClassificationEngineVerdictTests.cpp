@@ -979,8 +979,8 @@ TEST(ClassificationEngineVerdict, BuiltInRulesAlongAScannedPath) {
                 context->flags = NodeFlags::directory;
             context->inherited = inherited;
             context->inheritedFromPath = inheritedPath;
-            const auto scope =
-                engine.childScope(engine.location(location.path.substr(0, location.path.rfind('/'))));
+            const auto scope = engine.childScope(
+                engine.location(location.path.substr(0, location.path.rfind('/'))), inherited);
             compact = engine.compactClassification(*context, &scope, now);
             if (compact.traits.contains(ClassificationTraits::coversContents))
                 inheritedPath = location.path;
