@@ -103,18 +103,20 @@ std::vector<NodeID> ScanTree::insertListings(std::span<const DirectoryListing> l
     return insert(listings, &batch);
 }
 
+struct ScanTree::Insertion {
+    explicit Insertion(const DirectoryListing& listing) : totals(listing) {}
+    ListingTotals totals;
+    std::optional<ScanTreeStorage::ReservedRows> rows; // to write outside the lock
+    NodeID sibling;
+    std::optional<NodeID> first; // none when the listing adds nothing
+};
+
 std::vector<NodeID> ScanTree::insert(std::span<const DirectoryListing> listings, InsertionBatch* batch) {
     if (listings.empty())
         return {};
-    struct Insertion {
-        explicit Insertion(const DirectoryListing& listing) : totals(listing) {}
-        ListingTotals totals;
-        std::optional<ScanTreeStorage::ReservedRows> rows; // to write outside the lock
-        NodeID sibling;
-        std::optional<NodeID> first; // none when the listing adds nothing
-    };
-    std::vector<Insertion> insertions;
-    insertions.reserve(listings.size());
+    std::vector<Insertion> unbatched;
+    auto& insertions = batch ? batch->insertions_ : unbatched;
+    insertions.clear();
     std::size_t rowCount = 0;
     for (const auto& listing : listings) {
         const auto& totals = insertions.emplace_back(listing).totals;

@@ -43,6 +43,8 @@
 namespace sorvik {
 
 class ScanTree {
+    struct Insertion; // one listing's part in an insertion
+
 public:
     class InsertionBatch;
 
@@ -164,6 +166,8 @@ public:
         friend class ScanTree;
 
         ScanTree& tree_;
+        // The owner's room for the listings it inserts at once, kept from one insertion to the next.
+        std::vector<Insertion> insertions_;
         // The tree's lock guards these two.
         std::vector<std::pair<NodeID, AncestorTotals>> shares_; // by the parent of the listed folder
         std::vector<NodeID> heldFolders_;                       // listed folders kept unfinished
