@@ -154,7 +154,7 @@ void MarkerAccumulator::observe(std::string_view name, bool isDirectory) {
 
     if (endsWithAny(lower, {".csproj", ".sln", ".fsproj"}))
         markers.insert(ProjectMarkers::dotNetProject);
-    if (ProtectedPathPolicy::isCredentialFileName(lower))
+    if (ProtectedPathPolicy::isLowercasedCredentialFileName(lower))
         markers.insert(ProjectMarkers::credentialFile);
     std::string storage;
     if (const auto extension = extensionOfLowered(lower, storage); isDatabaseExtension(extension))

@@ -598,7 +598,10 @@ bool ProtectedPathPolicy::isProtected(std::string_view path) const {
 
 bool ProtectedPathPolicy::isCredentialFileName(std::string_view name) {
     const Lowered lowered(name);
-    const auto lower = lowered.view();
+    return isLowercasedCredentialFileName(lowered.view());
+}
+
+bool ProtectedPathPolicy::isLowercasedCredentialFileName(std::string_view lower) {
     return isOneOf(lower, credentialNames) || isOneOf(extension(lower), credentialExtensions);
 }
 

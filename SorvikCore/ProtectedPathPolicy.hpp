@@ -66,6 +66,8 @@ public:
 
     // One of the credential file names, or a name whose extension is a credential extension.
     static bool isCredentialFileName(std::string_view name);
+    // The same of a name already lower-cased.
+    static bool isLowercasedCredentialFileName(std::string_view lower);
 
     bool operator==(const ProtectedPathPolicy&) const = default;
 
