@@ -55,8 +55,8 @@ public:
     ChildScope childScope(const ClassificationLocation& folder,
                           const std::optional<CompactClassification>& inherited = std::nullopt) const;
     // The same scope, made anew in `scope`'s own storage: a scan keeps one for every folder.
-    void childScope(const ClassificationLocation& folder, const std::optional<CompactClassification>& inherited,
-                    ChildScope& scope) const;
+    void childScope(const ClassificationLocation& folder,
+                    const std::optional<CompactClassification>& inherited, ChildScope& scope) const;
 
     // The verdict stored for a scanned entry, from the context alone. The scanner passes the scope
     // of the folder being listed; without one every generic rule is tried and the whole path is

@@ -99,7 +99,8 @@ std::vector<NodeID> ScanTree::insertListing(const DirectoryListing& listing, Ins
     return insert(std::span(&listing, 1), &batch);
 }
 
-std::vector<NodeID> ScanTree::insertListings(std::span<const DirectoryListing> listings, InsertionBatch& batch) {
+std::vector<NodeID> ScanTree::insertListings(std::span<const DirectoryListing> listings,
+                                             InsertionBatch& batch) {
     return insert(listings, &batch);
 }
 
@@ -123,7 +124,8 @@ std::vector<NodeID> ScanTree::insert(std::span<const DirectoryListing> listings,
         rowCount += listing.entries.size() + totals.groups.size();
     }
     const auto newRows = [&](std::size_t i) {
-        return ScanTreeStorage::NewRows{.entries = listings[i].entries, .groups = insertions[i].totals.groups};
+        return ScanTreeStorage::NewRows{.entries = listings[i].entries,
+                                        .groups = insertions[i].totals.groups};
     };
 
     bool filling = false;

@@ -332,6 +332,10 @@ std::vector<NodeID> FolderScan::insertWithGathered() {
 }
 
 void FolderScan::trimBuffers() {
+    // The listings gathered were inserted with this folder's: their names are free to go too.
+    for (auto& entries : gatheredEntries_)
+        if (entries.capacity() > gatheredEntries)
+            entries = {};
     if (entries_.capacity() <= keptEntries)
         return;
     entries_ = {};

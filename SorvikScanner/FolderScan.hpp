@@ -37,12 +37,12 @@ public:
     // and lets them finish: for a worker about to wait for work.
     void publish();
 
-    // Listings of folders without subfolders that wait to be inserted with the next one, in one
-    // hold of the tree's lock instead of one each. Only small ones wait, and not for long.
+private:
+    // Listings of folders without subfolders wait to be inserted with the next one, in one hold of
+    // the tree's lock instead of one each. Only a few small ones wait, and not for long.
     static constexpr std::size_t gatheredListings = 4;
     static constexpr std::size_t gatheredEntries = 256;
 
-private:
     // A subfolder to descend, by its places in the listing and the insertions.
     struct Pending {
         std::size_t entry;
@@ -64,7 +64,8 @@ private:
     void addSmallFile(const CompactClassification& classification, const RawEntry& entry,
                       std::int64_t logical, std::int64_t allocated);
     void trimBuffers();
-    // Keeps the listing just made, with the names it points into, to insert with a later one.
+    // Keeps the listing just made, with the names it points into, to insert with a later one;
+    // false, keeping nothing, for a folder with subfolders to descend or many entries.
     bool gather();
     void insertGathered();
     // Inserts the gathered listings and the one just made; gives its entries' ids.

@@ -215,8 +215,7 @@ TEST(ScanTree, ListingsInsertedTogetherEqualThoseInsertedOneByOne) {
                 many.push_back(file(names[i], 2, 4096));
             const std::vector<DirectoryListing> listings{
                 listing(folders[0], {file("x", 10, 4096, FileCategory::largeMedia)}, {group(3, 30, 8192)}),
-                listing(folders[1], {}),
-                listing(folders[1], many),
+                listing(folders[1], {}), listing(folders[1], many),
                 listing(folders[2], {file("lost", 5, 4096)}), // removed: adds nothing
                 listing(folders[3], {folder("d"), file("y", 7, 4096, FileCategory::archives)})};
             std::vector<NodeID> last;
