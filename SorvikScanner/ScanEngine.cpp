@@ -96,21 +96,18 @@ void* ScanEngine::workerMain(void* argument) {
 void ScanEngine::work() {
     FolderScan scan(*this);
     std::vector<ScanWorkItem> found;
-    for (;;) {
-        auto item = queue_.tryPop();
+    for (auto item = queue_.pop(); item;) {
+        if (!succeeds([&] { scan.process(*item, found); })) {
+            found.clear();
+            cancel();
+        }
+        item = queue_.done(found);
         if (!item) {
             // What this worker listed must not wait while it does.
             if (!succeeds([&] { scan.publish(); }))
                 cancel();
             item = queue_.pop();
-            if (!item)
-                break;
         }
-        if (!succeeds([&] { scan.process(*item, found); })) {
-            found.clear();
-            cancel();
-        }
-        queue_.done(found);
     }
 }
 

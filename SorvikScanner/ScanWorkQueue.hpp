@@ -55,31 +55,30 @@ public:
         return std::nullopt;
     }
 
-    // The most recently pushed item as pop gives it, but none at once when there is none now.
-    std::optional<Item> tryPop() {
-        const std::lock_guard lock(lock_);
-        if (closed_ || stack_.empty())
-            return std::nullopt;
-        ++active_;
-        auto item = std::move(stack_.back());
-        stack_.pop_back();
-        return item;
-    }
-
     // The caller is done with the item it took: its children, appended in order as by push, are
-    // handed over in the same hold of the lock that counts the caller idle.
-    void done(std::vector<Item>& children) {
+    // handed over, and the most recently pushed item taken for the caller as pop takes it, in the
+    // same hold of the lock that counts the caller idle. None when no item waits now: the caller
+    // then waits for one in pop.
+    [[nodiscard]] std::optional<Item> done(std::vector<Item>& children) {
+        std::optional<Item> next;
         bool wake = false;
         {
             const std::lock_guard lock(lock_);
             for (auto& child : children)
                 stack_.push_back(std::move(child));
-            wake = active_ == 1 || !stack_.empty();
             --active_;
+            if (!closed_ && !stack_.empty()) {
+                ++active_;
+                next = std::move(stack_.back());
+                stack_.pop_back();
+            }
+            // Waiting workers take what is left, or see the end of the walk.
+            wake = active_ == 0 || !stack_.empty();
         }
         children.clear();
         if (wake)
             condition_.notify_all();
+        return next;
     }
 
     // Drops every waiting item and ends the walk for every worker at its next pop.

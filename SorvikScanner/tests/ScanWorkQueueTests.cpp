@@ -14,17 +14,13 @@ TEST(ScanWorkQueue, TheLastPushedItemIsTakenFirst) {
     EXPECT_TRUE(items.empty());
     EXPECT_EQ(queue.pop(), 3);
     std::vector<int> children{4, 5};
-    queue.done(children);
+    EXPECT_EQ(queue.done(children), 5); // the caller takes its own last child at once
     EXPECT_TRUE(children.empty());
-    EXPECT_EQ(queue.pop(), 5);
     std::vector<int> none;
-    queue.done(none);
-    EXPECT_EQ(queue.pop(), 4);
-    queue.done(none);
-    EXPECT_EQ(queue.pop(), 2);
-    queue.done(none);
-    EXPECT_EQ(queue.pop(), 1);
-    queue.done(none);
+    EXPECT_EQ(queue.done(none), 4);
+    EXPECT_EQ(queue.done(none), 2);
+    EXPECT_EQ(queue.done(none), 1);
+    EXPECT_EQ(queue.done(none), std::nullopt);
     EXPECT_EQ(queue.pop(), std::nullopt); // empty, and nobody busy
 }
 
@@ -38,11 +34,13 @@ TEST(ScanWorkQueue, WorkersWaitWhileOthersMayPushAndAllStopAtTheEnd) {
     for (int t = 0; t < 8; ++t)
         workers.emplace_back([&] {
             std::vector<int> children;
-            while (const auto depth = queue.pop()) {
+            for (auto depth = queue.pop(); depth;) {
                 ++taken;
                 if (*depth < 3)
                     children.assign(4, *depth + 1);
-                queue.done(children);
+                depth = queue.done(children);
+                if (!depth)
+                    depth = queue.pop();
             }
         });
     workers.clear();
@@ -59,15 +57,16 @@ TEST(ScanWorkQueue, ClosingDropsWaitingItemsAndWakesEveryWorker) {
     for (int t = 0; t < 3; ++t)
         waiting.emplace_back([&] {
             std::vector<int> none;
-            while (queue.pop())
-                queue.done(none);
+            for (auto item = queue.pop(); item; item = queue.pop())
+                while (item)
+                    item = queue.done(none);
             ++stopped;
         });
     queue.close();
     waiting.clear();
     EXPECT_EQ(stopped, 3);
     std::vector<int> late{9};
-    queue.done(late);
+    EXPECT_EQ(queue.done(late), std::nullopt);
     EXPECT_EQ(queue.pop(), std::nullopt);
 }
 
