@@ -39,12 +39,8 @@ public:
         for (;;) {
             if (closed_)
                 break;
-            if (!stack_.empty()) {
-                ++active_;
-                auto item = std::move(stack_.back());
-                stack_.pop_back();
-                return item;
-            }
+            if (!stack_.empty())
+                return takeLocked();
             if (active_ < 1)
                 break;
             condition_.wait(lock);
@@ -67,11 +63,8 @@ public:
             for (auto& child : children)
                 stack_.push_back(std::move(child));
             --active_;
-            if (!closed_ && !stack_.empty()) {
-                ++active_;
-                next = std::move(stack_.back());
-                stack_.pop_back();
-            }
+            if (!closed_ && !stack_.empty())
+                next = takeLocked();
             // Waiting workers take what is left, or see the end of the walk.
             wake = active_ == 0 || !stack_.empty();
         }
@@ -92,6 +85,14 @@ public:
     }
 
 private:
+    // The most recently pushed item, its taker counted busy; the stack holds one and the lock is held.
+    Item takeLocked() {
+        ++active_;
+        auto item = std::move(stack_.back());
+        stack_.pop_back();
+        return item;
+    }
+
     std::mutex lock_;
     std::condition_variable condition_;
     std::vector<Item> stack_;
