@@ -23,6 +23,7 @@
 #include "SorvikScanner/RunningApplications.hpp"
 #include "SorvikUninstall/FolderApplicationCatalog.hpp"
 
+#include <cstdlib>
 #include <system_error>
 
 namespace sorvik {
@@ -87,7 +88,9 @@ std::unique_ptr<const AppEnvironment> AppEnvironment::live(LaunchOptions options
     e.instanceLock = takeInstanceLock();
     e.options = std::move(options);
     e.configuration = std::move(configuration);
-    e.homeDirectory = SystemPaths::realHomeURL();
+    // Read as the environment stands now, so that an application composed for another home (a test's
+    // fixture) judges that home as the user's own.
+    e.homeDirectory = SystemPaths::homeFolder(SystemPaths::isSandboxed(), std::getenv("HOME"));
 
     const auto databasePath = SQLiteStore::defaultDatabasePath();
     auto [store, warning] = openStore(databasePath);

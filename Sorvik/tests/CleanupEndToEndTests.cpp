@@ -36,13 +36,14 @@ std::string contents(const std::string& path) {
 
 struct CleanupEndToEndTest : ::testing::Test {
     IcuDefaults icu{"en_US", "UTC"};
-    // In the build folder: the temporary folder is a system root, whose items are never moved.
-    FixtureBuilder fixture{"CleanupEndToEnd",
-                           fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".."};
+    // The fixture is the launched application's home, so that its items are the user's own wherever
+    // it lies (the temporary folder itself is a system root, whose items are never moved).
+    FixtureBuilder fixture{"CleanupEndToEnd"};
     ScopedEnvironment variables;
     std::unique_ptr<SorvikApp> app;
 
     CleanupEndToEndTest() {
+        variables.set("HOME", fixture.root().string());
         for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             variables.set(name, fixture.path(name));
         variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);

@@ -25,10 +25,10 @@ constexpr std::int64_t copySize = 2 * 1024 * 1024;
 
 struct DuplicatesViewTest : ::testing::Test {
     IcuDefaults icu{"en_US", "UTC"};
-    testing::LiveModel live{"DuplicatesView"};
-    // In the build folder: copies in the temporary folder, a system root, are never compared.
-    FixtureBuilder disk{"DuplicatesViewDisk",
-                        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".."};
+    // The copies lie in the application's home, so that they are the user's own wherever the fixture
+    // lies (the temporary folder itself is a system root, whose items are never compared).
+    FixtureBuilder disk{"DuplicatesViewDisk"};
+    testing::LiveModel live{"DuplicatesView", {}, disk.root().string()};
     AppModel& model = live.model();
     std::shared_ptr<RecordingWorkspaceActions> workspace = std::make_shared<RecordingWorkspaceActions>();
     std::unique_ptr<DuplicatesView> view;

@@ -33,19 +33,10 @@
 namespace sorvik {
 namespace {
 
-// Beside the test program rather than in the system's temporary folder, which the protection policy
-// guards like every system folder: the sample home's items are then judged on their own.
-std::filesystem::path fixtureBase() {
-    const auto base =
-        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "../fixtures";
-    std::filesystem::create_directories(base);
-    return base;
-}
-
 // The sample home scanned from the toolbar's menu, and the explorer picked in the sidebar.
 struct ExplorerEndToEnd : ::testing::Test {
     const IcuDefaults icu{"en_US", "UTC"};
-    FixtureBuilder fixture{"ExplorerEndToEnd", fixtureBase()};
+    FixtureBuilder fixture{"ExplorerEndToEnd"};
     ScopedEnvironment variables;
     std::unique_ptr<SorvikApp> application;
 
@@ -54,6 +45,9 @@ struct ExplorerEndToEnd : ::testing::Test {
             variables.set(name, fixture.path(name));
         variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
         const auto home = SampleHome::build(fixture, Date::now());
+        // The sample home is the launched application's home: its items are judged as the user's
+        // own wherever the fixture lies (the temporary folder itself is a system root).
+        variables.set("HOME", home.home().string());
         const auto panel = std::make_shared<ScriptedFolderPanel>();
         application = testing::launchedApp(panel);
         auto& app = *application;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace sorvik::testing {
 
@@ -23,10 +25,13 @@ launchedApp(std::shared_ptr<FolderPanel> panel = std::make_shared<ScriptedFolder
     return app;
 }
 
-// The main window's first screen of the type, once it shows.
+// The main window's first screen of the type, once it shows. Without one the test fails and stops
+// there: the exception ends the test body.
 template <class View> View& shownScreen(SorvikApp& app) {
     View* found = nullptr;
-    EXPECT_TRUE(eventually([&] { return (found = app.mainWindow().findChild<View*>()) != nullptr; }));
+    if (!eventually([&] { return (found = app.mainWindow().findChild<View*>()) != nullptr; }))
+        throw std::runtime_error(std::string("the main window shows no ") +
+                                 View::staticMetaObject.className());
     return *found;
 }
 

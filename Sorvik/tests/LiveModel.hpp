@@ -12,16 +12,23 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace sorvik::testing {
 
 class LiveModel {
 public:
-    explicit LiveModel(const std::string& name, ReleaseConfiguration configuration = {})
+    // `home`, when given, is the application's home instead of the user's: what lies in it is judged
+    // as the user's own wherever the fixture lies.
+    explicit LiveModel(const std::string& name, ReleaseConfiguration configuration = {},
+                       const std::optional<std::string>& home = std::nullopt)
         : fixture_(name), configuration_(std::move(configuration)) {
         // The system's data folders stay: the symbols come from its icon theme.
         for (const auto* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             variables_.set(variable, fixture_.path(variable));
+        if (home)
+            variables_.set("HOME", *home);
         variables_.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
         fixture_.file("disk/Projects/app/main.c", std::string(5000, 'x'));
         fixture_.file("disk/Music/song.mp3", 20000);

@@ -8,6 +8,7 @@
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 #include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/SystemPaths.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
@@ -493,19 +494,17 @@ TEST_F(MainWindowTest, SidebarBadgesFollowTheReviewTheSuggestionsAndTheDuplicate
 // the sidebar as soon as the new session begins, while a new scan of the same root keeps it until
 // its own suggestions replace it.
 TEST_F(MainWindowTest, SuggestionBadgesOfAnotherRootGoWhenItsScanBegins) {
-    // A home in the build folder: the temporary folder is a system root, whose items are never
-    // suggested, and so is /root, the home of a test run as root.
-    FixtureBuilder home{"MainWindowBadges",
-                        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".."};
+    // The fixture is the application's home: its caches are the user's own wherever it lies.
+    FixtureBuilder home{"MainWindowBadges"};
     variables.set("HOME", home.root().string());
     home.file(".cache/pip/http/blob.bin", std::string(2 * 1024 * 1024, 'x'));
     home.file(".cache/thumbnails/large/a.png", std::string(2 * 1024 * 1024, 'x'));
     makeOnboarded();
     auto& model = app->model();
     auto* sidebar = app->mainWindow().root().sidebar();
-    // The process reads HOME once: run with other tests, an earlier one may have read it first.
-    if (PathUtilities::normalize(model.environment().homeDirectory) !=
-        PathUtilities::normalize(home.root().string()))
+    // The rule catalogue knows the home the process read first: run with other tests, an earlier one
+    // may have read it before this test could set it.
+    if (SystemPaths::realHomeURL() != PathUtilities::normalize(home.root().string()))
         GTEST_SKIP() << "the home folder was read before this test could set it; run the test alone";
     const auto scopeOf = [](const std::string& root) {
         return ScanScope::make(ScanScopeKind::custom, root, std::nullopt, false, false, {}, 0);

@@ -9,7 +9,6 @@
 #include "Sorvik/Review/DuplicatesView.hpp"
 #include "Sorvik/Review/SuggestionsView.hpp"
 #include "Sorvik/Review/UninstallView.hpp"
-#include "SorvikCore/SystemPaths.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
@@ -29,17 +28,17 @@ constexpr std::int64_t copySize = 2 * 1024 * 1024;
 
 struct ReviewScreensEndToEndTest : ::testing::Test {
     IcuDefaults icu{"en_US", "UTC"};
-    // In the build folder: the temporary folder is a system root, whose items are never moved.
-    FixtureBuilder fixture{"ReviewScreensEndToEnd",
-                           fs::path(QCoreApplication::applicationDirPath().toStdString()) / ".."};
-    // Leftovers are looked for in the user's own home folder; this one is removed again at the end.
-    // Its folder name is the application's identifier, so that it is tied to it exactly.
-    FixtureBuilder leftovers{"ReviewScreensApp", cacheFolder()};
+    // The fixture is the launched application's home, so that its items are the user's own wherever
+    // it lies (the temporary folder itself is a system root, whose items are never moved).
+    FixtureBuilder fixture{"ReviewScreensEndToEnd"};
+    // Leftovers are looked for in the home's caches. The folder's name is the application's
+    // identifier, so that it is tied to it exactly.
+    FixtureBuilder leftovers{"ReviewScreensApp", cacheFolder(fixture.root())};
     ScopedEnvironment variables;
     std::unique_ptr<SorvikApp> app;
 
-    static fs::path cacheFolder() {
-        const auto folder = fs::path(SystemPaths::realHomeURL()) / ".cache";
+    static fs::path cacheFolder(const fs::path& home) {
+        const auto folder = home / ".cache";
         fs::create_directories(folder);
         return folder;
     }
@@ -47,6 +46,7 @@ struct ReviewScreensEndToEndTest : ::testing::Test {
     std::string applicationID() const { return leftovers.root().filename().string(); }
 
     ReviewScreensEndToEndTest() {
+        variables.set("HOME", fixture.root().string());
         for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             variables.set(name, fixture.path(name));
         variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);

@@ -922,10 +922,10 @@ TEST(Screenshots, SuggestionsInEachStateInLightAndDark) {
 // nothing was found and with its groups.
 TEST(Screenshots, DuplicatesInEachStateInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
-    testing::LiveModel live("DuplicatesScreenshots");
-    // In the build folder: copies in the temporary folder, a system root, are never compared.
-    FixtureBuilder disk("DuplicatesScreenshotsDisk",
-                        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "..");
+    // The copies lie in the application's home, so that they are the user's own wherever the fixture
+    // lies (the temporary folder itself is a system root, whose items are never compared).
+    FixtureBuilder disk("DuplicatesScreenshotsDisk");
+    testing::LiveModel live("DuplicatesScreenshots", {}, disk.root().string());
     auto& model = live.model();
     auto workspace = std::make_shared<RecordingWorkspaceActions>();
     const auto services = [&](DuplicatesController& duplicates) {
@@ -970,16 +970,15 @@ TEST(Screenshots, DuplicatesInEachStateInLightAndDark) {
 TEST(Screenshots, UninstallInEachStateInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
     testing::LiveModel live("UninstallScreenshots");
-    // In the build folder: applications and leftovers in the temporary folder, a system root, are refused.
-    FixtureBuilder fixture("UninstallScreenshots",
-                           std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
-                               "..");
+    // The applications are installed in the home, the place the policy judges as the user's own
+    // wherever the fixture lies (the temporary folder itself is a system root, refused).
+    FixtureBuilder fixture("UninstallScreenshots");
     const auto home = fixture.path("home");
     for (const auto& [id, name, version] : std::vector<std::tuple<std::string, std::string, std::string>>{
              {"org.example.Tool", "Tool", "2.4"},
              {"org.gnome.Maps", "Maps", ""},
              {"com.example.Editor", "Editor", "11.0.2"}})
-        fixture.file("applications/" + id + ".desktop",
+        fixture.file("home/.local/share/applications/" + id + ".desktop",
                      "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + id + "\n" +
                          (version.empty() ? "" : "X-AppVersion=" + version + "\n"));
     fixture.file("home/.cache/org.example.Tool/cache.db", 40 * 4096);
@@ -987,10 +986,10 @@ TEST(Screenshots, UninstallInEachStateInLightAndDark) {
     fixture.file("home/.local/share/Tool/by-name.db", 3 * 4096);
     fixture.file("home/.local/state/org.example.Tool/log.txt", 2 * 4096);
     auto inventory = std::make_shared<FakeApplicationInventory>();
-    UninstallController uninstall(
-        std::make_shared<FolderApplicationCatalog>(std::vector{fixture.path("applications")}),
-        ClassificationEngine(home, RuleCatalog::builtIn()), inventory, home,
-        std::make_shared<RecordingAnnouncer>());
+    UninstallController uninstall(std::make_shared<FolderApplicationCatalog>(
+                                      std::vector{fixture.path("home/.local/share/applications")}),
+                                  ClassificationEngine(home, RuleCatalog::builtIn()), inventory, home,
+                                  std::make_shared<RecordingAnnouncer>());
     const auto view = [&](bool sandboxed) {
         return std::make_unique<UninstallView>(UninstallView::Services{
             uninstall, live.model().permissions(),

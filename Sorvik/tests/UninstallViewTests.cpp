@@ -20,6 +20,7 @@
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace sorvik {
 namespace {
@@ -30,9 +31,9 @@ using Target = UninstallItemList::Target;
 struct UninstallViewTest : ::testing::Test {
     IcuDefaults icu{"en_US", "UTC"};
     testing::LiveModel live{"UninstallView"};
-    // In the build folder: applications and leftovers in the temporary folder, a system root, are refused.
-    FixtureBuilder fixture{
-        "UninstallView", std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".."};
+    // The applications are installed in the home, the place the policy judges as the user's own
+    // wherever the fixture lies (the temporary folder itself is a system root, refused).
+    FixtureBuilder fixture{"UninstallView"};
     std::string home = fixture.path("home");
     std::shared_ptr<FakeApplicationInventory> inventory = std::make_shared<FakeApplicationInventory>();
     std::unique_ptr<UninstallController> uninstall;
@@ -47,14 +48,15 @@ struct UninstallViewTest : ::testing::Test {
         fixture.file("home/.cache/org.example.Tool/cache.db", 4 * 4096);
         fixture.file("home/.config/org.example.Tool/settings.conf", 4096);
         fixture.file("home/.local/share/Tool/by-name.db", 3 * 4096);
-        uninstall = std::make_unique<UninstallController>(
-            std::make_shared<FolderApplicationCatalog>(std::vector{fixture.path("applications")}),
-            ClassificationEngine(home, RuleCatalog::builtIn()), inventory, home,
-            std::make_shared<RecordingAnnouncer>());
+        uninstall =
+            std::make_unique<UninstallController>(std::make_shared<FolderApplicationCatalog>(std::vector{
+                                                      fixture.path("home/.local/share/applications")}),
+                                                  ClassificationEngine(home, RuleCatalog::builtIn()),
+                                                  inventory, home, std::make_shared<RecordingAnnouncer>());
     }
 
     void entry(const std::string& id, const std::string& name, const std::optional<std::string>& version) {
-        fixture.file("applications/" + id + ".desktop",
+        fixture.file("home/.local/share/applications/" + id + ".desktop",
                      "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + id + "\n" +
                          (version ? "X-AppVersion=" + *version + "\n" : std::string()));
     }
@@ -97,8 +99,16 @@ struct UninstallViewTest : ::testing::Test {
         return names;
     }
 
+    // The assessment's item list; without one (no assessment, or a refusal) the test stops there.
+    UninstallItemList& items() const {
+        auto* list = view->assessment() ? view->assessment()->items() : nullptr;
+        if (!list)
+            throw std::runtime_error("the detail area shows no item list");
+        return *list;
+    }
+
     int itemNamed(const QString& name) {
-        auto& rows = view->assessment()->items()->rows();
+        auto& rows = items().rows();
         for (int row = 0; row < rows.rowCount(); ++row)
             if (rows.index(row).data().toString() == name)
                 return row;
@@ -107,10 +117,9 @@ struct UninstallViewTest : ::testing::Test {
     }
 
     void click(int row, Target target) {
-        auto* items = view->assessment()->items();
-        const auto rect = items->targetRect(row, target);
+        const auto rect = items().targetRect(row, target);
         ASSERT_FALSE(rect.isEmpty());
-        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseClick(items().viewport(), Qt::LeftButton, {}, rect.center());
         QCoreApplication::processEvents();
     }
 };
@@ -166,7 +175,7 @@ TEST_F(UninstallViewTest, AnAssessmentShowsItsHeaderItemsAndFooterAndSendsTheTic
                   DisplayFormat::bytes(assessed.totalBytes()).toStdString() + " in total, of which " +
                   DisplayFormat::bytes(assessed.leftoverBytes()).toStdString() + " outside the app");
     EXPECT_EQ(assessment.refusal(), nullptr);
-    auto& rows = assessment.items()->rows();
+    auto& rows = items().rows();
     ASSERT_EQ(rows.rowCount(), static_cast<int>(assessed.allItems().size()));
     EXPECT_EQ(rows.index(0).data().toString(), "org.example.Tool.desktop");
     EXPECT_FALSE(rows.row(0).ticked) << "the application itself is never ticked by default";
@@ -196,22 +205,20 @@ TEST_F(UninstallViewTest, AnAssessmentShowsItsHeaderItemsAndFooterAndSendsTheTic
 }
 
 TEST_F(UninstallViewTest, OpenDetailsSurviveSwitchingApplicationsAndOnlyTheAppSaysItsLeftoversFollow) {
-    auto& shown = show();
+    show();
     listed();
     pick("org.example.Tool");
     const int cache = itemNamed("org.example.Tool");
-    const auto closed =
-        shown.assessment()->items()->visualRect(shown.assessment()->items()->rows().index(cache));
+    const auto closed = items().visualRect(items().rows().index(cache));
     click(cache, Target::details);
-    EXPECT_TRUE(shown.assessment()->items()->rows().row(cache).expanded);
+    EXPECT_TRUE(items().rows().row(cache).expanded);
     click(0, Target::details);
     pick("org.example.Viewer");
     pick("org.example.Tool");
-    auto& rows = shown.assessment()->items()->rows();
+    auto& rows = items().rows();
     EXPECT_TRUE(rows.row(itemNamed("org.example.Tool")).expanded);
     EXPECT_TRUE(rows.row(0).expanded);
-    EXPECT_GT(shown.assessment()->items()->visualRect(rows.index(itemNamed("org.example.Tool"))).height(),
-              closed.height());
+    EXPECT_GT(items().visualRect(rows.index(itemNamed("org.example.Tool"))).height(), closed.height());
 }
 
 TEST_F(UninstallViewTest, ARunningApplicationIsRefusedWithItsTicksShownButNothingCanChange) {
@@ -224,7 +231,7 @@ TEST_F(UninstallViewTest, ARunningApplicationIsRefusedWithItsTicksShownButNothin
     EXPECT_FALSE(assessment.selectAll().isEnabled());
     EXPECT_FALSE(assessment.addToReview().isEnabled());
     EXPECT_EQ(assessment.selectNone().isEnabled(), !uninstall->selection().empty());
-    auto& rows = assessment.items()->rows();
+    auto& rows = items().rows();
     const auto before = uninstall->selection();
     EXPECT_FALSE(rows.row(0).enabled);
     click(0, Target::toggle);
