@@ -7,7 +7,10 @@
 
 #include <QGuiApplication>
 #include <QLayout>
+#include <QScreen>
 #include <QShortcut>
+#include <QWindow>
+#include <algorithm>
 
 namespace sorvik {
 
@@ -18,6 +21,23 @@ void bringForward(QWidget& window) {
     window.show();
     window.raise();
     window.activateWindow();
+}
+
+// A window of the application's own opens over the main window: transient for it, so that the window
+// manager keeps the two together, and centred on it within the main window's screen.
+void placeOver(QWidget& window, const MainWindow& main) {
+    window.winId();
+    window.windowHandle()->setTransientParent(main.windowHandle());
+    const auto* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
+    const auto available = screen->availableGeometry();
+    // The frame is not known before the window is shown: the main window's allowance stands for it.
+    QRect placed(QPoint(), window.size() + MainWindow::frameAllowance);
+    placed.moveCenter(main.frameGeometry().center());
+    const auto within = [](int start, int length, int first, int room) {
+        return std::clamp(start, first, first + std::max(0, room - length));
+    };
+    window.move(within(placed.left(), placed.width(), available.left(), available.width()),
+                within(placed.top(), placed.height(), available.top(), available.height()));
 }
 
 // Esc closes the window, as it does a dialog.
@@ -51,13 +71,17 @@ void SorvikApp::openWindow(const QString& identifier) {
     if (identifier == "main")
         return bringForward(mainWindow_);
     if (identifier == "about") {
-        if (!about_)
+        if (!about_) {
             about_ = makeAboutWindow();
+            placeOver(*about_, mainWindow_);
+        }
         return bringForward(*about_);
     }
     if (identifier == "settings") {
-        if (!settings_)
+        if (!settings_) {
             settings_ = makeSettingsWindow();
+            placeOver(*settings_, mainWindow_);
+        }
         bringForward(*settings_);
     }
 }

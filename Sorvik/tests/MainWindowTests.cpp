@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
@@ -345,6 +346,30 @@ TEST_F(MainWindowTest, TheAboutWindowIsOneFixedSizeWindow) {
     EXPECT_EQ(made.window("about"), about);
     command("command.settings")->trigger();
     ASSERT_NE(made.window("settings"), nullptr);
+}
+
+// About and Settings open over the main window, even one near the foot of the smaller screen: transient
+// for it, centred on it where the screen has room, and always within the screen.
+TEST_F(MainWindowTest, AboutAndSettingsOpenTransientForTheMainWindowAndWithinItsScreen) {
+    auto& made = make();
+    auto& main = made.mainWindow();
+    const auto available = QGuiApplication::screens().at(1)->availableGeometry();
+    main.resize(main.minimumSize());
+    main.move(available.left() + 40, available.bottom() - main.height() / 2);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    for (const auto* name : {"about", "settings"}) {
+        made.openWindow(name);
+        const auto* window = made.window(name);
+        ASSERT_NE(window, nullptr) << name;
+        ASSERT_NE(window->windowHandle(), nullptr) << name;
+        EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle()) << name;
+        EXPECT_EQ(window->screen(), main.screen()) << name;
+        EXPECT_TRUE(available.contains(window->frameGeometry())) << name << " lies outside the screen";
+        EXPECT_LE(std::abs(window->frameGeometry().center().x() - main.frameGeometry().center().x()),
+                  MainWindow::frameAllowance.width())
+            << name;
+    }
 }
 
 TEST_F(MainWindowTest, OnboardingComesFirstAndItsCompletionShowsTheSplitView) {
