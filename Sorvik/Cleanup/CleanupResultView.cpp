@@ -1,8 +1,8 @@
 #include "Sorvik/Cleanup/CleanupResultView.hpp"
 
 #include "Sorvik/Cleanup/CleanupTexts.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QKeyEvent>

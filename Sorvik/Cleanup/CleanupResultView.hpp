@@ -7,8 +7,8 @@
 
 #include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Cleanup/CleanupList.hpp"
-#include "Sorvik/Cleanup/SymbolButton.hpp"
 #include "Sorvik/Components/SupportCard.hpp"
+#include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/SymbolView.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Services/AppActions.hpp"

@@ -2,10 +2,10 @@
 
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
 #include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/RowFonts.hpp"
 #include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
 
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/CleanupEntryStatus.hpp"
 

@@ -1,7 +1,7 @@
 #include "Sorvik/Cleanup/OperationListModel.hpp"
 
 #include "Sorvik/Cleanup/CleanupTexts.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "Sorvik/Cleanup/DryRunSummary.hpp"
 #include "Sorvik/Cleanup/RecoveryNotice.hpp"
 #include "Sorvik/Cleanup/ReviewSummaryCard.hpp"
-#include "Sorvik/Cleanup/SymbolButton.hpp"
+#include "Sorvik/Components/SymbolButton.hpp"
 
 #include <QCheckBox>
 #include <QFrame>

@@ -1,8 +1,8 @@
 #include "Sorvik/Cleanup/ReviewSummaryCard.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {

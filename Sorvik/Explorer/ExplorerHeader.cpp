@@ -1,8 +1,8 @@
 #include "Sorvik/Explorer/ExplorerHeader.hpp"
 
 #include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {

@@ -3,7 +3,7 @@
 // field. Follows the explorer's snapshot; the breadcrumbs are made again only when the path changes.
 #pragma once
 
-#include "Sorvik/Cleanup/SymbolButton.hpp"
+#include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Explorer/BreadcrumbButton.hpp"

@@ -2,7 +2,7 @@
 // and a clear button while there is text. Escape empties the search and gives up the keyboard.
 #pragma once
 
-#include "Sorvik/Cleanup/SymbolButton.hpp"
+#include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/SymbolView.hpp"
 #include "Sorvik/Explorer/ExplorerController.hpp"
 

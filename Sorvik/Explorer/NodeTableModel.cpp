@@ -1,6 +1,6 @@
 #include "Sorvik/Explorer/NodeTableModel.hpp"
 
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/DateFormatting.hpp"
 #include "SorvikCore/FileCategory.hpp"

@@ -1,6 +1,6 @@
 #include "Sorvik/Explorer/SearchResultsModel.hpp"
 
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 
 namespace sorvik {
 

@@ -1,10 +1,10 @@
 #include "Sorvik/Explorer/StorageMapView.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Explorer/MapLayout.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/MapTileAccessible.hpp"
 #include "Sorvik/Explorer/StorageMapAccessible.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QContextMenuEvent>

@@ -1,8 +1,8 @@
 #include "Sorvik/Explorer/TileView.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/HatchPattern.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 
 #include <QApplication>
 #include <QFontMetricsF>

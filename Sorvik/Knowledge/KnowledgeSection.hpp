@@ -5,7 +5,7 @@
 // Main thread only; recording a verdict waits for the store elsewhere and is never cancelled.
 #pragma once
 
-#include "Sorvik/Cleanup/SymbolButton.hpp"
+#include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Knowledge/CommunitySearchSheet.hpp"

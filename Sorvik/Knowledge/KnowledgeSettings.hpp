@@ -7,6 +7,9 @@
 #pragma once
 
 #include "Sorvik/Components/DisclosureHeader.hpp"
+#include "Sorvik/Components/SettingsForm.hpp"
+#include "Sorvik/Components/SettingsNote.hpp"
+#include "Sorvik/Components/SettingsSection.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Knowledge/KnowledgeController.hpp"
@@ -14,9 +17,6 @@
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/LinkController.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
-#include "Sorvik/Settings/SettingsForm.hpp"
-#include "Sorvik/Settings/SettingsNote.hpp"
-#include "Sorvik/Settings/SettingsSection.hpp"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -2,12 +2,12 @@
 
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/RowFonts.hpp"
 #include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Components/TextStyle.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Review/DuplicateRowModel.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/DateFormatting.hpp"
 #include "SorvikCore/PathUtilities.hpp"

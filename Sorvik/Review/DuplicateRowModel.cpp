@@ -1,7 +1,7 @@
 #include "Sorvik/Review/DuplicateRowModel.hpp"
 
 #include "Sorvik/Components/CountText.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 

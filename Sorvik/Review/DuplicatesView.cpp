@@ -1,12 +1,12 @@
 #include "Sorvik/Review/DuplicatesView.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Components/SymbolView.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Review/DuplicatesFailurePanel.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 

@@ -2,11 +2,11 @@
 
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/RowFonts.hpp"
 #include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Review/SuggestionRowModel.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/DateFormatting.hpp"
 

@@ -1,7 +1,7 @@
 #include "Sorvik/Review/SuggestionsSortMenu.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 
 #include <QEvent>
 

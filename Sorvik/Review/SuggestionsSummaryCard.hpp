@@ -2,9 +2,9 @@
 // how many items the review holds, and the way to the review.
 #pragma once
 
-#include "Sorvik/Cleanup/SymbolButton.hpp"
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/StatTile.hpp"
+#include "Sorvik/Components/SymbolButton.hpp"
 
 #include <cstdint>
 

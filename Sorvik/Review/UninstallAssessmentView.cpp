@@ -2,10 +2,10 @@
 
 #include "Sorvik/Components/ApplicationIcon.hpp"
 #include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/SymbolView.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 

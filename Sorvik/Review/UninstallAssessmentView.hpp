@@ -4,7 +4,7 @@
 // follow the controller; which cards are open belongs to the screen and outlives this view.
 #pragma once
 
-#include "Sorvik/Cleanup/SymbolButton.hpp"
+#include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Review/UninstallController.hpp"
 #include "Sorvik/Review/UninstallItemList.hpp"

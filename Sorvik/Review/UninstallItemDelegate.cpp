@@ -1,12 +1,12 @@
 #include "Sorvik/Review/UninstallItemDelegate.hpp"
 
 #include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/RowFonts.hpp"
 #include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Review/MatchBadge.hpp"
 #include "Sorvik/Review/UninstallItemModel.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "Sorvik/Review/UninstallItemModel.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Review/MatchBadge.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {

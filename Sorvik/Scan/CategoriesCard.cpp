@@ -1,7 +1,7 @@
 #include "Sorvik/Scan/CategoriesCard.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Sorvik/Scan/CategoryBarRow.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/TextStyle.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 
 namespace sorvik {
 

@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Sorvik/Cleanup/CleanupController.hpp"
+#include "Sorvik/Components/AccessCard.hpp"
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Knowledge/KnowledgeController.hpp"
-#include "Sorvik/Scan/AccessCard.hpp"
 #include "Sorvik/Scan/KnowledgeCard.hpp"
 #include "Sorvik/Scan/KnowledgeDiagnostics.hpp"
 #include "Sorvik/Scan/ScanController.hpp"

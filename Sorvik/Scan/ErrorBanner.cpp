@@ -1,7 +1,7 @@
 #include "Sorvik/Scan/ErrorBanner.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 
 namespace sorvik {
 

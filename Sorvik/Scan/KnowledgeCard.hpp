@@ -5,10 +5,10 @@
 #pragma once
 
 #include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/LabeledValue.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Scan/KnowledgeDiagnostics.hpp"
-#include "Sorvik/Scan/LabeledValue.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
 
 #include <QVBoxLayout>

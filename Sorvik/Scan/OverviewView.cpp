@@ -1,6 +1,6 @@
 #include "Sorvik/Scan/OverviewView.hpp"
 
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 
 namespace sorvik {
 

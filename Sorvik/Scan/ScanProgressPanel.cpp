@@ -1,8 +1,8 @@
 #include "Sorvik/Scan/ScanProgressPanel.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 
 #include <QEvent>
 #include <QFontDatabase>

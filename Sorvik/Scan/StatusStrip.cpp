@@ -1,9 +1,9 @@
 #include "Sorvik/Scan/StatusStrip.hpp"
 
 #include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 
 #include <QEvent>
 

@@ -1,7 +1,7 @@
 #include "Sorvik/Scan/StorageSummaryCard.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {

@@ -3,11 +3,11 @@
 // at once through the settings store; choosing the current value again stores nothing.
 #pragma once
 
+#include "Sorvik/Components/SettingsForm.hpp"
+#include "Sorvik/Components/SettingsNote.hpp"
+#include "Sorvik/Components/SettingsSection.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
-#include "Sorvik/Settings/SettingsForm.hpp"
-#include "Sorvik/Settings/SettingsNote.hpp"
 #include "Sorvik/Settings/SettingsPicker.hpp"
-#include "Sorvik/Settings/SettingsSection.hpp"
 
 #include <QCheckBox>
 #include <QPushButton>

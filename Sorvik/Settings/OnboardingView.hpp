@@ -5,8 +5,8 @@
 // the main window changes at once even when the scan then waits for a folder grant.
 #pragma once
 
+#include "Sorvik/Components/AccessCard.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
-#include "Sorvik/Scan/AccessCard.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/PermissionsController.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"

@@ -4,14 +4,14 @@
 // confirmation. The deletion runs away from the main thread and its banner tells how it ended.
 #pragma once
 
+#include "Sorvik/Components/SettingsForm.hpp"
+#include "Sorvik/Components/SettingsNote.hpp"
+#include "Sorvik/Components/SettingsSection.hpp"
 #include "Sorvik/Services/BannerCenter.hpp"
 #include "Sorvik/Services/LinkController.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
 #include "Sorvik/Settings/PrivacySummaryView.hpp"
 #include "Sorvik/Settings/SavedScanData.hpp"
-#include "Sorvik/Settings/SettingsForm.hpp"
-#include "Sorvik/Settings/SettingsNote.hpp"
-#include "Sorvik/Settings/SettingsSection.hpp"
 
 #include <QCheckBox>
 #include <QFuture>

@@ -4,14 +4,14 @@
 // granted with a way to revoke each. Changes apply from the next scan or analysis.
 #pragma once
 
+#include "Sorvik/Components/SettingsForm.hpp"
+#include "Sorvik/Components/SettingsNote.hpp"
+#include "Sorvik/Components/SettingsSection.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Services/PermissionsController.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
 #include "Sorvik/Settings/PathRow.hpp"
-#include "Sorvik/Settings/SettingsForm.hpp"
-#include "Sorvik/Settings/SettingsNote.hpp"
 #include "Sorvik/Settings/SettingsPicker.hpp"
-#include "Sorvik/Settings/SettingsSection.hpp"
 
 #include <QCheckBox>
 #include <QVBoxLayout>

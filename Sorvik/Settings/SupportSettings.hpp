@@ -4,12 +4,12 @@
 // refuses links that fail its policy.
 #pragma once
 
+#include "Sorvik/Components/LabeledValue.hpp"
+#include "Sorvik/Components/SettingsForm.hpp"
+#include "Sorvik/Components/SettingsNote.hpp"
+#include "Sorvik/Components/SettingsSection.hpp"
 #include "Sorvik/Components/SupportCard.hpp"
-#include "Sorvik/Scan/LabeledValue.hpp"
 #include "Sorvik/Services/LinkController.hpp"
-#include "Sorvik/Settings/SettingsForm.hpp"
-#include "Sorvik/Settings/SettingsNote.hpp"
-#include "Sorvik/Settings/SettingsSection.hpp"
 #include "SorvikCore/ReleaseConfiguration.hpp"
 
 #include <QPushButton>

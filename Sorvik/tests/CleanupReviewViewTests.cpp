@@ -4,8 +4,8 @@
 #include "CleanupScreenFixture.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 
 #include <QSignalSpy>
 #include <filesystem>

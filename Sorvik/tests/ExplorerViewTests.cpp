@@ -1,10 +1,10 @@
 #include "MapSurroundings.hpp"
 #include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/SearchResultsList.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 #include "FuturesForTests.hpp"
 #include "MapSurroundings.hpp"
 #include "Sorvik/Components/DisclosureCard.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Explorer/ScoreRow.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 

@@ -1,5 +1,5 @@
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Explorer/NodeTableModel.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
 #include <QItemSelectionModel>

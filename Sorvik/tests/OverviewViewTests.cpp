@@ -1,7 +1,7 @@
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
 #include "ModelScreens.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 

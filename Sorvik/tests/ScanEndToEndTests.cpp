@@ -6,7 +6,7 @@
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/ScanToolbarButtons.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"

@@ -1,4 +1,4 @@
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Settings/ScopeChoiceCard.hpp"
 
 #include <gtest/gtest.h>

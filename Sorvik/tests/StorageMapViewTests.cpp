@@ -1,9 +1,9 @@
 #include "MapSurroundings.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Explorer/MapHoverCard.hpp"
 #include "Sorvik/Explorer/MapLayout.hpp"
 #include "Sorvik/Explorer/MapTileAccessible.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
-#include "Sorvik/Scan/DisplayFormat.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 

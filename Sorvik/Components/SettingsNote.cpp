@@ -1,4 +1,4 @@
-#include "Sorvik/Settings/SettingsNote.hpp"
+#include "Sorvik/Components/SettingsNote.hpp"
 
 #include "Sorvik/Components/Theme.hpp"
 

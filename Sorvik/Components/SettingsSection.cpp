@@ -1,4 +1,4 @@
-#include "Sorvik/Settings/SettingsSection.hpp"
+#include "Sorvik/Components/SettingsSection.hpp"
 
 #include "Sorvik/Components/Theme.hpp"
 

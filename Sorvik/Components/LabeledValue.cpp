@@ -1,4 +1,4 @@
-#include "Sorvik/Scan/LabeledValue.hpp"
+#include "Sorvik/Components/LabeledValue.hpp"
 
 namespace sorvik {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "Sorvik/Components/Card.hpp"
+#include "Sorvik/Components/LabeledValue.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
-#include "Sorvik/Scan/LabeledValue.hpp"
 #include "Sorvik/Services/PermissionsController.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
 

@@ -1,4 +1,4 @@
-#include "Sorvik/Scan/DisplayFormat.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/ByteFormatting.hpp"

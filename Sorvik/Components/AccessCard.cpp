@@ -1,4 +1,4 @@
-#include "Sorvik/Scan/AccessCard.hpp"
+#include "Sorvik/Components/AccessCard.hpp"
 
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Services/Localized.hpp"

@@ -1,4 +1,4 @@
-#include "Sorvik/Settings/SettingsForm.hpp"
+#include "Sorvik/Components/SettingsForm.hpp"
 
 namespace sorvik {
 

@@ -1,4 +1,4 @@
-#include "Sorvik/Cleanup/SymbolButton.hpp"
+#include "Sorvik/Components/SymbolButton.hpp"
 
 #include "Sorvik/Components/SystemSymbol.hpp"
 

@@ -2,7 +2,7 @@
 // short for them, on the window's own background.
 #pragma once
 
-#include "Sorvik/Settings/SettingsSection.hpp"
+#include "Sorvik/Components/SettingsSection.hpp"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
