@@ -4,14 +4,14 @@
 // needs a grant, and keeps the screens in step with new results. Lives on the main thread.
 #pragma once
 
-#include "Sorvik/Cleanup/CleanupController.hpp"
-#include "Sorvik/Explorer/ExplorerController.hpp"
-#include "Sorvik/Explorer/InspectorController.hpp"
-#include "Sorvik/Knowledge/KnowledgeController.hpp"
-#include "Sorvik/Review/DuplicatesController.hpp"
-#include "Sorvik/Review/SuggestionsController.hpp"
-#include "Sorvik/Review/UninstallController.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
+#include "Sorvik/Controllers/DuplicatesController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
+#include "Sorvik/Controllers/InspectorController.hpp"
+#include "Sorvik/Controllers/KnowledgeController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
+#include "Sorvik/Controllers/UninstallController.hpp"
 #include "Sorvik/Services/AccessRequest.hpp"
 #include "Sorvik/Services/Announcer.hpp"
 #include "Sorvik/Services/AppActions.hpp"

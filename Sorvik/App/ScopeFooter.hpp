@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Sorvik/Components/ThemedLabel.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
 #include "SorvikCore/Date.hpp"
 
 #include <QFrame>

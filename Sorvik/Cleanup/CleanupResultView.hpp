@@ -5,12 +5,12 @@
 // moved items. Follows the report as put-backs change it.
 #pragma once
 
-#include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Cleanup/CleanupList.hpp"
 #include "Sorvik/Components/SupportCard.hpp"
 #include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/SymbolView.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/LinkController.hpp"
 #include "Sorvik/Services/WorkspaceActions.hpp"

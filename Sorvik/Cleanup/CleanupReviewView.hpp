@@ -3,11 +3,11 @@
 // Rebuilds the plan each time it comes into view, so that it reflects the disk at that moment.
 #pragma once
 
-#include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Cleanup/CleanupResultView.hpp"
 #include "Sorvik/Cleanup/ReviewContent.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
-#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/LinkController.hpp"
 #include "Sorvik/Services/WorkspaceActions.hpp"

@@ -4,13 +4,13 @@
 // unreadable, never shown as an empty history.
 #pragma once
 
-#include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Cleanup/CleanupList.hpp"
 #include "Sorvik/Cleanup/OperationListModel.hpp"
 #include "Sorvik/Cleanup/OperationRowDelegate.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
 #include "SorvikCore/Uuid.hpp"
 
 #include <QFrame>

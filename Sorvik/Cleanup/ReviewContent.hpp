@@ -5,12 +5,12 @@
 // quick.
 #pragma once
 
-#include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Cleanup/CleanupList.hpp"
 #include "Sorvik/Cleanup/DryRunSummary.hpp"
 #include "Sorvik/Cleanup/RecoveryNotice.hpp"
 #include "Sorvik/Cleanup/ReviewSummaryCard.hpp"
 #include "Sorvik/Components/SymbolButton.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
 
 #include <QCheckBox>
 #include <QFrame>

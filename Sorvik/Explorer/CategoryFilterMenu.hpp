@@ -2,7 +2,7 @@
 // one toggle per family. Its symbol is filled while any family is highlighted.
 #pragma once
 
-#include "Sorvik/Explorer/ExplorerController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
 
 #include <QAction>
 #include <QMenu>

@@ -3,9 +3,9 @@
 // cross-controller actions. References only: the application model owns them all for the whole run.
 #pragma once
 
-#include "Sorvik/Cleanup/CleanupController.hpp"
-#include "Sorvik/Explorer/ExplorerController.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
 #include "Sorvik/Services/WorkspaceActions.hpp"

@@ -2,7 +2,7 @@
 // segment per mode, the explorer's current mode pressed.
 #pragma once
 
-#include "Sorvik/Explorer/ExplorerController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

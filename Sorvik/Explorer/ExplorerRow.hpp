@@ -2,7 +2,7 @@
 // the safety level the table shows for it and the values its columns sort by.
 #pragma once
 
-#include "Sorvik/Explorer/ExplorerSnapshot.hpp"
+#include "Sorvik/Controllers/ExplorerSnapshot.hpp"
 #include "SorvikCore/FileNode.hpp"
 #include "SorvikCore/SafetyLevel.hpp"
 

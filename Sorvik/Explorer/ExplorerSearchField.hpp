@@ -4,7 +4,7 @@
 
 #include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/SymbolView.hpp"
-#include "Sorvik/Explorer/ExplorerController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "Sorvik/Components/CategoryIcon.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
-#include "Sorvik/Explorer/MapTile.hpp"
+#include "Sorvik/Controllers/MapTile.hpp"
 
 #include <QHBoxLayout>
 #include <QString>

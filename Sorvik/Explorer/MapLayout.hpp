@@ -3,7 +3,7 @@
 // the tile's own children laid out in the rest.
 #pragma once
 
-#include "Sorvik/Explorer/MapTile.hpp"
+#include "Sorvik/Controllers/MapTile.hpp"
 #include "Sorvik/Explorer/PlacedTile.hpp"
 
 #include <QRectF>

@@ -3,7 +3,7 @@
 // action selects it and whose "Open" action opens it. The map keeps one per tile on show.
 #pragma once
 
-#include "Sorvik/Explorer/MapTile.hpp"
+#include "Sorvik/Controllers/MapTile.hpp"
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "Sorvik/Components/DisclosureCard.hpp"
+#include "Sorvik/Controllers/InspectorController.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
-#include "Sorvik/Explorer/InspectorController.hpp"
 #include "Sorvik/Knowledge/KnowledgeSection.hpp"
 
 #include <QBoxLayout>

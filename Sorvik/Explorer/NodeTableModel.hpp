@@ -5,8 +5,8 @@
 // selection follows its node. Main thread.
 #pragma once
 
+#include "Sorvik/Controllers/ExplorerSnapshot.hpp"
 #include "Sorvik/Explorer/ExplorerRow.hpp"
-#include "Sorvik/Explorer/ExplorerSnapshot.hpp"
 #include "SorvikCore/NodeID.hpp"
 #include "SorvikCore/SizeMode.hpp"
 

@@ -3,7 +3,7 @@
 // from a snapshot and a size; it points into the tiles it was placed from, which must outlive it.
 #pragma once
 
-#include "Sorvik/Explorer/MapTile.hpp"
+#include "Sorvik/Controllers/MapTile.hpp"
 
 #include <QRectF>
 #include <vector>

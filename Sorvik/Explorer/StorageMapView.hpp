@@ -7,9 +7,9 @@
 #pragma once
 
 #include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Controllers/MapTile.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
 #include "Sorvik/Explorer/MapHoverCard.hpp"
-#include "Sorvik/Explorer/MapTile.hpp"
 #include "Sorvik/Explorer/NodeContextMenu.hpp"
 #include "Sorvik/Explorer/PlacedTile.hpp"
 #include "Sorvik/Explorer/SymbolPixmapCache.hpp"

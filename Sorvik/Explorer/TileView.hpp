@@ -5,8 +5,8 @@
 #pragma once
 
 #include "Sorvik/Components/ThemeColor.hpp"
+#include "Sorvik/Controllers/MapTile.hpp"
 #include "Sorvik/Explorer/MapFillCache.hpp"
-#include "Sorvik/Explorer/MapTile.hpp"
 #include "Sorvik/Explorer/PlacedTile.hpp"
 #include "Sorvik/Explorer/SymbolPixmapCache.hpp"
 

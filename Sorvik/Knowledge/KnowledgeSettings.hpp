@@ -12,7 +12,7 @@
 #include "Sorvik/Components/SettingsSection.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
-#include "Sorvik/Knowledge/KnowledgeController.hpp"
+#include "Sorvik/Controllers/KnowledgeController.hpp"
 #include "Sorvik/Knowledge/KnowledgeSourcesSheet.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/LinkController.hpp"

@@ -3,13 +3,13 @@
 // Review checkboxes on the other copies, which follow the review wherever it changes.
 #pragma once
 
-#include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/StatTile.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
+#include "Sorvik/Controllers/DuplicatesController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
 #include "Sorvik/Review/DuplicateList.hpp"
-#include "Sorvik/Review/DuplicatesController.hpp"
 #include "Sorvik/Review/DuplicatesProgressPanel.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
 #include "Sorvik/Services/WorkspaceActions.hpp"

@@ -2,7 +2,7 @@
 // which groups the screen shows.
 #pragma once
 
-#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
 
 #include <QAction>
 #include <QActionGroup>

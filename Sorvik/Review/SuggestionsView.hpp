@@ -4,12 +4,12 @@
 // details and selects its node.
 #pragma once
 
-#include "Sorvik/Cleanup/CleanupController.hpp"
-#include "Sorvik/Review/DuplicatesController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
+#include "Sorvik/Controllers/DuplicatesController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
 #include "Sorvik/Review/SuggestionList.hpp"
-#include "Sorvik/Review/SuggestionsController.hpp"
 #include "Sorvik/Review/SuggestionsSummaryCard.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/WorkspaceActions.hpp"
 

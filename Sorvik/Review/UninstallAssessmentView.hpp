@@ -6,7 +6,7 @@
 
 #include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
-#include "Sorvik/Review/UninstallController.hpp"
+#include "Sorvik/Controllers/UninstallController.hpp"
 #include "Sorvik/Review/UninstallItemList.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 

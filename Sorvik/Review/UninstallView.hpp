@@ -4,10 +4,10 @@
 // for as long as the screen lives, across applications.
 #pragma once
 
+#include "Sorvik/Controllers/UninstallController.hpp"
 #include "Sorvik/Review/ApplicationListModel.hpp"
 #include "Sorvik/Review/ApplicationRowDelegate.hpp"
 #include "Sorvik/Review/UninstallAssessmentView.hpp"
-#include "Sorvik/Review/UninstallController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/PermissionsController.hpp"
 

@@ -4,14 +4,14 @@
 // changes nothing but the containers setting and the clipboard.
 #pragma once
 
-#include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Components/AccessCard.hpp"
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
-#include "Sorvik/Knowledge/KnowledgeController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
+#include "Sorvik/Controllers/KnowledgeController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
 #include "Sorvik/Scan/KnowledgeCard.hpp"
 #include "Sorvik/Scan/KnowledgeDiagnostics.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Scan/ScanNotesCard.hpp"
 #include "Sorvik/Services/AppEnvironment.hpp"
 #include "Sorvik/Services/BannerCenter.hpp"

@@ -6,10 +6,10 @@
 
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Components/SupportCard.hpp"
-#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
 #include "Sorvik/Scan/CategoriesCard.hpp"
 #include "Sorvik/Scan/ErrorBanner.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Scan/ScanProgressPanel.hpp"
 #include "Sorvik/Scan/StatusStrip.hpp"
 #include "Sorvik/Scan/StorageSummaryCard.hpp"

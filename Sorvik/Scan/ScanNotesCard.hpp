@@ -6,8 +6,8 @@
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
 #include "Sorvik/Scan/IssueGroupRow.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Services/PermissionsController.hpp"
 
 #include <QHBoxLayout>

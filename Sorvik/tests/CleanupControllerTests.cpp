@@ -1,5 +1,5 @@
 #include "FuturesForTests.hpp"
-#include "Sorvik/Cleanup/CleanupController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikCleanup/SimulatedTrashService.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"

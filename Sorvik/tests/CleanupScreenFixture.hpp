@@ -5,10 +5,10 @@
 
 #include "FuturesForTests.hpp"
 #include "RecordingAppActions.hpp"
-#include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Cleanup/CleanupList.hpp"
-#include "Sorvik/Explorer/ExplorerController.hpp"
-#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
 #include "Sorvik/Services/LinkController.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "Sorvik/Services/RecordingWorkspaceActions.hpp"

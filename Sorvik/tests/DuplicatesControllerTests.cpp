@@ -1,6 +1,6 @@
 #include "FuturesForTests.hpp"
 #include "ReviewFixtures.hpp"
-#include "Sorvik/Review/DuplicatesController.hpp"
+#include "Sorvik/Controllers/DuplicatesController.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/InMemoryFileHashCache.hpp"

@@ -1,8 +1,8 @@
 #include "ExplorerTestSupport.hpp"
 #include "FuturesForTests.hpp"
 #include "ListedTrees.hpp"
-#include "Sorvik/Explorer/ExplorerController.hpp"
-#include "Sorvik/Explorer/ExplorerSnapshotBuilder.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
+#include "Sorvik/Controllers/ExplorerSnapshotBuilder.hpp"
 #include "SorvikTestSupport/FakeApplicationInventory.hpp"
 
 #include <QSignalSpy>

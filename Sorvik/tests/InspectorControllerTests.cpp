@@ -1,7 +1,7 @@
 #include "ExplorerTestSupport.hpp"
 #include "FuturesForTests.hpp"
 #include "ListedTrees.hpp"
-#include "Sorvik/Explorer/InspectorController.hpp"
+#include "Sorvik/Controllers/InspectorController.hpp"
 #include "SorvikTestSupport/FakeApplicationInventory.hpp"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "FuturesForTests.hpp"
 #include "ScriptedFilePanel.hpp"
-#include "Sorvik/Knowledge/KnowledgeController.hpp"
+#include "Sorvik/Controllers/KnowledgeController.hpp"
 #include "SorvikCore/FeedbackExport.hpp"
 #include "SorvikCore/FeedbackExportError.hpp"
 #include "SorvikCore/InMemoryFeedbackRepository.hpp"

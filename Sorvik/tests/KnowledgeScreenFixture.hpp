@@ -5,7 +5,7 @@
 
 #include "RecordingAppActions.hpp"
 #include "ScriptedFilePanel.hpp"
-#include "Sorvik/Knowledge/KnowledgeController.hpp"
+#include "Sorvik/Controllers/KnowledgeController.hpp"
 #include "Sorvik/Knowledge/KnowledgeSection.hpp"
 #include "Sorvik/Services/BannerCenter.hpp"
 #include "Sorvik/Services/LinkController.hpp"

@@ -3,7 +3,7 @@
 // selection, as the model does, so that a screen sees the result of its own action.
 #pragma once
 
-#include "Sorvik/Explorer/ExplorerController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 
 #include <functional>

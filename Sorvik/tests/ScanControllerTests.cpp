@@ -1,5 +1,5 @@
 #include "FuturesForTests.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/ByteFormatting.hpp"

@@ -1,6 +1,6 @@
 #include "FuturesForTests.hpp"
 #include "ReviewFixtures.hpp"
-#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"

@@ -1,4 +1,4 @@
-#include "Sorvik/Scan/TreeRefreshThrottle.hpp"
+#include "Sorvik/Controllers/TreeRefreshThrottle.hpp"
 
 #include <gtest/gtest.h>
 

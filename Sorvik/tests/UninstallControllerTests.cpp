@@ -1,6 +1,6 @@
 #include "FuturesForTests.hpp"
 #include "ReviewFixtures.hpp"
-#include "Sorvik/Review/UninstallController.hpp"
+#include "Sorvik/Controllers/UninstallController.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikTestSupport/FakeApplicationInventory.hpp"

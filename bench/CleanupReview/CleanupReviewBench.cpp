@@ -1,10 +1,10 @@
 // Times the review screen over a review of 5,000 requests for items on disk: showing it (the bar:
 // 200 ms), and one request removed or added again, which rebuilds the plan and the screen (the bar:
 // 50 ms). Medians of several rounds, offscreen.
-#include "Sorvik/Cleanup/CleanupController.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
-#include "Sorvik/Explorer/ExplorerController.hpp"
-#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
 #include "Sorvik/Services/LinkController.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "Sorvik/Services/RecordingWorkspaceActions.hpp"

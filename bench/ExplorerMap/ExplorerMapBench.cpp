@@ -2,7 +2,7 @@
 // more top folder of 100,000 files: the snapshot of the root, the snapshot of that flat folder, and
 // painting the storage map of a snapshot into an offscreen 1600 by 1000 image.
 #include "GeneratedTree/GeneratedTree.hpp"
-#include "Sorvik/Explorer/ExplorerSnapshotBuilder.hpp"
+#include "Sorvik/Controllers/ExplorerSnapshotBuilder.hpp"
 #include "Sorvik/Explorer/MapLayout.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "SorvikCore/ScanTree.hpp"

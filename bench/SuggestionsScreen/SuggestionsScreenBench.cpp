@@ -1,12 +1,12 @@
 // Times the suggestions screen over 10,000 candidates spread over every group: showing it (the bar:
 // 200 ms) and listing the groups again in another sort order (the bar: 50 ms). Medians of several
 // rounds, offscreen, each laid out and drawn as the event loop does before the user sees it.
-#include "Sorvik/Cleanup/CleanupController.hpp"
-#include "Sorvik/Explorer/ExplorerController.hpp"
-#include "Sorvik/Review/DuplicatesController.hpp"
-#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
+#include "Sorvik/Controllers/DuplicatesController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
 #include "Sorvik/Review/SuggestionsView.hpp"
-#include "Sorvik/Scan/ScanController.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "Sorvik/tests/RecordingAppActions.hpp"

@@ -1,4 +1,4 @@
-#include "Sorvik/Review/SuggestionsController.hpp"
+#include "Sorvik/Controllers/SuggestionsController.hpp"
 
 #include "Sorvik/Services/Background.hpp"
 #include "SorvikCore/Date.hpp"

@@ -8,8 +8,8 @@
 // waiting operation then finishes the cancelled scan as usual.
 #pragma once
 
-#include "Sorvik/Scan/ScanPhase.hpp"
-#include "Sorvik/Scan/ScanPoller.hpp"
+#include "Sorvik/Controllers/ScanPhase.hpp"
+#include "Sorvik/Controllers/ScanPoller.hpp"
 #include "Sorvik/Services/Announcer.hpp"
 #include "Sorvik/Services/AppEnvironment.hpp"
 #include "SorvikCore/NodeID.hpp"

@@ -10,7 +10,7 @@
 // which journals before it moves.
 #pragma once
 
-#include "Sorvik/Cleanup/ExecutionProgress.hpp"
+#include "Sorvik/Controllers/ExecutionProgress.hpp"
 #include "Sorvik/Services/Announcer.hpp"
 #include "Sorvik/Services/AppEnvironment.hpp"
 #include "SorvikCleanup/CleanupCoordinator.hpp"

@@ -1,4 +1,4 @@
-#include "Sorvik/Review/UninstallController.hpp"
+#include "Sorvik/Controllers/UninstallController.hpp"
 
 #include "Sorvik/Services/Background.hpp"
 #include "Sorvik/Services/Localized.hpp"

@@ -1,4 +1,4 @@
-#include "Sorvik/Explorer/ExplorerMode.hpp"
+#include "Sorvik/Controllers/ExplorerMode.hpp"
 
 #include "Sorvik/Services/Localized.hpp"
 

@@ -1,4 +1,4 @@
-#include "Sorvik/Review/DuplicatesController.hpp"
+#include "Sorvik/Controllers/DuplicatesController.hpp"
 
 #include "Sorvik/Services/Background.hpp"
 #include "SorvikCore/FileCategory.hpp"

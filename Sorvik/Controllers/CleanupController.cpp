@@ -1,4 +1,4 @@
-#include "Sorvik/Cleanup/CleanupController.hpp"
+#include "Sorvik/Controllers/CleanupController.hpp"
 
 #include "Sorvik/Services/Background.hpp"
 #include "Sorvik/Services/Localized.hpp"

@@ -4,8 +4,8 @@
 // the display categories it worked out, so that a folder's descent is followed once.
 #pragma once
 
-#include "Sorvik/Explorer/ExplorerSnapshot.hpp"
-#include "Sorvik/Explorer/MapTile.hpp"
+#include "Sorvik/Controllers/ExplorerSnapshot.hpp"
+#include "Sorvik/Controllers/MapTile.hpp"
 #include "SorvikCore/CompactClassification.hpp"
 #include "SorvikCore/FileCategory.hpp"
 #include "SorvikCore/FileNode.hpp"

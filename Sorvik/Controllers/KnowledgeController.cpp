@@ -1,4 +1,4 @@
-#include "Sorvik/Knowledge/KnowledgeController.hpp"
+#include "Sorvik/Controllers/KnowledgeController.hpp"
 
 #include "Sorvik/Services/Background.hpp"
 #include "Sorvik/Services/Localized.hpp"

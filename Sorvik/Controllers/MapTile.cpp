@@ -1,4 +1,4 @@
-#include "Sorvik/Explorer/MapTile.hpp"
+#include "Sorvik/Controllers/MapTile.hpp"
 
 #include "SorvikCore/HashCombine.hpp"
 

@@ -1,4 +1,4 @@
-#include "Sorvik/Explorer/ExplorerSnapshotBuilder.hpp"
+#include "Sorvik/Controllers/ExplorerSnapshotBuilder.hpp"
 
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/PageMapping.hpp"

@@ -1,4 +1,4 @@
-#include "Sorvik/Scan/ScanPoller.hpp"
+#include "Sorvik/Controllers/ScanPoller.hpp"
 
 namespace sorvik {
 

@@ -3,7 +3,7 @@
 // destroying the poller stops it at once.
 #pragma once
 
-#include "Sorvik/Scan/TreeRefreshThrottle.hpp"
+#include "Sorvik/Controllers/TreeRefreshThrottle.hpp"
 #include "SorvikCore/ScanProgress.hpp"
 #include "SorvikScanner/ScanRun.hpp"
 

@@ -1,6 +1,6 @@
-#include "Sorvik/Explorer/ExplorerController.hpp"
+#include "Sorvik/Controllers/ExplorerController.hpp"
 
-#include "Sorvik/Explorer/ExplorerSnapshotBuilder.hpp"
+#include "Sorvik/Controllers/ExplorerSnapshotBuilder.hpp"
 #include "Sorvik/Services/Background.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/Text.hpp"

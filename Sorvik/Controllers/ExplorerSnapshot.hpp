@@ -3,7 +3,7 @@
 // value fixed when built, except that safety levels of full verdicts are folded in as they arrive.
 #pragma once
 
-#include "Sorvik/Explorer/MapTile.hpp"
+#include "Sorvik/Controllers/MapTile.hpp"
 #include "SorvikCore/FileNode.hpp"
 #include "SorvikCore/NodeID.hpp"
 #include "SorvikCore/SafetyLevel.hpp"

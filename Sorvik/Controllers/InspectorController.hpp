@@ -4,7 +4,7 @@
 // Lives on the main thread; the metadata, the verdict and the sibling walk of a load run elsewhere.
 #pragma once
 
-#include "Sorvik/Explorer/TaskHandle.hpp"
+#include "Sorvik/Controllers/TaskHandle.hpp"
 #include "SorvikClassification/ApplicationInventory.hpp"
 #include "SorvikClassification/ClassificationEngine.hpp"
 #include "SorvikClassification/ClassificationRefiner.hpp"

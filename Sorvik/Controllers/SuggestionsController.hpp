@@ -4,7 +4,7 @@
 // Lives on the main thread. Nothing is cached: every list and total reads both lists when asked.
 #pragma once
 
-#include "Sorvik/Review/SuggestionSortOrder.hpp"
+#include "Sorvik/Controllers/SuggestionSortOrder.hpp"
 #include "SorvikClassification/ApplicationInventory.hpp"
 #include "SorvikClassification/ClassificationEngine.hpp"
 #include "SorvikClassification/ClassificationRefiner.hpp"

@@ -1,6 +1,6 @@
-#include "Sorvik/Scan/ScanController.hpp"
+#include "Sorvik/Controllers/ScanController.hpp"
 
-#include "Sorvik/Scan/ScanBaseline.hpp"
+#include "Sorvik/Controllers/ScanBaseline.hpp"
 #include "Sorvik/Services/Background.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/ByteFormatting.hpp"

@@ -1,4 +1,4 @@
-#include "Sorvik/Review/SuggestionSortOrder.hpp"
+#include "Sorvik/Controllers/SuggestionSortOrder.hpp"
 
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/FileCategory.hpp"

@@ -5,9 +5,9 @@
 // snapshot. Lives on the main thread; only the safety pass's classification runs elsewhere.
 #pragma once
 
-#include "Sorvik/Explorer/ExplorerMode.hpp"
-#include "Sorvik/Explorer/ExplorerSnapshot.hpp"
-#include "Sorvik/Explorer/TaskHandle.hpp"
+#include "Sorvik/Controllers/ExplorerMode.hpp"
+#include "Sorvik/Controllers/ExplorerSnapshot.hpp"
+#include "Sorvik/Controllers/TaskHandle.hpp"
 #include "SorvikClassification/ApplicationInventory.hpp"
 #include "SorvikClassification/ClassificationEngine.hpp"
 #include "SorvikClassification/ClassificationRefiner.hpp"

@@ -4,7 +4,7 @@
 // and stops when cancelled.
 #pragma once
 
-#include "Sorvik/Review/DuplicatesPhase.hpp"
+#include "Sorvik/Controllers/DuplicatesPhase.hpp"
 #include "Sorvik/Services/Announcer.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/CleanupCandidate.hpp"

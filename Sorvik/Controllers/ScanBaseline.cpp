@@ -1,4 +1,4 @@
-#include "Sorvik/Scan/ScanBaseline.hpp"
+#include "Sorvik/Controllers/ScanBaseline.hpp"
 
 #include "SorvikCore/PathUtilities.hpp"
 

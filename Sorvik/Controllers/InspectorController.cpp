@@ -1,4 +1,4 @@
-#include "Sorvik/Explorer/InspectorController.hpp"
+#include "Sorvik/Controllers/InspectorController.hpp"
 
 #include "Sorvik/Services/Background.hpp"
 #include "SorvikCore/Date.hpp"

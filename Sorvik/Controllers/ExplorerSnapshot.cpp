@@ -1,4 +1,4 @@
-#include "Sorvik/Explorer/ExplorerSnapshot.hpp"
+#include "Sorvik/Controllers/ExplorerSnapshot.hpp"
 
 namespace sorvik {
 
