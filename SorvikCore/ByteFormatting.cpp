@@ -60,7 +60,7 @@ double rounded(double value, int fractionDigits) {
 
 std::string format(std::int64_t bytes) {
     if (bytes == 0)
-        return "Zero KB";
+        return "0 bytes";
     const double magnitude = std::fabs(static_cast<double>(bytes));
     const std::string sign = bytes < 0 ? "-" : "";
     if (magnitude == 1)

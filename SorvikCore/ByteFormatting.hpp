@@ -1,4 +1,5 @@
-// Words a byte count in the file-size style: decimal multiples (1 KB is 1000 bytes), zero as a word.
+// Words a byte count in the file-size style: decimal multiples (1 KB is 1000 bytes), zero as "0 bytes"
+// as Linux tools write it.
 #pragma once
 
 #include <cstdint>

@@ -4,17 +4,36 @@
 
 namespace sorvik {
 
+namespace {
+
+// `whole` less `part`, never below 0. Stored figures are read back from JSON, so a corrupt pair
+// must not overflow.
+std::int64_t remainder(std::int64_t whole, std::int64_t part) {
+    std::int64_t left = 0;
+    if (__builtin_sub_overflow(whole, part, &left))
+        return part < 0 ? std::numeric_limits<std::int64_t>::max() : 0;
+    return left > 0 ? left : 0;
+}
+
+} // namespace
+
 std::optional<std::int64_t> VolumeInfo::usedCapacity() const {
     if (!totalCapacity)
         return std::nullopt;
-    const auto free = availableForImportantUsage ? availableForImportantUsage : availableCapacity;
+    const auto free = freeCapacity                 ? freeCapacity
+                      : availableForImportantUsage ? availableForImportantUsage
+                                                   : availableCapacity;
     if (!free)
         return std::nullopt;
-    // Stored figures are read back from JSON, so a corrupt pair must not overflow.
-    std::int64_t used = 0;
-    if (__builtin_sub_overflow(*totalCapacity, *free, &used))
-        return *free < 0 ? std::numeric_limits<std::int64_t>::max() : 0;
-    return used > 0 ? used : 0;
+    return remainder(*totalCapacity, *free);
+}
+
+std::optional<std::int64_t> VolumeInfo::reservedCapacity() const {
+    const auto available = availableForImportantUsage ? availableForImportantUsage : availableCapacity;
+    if (!freeCapacity || !available)
+        return std::nullopt;
+    const auto reserved = remainder(*freeCapacity, *available);
+    return reserved > 0 ? std::optional(reserved) : std::nullopt;
 }
 
 void to_json(Json& json, const VolumeInfo& volume) {
@@ -25,6 +44,7 @@ void to_json(Json& json, const VolumeInfo& volume) {
     json::putOptional(json, "isInternal", volume.isInternal);
     json::putOptional(json, "supportsTrash", volume.supportsTrash);
     json::putOptional(json, "fileSystemName", volume.fileSystemName);
+    json::putOptional(json, "freeCapacity", volume.freeCapacity);
 }
 
 void from_json(const Json& json, VolumeInfo& volume) {
@@ -38,6 +58,7 @@ void from_json(const Json& json, VolumeInfo& volume) {
         .isInternal = json::optional<bool>(json, "isInternal"),
         .supportsTrash = json::optional<bool>(json, "supportsTrash"),
         .fileSystemName = json::optional<std::string>(json, "fileSystemName"),
+        .freeCapacity = json::optional<std::int64_t>(json, "freeCapacity"),
     };
 }
 

@@ -177,6 +177,7 @@ std::optional<VolumeInfo> MetadataCollector::volumeInfo(const std::string& path)
     volume.mountPath = mount ? mount->mountPoint : "/";
     volume.totalCapacity = byteCount(figures.f_blocks, blockSize);
     volume.availableCapacity = byteCount(figures.f_bavail, blockSize);
+    volume.freeCapacity = byteCount(figures.f_bfree, blockSize);
     if (mount)
         volume.fileSystemName = text::displayable(mount->fileSystemType);
     return volume;

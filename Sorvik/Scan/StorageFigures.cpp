@@ -26,6 +26,7 @@ StorageFigures StorageFigures::of(const ScanSession& session) {
     figures.available =
         volume->availableForImportantUsage ? volume->availableForImportantUsage : volume->availableCapacity;
     figures.used = volume->usedCapacity().value_or(0);
+    figures.reserved = volume->reservedCapacity();
     const bool wholeDisk = PathUtilities::normalize(session.scope.rootURL) == "/";
     if (wholeDisk && figures.measured < figures.used)
         figures.unmeasured = figures.used - figures.measured;

@@ -15,11 +15,14 @@ struct StorageFigures {
     std::optional<std::int64_t> total;
     // The important-use free figure when known, else the plain one.
     std::optional<std::int64_t> available;
-    // Total less available, never below 0; 0 when no free figure is known.
+    // Total less free, as df counts it, never below 0; 0 when no free figure is known.
     std::int64_t used = 0;
     std::int64_t measured = 0;
     // Used less measured, only for a scan of "/" that measured less than is used.
     std::optional<std::int64_t> unmeasured;
+    // Free space held back for the system, which is neither used nor available; none when there is
+    // none or the volume record does not say.
+    std::optional<std::int64_t> reserved;
 
     static StorageFigures of(const ScanSession& session);
 

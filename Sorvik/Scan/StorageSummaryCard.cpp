@@ -43,17 +43,22 @@ void StorageSummaryCard::addVolume(const ScanSession& session) {
     bar_->setAccessibleName(DisplayFormat::text("%@ used of %@", {used, total}));
     volume_.addWidget(&*bar_);
 
+    const auto& name = session.volume->name;
+    const auto available = bytesText(figures_.availableShown());
     usage_.emplace(
-        DisplayFormat::text("%@: %@ used of %@ · %@ available",
-                            {session.volume->name, used, total, bytesText(figures_.availableShown())}),
+        figures_.reserved
+            ? DisplayFormat::text("%@: %@ used of %@ · %@ available · %@ reserved for the system",
+                                  {name, used, total, available, bytesText(*figures_.reserved)})
+            : DisplayFormat::text("%@: %@ used of %@ · %@ available", {name, used, total, available}),
         TextStyle::caption, Theme::secondaryLabel());
     usage_->setObjectName("storageUsageText");
     volume_.addWidget(&*usage_);
 
     if (figures_.unmeasured) {
         unmeasured_.emplace(
-            localized("%@ not measured: space the system keeps for itself (snapshots, virtual memory, "
-                      "its own volumes) and folders Sorvik could not read, listed in Diagnostics.",
+            localized("%@ not measured: what the system keeps outside the scan (other file systems mounted "
+                      "below it and the files they cover, snapshots, deleted files still open) and folders "
+                      "Sorvik could not read, listed in Diagnostics.",
                       {bytesText(*figures_.unmeasured)}),
             TextStyle::caption, Theme::secondaryLabel());
         unmeasured_->setObjectName("unmeasuredSpace");

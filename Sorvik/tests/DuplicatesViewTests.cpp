@@ -107,7 +107,7 @@ TEST_F(DuplicatesViewTest, AFreshRunShowsABusyBarWithZeroCountsAndCancelReturnsT
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->bar().maximum(), 0) << "indeterminate while nothing is counted";
     EXPECT_EQ(panel->stage().text(), "Grouping files by size…");
-    EXPECT_EQ(panel->counts().text(), "0 of 0 files · Zero KB read");
+    EXPECT_EQ(panel->counts().text(), "0 of 0 files · 0 bytes read");
     panel->cancel().click();
     EXPECT_EQ(shown.shown(), Shown::start);
 }
@@ -129,7 +129,7 @@ TEST(DuplicatesProgressPanelTest, EachStageHasItsSentenceAndTheBarFollowsTheCoun
     }
     EXPECT_GT(panel.bar().maximum(), 0);
     EXPECT_EQ(panel.bar().value(), panel.bar().maximum() / 4);
-    EXPECT_EQ(panel.counts().text(), "2 of 8 files · Zero KB read");
+    EXPECT_EQ(panel.counts().text(), "2 of 8 files · 0 bytes read");
 }
 
 TEST(DuplicatesFailurePanelTest, TheMessageShowsAsTheControllerHoldsItAsPlainText) {

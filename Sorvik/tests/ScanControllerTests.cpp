@@ -301,7 +301,7 @@ TEST_F(ScanControllerTest, AnEmptyScanAnnouncesZeroAsAWord) {
     testing::waitFor(controller->startScan(scopeOf(memory.root().string())));
     ASSERT_TRUE(controller->session());
     ASSERT_EQ(controller->session()->summary.allocatedBytes, 0);
-    EXPECT_EQ(announcer->messages().back(), "Scan complete. Zero KB analyzed.");
+    EXPECT_EQ(announcer->messages().back(), "Scan complete. 0 bytes analyzed.");
 }
 
 TEST_F(ScanControllerTest, StartsAndRescansAreIgnoredWhileAScanRuns) {

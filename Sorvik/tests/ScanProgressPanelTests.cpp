@@ -66,7 +66,7 @@ TEST_F(ScanProgressPanelTest, BeforeTheFirstSnapshotEverythingReadsZero) {
     EXPECT_EQ(panel.titleText(), "Scanning …");
     EXPECT_EQ(panel.currentPath(), "");
     EXPECT_EQ(panel.progressLine(), "0 folders left to read · 0 sec");
-    const QString zeros[] = {"0", "0", "Zero KB", "0"};
+    const QString zeros[] = {"0", "0", "0 bytes", "0"};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(panel.tile(i).value(), zeros[i]) << i;
     EXPECT_FALSE(panel.showsFoundSoFar());

@@ -44,10 +44,10 @@ TEST(ScopeChoiceCard, TheUsageLineFollowsTheVolumesFigures) {
         EXPECT_EQ(card.usageText().text(), DisplayFormat::bytes(test.used) + " used of " +
                                                DisplayFormat::bytes(*test.volume->totalCapacity));
     }
-    // Zero is written as a word.
+    // Zero is written as Linux tools write it.
     ScopeChoiceCard card("internaldrive", "Computer", std::nullopt, "Everything.");
     card.setVolume(volume(100 * gigabyte, 200 * gigabyte, std::nullopt));
-    EXPECT_TRUE(card.usageText().text().startsWith("Zero")) << card.usageText().text().toStdString();
+    EXPECT_TRUE(card.usageText().text().startsWith("0 bytes used")) << card.usageText().text().toStdString();
 }
 
 TEST(ScopeChoiceCard, SelectionIsTheCheckedStateAndTheBadgeIsShownAsGiven) {

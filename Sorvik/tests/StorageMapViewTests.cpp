@@ -333,7 +333,7 @@ TEST(StorageMapAccessibility, ATileIsLabelledByNameSizeCategorySafetyAndUnfinish
           .category = FileCategory::caches,
           .safety = SafetyLevel::highRisk,
           .state = ScanState::scanning},
-         "Cache, Zero KB, Caches, High risk, Scanning"},
+         "Cache, 0 bytes, Caches, High risk, Scanning"},
         {{.name = std::string("caf\xe9"),
           .size = 1000,
           .category = FileCategory::documents,

@@ -1,7 +1,12 @@
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Scan/StorageSummaryCard.hpp"
+#include "SorvikScanner/MetadataCollector.hpp"
+#include "SorvikTestSupport/DiskFree.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
+#include "SorvikTestSupport/LoopVolume.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace sorvik {
 namespace {
@@ -19,8 +24,10 @@ ScanSession sessionOf(std::string root, std::int64_t measured, std::optional<Vol
 }
 
 VolumeInfo volumeOf(std::optional<std::int64_t> total, std::optional<std::int64_t> available,
-                    std::optional<std::int64_t> important = std::nullopt) {
+                    std::optional<std::int64_t> important = std::nullopt,
+                    std::optional<std::int64_t> free = std::nullopt) {
     VolumeInfo volume;
+    volume.freeCapacity = free;
     volume.name = "Data <disk>";
     volume.totalCapacity = total;
     volume.availableCapacity = available;
@@ -77,7 +84,12 @@ TEST_F(StorageSummaryCardTest, TheUsageTextAndBarReadUsedTotalAndAvailable) {
         {"the plain figure alone", volumeOf(500 * GB, 100 * GB),
          "Data <disk>: 400 GB used of 500 GB · 100 GB available", "400 GB used of 500 GB", 0.8},
         {"no free figure", volumeOf(500 * GB, std::nullopt),
-         "Data <disk>: Zero KB used of 500 GB · Zero KB available", "Zero KB used of 500 GB", 0},
+         "Data <disk>: 0 bytes used of 500 GB · 0 bytes available", "0 bytes used of 500 GB", 0},
+        {"a root reserve", volumeOf(500 * GB, 75 * GB, std::nullopt, 100 * GB),
+         "Data <disk>: 400 GB used of 500 GB · 75 GB available · 25 GB reserved for the system",
+         "400 GB used of 500 GB", 0.8},
+        {"free and available alike", volumeOf(500 * GB, 100 * GB, std::nullopt, 100 * GB),
+         "Data <disk>: 400 GB used of 500 GB · 100 GB available", "400 GB used of 500 GB", 0.8},
     };
     for (const auto& c : cases) {
         const StorageSummaryCard card(sessionOf("/Users/me", 40 * GB, c.volume));
@@ -99,9 +111,9 @@ TEST_F(StorageSummaryCardTest, TheUnmeasuredNoteOnlyForTheWholeStartupDiskThatMe
     };
     const Case cases[] = {
         {"startup disk", "/", 300 * GB,
-         "100 GB not measured: space the system keeps for itself (snapshots, virtual memory, its own "
-         "volumes) "
-         "and folders Sorvik could not read, listed in Diagnostics.",
+         "100 GB not measured: what the system keeps outside the scan (other file systems mounted below "
+         "it and the files they cover, snapshots, deleted files still open) and folders Sorvik could not "
+         "read, listed in Diagnostics.",
          0.6},
         {"a folder however large the gap", "/Users", 1 * GB, std::nullopt, 0.002},
         {"measured beyond used is capped at used", "/", 450 * GB, std::nullopt, 0.8},
@@ -115,6 +127,32 @@ TEST_F(StorageSummaryCardTest, TheUnmeasuredNoteOnlyForTheWholeStartupDiskThatMe
         }
         EXPECT_DOUBLE_EQ(card.usageBar()->measuredShare(), c.measuredShare) << c.name;
     }
+}
+
+// The card's figures for a real volume with ext4's root reserve are those of df.
+TEST_F(StorageSummaryCardTest, AVolumeWithARootReserveReadsAsDf) {
+    FixtureBuilder fixture("StorageCard");
+    const LoopVolume volume(fixture, "volume", {"mkfs.ext4", "-q", "-m", "5"}, 64 << 20);
+    if (!volume.unavailable.empty())
+        GTEST_SKIP() << volume.unavailable;
+    FixtureBuilder inside("StorageCard", volume.mountPoint());
+    inside.patternFile("data", 5, 8 << 20);
+    ::sync();
+    auto session =
+        sessionOf(volume.mountPoint(), 8 << 20, MetadataCollector().volumeInfo(volume.mountPoint()));
+    const auto df = DiskFree::of(volume.mountPoint());
+    ASSERT_TRUE(session.volume);
+    ASSERT_TRUE(df);
+
+    const StorageSummaryCard card(session);
+    const auto bytes = [](std::int64_t count) { return DisplayFormat::bytes(count); };
+    ASSERT_NE(card.usageText(), nullptr);
+    EXPECT_EQ(card.usageText()->text(),
+              QString("%1: %2 used of %3 · %4 available · %5 reserved for the system")
+                  .arg(QString::fromStdString(session.volume->name), bytes(df->used), bytes(df->size),
+                       bytes(df->available), bytes(df->size - df->used - df->available)));
+    EXPECT_DOUBLE_EQ(card.usageBar()->usedShare(),
+                     static_cast<double>(df->used) / static_cast<double>(df->size));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST(SuggestedCleanupCard, ShowsWhatCouldBeReclaimedAndWhatNeedsReview) {
         QString review;
     };
     const Case cases[] = {
-        {{false, 0, 0, 0}, "Zero KB", "Zero KB is regenerable data", "0"},
+        {{false, 0, 0, 0}, "0 bytes", "0 bytes is regenerable data", "0"},
         {{false, 12'340'000'000, 2'500'000, 1}, "12.34 GB", "2.5 MB is regenerable data", "1"},
         {{false, 1, 1, 12'345}, "1 byte", "1 byte is regenerable data", "12,345"},
     };

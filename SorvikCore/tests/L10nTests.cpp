@@ -93,7 +93,7 @@ TEST(ByteFormatting, UsesDecimalUnitsAndWordsZero) {
         const char* expected;
     };
     const std::vector<Case> cases{
-        {0, "Zero KB"},
+        {0, "0 bytes"},
         {1, "1 byte"},
         {999, "999 bytes"},
         {1000, "1 KB"},

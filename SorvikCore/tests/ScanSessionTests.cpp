@@ -25,7 +25,7 @@ const ScanSummary summary{1000,
                           1,
                           {{"permissionDenied", 1}, {"symbolicLinkNotFollowed", 3}},
                           {{FileCategory::caches, 4000, 900, 8}, {FileCategory::unknown, 96, 100, 2}}};
-const VolumeInfo volume{"Data", "/", 500, 200, 120, true, false, "ext4"};
+const VolumeInfo volume{"Data", "/", 500, 200, 120, true, false, "ext4", 230};
 const ScanSession session{*Uuid::parse("6BA7B810-9DAD-11D1-80B4-00C04FD430C8"),
                           scope,
                           Date{1000},
@@ -44,15 +44,15 @@ const std::set<std::string> summaryKeys{"logicalBytes",   "allocatedBytes",    "
 const std::set<std::string> sessionKeys{"id",    "scope",   "startedAt",          "finishedAt",
                                         "state", "summary", "ruleCatalogVersion", "volume"};
 const std::set<std::string> volumeKeys{
-    "name",       "mountPath",     "totalCapacity", "availableCapacity", "availableForImportantUsage",
-    "isInternal", "supportsTrash", "fileSystemName"};
+    "name",       "mountPath",     "totalCapacity",  "availableCapacity", "availableForImportantUsage",
+    "isInternal", "supportsTrash", "fileSystemName", "freeCapacity"};
 
 TEST(ScanSessionRecords, JsonRoundTripAndKeys) {
     expectRoundTrip(scope, scopeKeys);
     expectRoundTrip(summary, summaryKeys);
     expectRoundTrip(ScanSummary{}, summaryKeys);
     expectRoundTrip(volume, volumeKeys);
-    expectRoundTrip(VolumeInfo{"USB", "/media/usb", {}, {}, {}, {}, {}, {}}, {"name", "mountPath"});
+    expectRoundTrip(VolumeInfo{"USB", "/media/usb", {}, {}, {}, {}, {}, {}, {}}, {"name", "mountPath"});
     expectRoundTrip(session, sessionKeys);
     auto running = session;
     running.finishedAt.reset();
@@ -120,6 +120,7 @@ TEST(ScanSessionRecords, StrictReadersRefuseMissingKeysWrongTypesAndUnknownCases
         {"volume", "totalCapacity", "500"},
         {"volume", "isInternal", 1},
         {"volume", "fileSystemName", false},
+        {"volume", "freeCapacity", "230"},
     };
     for (const auto& b : breaks) {
         SCOPED_TRACE(b.record + "." + b.key + " = " + b.value.dump());
@@ -288,19 +289,36 @@ TEST(ScanScope, IdentityIsTheRootPathAsDecodedFromJson) {
     EXPECT_EQ(json::decode<ScanScope>(json::parse(Json(read).dump())), read);
 }
 
-TEST(VolumeInfo, UsedCapacity) {
+TEST(VolumeInfo, UsedAndReservedCapacity) {
     constexpr auto max = std::numeric_limits<std::int64_t>::max();
     constexpr auto min = std::numeric_limits<std::int64_t>::min();
     using Figure = std::optional<std::int64_t>;
     const struct {
-        Figure total, free, important, used;
+        Figure total, available, important, free, used, reserved;
     } cases[] = {
-        {500, 200, 120, 380}, {500, 200, {}, 300}, {500, 600, {}, 0},  {500, 200, 500, 0}, {{}, 200, 120, {}},
-        {500, {}, {}, {}},    {500, {}, 100, 400}, {max, -1, {}, max}, {min, 1, {}, 0},
+        {500, 200, 120, {}, 380, {}},
+        {500, 200, {}, {}, 300, {}},
+        {500, 600, {}, {}, 0, {}},
+        {500, 200, 500, {}, 0, {}},
+        {{}, 200, 120, {}, {}, {}},
+        {500, {}, {}, {}, {}, {}},
+        {500, {}, 100, {}, 400, {}},
+        {max, -1, {}, {}, max, {}},
+        {min, 1, {}, {}, 0, {}},
+        // As df counts it: the root reserve is free, not used, and is a figure of its own.
+        {1000, 150, {}, 200, 800, 50},
+        {1000, 200, {}, 200, 800, {}},
+        {{}, 150, {}, 200, {}, 50},
+        {1000, {}, {}, 200, 800, {}},
+        {1000, 250, {}, 200, 800, {}},
+        {1000, -1, {}, max, 0, max},
     };
     for (const auto& c : cases) {
-        const VolumeInfo info{"v", "/", c.total, c.free, c.important, {}, {}, {}};
+        SCOPED_TRACE(testing::Message() << c.total.value_or(-9) << " " << c.available.value_or(-9) << " "
+                                        << c.free.value_or(-9));
+        const VolumeInfo info{"v", "/", c.total, c.available, c.important, {}, {}, {}, c.free};
         EXPECT_EQ(info.usedCapacity(), c.used);
+        EXPECT_EQ(info.reservedCapacity(), c.reserved);
     }
 }
 

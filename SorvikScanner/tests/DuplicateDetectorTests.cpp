@@ -3,22 +3,20 @@
 #include "SorvikCore/UniqueFd.hpp"
 #include "SorvikScanner/DuplicateDetectionError.hpp"
 #include "SorvikScanner/DuplicateDetector.hpp"
-#include "SorvikTestSupport/ExternalTool.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/LoopVolume.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <map>
 #include <openssl/evp.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace sorvik {
 namespace {
@@ -163,46 +161,6 @@ TEST(DuplicateDetector, HardLinksAndACopyMakeOneGroupWithTwoStoragesHashingOnePa
     EXPECT_EQ(analysis.reports.back(), (DuplicateScanProgress{Stage::finished, 4, 4, 0}));
 }
 
-// A btrfs image loop-mounted inside a fixture, where copies can share their extents. When it
-// cannot be had, `unavailable` says why: not root, no mkfs.btrfs, or mounting is not permitted.
-class ReflinkVolume {
-public:
-    explicit ReflinkVolume(const FixtureBuilder& fixture) : mountPoint_(fixture.path("volume")) {
-        if (::geteuid() != 0) {
-            unavailable = "mounting a file system image needs root";
-            return;
-        }
-        const auto image = fixture.path("volume.img");
-        std::filesystem::create_directory(mountPoint_);
-        std::ofstream(image).close();
-        std::filesystem::resize_file(image, 128 << 20); // the least btrfs takes, sparse
-        if (const auto made = externalTool::run({"mkfs.btrfs", "-q", image}); !made.succeeded()) {
-            unavailable = "mkfs.btrfs (btrfs-progs) could not make the image: " + made.output;
-            return;
-        }
-        if (const auto mount = externalTool::run({"mount", "-o", "loop", image, mountPoint_});
-            !mount.succeeded()) {
-            unavailable = "the image could not be loop-mounted here: " + mount.output;
-            return;
-        }
-        mounted_ = true;
-    }
-    ~ReflinkVolume() {
-        if (mounted_ && !externalTool::run({"umount", mountPoint_}).succeeded())
-            externalTool::run({"umount", "-l", mountPoint_});
-    }
-    ReflinkVolume(const ReflinkVolume&) = delete;
-    ReflinkVolume& operator=(const ReflinkVolume&) = delete;
-
-    const std::string& mountPoint() const { return mountPoint_; }
-
-    std::string unavailable;
-
-private:
-    std::string mountPoint_;
-    bool mounted_ = false;
-};
-
 // Makes `clone` share every extent of `original`, as cp --reflink does.
 bool reflink(const std::string& original, const std::string& clone) {
     const UniqueFd source(::open(original.c_str(), O_RDONLY | O_CLOEXEC));
@@ -212,7 +170,8 @@ bool reflink(const std::string& original, const std::string& clone) {
 
 TEST(DuplicateDetector, ReflinkedCopiesAreOneStorageAndPlainCopiesTwo) {
     FixtureBuilder outer("Reflinks");
-    const ReflinkVolume volume(outer);
+    // btrfs, where copies can share their extents; 128 MiB is the least it takes.
+    const LoopVolume volume(outer, "volume", {"mkfs.btrfs", "-q"}, 128 << 20);
     if (!volume.unavailable.empty())
         GTEST_SKIP() << volume.unavailable;
     FixtureBuilder fixture("Reflinks", volume.mountPoint());

@@ -2,7 +2,9 @@
 #include "SorvikCore/ScanScopeKind.hpp"
 #include "SorvikScanner/ExtendedAttributes.hpp"
 #include "SorvikScanner/MetadataCollector.hpp"
+#include "SorvikTestSupport/DiskFree.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/LoopVolume.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -221,6 +223,34 @@ TEST(VolumeInfo, AMountPointIsNamedAfterItsLastComponent) {
         GTEST_SKIP() << "the mount has a label";
     EXPECT_EQ(volume->name, "shm");
     EXPECT_EQ(volume->fileSystemName, "tmpfs");
+}
+
+TEST(VolumeInfo, AVolumeWithARootReserveCountsItAsDfDoes) {
+    FixtureBuilder fixture("Reserve");
+    const LoopVolume volume(fixture, "volume", {"mkfs.ext4", "-q", "-m", "5"}, 64 << 20);
+    if (!volume.unavailable.empty())
+        GTEST_SKIP() << volume.unavailable;
+    FixtureBuilder inside("Reserve", volume.mountPoint());
+    inside.patternFile("data", 3, 8 << 20);
+    ::sync();
+
+    const auto info = MetadataCollector().volumeInfo(inside.path("data"));
+    const auto df = DiskFree::of(volume.mountPoint());
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(df);
+    EXPECT_EQ(info->mountPath, volume.mountPoint());
+    EXPECT_EQ(info->fileSystemName, "ext4");
+    EXPECT_EQ(info->totalCapacity, df->size);
+    EXPECT_EQ(info->usedCapacity(), df->used);
+    EXPECT_EQ(info->availableCapacity, df->available);
+    // The 5 % reserve (and the few clusters ext4 keeps besides) is free space that only the system
+    // may take, neither used nor available.
+    const auto reserved = info->reservedCapacity();
+    ASSERT_TRUE(reserved);
+    EXPECT_EQ(*reserved, df->size - df->used - df->available);
+    EXPECT_GE(*reserved, (64 << 20) / 20);
+    EXPECT_LE(*reserved, (64 << 20) / 10);
+    EXPECT_GE(df->used, 8 << 20);
 }
 
 TEST(VolumeInfo, AMissingPathHasNoVolume) {
