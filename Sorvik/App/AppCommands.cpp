@@ -10,12 +10,19 @@ namespace sorvik {
 
 AppCommands::AppCommands(AppModel& model, OpenWindow openWindow, QMenuBar& menuBar)
     : model_(model), openWindow_(std::move(openWindow)) {
-    buildApplicationMenu(menuBar);
     buildFileMenu(menuBar);
+    buildEditMenu(menuBar);
+    buildViewMenu(menuBar);
     buildGoMenu(menuBar);
     buildHelpMenu(menuBar);
     connect(&model_.scan(), &ScanController::phaseChanged, this, &AppCommands::updateScanCommands);
+    connect(&model_.scan(), &ScanController::sessionChanged, this, &AppCommands::updateScanCommands);
+    connect(&model_, &AppModel::selectedScopeKindChanged, this, &AppCommands::updateScanCommands);
+    connect(&model_, &AppModel::sectionChanged, this, &AppCommands::updateViewCommands);
+    connect(&model_, &AppModel::showInspectorChanged, this, &AppCommands::updateViewCommands);
+    connect(&model_.explorer(), &ExplorerController::modeChanged, this, &AppCommands::updateViewCommands);
     updateScanCommands();
+    updateViewCommands();
 }
 
 void AppCommands::cancelScan(AppModel& model) {
@@ -23,39 +30,56 @@ void AppCommands::cancelScan(AppModel& model) {
         run->cancel();
 }
 
-void AppCommands::buildApplicationMenu(QMenuBar& menuBar) {
-    auto& menu = *menuBar.addMenu(localized("Sorvik"));
-    menu.setObjectName("menu.application");
-    addAction(menu, "command.about", localized("About Sorvik"), [this] { openWindow_("about"); });
-    addLinkAction(menu, "command.checkForUpdates", localized("Check for Updates…"),
-                  LinkController::Destination::releaseNotes);
-    menu.addSeparator();
-    addAction(
-        menu, "command.settings", localized("Settings…"), [this] { openWindow_("settings"); },
-        QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    menu.addSeparator();
-    addAction(
-        menu, "command.quit", localized("Quit Sorvik"), [] { QApplication::quit(); },
-        QKeySequence(Qt::CTRL | Qt::Key_Q));
+QMenu& AppCommands::addMenu(QMenuBar& menuBar, const QString& objectName, const QString& title) {
+    auto& menu = *menuBar.addMenu(title);
+    menu.setObjectName(objectName);
+    return menu;
 }
 
 void AppCommands::buildFileMenu(QMenuBar& menuBar) {
-    auto& menu = *menuBar.addMenu(localized("File"));
-    menu.setObjectName("menu.file");
+    auto& menu = addMenu(menuBar, "menu.file", localized("&File"));
     scanHome_ = addAction(
         menu, "command.scanHome", localized("Scan Home Folder"),
         [this] { model_.startScan(ScanScopeKind::home); }, QKeySequence(Qt::CTRL | Qt::Key_R));
     scanFolder_ = addAction(
         menu, "command.scanFolder", localized("Scan Folder or Volume…"),
         [this] { model_.chooseFolderAndScan(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    rescan_ = addAction(menu, "command.rescan", {}, [this] { model_.rescanChosenScope(); });
+    // Esc cancels too while the progress is on show (the main window's own key handling): as a
+    // shortcut it would take Esc from the map, the search field and the sheets.
     cancelScan_ = addAction(
         menu, "command.cancelScan", localized("Cancel Scan"), [this] { cancelScan(model_); },
         QKeySequence(Qt::CTRL | Qt::Key_Period));
+    menu.addSeparator();
+    addAction(
+        menu, "command.quit", localized("Quit"), [] { QApplication::quit(); },
+        QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void AppCommands::buildEditMenu(QMenuBar& menuBar) {
+    auto& menu = addMenu(menuBar, "menu.edit", localized("&Edit"));
+    addAction(
+        menu, "command.settings", localized("Preferences…"), [this] { openWindow_("settings"); },
+        QKeySequence(Qt::CTRL | Qt::Key_Comma));
+}
+
+void AppCommands::buildViewMenu(QMenuBar& menuBar) {
+    auto& menu = addMenu(menuBar, "menu.view", localized("&View"));
+    inspector_ = addAction(menu, "command.inspector", localized("Inspector"),
+                           [this] { model_.setShowInspector(!model_.showInspector()); });
+    inspector_->setCheckable(true);
+    menu.addSeparator();
+    for (const auto mode : allExplorerModes) {
+        auto* item = addAction(menu, "command.mode." + QString::fromUtf8(rawValue(mode)), title(mode),
+                               [this, mode] { model_.explorer().setMode(mode); });
+        item->setCheckable(true);
+        item->setData(static_cast<int>(mode));
+        modes_.addAction(item);
+    }
 }
 
 void AppCommands::buildGoMenu(QMenuBar& menuBar) {
-    auto& menu = *menuBar.addMenu(localized("Go"));
-    menu.setObjectName("menu.go");
+    auto& menu = addMenu(menuBar, "menu.go", localized("&Go"));
     for (std::size_t position = 0; position < allAppSections.size(); ++position) {
         const auto section = allAppSections[position];
         const auto digit = static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(position));
@@ -67,18 +91,20 @@ void AppCommands::buildGoMenu(QMenuBar& menuBar) {
 
 void AppCommands::buildHelpMenu(QMenuBar& menuBar) {
     using Destination = LinkController::Destination;
-    auto& menu = *menuBar.addMenu(localized("Help"));
-    menu.setObjectName("menu.help");
+    auto& menu = addMenu(menuBar, "menu.help", localized("&Help"));
     addLinkAction(menu, "command.privacyPolicy", localized("Privacy Policy"), Destination::privacy);
     addLinkAction(menu, "command.releaseNotes", localized("Release Notes"), Destination::releaseNotes);
+    addLinkAction(menu, "command.checkForUpdates", localized("Check for Updates…"),
+                  Destination::releaseNotes);
     addLinkAction(menu, "command.contact", localized("Contact & Help"), Destination::contact);
     if (model_.links().isAvailable(Destination::support)) {
         menu.addSeparator();
         addLinkAction(menu, "command.support", QString::fromStdString(SupportCopy::title()),
                       Destination::support);
     }
-    // A build without links has nothing to offer here; an empty menu would only look broken.
-    menu.menuAction()->setVisible(!menu.isEmpty());
+    if (!menu.isEmpty())
+        menu.addSeparator();
+    addAction(menu, "command.about", localized("About Sorvik"), [this] { openWindow_("about"); });
 }
 
 QAction* AppCommands::addAction(QMenu& menu, const QString& objectName, const QString& title,
@@ -101,6 +127,21 @@ void AppCommands::updateScanCommands() {
     scanHome_->setEnabled(!scanning);
     scanFolder_->setEnabled(!scanning);
     cancelScan_->setEnabled(scanning);
+    // Only a chosen folder or volume has no scan command of its own to run it again.
+    const auto chosen = model_.chosenScopeToRescan();
+    rescan_->setVisible(chosen.has_value());
+    rescan_->setEnabled(chosen && !scanning);
+    rescan_->setText(chosen ? localized("Rescan “%@”", {chosen->displayName}) : QString());
+}
+
+void AppCommands::updateViewCommands() {
+    const auto section = model_.section();
+    inspector_->setEnabled(supportsInspector(section));
+    inspector_->setChecked(model_.showInspector());
+    for (auto* item : modes_.actions()) {
+        item->setEnabled(section == AppSection::explorer);
+        item->setChecked(item->data().toInt() == static_cast<int>(model_.explorer().mode()));
+    }
 }
 
 } // namespace sorvik

@@ -1,11 +1,13 @@
-// The menu bar of the main window: the application menu, the scan commands of the File menu, the Go
-// menu of the sections and the Help menu's links, only those the build has. It holds nothing but the
-// model; each command is enabled from the model's state and follows every change of the scan phase.
+// The menu bar of the main window, in the shape a Linux desktop gives it: File (the scans, the
+// rescan of a chosen folder, Cancel Scan, Quit), Edit (Preferences), View (the inspector, map or
+// list), Go (the sections) and Help (the links the build has, then About). It holds nothing but the
+// model; each command is enabled from the model's state and follows every change of it.
 #pragma once
 
 #include "Sorvik/App/AppModel.hpp"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QMenuBar>
 #include <QObject>
 #include <functional>
@@ -19,16 +21,18 @@ public:
     // Opens the window of an identifier ("about", "settings").
     using OpenWindow = std::function<void(const QString& identifier)>;
 
-    // Fills `menuBar`, which must outlive the commands; the actions belong to it and carry object names
-    // ("command.scanHome", …).
+    // Fills `menuBar`, which must outlive the commands; the menus and actions belong to it and carry
+    // object names ("menu.file", "command.scanHome", …).
     AppCommands(AppModel& model, OpenWindow openWindow, QMenuBar& menuBar);
 
     // Stops the running scan's engine; nothing when the controller holds no run.
     static void cancelScan(AppModel& model);
 
 private:
-    void buildApplicationMenu(QMenuBar& menuBar);
+    QMenu& addMenu(QMenuBar& menuBar, const QString& objectName, const QString& title);
     void buildFileMenu(QMenuBar& menuBar);
+    void buildEditMenu(QMenuBar& menuBar);
+    void buildViewMenu(QMenuBar& menuBar);
     void buildGoMenu(QMenuBar& menuBar);
     void buildHelpMenu(QMenuBar& menuBar);
     QAction* addAction(QMenu& menu, const QString& objectName, const QString& title,
@@ -38,12 +42,16 @@ private:
     void addLinkAction(QMenu& menu, const QString& objectName, const QString& title,
                        LinkController::Destination destination);
     void updateScanCommands();
+    void updateViewCommands();
 
     AppModel& model_;
     OpenWindow openWindow_;
     QAction* scanHome_ = nullptr;
     QAction* scanFolder_ = nullptr;
+    QAction* rescan_ = nullptr;
     QAction* cancelScan_ = nullptr;
+    QAction* inspector_ = nullptr;
+    QActionGroup modes_{this};
 };
 
 } // namespace sorvik

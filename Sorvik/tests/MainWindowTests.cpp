@@ -252,45 +252,160 @@ TEST_F(MainWindowTest, LinkCommandsAreShownOnlyWhenTheBuildHasTheirLink) {
         const char* name;
         std::vector<std::optional<std::string> ReleaseConfiguration::*> links;
         QStringList commands;
-        bool helpMenuShown;
     };
     using C = ReleaseConfiguration;
     const std::vector<Case> cases{
-        {"none", {}, {}, false},
-        {"website only", {&C::websiteURL}, {}, false},
-        {"release notes only",
-         {&C::releaseNotesURL},
-         {"command.checkForUpdates", "command.releaseNotes"},
-         true},
-        {"privacy only", {&C::privacyURL}, {"command.privacyPolicy"}, true},
+        {"none", {}, {}},
+        {"website only", {&C::websiteURL}, {}},
+        {"release notes only", {&C::releaseNotesURL}, {"command.releaseNotes", "command.checkForUpdates"}},
+        {"privacy only", {&C::privacyURL}, {"command.privacyPolicy"}},
         {"all",
          {&C::releaseNotesURL, &C::privacyURL, &C::contactURL, &C::supportURL},
-         {"command.checkForUpdates", "command.privacyPolicy", "command.releaseNotes", "command.contact",
-          "command.support"},
-         true},
+         {"command.privacyPolicy", "command.releaseNotes", "command.checkForUpdates", "command.contact",
+          "command.support"}},
     };
-    const QStringList linkCommands{"command.checkForUpdates", "command.privacyPolicy", "command.releaseNotes",
-                                   "command.contact", "command.support"};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         ReleaseConfiguration configuration;
         for (const auto link : test.links)
             configuration.*link = "https://example.org/page";
         make(configuration);
-        QStringList shown;
-        for (const auto& name : linkCommands)
-            if (const auto* item = command(name)) {
-                EXPECT_TRUE(item->isEnabled()) << name.toStdString();
-                shown << name;
-            }
-        EXPECT_EQ(shown, test.commands);
-        // The Help menu itself goes when it would be empty.
+        // The Help menu holds the links in order, then About, which is always there.
         const auto* help = app->mainWindow().menuBar()->findChild<QMenu*>("menu.help");
         ASSERT_NE(help, nullptr);
-        EXPECT_EQ(help->menuAction()->isVisible(), test.helpMenuShown);
-        EXPECT_TRUE(command("command.about")->isEnabled());
+        QStringList shown;
+        for (const auto* item : help->actions())
+            if (!item->isSeparator()) {
+                EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+                shown << item->objectName();
+            }
+        EXPECT_EQ(shown, test.commands + QStringList{"command.about"});
+        EXPECT_TRUE(help->menuAction()->isVisible());
+        EXPECT_FALSE(help->actions().front()->isSeparator());
     }
     EXPECT_EQ(command("command.support")->text(), "Support development");
+}
+
+// The menus a Linux desktop shows, in its order: each command sits under its menu, and its shortcut
+// reaches it in the active window.
+TEST_F(MainWindowTest, EachCommandIsUnderItsLinuxMenuAndItsShortcutActs) {
+    makeOnboarded();
+    auto& window = app->mainWindow();
+    auto& model = app->model();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QStringList titles;
+    for (const auto* menu : window.menuBar()->actions())
+        if (menu->isVisible())
+            titles << menu->text().remove('&');
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Go", "Help"}));
+
+    struct Case {
+        QString command;
+        const char* menu;
+        QKeySequence shortcut;
+        // Whether pressing the shortcut may run the command's action here: a scan of the real home
+        // and quitting are only seen to be reached.
+        bool runs = true;
+    };
+    std::vector<Case> cases{
+        {"command.scanHome", "menu.file", QKeySequence(Qt::CTRL | Qt::Key_R), false},
+        {"command.scanFolder", "menu.file", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+        {"command.rescan", "menu.file", {}},
+        {"command.cancelScan", "menu.file", QKeySequence(Qt::CTRL | Qt::Key_Period)},
+        {"command.quit", "menu.file", QKeySequence(Qt::CTRL | Qt::Key_Q), false},
+        {"command.settings", "menu.edit", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+        {"command.inspector", "menu.view", {}},
+        {"command.mode.map", "menu.view", {}},
+        {"command.mode.list", "menu.view", {}},
+        {"command.about", "menu.help", {}},
+    };
+    for (std::size_t position = 0; position < allAppSections.size(); ++position)
+        cases.push_back({"command.go." + QString::fromUtf8(rawValue(allAppSections[position])), "menu.go",
+                         QKeySequence(QString("Ctrl+%1").arg(position + 1))});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        auto* item = command(c.command);
+        ASSERT_NE(item, nullptr);
+        const auto* menu = window.menuBar()->findChild<QMenu*>(c.menu);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(menu->actions().contains(item));
+        EXPECT_EQ(item->shortcut(), c.shortcut);
+        if (c.shortcut.isEmpty())
+            continue;
+        if (!c.runs)
+            QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy triggered(item, &QAction::triggered);
+        if (!window.isActiveWindow()) {
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+        // Cancel Scan answers only while a scan runs; without a run it then does nothing.
+        const bool cancels = c.command == "command.cancelScan";
+        if (cancels)
+            model.scan().setPhase(ScanPhase::scanning());
+        QTest::keySequence(&window, c.shortcut);
+        EXPECT_EQ(triggered.size(), 1);
+        if (cancels) {
+            EXPECT_TRUE(model.scan().phase().isScanning());
+            model.scan().setPhase(ScanPhase::idle());
+        }
+    }
+    // The last shortcut pressed was the last section's.
+    EXPECT_EQ(model.section(), allAppSections.back());
+    EXPECT_NE(app->window("settings"), nullptr);
+    EXPECT_EQ(panel->asked, 1);
+}
+
+// The View menu shows and changes what the toolbar does: the inspector, and the explorer's map or
+// list, which only the explorer offers.
+TEST_F(MainWindowTest, TheViewMenuFollowsTheInspectorAndTheExplorersMode) {
+    auto& model = makeOnboarded().model();
+    auto* inspector = command("command.inspector");
+    auto* map = command("command.mode.map");
+    auto* list = command("command.mode.list");
+    model.setSection(AppSection::explorer);
+    EXPECT_TRUE(inspector->isChecked());
+    EXPECT_TRUE(map->isChecked());
+    EXPECT_FALSE(list->isChecked());
+    list->trigger();
+    EXPECT_EQ(model.explorer().mode(), ExplorerMode::list);
+    EXPECT_TRUE(list->isChecked());
+    EXPECT_FALSE(map->isChecked());
+    inspector->trigger();
+    EXPECT_FALSE(model.showInspector());
+    EXPECT_FALSE(inspector->isChecked());
+    model.setShowInspector(true);
+    EXPECT_TRUE(inspector->isChecked());
+    model.explorer().setMode(ExplorerMode::map);
+    EXPECT_TRUE(map->isChecked());
+
+    model.setSection(AppSection::history);
+    EXPECT_EQ(inspector->isEnabled(), supportsInspector(AppSection::history));
+    EXPECT_FALSE(map->isEnabled());
+    EXPECT_FALSE(list->isEnabled());
+}
+
+// A chosen folder has no scan command of its own: File offers to scan it again.
+TEST_F(MainWindowTest, TheFileMenuRescansAChosenFolder) {
+    auto& model = makeOnboarded().model();
+    auto* rescan = command("command.rescan");
+    ASSERT_NE(rescan, nullptr);
+    EXPECT_FALSE(rescan->isVisible());
+    scanAndWait(customScope("disk/Projects"));
+    ASSERT_TRUE(model.chosenScopeToRescan());
+    EXPECT_TRUE(rescan->isVisible());
+    EXPECT_TRUE(rescan->isEnabled());
+    EXPECT_EQ(rescan->text(), "Rescan “Projects”");
+    QSignalSpy results(&model.scan(), &ScanController::resultsChanged);
+    rescan->trigger();
+    EXPECT_FALSE(rescan->isEnabled());
+    while (model.scan().phase().isScanning() || results.isEmpty())
+        ASSERT_TRUE(results.wait(10'000)) << "no result";
+    EXPECT_EQ(PathUtilities::normalize(model.scan().session()->scope.rootURL), fixture.path("disk/Projects"));
+    EXPECT_TRUE(rescan->isEnabled());
 }
 
 TEST_F(MainWindowTest, ScanCommandsSwapWithTheScanningPhase) {

@@ -57,6 +57,8 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
@@ -298,6 +300,15 @@ TEST(Screenshots, MainWindowInLightAndDark) {
     app.model().setSection(AppSection::explorer);
     app.model().explorer().setHighlightedFamilies({FileCategory::caches});
     shoot("main-explorer");
+    // The menus of the menu bar, as they open over the explorer.
+    for (auto* menu : window.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(menu->objectName().toStdString() + " " + suffix(appearance));
+            menu->setPalette(desktopPalette(appearance));
+            const auto image = grab(*menu, menu->sizeHint());
+            EXPECT_GT(distinctColours(image), 2u);
+            save(image, menu->objectName() + "-" + suffix(appearance));
+        }
     app.model().setSection(AppSection::suggestions);
     shoot("main-suggestions");
     app.model().setSection(AppSection::diagnostics);
