@@ -9,7 +9,7 @@ namespace sorvik {
 
 SupportSettings::SupportSettings(LinkController& links, const ReleaseConfiguration& configuration,
                                  QWidget* parent)
-    : QWidget(parent), links_(links), linksSection_(localized("Links")), updates_(localized("Updates")),
+    : QWidget(parent), links_(links), updates_(localized("Updates")),
       installedVersion_(localized("Installed version")),
       checkForUpdates_(localized("Check for Updates on the Website")),
       updatesNote_(localized("Sorvik does not download updates by itself. New versions are published on the "
@@ -27,6 +27,11 @@ SupportSettings::SupportSettings(LinkController& links, const ReleaseConfigurati
     for (const auto destination : listedDestinations) {
         if (!links_.isAvailable(destination))
             continue;
+        // A build without links shows no empty card for them.
+        if (!linksSection_) {
+            linksSection_.emplace(localized("Links"));
+            form_.addSection(*linksSection_);
+        }
         const auto title = LinkController::title(destination);
         // "&" is the button's mnemonic mark; the titles mean it as a word ("Contact & Help").
         auto row = std::make_unique<QPushButton>(QString(title).replace('&', "&&"));
@@ -35,12 +40,11 @@ SupportSettings::SupportSettings(LinkController& links, const ReleaseConfigurati
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         connect(row.get(), &QPushButton::clicked, this, [this, destination] { links_.open(destination); });
-        linksSection_.addRow(*row);
-        linksSection_.rows().setAlignment(row.get(), Qt::AlignLeading);
+        linksSection_->addRow(*row);
+        linksSection_->rows().setAlignment(row.get(), Qt::AlignLeading);
         linkRows_.push_back(std::move(row));
         rowDestinations_.push_back(destination);
     }
-    form_.addSection(linksSection_);
 
     installedVersion_.setValue(QString::fromStdString(configuration.versionDescription()));
     checkForUpdates_.setEnabled(links_.isAvailable(Destination::releaseNotes));

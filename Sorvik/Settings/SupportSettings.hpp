@@ -1,7 +1,7 @@
 // The settings window's fifth pane: the support card when the build has a support link, the other
-// configured links in a fixed order, the installed version and the way to look for updates. Sorvik
-// downloads nothing itself; every link opens in the browser through the link controller, which
-// refuses links that fail its policy.
+// configured links in a fixed order when it has any, the installed version and the way to look for updates.
+// Sorvik downloads nothing itself; every link opens in the browser through the link controller, which refuses
+// links that fail its policy.
 #pragma once
 
 #include "Sorvik/Components/LabeledValue.hpp"
@@ -55,7 +55,7 @@ private:
     QVBoxLayout layout_;
     SettingsForm form_;
     std::optional<SettingsSection> supportSection_;
-    SettingsSection linksSection_;
+    std::optional<SettingsSection> linksSection_;
     SettingsSection updates_;
     std::optional<SupportCard> supportCard_;
     std::vector<std::unique_ptr<QPushButton>> linkRows_;

@@ -18,6 +18,14 @@ struct Configured {
         pane = std::make_unique<SupportSettings>(*links, configuration);
     }
 
+    // The headings of the pane's sections, in order.
+    QStringList sections() const {
+        QStringList headings;
+        for (const auto* section : pane->findChildren<SettingsSection*>())
+            headings << (section->header() ? section->header()->text() : QString());
+        return headings;
+    }
+
     QStringList rowTitles() const {
         QStringList titles;
         for (const auto& row : pane->linkRows())
@@ -43,27 +51,32 @@ TEST(SupportSettings, LinkRowsFollowTheConfigurationInTheirFixedOrder) {
         bool card;
         QStringList rows;
         bool updates;
+        QStringList sections;
     };
     const std::vector<Case> cases{
-        {"none", with({}), false, {}, false},
-        {"download only", with({&C::downloadURL}), false, {}, false},
+        // A card with nothing to show is left out.
+        {"none", with({}), false, {}, false, {"Updates"}},
+        {"download only", with({&C::downloadURL}), false, {}, false, {"Updates"}},
         {"support, website, contact",
          with({&C::contactURL, &C::supportURL, &C::websiteURL}),
          true,
          {"Website", "Contact & Help"},
-         false},
+         false,
+         {"", "Links", "Updates"}},
         {"all",
          with({&C::supportURL, &C::websiteURL, &C::privacyURL, &C::releaseNotesURL, &C::downloadURL,
                &C::contactURL}),
          true,
          {"Website", "Release Notes", "Privacy Policy", "Contact & Help"},
-         true},
+         true,
+         {"", "Links", "Updates"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         const Configured configured(test.configuration);
         EXPECT_EQ(configured.pane->supportCard() != nullptr, test.card);
         EXPECT_EQ(configured.rowTitles(), test.rows);
+        EXPECT_EQ(configured.sections(), test.sections);
         EXPECT_EQ(configured.pane->checkForUpdates().isEnabled(), test.updates);
         // The version and the note are there in every build.
         EXPECT_EQ(configured.pane->installedVersion().value(), "Version 1.2 (34)");
