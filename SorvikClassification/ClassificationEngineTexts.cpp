@@ -231,6 +231,9 @@ std::string ClassificationEngine::protectionEvidence(const ProtectionVerdict& ve
     if (verdict.reason == ProtectionReason::structuralFolder && policy_.isLinuxHomeFolder(path))
         return L10n::string("evidence.protection.structural.linux",
                             "A standard folder of a Linux home that the desktop and apps expect to exist.");
+    // The system roots of a policy that judges a Linux home are this system's, whose name they need not say.
+    if (verdict.reason == ProtectionReason::systemLocation && policy_.judgesLinuxHome())
+        return L10n::string("evidence.protection.system.linux", "Inside a protected system location.");
     return protectionEvidenceText(verdict.reason);
 }
 

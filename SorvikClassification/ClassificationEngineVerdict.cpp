@@ -229,7 +229,8 @@ ClassificationResult ClassificationEngine::classify(const ClassificationContext&
     if (context.accessed && !container)
         draft.add(Kind::accessAge,
                   localized("evidence.accessed",
-                            "Last opened %@ ago (macOS does not always record access dates).",
+                            "Last opened %@ ago (as far as the file system records it: mounted with relatime "
+                            "it notes an opening at most once a day, with noatime never).",
                             {AgeFormatting::describe(*context.accessed, now)}));
 
     // Contents of folders and packages.

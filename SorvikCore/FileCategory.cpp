@@ -18,7 +18,7 @@ struct Row {
 
 constexpr std::array<Row, 21> rows{{
     {"category.applications", "Applications", "app.dashed", {}, false},
-    {"category.applicationSupport", "Application Support Data", "gearshape.2", {}, false},
+    {"category.applicationSupport", "Application Data", "gearshape.2", {}, false},
     {"category.caches", "Caches", "tray.full", {}, true},
     {"category.logs", "Logs", "doc.text.magnifyingglass", {}, true},
     {"category.temporaryFiles", "Temporary Files", "hourglass", {}, true},

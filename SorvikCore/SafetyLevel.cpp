@@ -31,7 +31,7 @@ constexpr std::array<Row, 6> rows{{
     {"safety.highRisk.title", "High risk", "safety.highRisk.summary",
      "Likely your data or settings. Not suggested for cleanup.", "exclamationmark.triangle", 0.85},
     {"safety.protected.title", "Protected", "safety.protected.summary",
-     "Part of macOS or your credentials. Never offered for removal.", "lock.shield", 1.0},
+     "Part of the system or your credentials. Never offered for removal.", "lock.shield", 1.0},
 }};
 
 const Row& row(SafetyLevel level) {

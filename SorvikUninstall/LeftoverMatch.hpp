@@ -4,6 +4,7 @@
 #include "SorvikCore/EnumTable.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace sorvik {
 
@@ -27,6 +28,8 @@ constexpr bool isReliable(LeftoverMatch match) {
     return match != LeftoverMatch::applicationName;
 }
 
-std::string explanation(LeftoverMatch match);
+// Why the item at `path` was tied to the application. An application bundle and the Library folders
+// speak of the bundle identifier; a Linux place of the application's id, its desktop entry's name.
+std::string explanation(LeftoverMatch match, std::string_view path);
 
 } // namespace sorvik

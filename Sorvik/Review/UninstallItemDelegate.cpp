@@ -35,7 +35,7 @@ std::vector<DetailLine> detailLines(const UninstallItemRow& row) {
     const auto& leftover = row.item.leftover;
     std::vector<DetailLine> lines{
         {text(purpose(leftover.kind))},
-        {text(explanation(leftover.match)), leftover.match == LeftoverMatch::applicationName},
+        {text(explanation(leftover.match, leftover.url)), leftover.match == LeftoverMatch::applicationName},
         {text(row.item.classification.explanation())},
     };
     if (leftover.kind == LeftoverKind::applicationBundle)

@@ -22,7 +22,7 @@ DiagnosticsView::DiagnosticsView(ScanController& scan, KnowledgeController& know
                                  BannerCenter& banners, QWidget* parent)
     : QScrollArea(parent), scanController_(scan), knowledgeController_(knowledge),
       cleanupController_(cleanup), permissions_(permissions), environment_(environment), banners_(banners),
-      access_(permissions, settings), storage_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
+      access_(permissions), storage_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
       storageLine_({}, "externaldrive.badge.exclamationmark", TextStyle::body),
       history_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
       historyLine_({}, "clock.arrow.circlepath", TextStyle::body),

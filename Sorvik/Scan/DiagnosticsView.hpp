@@ -1,7 +1,7 @@
 // The diagnostics screen: what Sorvik may read, whether scan results could be stored, whether an
 // earlier scan was interrupted, which knowledge explains the results and what the last scan left
 // unmeasured, with a plain-text summary to copy into a support request. Reads its controllers live;
-// changes nothing but the containers setting and the clipboard.
+// changes nothing but the clipboard.
 #pragma once
 
 #include "Sorvik/Components/AccessCard.hpp"

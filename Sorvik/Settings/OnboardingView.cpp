@@ -39,7 +39,7 @@ OnboardingView::OnboardingView(SettingsStore& settings, PermissionsController& p
           std::nullopt,
           localized("Everything on this computer, including apps, other users' folders and system data. "
                     "Takes longer.")),
-      access_(permissions, settings), promises_(),
+      access_(permissions), promises_(),
       staysHere_("lock.laptopcomputer", localized("Stays on this computer"),
                  localized("No account, no tracking, no network.")),
       namesOnly_("doc.text.magnifyingglass", localized("Names and sizes only"),

@@ -1,6 +1,6 @@
 // The first-run screen, shown in the main window in place of the sidebar and detail until
 // onboarding is completed: what to look at first (the home folder, recommended, or the whole
-// startup disk with its usage), what Sorvik may read, the first scan, other places or skipping, and
+// startup disk with its usage), inside the sandbox what Sorvik may read, the first scan, other places or skipping, and
 // three privacy promises. Every way out marks onboarding completed before it starts anything, so
 // the main window changes at once even when the scan then waits for a folder grant.
 #pragma once

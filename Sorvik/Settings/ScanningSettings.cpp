@@ -33,9 +33,6 @@ ScanningSettings::ScanningSettings(SettingsStore& settings, PermissionsControlle
                                    QWidget* parent)
     : QWidget(parent), settings_(settings), permissions_(permissions),
       exclusions_(localized("Excluded from scans")), duplicates_(localized("Duplicate analysis")),
-      includeAppContainers_(localized("Include other apps' data (~/Library/Containers)")),
-      includeAppContainersNote_(localized(
-          "Off by default because the system may ask for permission when an app reads other apps' data.")),
       crossVolumes_(localized("Enter other volumes mounted inside the scanned folder")),
       retentionThreshold_(localized("Group files smaller than"), retentionChoices()),
       retentionThresholdNote_(
@@ -45,8 +42,7 @@ ScanningSettings::ScanningSettings(SettingsStore& settings, PermissionsControlle
       duplicateMinimum_(localized("Ignore files smaller than"), duplicateMinimumChoices()) {
     setObjectName("scanningSettings");
     for (auto* row :
-         std::initializer_list<QWidget*>{&includeAppContainers_, &includeAppContainersNote_, &crossVolumes_,
-                                         &retentionThreshold_, &retentionThresholdNote_})
+         std::initializer_list<QWidget*>{&crossVolumes_, &retentionThreshold_, &retentionThresholdNote_})
         scope_.addRow(*row);
     noExclusions_.setWordWrap(true);
     exclusions_.addRow(noExclusions_);
@@ -68,8 +64,6 @@ ScanningSettings::ScanningSettings(SettingsStore& settings, PermissionsControlle
         edit(changed);
         settings_.setSettings(changed);
     };
-    connect(&includeAppContainers_, &QCheckBox::toggled, this,
-            [change](bool on) { change([on](UserSettings& s) { s.includeAppContainers = on; }); });
     connect(&crossVolumes_, &QCheckBox::toggled, this,
             [change](bool on) { change([on](UserSettings& s) { s.crossVolumes = on; }); });
     connect(&retentionThreshold_, &SettingsPicker::chosen, this, [change](std::int64_t value) {
@@ -86,7 +80,6 @@ ScanningSettings::ScanningSettings(SettingsStore& settings, PermissionsControlle
 
 void ScanningSettings::refreshSettings() {
     const auto& current = settings_.settings();
-    setQuietly(includeAppContainers_, current.includeAppContainers);
     setQuietly(crossVolumes_, current.crossVolumes);
     retentionThreshold_.setValue(current.retentionThreshold);
     duplicateMinimum_.setValue(current.duplicateOptions.minimumFileSize);

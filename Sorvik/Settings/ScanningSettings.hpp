@@ -1,4 +1,5 @@
-// The settings window's second pane: what the next scan enters (other apps' data, other volumes),
+// The settings window's second pane: whether the next scan enters other volumes (Flatpak and snap
+// data in the home are always scanned; this system keeps no other apps' containers to switch on),
 // the size under which files are grouped, the excluded paths with a way to remove each, the
 // smallest file the duplicate analysis compares and, inside the sandbox, the folders the user
 // granted with a way to revoke each. Changes apply from the next scan or analysis.
@@ -30,7 +31,6 @@ class ScanningSettings : public QWidget {
 public:
     ScanningSettings(SettingsStore& settings, PermissionsController& permissions, QWidget* parent = nullptr);
 
-    QCheckBox& includeAppContainers() { return includeAppContainers_; }
     QCheckBox& crossVolumes() { return crossVolumes_; }
     SettingsPicker& retentionThreshold() { return retentionThreshold_; }
     SettingsPicker& duplicateMinimum() { return duplicateMinimum_; }
@@ -57,8 +57,6 @@ private:
     SettingsSection exclusions_;
     SettingsSection duplicates_;
     std::optional<SettingsSection> granted_;
-    QCheckBox includeAppContainers_;
-    SettingsNote includeAppContainersNote_;
     QCheckBox crossVolumes_;
     SettingsPicker retentionThreshold_;
     SettingsNote retentionThresholdNote_;

@@ -290,29 +290,17 @@ TEST_F(DiagnosticsViewTest, TheAccessCardNamesNoFullDiskAccessWhateverTheProbeRe
     }
 }
 
-TEST_F(DiagnosticsViewTest, GrantedFoldersAreCountedOnlyInsideTheSandbox) {
+TEST_F(DiagnosticsViewTest, TheAccessCardShowsOnlyInsideTheSandboxWithTheGrantedFolders) {
     for (const bool sandboxed : {false, true}) {
         SCOPED_TRACE(sandboxed);
         auto& screen = make(sandboxed);
         model->permissions().setState(PermissionState{
             PermissionStatus::notDetermined, {"/home/sam/Music", "/home/sam/Work"}, sandboxed});
-        EXPECT_EQ(screen.access().grantedFolders().isHidden(), !sandboxed);
+        // Outside the sandbox the card has nothing to show: this system has no other apps'
+        // containers to let scans into.
+        EXPECT_EQ(screen.access().isHidden(), !sandboxed);
         EXPECT_EQ(screen.access().grantedFolders().value(), "2");
     }
-}
-
-TEST_F(DiagnosticsViewTest, IncludingOtherAppsDataTurnsTheSettingOnAndRemovesTheButton) {
-    auto& screen = make();
-    ASSERT_FALSE(model->settings().settings().includeAppContainers);
-    auto& button = screen.access().includeContainers();
-    EXPECT_FALSE(button.isHidden());
-    EXPECT_EQ(button.text(), "Include Other Apps' Data in Scans");
-    EXPECT_EQ(button.toolTip(), "The system may ask for permission the next time you scan.");
-    button.click();
-    EXPECT_TRUE(model->settings().settings().includeAppContainers);
-    EXPECT_TRUE(button.isHidden());
-    // Saved at once: the next launch starts with it on and without the button.
-    EXPECT_TRUE(make().access().includeContainers().isHidden());
 }
 
 TEST_F(DiagnosticsViewTest, ShowingTheScreenReadsThePermissionStateAgain) {

@@ -156,19 +156,22 @@ TEST_F(OnboardingViewTest, TheChoiceCardsShareOneHeight) {
     EXPECT_EQ(view->homeCard().y(), view->startupDiskCard().y());
 }
 
-TEST_F(OnboardingViewTest, TheAccessCardIsShownInEveryPermissionState) {
+TEST_F(OnboardingViewTest, TheAccessCardIsShownOnlyInsideTheSandboxInEveryPermissionState) {
     const auto view = onboardingOver(actions);
     view->resize(900, 900);
-    for (const auto status : {PermissionStatus::granted, PermissionStatus::denied,
-                              PermissionStatus::notDetermined, PermissionStatus::notApplicable}) {
-        SCOPED_TRACE(std::string(rawValue(status)));
-        auto state = live.model().permissions().state();
-        state.fullDiskAccess = status;
-        live.model().permissions().setState(state);
-        QImage image(view->size(), QImage::Format_ARGB32);
-        view->render(&image);
-        EXPECT_FALSE(view->accessCard().isHidden());
-    }
+    for (const bool sandboxed : {false, true})
+        for (const auto status : {PermissionStatus::granted, PermissionStatus::denied,
+                                  PermissionStatus::notDetermined, PermissionStatus::notApplicable}) {
+            SCOPED_TRACE(std::string(rawValue(status)) + (sandboxed ? " in the sandbox" : ""));
+            auto state = live.model().permissions().state();
+            state.fullDiskAccess = status;
+            state.isSandboxed = sandboxed;
+            live.model().permissions().setState(state);
+            QImage image(view->size(), QImage::Format_ARGB32);
+            view->render(&image);
+            EXPECT_EQ(view->accessCard().isHidden(), !sandboxed);
+            EXPECT_FALSE(view->accessCard().isWindow());
+        }
 }
 
 } // namespace

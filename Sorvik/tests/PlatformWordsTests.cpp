@@ -1,14 +1,21 @@
 // No window or menu of the Linux build names the platform the product was first made for, its
 // machine, its file manager or a permission that Linux lacks: the fixed texts of every built window
-// are read offscreen, before and after a scan, in every section.
+// are read offscreen, before and after a scan, in every section; and a Linux home scanned through
+// the application shows none in any text a person can read or hear, the inspector's included.
+#include "FuturesForTests.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
+#include "Sorvik/Settings/SettingsView.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/LinuxHome.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
+#include "SorvikUninstall/FolderApplicationCatalog.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace sorvik {
 namespace {
@@ -27,6 +35,34 @@ using Texts = std::vector<std::pair<QString, QString>>;
 void addAction(const QAction& action, const QString& where, Texts& texts) {
     for (const auto& text : {action.text(), action.toolTip(), action.statusTip()})
         texts.emplace_back(where + " action " + action.objectName(), text);
+}
+
+// The texts of every item a view's model holds, in any role that holds text: what its delegates
+// paint, its tooltips and what it tells assistive technology.
+void addItems(const QAbstractItemModel& model, const QModelIndex& parent, const QString& where,
+              Texts& texts) {
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        for (int column = 0; column < model.columnCount(parent); ++column) {
+            const auto index = model.index(row, column, parent);
+            for (int role = 0; role < Qt::UserRole + 64; ++role)
+                if (const auto value = model.data(index, role); value.typeId() == QMetaType::QString)
+                    texts.emplace_back(where + " item", value.toString());
+            if (column == 0)
+                addItems(model, index, where, texts);
+        }
+}
+
+// What assistive technology reads from the interface and its descendants: names, descriptions,
+// values and help of painted items (map tiles, rows) as well as of widgets.
+void addAccessible(QAccessibleInterface* interface, const QString& where, Texts& texts, int depth = 0) {
+    if (!interface || !interface->isValid() || depth > 64)
+        return;
+    for (const auto kind :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help})
+        texts.emplace_back(where + " accessible", interface->text(kind));
+    for (int child = 0; child < interface->childCount(); ++child)
+        if (auto* inner = interface->child(child); inner && !inner->object())
+            addAccessible(inner, where, texts, depth + 1);
 }
 
 // Every text a person can read or hear from the window and its children, hidden ones included.
@@ -49,15 +85,20 @@ Texts textsOf(QWidget& window, const QString& where) {
             texts.emplace_back(place, menu->title());
         for (const auto* action : widget->actions())
             addAction(*action, place, texts);
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget); view && view->model())
+            addItems(*view->model(), view->rootIndex(), place, texts);
+        addAccessible(QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget)), place, texts);
     }
     for (const auto* action : window.findChildren<QAction*>())
         addAction(*action, where, texts);
     return texts;
 }
 
-// The texts that name the original platform's machine, its file manager or its permission.
+// The texts that name the original platform, its machine, its file manager, its cloud, its folders,
+// its application identifiers or its permission.
 Texts offending(const Texts& texts) {
-    static const QRegularExpression words(R"(\bMac\b|Macintosh HD|\bFinder\b|Full Disk Access)");
+    static const QRegularExpression words(
+        R"(\bMac\b|macOS|Macintosh HD|\bFinder\b|iCloud|\bApple\b|~/Library|bundle identifier|Full Disk Access)");
     Texts found;
     for (const auto& [where, text] : texts)
         if (words.match(text).hasMatch())
@@ -72,7 +113,7 @@ std::string describe(const Texts& texts) {
     return out;
 }
 
-TEST(PlatformWords, NoWindowOrMenuNamesTheMacItsFinderOrFullDiskAccess) {
+TEST(PlatformWords, NoWindowOrMenuNamesTheOriginalPlatform) {
     FixtureBuilder fixture("PlatformWords");
     ScopedEnvironment variables;
     for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
@@ -117,6 +158,111 @@ TEST(PlatformWords, NoWindowOrMenuNamesTheMacItsFinderOrFullDiskAccess) {
         read(*opened, identifier);
     }
     EXPECT_GT(texts.size(), 100u) << "the windows were read";
+    EXPECT_TRUE(offending(texts).empty()) << describe(offending(texts));
+}
+
+// The Linux home in the fixture, scanned through the whole application, then every section, the
+// inspector on one item of each category found, an application's leftovers, every settings pane and
+// the About window.
+class LinuxHomeThroughTheApplication : public ::testing::Test {
+protected:
+    FixtureBuilder fixture{"PlatformWordsLinux"};
+    ScopedEnvironment variables;
+    std::unique_ptr<SorvikApp> app;
+    Texts texts;
+
+    void SetUp() override {
+        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            variables.set(name, fixture.path(name));
+        variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+        const auto home = LinuxHome::build(fixture, Date::now()).home().string();
+        // A Flatpak application whose data the home holds, installed for the user.
+        fixture.file("apps/org.gimp.GIMP.desktop",
+                     std::string_view("[Desktop Entry]\nType=Application\nName=GIMP\nExec=gimp\n"));
+        variables.set("HOME", home);
+        auto environment = AppEnvironment::live(LaunchOptions{}, {});
+        // The composition is complete and not yet shared, so the test may still choose the rules
+        // (the built-in ones, for this home as a Linux home) and the applications installed.
+        auto& own = const_cast<AppEnvironment&>(*environment);
+        own.classifier =
+            std::make_shared<const ClassificationEngine>(linuxClassificationEngineForFixture(home));
+        own.applicationCatalog =
+            std::make_shared<FolderApplicationCatalog>(std::vector<std::string>{fixture.path("apps")});
+        app = std::make_unique<SorvikApp>(std::move(environment), std::make_shared<RecordingAnnouncer>(),
+                                          std::make_shared<ScriptedFolderPanel>(),
+                                          std::make_shared<ScriptedFilePanel>());
+    }
+
+    void read(QWidget& shown, const QString& where) {
+        QTest::qWait(20);
+        const auto more = textsOf(shown, where);
+        texts.insert(texts.end(), more.begin(), more.end());
+    }
+
+    // One node of each category the scan found, the first in node order.
+    std::map<FileCategory, NodeID> nodeOfEachCategory() {
+        return app->model().scan().tree()->read([](const ScanTreeReader& reader) {
+            std::map<FileCategory, NodeID> found;
+            for (std::uint32_t raw = 1; raw < reader.nodeCount(); ++raw) {
+                const NodeID id(raw);
+                if (!reader.isRemoved(id))
+                    found.emplace(reader.classification(id).category, id);
+            }
+            return found;
+        });
+    }
+};
+
+TEST_F(LinuxHomeThroughTheApplication, NoTextNamesTheOriginalPlatform) {
+    auto& model = app->model();
+    auto& window = app->mainWindow();
+    window.show();
+    read(window, "onboarding");
+    model.settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QSignalSpy results(&model.scan(), &ScanController::resultsChanged);
+    model.beginScan(ScanScope::make(ScanScopeKind::home, model.environment().homeDirectory, std::nullopt,
+                                    false, false, {}, 0));
+    while (model.scan().phase().isScanning() || results.isEmpty())
+        ASSERT_TRUE(results.wait(20'000)) << "no result";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.suggestions().isComputing(); }, 20'000));
+    model.startDuplicateScan();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.duplicates().phase().isRunning(); }, 20'000));
+
+    for (const auto section : allAppSections) {
+        model.setSection(section);
+        read(window, "section " + QString::fromUtf8(rawValue(section)));
+    }
+
+    model.setSection(AppSection::explorer);
+    const auto categories = nodeOfEachCategory();
+    EXPECT_GE(categories.size(), 8u) << "the home's items fall in many categories";
+    for (const auto& [category, id] : categories) {
+        model.selectNode(id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model.inspector().isLoading(); }, 20'000));
+        read(window, "inspector " + QString::fromUtf8(rawValue(category)));
+    }
+
+    model.setSection(AppSection::uninstall);
+    auto& uninstall = model.uninstall();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !uninstall.applications().empty(); }, 20'000));
+    testing::waitFor(uninstall.select(uninstall.applications().front()));
+    ASSERT_TRUE(uninstall.assessment());
+    EXPECT_FALSE(uninstall.assessment()->leftovers.empty()) << "the Flatpak data is found";
+    read(window, "uninstall GIMP");
+
+    app->openWindow("settings");
+    auto* settings = qobject_cast<SettingsView*>(app->window("settings"));
+    ASSERT_NE(settings, nullptr);
+    for (int pane = 0; pane < settings->count(); ++pane) {
+        settings->setCurrentIndex(pane);
+        read(*settings, "settings " + settings->tabText(pane));
+    }
+    app->openWindow("about");
+    read(*app->window("about"), "about");
+
+    EXPECT_GT(texts.size(), 1000u) << "the windows were read";
     EXPECT_TRUE(offending(texts).empty()) << describe(offending(texts));
 }
 

@@ -57,7 +57,6 @@ struct ScanningSettingsTest : ::testing::Test {
 
 TEST_F(ScanningSettingsTest, ShowsTheDefaultsSelected) {
     open();
-    EXPECT_FALSE(pane->includeAppContainers().isChecked());
     EXPECT_FALSE(pane->crossVolumes().isChecked());
     EXPECT_EQ(pane->retentionThreshold().selectedTitle(), "256 KB");
     EXPECT_EQ(pane->duplicateMinimum().selectedTitle(), "1 MB");
@@ -65,14 +64,24 @@ TEST_F(ScanningSettingsTest, ShowsTheDefaultsSelected) {
     EXPECT_TRUE(pane->exclusionRows().empty());
 }
 
+// Other apps' containers are a place of the original platform; nothing on this system reads the
+// setting, so the pane offers no switch for it.
+TEST_F(ScanningSettingsTest, OffersNoSwitchForOtherAppsContainers) {
+    open();
+    const auto boxes = pane->findChildren<QCheckBox*>();
+    ASSERT_FALSE(boxes.isEmpty());
+    for (const auto* box : boxes)
+        EXPECT_FALSE(box->text().contains("Containers") || box->text().contains("other apps"))
+            << box->text().toStdString();
+    EXPECT_FALSE(store->settings().includeAppContainers);
+}
+
 TEST_F(ScanningSettingsTest, EachControlStoresItsOwnField) {
     open();
-    pane->includeAppContainers().click();
     pane->crossVolumes().click();
     pick(pane->retentionThreshold(), "64 KB");
     pick(pane->duplicateMinimum(), "100 KB");
     const auto& settings = store->settings();
-    EXPECT_TRUE(settings.includeAppContainers);
     EXPECT_TRUE(settings.crossVolumes);
     EXPECT_EQ(settings.retentionThreshold, 65'536);
     EXPECT_EQ(settings.duplicateOptions.minimumFileSize, 102'400);

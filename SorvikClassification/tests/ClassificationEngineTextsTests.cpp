@@ -221,14 +221,16 @@ TEST(ClassificationEngineTexts, ProtectionEvidence) {
         EXPECT_EQ(ClassificationEngine::protectionEvidenceText(row.reason), row.expected);
 }
 
-// The folders of a Linux home are explained in its own words; the same folder of a Mac keeps its
-// words, and so does a Linux home's verdict on a folder of a Mac.
+// The folders of a Linux home and the system's own locations are explained in Linux words; the same
+// folder of a Mac keeps its words, and so does a Linux home's verdict on a folder of a Mac.
 TEST(ClassificationEngineTexts, ProtectionEvidenceOfALinuxHome) {
     const ClassificationEngine linux("/home/me", RuleCatalog({}), ProtectedPathPolicy::liveSystemRoots());
     const ClassificationEngine mac(engineHome, RuleCatalog({}));
     const std::string linuxLine =
         "A standard folder of a Linux home that the desktop and apps expect to exist.";
     const std::string macLine = "A standard folder macOS and apps expect to exist.";
+    const std::string linuxSystem = "Inside a protected system location.";
+    const std::string macSystem = "Inside a protected macOS system location.";
     const struct {
         const ClassificationEngine& engine;
         const char* path;
@@ -238,6 +240,9 @@ TEST(ClassificationEngineTexts, ProtectionEvidenceOfALinuxHome) {
         {linux, "/home/me/Downloads", linuxLine},
         {linux, "/home/me/Library", macLine},
         {mac, "/Users/ann/.config", macLine},
+        {linux, "/usr/lib/libc.so.6", linuxSystem},
+        {linux, "/boot/vmlinuz", linuxSystem},
+        {mac, "/System/Library/Kernels/kernel", macSystem},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.path);

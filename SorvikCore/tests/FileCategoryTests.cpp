@@ -23,7 +23,7 @@ TEST(FileCategory, CategoriesCodesTextsSymbolsAndParents) {
          "applicationSupport",
          2,
          "category.applicationSupport",
-         "Application Support Data",
+         "Application Data",
          "gearshape.2",
          {}},
         {caches, "caches", 3, "category.caches", "Caches", "tray.full", {}},

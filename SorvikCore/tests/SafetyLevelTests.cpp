@@ -58,7 +58,7 @@ TEST(SafetyLevel, Summaries) {
         {unknown, "safety.unknown.summary", "Not recognized. Review it before removing anything."},
         {highRisk, "safety.highRisk.summary", "Likely your data or settings. Not suggested for cleanup."},
         {protected_, "safety.protected.summary",
-         "Part of macOS or your credentials. Never offered for removal."},
+         "Part of the system or your credentials. Never offered for removal."},
     };
     for (const auto& row : table) {
         EXPECT_EQ(summaryKey(row.level), row.key);

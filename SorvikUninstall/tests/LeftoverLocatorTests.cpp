@@ -131,10 +131,39 @@ TEST_F(Leftovers, EqualSizesKeepSearchOrder) {
 TEST(LeftoverTexts, EveryKindAndMatchHasItsText) {
     EXPECT_EQ(title(LeftoverKind::container), "Sandbox container");
     EXPECT_EQ(purpose(LeftoverKind::autosave), "Unsaved window contents the app kept for you.");
-    EXPECT_EQ(explanation(LeftoverMatch::groupIdentifier),
+    EXPECT_EQ(explanation(LeftoverMatch::groupIdentifier, "/Users/a/Library/Group Containers/G.com.a"),
               "The shared container carries the app's bundle identifier.");
     EXPECT_FALSE(isReliable(LeftoverMatch::applicationName));
     EXPECT_TRUE(isReliable(LeftoverMatch::bundleIdentifierFile));
+}
+
+// A Linux place names the application's id and desktop entry; the Library folders and bundles keep
+// the words of the platform that has them.
+TEST(LeftoverTexts, TheMatchSpeaksOfThePlacesOwnPlatform) {
+    const struct {
+        LeftoverMatch match;
+        const char* path;
+        const char* text;
+    } cases[] = {
+        {LeftoverMatch::bundleIdentifier, "/home/a/.config/org.gimp.GIMP",
+         "The folder is named exactly like the application's id, the name of its desktop entry."},
+        {LeftoverMatch::bundleIdentifier, "/home/a/.var/app/org.gimp.GIMP",
+         "The folder is named exactly like the application's id, the name of its desktop entry."},
+        {LeftoverMatch::bundleIdentifierFile, "/home/a/.config/autostart/org.gimp.GIMP.desktop",
+         "The file is named after the application's id, the name of its desktop entry."},
+        {LeftoverMatch::applicationBundle, "/home/a/.local/share/applications/org.gimp.GIMP.desktop",
+         "This is the application's desktop entry itself."},
+        {LeftoverMatch::applicationName, "/home/a/.config/gimp",
+         "The folder is named exactly like the app. Another program could have created it, so check before "
+         "removing."},
+        {LeftoverMatch::bundleIdentifier, "/Users/a/Library/Caches/com.a.b",
+         "The folder is named exactly like the app's bundle identifier."},
+        {LeftoverMatch::bundleIdentifierFile, "/Users/a/Library/Preferences/com.a.b.plist",
+         "The file is named after the app's bundle identifier."},
+        {LeftoverMatch::applicationBundle, "/Applications/B.app", "This is the application bundle itself."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(explanation(c.match, c.path), c.text) << c.path;
 }
 
 } // namespace
