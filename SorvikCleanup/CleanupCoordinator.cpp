@@ -167,18 +167,21 @@ void CleanupCoordinator::moveItem(const PlannedCleanupItem& item, CleanupJournal
         entry.status = Status::skipped;
         entry.message = reason->message();
     } else {
+        const auto& location = std::get<ItemLocation>(checked);
+        // Recorded with the item's place in the Trash, so that a put back finds this folder again
+        // by the path the cleanup took, links above the scan root included.
+        entry.originalFolder = location.folderIdentity();
         try {
-            entry.trashPath =
-                trash_->moveToTrash(std::get<ItemLocation>(checked), [&](const std::string& trashPath) {
-                    auto reserved = entry;
-                    reserved.trashPath = trashPath;
-                    reserved.updatedAt = Date::now();
-                    try {
-                        journal_->saveEntry(reserved);
-                    } catch (...) {
-                        throw UnrecordedReservation{};
-                    }
-                });
+            entry.trashPath = trash_->moveToTrash(location, [&](const std::string& trashPath) {
+                auto reserved = entry;
+                reserved.trashPath = trashPath;
+                reserved.updatedAt = Date::now();
+                try {
+                    journal_->saveEntry(reserved);
+                } catch (...) {
+                    throw UnrecordedReservation{};
+                }
+            });
             entry.status = Status::movedToTrash;
         } catch (const UnrecordedReservation&) {
             entry.status = Status::skipped;
@@ -246,7 +249,7 @@ void CleanupCoordinator::recordOutcome(CleanupJournalEntry& entry) {
     try {
         if (!entry.trashPath)
             throw TrashServiceError(TrashServiceError::Case::itemMissingFromTrash);
-        trash_->restore(*entry.trashPath, entry.originalPath);
+        trash_->restore(*entry.trashPath, entry.originalPath, entry.originalFolder);
         entry.status = Status::skipped;
         entry.trashPath.reset();
         entry.message = journalFailedText();
@@ -280,7 +283,7 @@ CleanupCoordinator::RestoreResult CleanupCoordinator::putBack(const CleanupJourn
                          "The item was left in the Trash because the cleanup journal could not be written."));
     }
     try {
-        trash_->restore(*entry.trashPath, entry.originalPath);
+        trash_->restore(*entry.trashPath, entry.originalPath, entry.originalFolder);
     } catch (...) {
         try {
             journal_->saveEntry(entry);

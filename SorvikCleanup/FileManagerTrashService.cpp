@@ -144,7 +144,7 @@ std::optional<std::string> FileManagerTrashService::moveToTrash(const ItemLocati
     // A mount point cannot leave its folder, and no Trash of its own mount is on the way to it:
     // refused before anything is made on the folder's volume.
     if (folder.stx_mnt_id != status.stx_mnt_id)
-        throw TrashServiceError(Case::unsupportedVolume);
+        throw TrashServiceError(Case::mountPoint);
 
     const auto trash = TrashDirectory::forItem(item.folderPath(), status.stx_mnt_id);
     const auto contents = TrashInfo::contents(trash.infoPath(item.path()), std::time(nullptr));
@@ -175,8 +175,9 @@ std::optional<std::string> FileManagerTrashService::moveToTrash(const ItemLocati
     throw TrashServiceError(Case::destinationExists);
 }
 
-void FileManagerTrashService::restore(const std::string& trashPath, const std::string& originalPath) {
-    TrashPutBack::move(trashPath, originalPath);
+void FileManagerTrashService::restore(const std::string& trashPath, const std::string& originalPath,
+                                      const std::optional<FolderIdentity>& originalFolder) {
+    TrashPutBack::move(trashPath, originalPath, originalFolder);
     if (const auto info = infoFileOf(trashPath))
         ::unlink(info->c_str());
 }

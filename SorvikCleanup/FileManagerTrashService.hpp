@@ -14,7 +14,8 @@ class FileManagerTrashService final : public TrashService {
 public:
     std::optional<std::string> moveToTrash(const ItemLocation& item, const Reserved& reserved = {}) override;
     // Also removes the item's ".trashinfo".
-    void restore(const std::string& trashPath, const std::string& originalPath) override;
+    void restore(const std::string& trashPath, const std::string& originalPath,
+                 const std::optional<FolderIdentity>& originalFolder) override;
     // Removes the ".trashinfo" files written for this path whose item is not in "files", those cut
     // off while written, and the partial ones of ours.
     void releaseReservations(const std::string& originalPath) override;

@@ -113,12 +113,27 @@ ItemLocation ItemLocation::reached(const std::string& path) {
     return open(base, item, 0);
 }
 
+std::optional<ItemLocation> ItemLocation::identified(const std::string& path, const FolderIdentity& folder) {
+    const auto item = PathUtilities::normalize(path);
+    const std::string name(PathUtilities::lastComponent(item));
+    if (item == "/" || name.empty())
+        return std::nullopt;
+    UniqueFd reached(::open(TrashFileOperations::parentOf(item).c_str(), folderFlags));
+    if (!reached || LiveCleanupFileSystem::identityOf(reached.get()) != folder)
+        return std::nullopt;
+    return ItemLocation(std::move(reached), name, item);
+}
+
 std::string ItemLocation::folderPath() const {
     return TrashFileOperations::parentOf(path_);
 }
 
 FileSystemFacts ItemLocation::facts() const {
     return LiveCleanupFileSystem::factsAt(folder_.get(), name_.c_str());
+}
+
+std::optional<FolderIdentity> ItemLocation::folderIdentity() const {
+    return LiveCleanupFileSystem::identityOf(folder_.get());
 }
 
 } // namespace sorvik

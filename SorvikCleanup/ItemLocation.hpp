@@ -4,8 +4,10 @@
 #pragma once
 
 #include "SorvikCleanup/FileSystemFacts.hpp"
+#include "SorvikCore/FolderIdentity.hpp"
 #include "SorvikCore/UniqueFd.hpp"
 
+#include <optional>
 #include <string>
 
 namespace sorvik {
@@ -22,6 +24,11 @@ public:
     // links that the system's own layout puts on the way are followed, no other.
     static ItemLocation reached(const std::string& path);
 
+    // The item in the folder its path leads to, every link on the way followed, when that folder
+    // is the one identified: none when it is missing or another folder. A link changed since the
+    // folder was identified then leads nowhere.
+    static std::optional<ItemLocation> identified(const std::string& path, const FolderIdentity& folder);
+
     // The item's folder, an O_PATH descriptor.
     int folder() const { return folder_.get(); }
     const std::string& name() const { return name_; }
@@ -32,6 +39,8 @@ public:
 
     // What the folder holds under the item's name now, never following a link.
     FileSystemFacts facts() const;
+    // The identity of the folder held; none when it cannot be read.
+    std::optional<FolderIdentity> folderIdentity() const;
 
 private:
     ItemLocation(UniqueFd folder, std::string name, std::string path);

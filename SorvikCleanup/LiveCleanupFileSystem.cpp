@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace sorvik {
 
@@ -44,6 +45,18 @@ FileSystemFacts LiveCleanupFileSystem::factsAt(int folder, const char* name) {
         .isSymbolicLink = type == S_IFLNK,
         .isDirectory = type == S_IFDIR,
         .isLocked = (status.stx_attributes & status.stx_attributes_mask & lockAttributes) != 0,
+        .birthTime = birthDate(status),
+    };
+}
+
+std::optional<FolderIdentity> LiveCleanupFileSystem::identityOf(int folder) {
+    struct statx status {};
+    if (::statx(folder, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &status) != 0 ||
+        !(status.stx_mask & STATX_INO))
+        return std::nullopt;
+    return FolderIdentity{
+        .device = ::makedev(status.stx_dev_major, status.stx_dev_minor),
+        .inode = status.stx_ino,
         .birthTime = birthDate(status),
     };
 }

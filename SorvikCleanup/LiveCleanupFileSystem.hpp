@@ -2,6 +2,9 @@
 #pragma once
 
 #include "SorvikCleanup/CleanupFileSystem.hpp"
+#include "SorvikCore/FolderIdentity.hpp"
+
+#include <optional>
 
 namespace sorvik {
 
@@ -11,6 +14,8 @@ public:
 
     // The facts of `name` in the open folder (or of a path, with AT_FDCWD).
     static FileSystemFacts factsAt(int folder, const char* name);
+    // The identity of the open folder; none when the call fails.
+    static std::optional<FolderIdentity> identityOf(int folder);
 };
 
 } // namespace sorvik

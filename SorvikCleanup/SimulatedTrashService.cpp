@@ -45,8 +45,9 @@ std::optional<std::string> SimulatedTrashService::moveToTrash(const ItemLocation
     }
 }
 
-void SimulatedTrashService::restore(const std::string& trashPath, const std::string& originalPath) {
-    TrashPutBack::move(trashPath, originalPath);
+void SimulatedTrashService::restore(const std::string& trashPath, const std::string& originalPath,
+                                    const std::optional<FolderIdentity>& originalFolder) {
+    TrashPutBack::move(trashPath, originalPath, originalFolder);
 }
 
 } // namespace sorvik

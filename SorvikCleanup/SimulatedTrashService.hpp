@@ -23,7 +23,8 @@ public:
 
     // Always returns the item's new path.
     std::optional<std::string> moveToTrash(const ItemLocation& item, const Reserved& reserved = {}) override;
-    void restore(const std::string& trashPath, const std::string& originalPath) override;
+    void restore(const std::string& trashPath, const std::string& originalPath,
+                 const std::optional<FolderIdentity>& originalFolder) override;
     // Nothing is recorded beside the items, so there is nothing to give up.
     void releaseReservations(const std::string&) override {}
     std::string trashFolderURL() const override { return trashFolder_; }

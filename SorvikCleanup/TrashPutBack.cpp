@@ -29,10 +29,15 @@ UniqueFd openFolder(const std::string& path) {
     return UniqueFd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-// The original folder, reached without a link the user could have put on the way: a folder that
-// became a link would take the item somewhere else.
-ItemLocation openDestination(const std::string& originalPath) {
+// The folder the item left, however the path leads there now; else the folder at the path,
+// reached without a link the user could have put on the way: a folder that became a link would
+// take the item somewhere else.
+ItemLocation openDestination(const std::string& originalPath,
+                             const std::optional<FolderIdentity>& originalFolder) {
     try {
+        if (originalFolder)
+            if (auto identified = ItemLocation::identified(originalPath, *originalFolder))
+                return std::move(*identified);
         return ItemLocation::reached(originalPath);
     } catch (const std::system_error& error) {
         const auto number = error.code().value();
@@ -44,11 +49,12 @@ ItemLocation openDestination(const std::string& originalPath) {
 
 } // namespace
 
-void move(const std::string& trashPath, const std::string& originalPath) {
+void move(const std::string& trashPath, const std::string& originalPath,
+          const std::optional<FolderIdentity>& originalFolder) {
     // A status call that fails for another reason than absence leaves the decision to the move.
     if (isMissing(trashPath))
         throw TrashServiceError(Case::itemMissingFromTrash);
-    const auto destination = openDestination(originalPath);
+    const auto destination = openDestination(originalPath, originalFolder);
     const auto& to = destination.name();
     struct stat status {};
     if (::fstatat(destination.folder(), to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)

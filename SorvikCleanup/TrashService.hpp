@@ -23,9 +23,11 @@ public:
     // Trash, or none when the service cannot tell. Throws on failure, leaving the item where it was.
     virtual std::optional<std::string> moveToTrash(const ItemLocation& item,
                                                    const Reserved& reserved = {}) = 0;
-    // Moves an item back from the Trash without replacing anything. Throws on failure, leaving it
-    // in the Trash.
-    virtual void restore(const std::string& trashPath, const std::string& originalPath) = 0;
+    // Moves an item back from the Trash without replacing anything. `originalFolder`, the folder it
+    // left when known, lets the original path lead there through links. Throws on failure, leaving
+    // it in the Trash.
+    virtual void restore(const std::string& trashPath, const std::string& originalPath,
+                         const std::optional<FolderIdentity>& originalFolder) = 0;
     // Gives up the places reserved for an item that never moved: forgets what the service recorded
     // for this original path where no item lies in the Trash. Never throws.
     virtual void releaseReservations(const std::string& originalPath) = 0;

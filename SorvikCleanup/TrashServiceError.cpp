@@ -36,6 +36,9 @@ std::string describe(TrashServiceError::Case which) {
                             "another user or be outside the folders you granted access to.");
     case Case::locked:
         return L10n::string("trash.locked", "The item is locked or in use.");
+    case Case::mountPoint:
+        return L10n::string("trash.mountPoint", "This item is a mounted volume. Sorvik never moves a mounted "
+                                                "volume, so it was left in place.");
     }
     return {};
 }

@@ -18,6 +18,8 @@ public:
         unsupportedVolume,
         permissionDenied,
         locked,
+        // The item is the top of a mounted volume.
+        mountPoint,
     };
 
     // A case without a text.

@@ -23,6 +23,7 @@ void to_json(Json& json, const CleanupJournalEntry& entry) {
     json::putOptional(json, "trashPath", entry.trashPath);
     json::putOptional(json, "ruleIdentifier", entry.ruleIdentifier);
     json::putOptional(json, "message", entry.message);
+    json::putOptional(json, "originalFolder", entry.originalFolder);
 }
 
 void from_json(const Json& json, CleanupJournalEntry& entry) {
@@ -40,6 +41,7 @@ void from_json(const Json& json, CleanupJournalEntry& entry) {
         .status = json::required<CleanupEntryStatus>(json, "status"),
         .message = json::optional<std::string>(json, "message"),
         .updatedAt = json::required<Date>(json, "updatedAt"),
+        .originalFolder = json::optional<FolderIdentity>(json, "originalFolder"),
     };
 }
 

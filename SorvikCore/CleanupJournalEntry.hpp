@@ -5,6 +5,7 @@
 #include "SorvikCore/CleanupEntryStatus.hpp"
 #include "SorvikCore/Date.hpp"
 #include "SorvikCore/FileCategory.hpp"
+#include "SorvikCore/FolderIdentity.hpp"
 #include "SorvikCore/Json.hpp"
 #include "SorvikCore/SafetyLevel.hpp"
 #include "SorvikCore/Uuid.hpp"
@@ -15,7 +16,7 @@
 
 namespace sorvik {
 
-// Only trashPath, status, message and updatedAt change after the entry is made.
+// Only trashPath, status, message, updatedAt and originalFolder change after the entry is made.
 struct CleanupJournalEntry {
     Uuid id;
     Uuid operationID;
@@ -29,6 +30,9 @@ struct CleanupJournalEntry {
     CleanupEntryStatus status = CleanupEntryStatus::pending;
     std::optional<std::string> message; // a sentence about the status, when there is one
     Date updatedAt;
+    // The folder the item moved from, learned just before the move; none in entries written before
+    // it was recorded. Put back trusts a path through links only when it leads to this folder.
+    std::optional<FolderIdentity> originalFolder = std::nullopt;
 
     // The last component of the original path ("/" for the root, a folder's name for a path
     // ending in a slash).

@@ -86,7 +86,10 @@ CREATE TABLE IF NOT EXISTS cleanup_entry (
     explanation TEXT NOT NULL,
     status TEXT NOT NULL,
     message TEXT,
-    updated_at REAL NOT NULL
+    updated_at REAL NOT NULL,
+    folder_device INTEGER,
+    folder_inode INTEGER,
+    folder_birth_time REAL
 );
 CREATE INDEX IF NOT EXISTS cleanup_entry_operation ON cleanup_entry(operation_id);
 CREATE INDEX IF NOT EXISTS cleanup_entry_status ON cleanup_entry(status);
@@ -241,15 +244,32 @@ void SQLiteStore::migrate(SQLiteConnection& connection, bool inMemory) {
         connection.execute("PRAGMA journal_mode = WAL");
     connection.execute("PRAGMA synchronous = NORMAL");
     connection.execute("PRAGMA foreign_keys = ON");
-    if (version > 0)
-        return;
     try {
-        SQLiteTransaction transaction(connection);
-        connection.execute(schemaText + std::to_string(schemaVersion) + ";");
-        transaction.commit();
+        if (version == 0) {
+            SQLiteTransaction transaction(connection);
+            connection.execute(schemaText + std::to_string(schemaVersion) + ";");
+            transaction.commit();
+        } else if (!hasFolderColumns(connection)) {
+            addFolderColumns(connection);
+        }
     } catch (const SQLiteError& error) {
         throw SQLiteError::migrationFailed(error.message(), error.code());
     }
+}
+
+// The journal learned the folder each item leaves after files of this version were first made:
+// such a file gains the columns, empty, under the same version, so that an older build still opens
+// it and only leaves them out of the rows it writes. A file without the table is left as it is.
+void SQLiteStore::addFolderColumns(SQLiteConnection& connection) {
+    auto table = connection.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
+                                    "'cleanup_entry'");
+    if (!table.step() || table.integer(0) == 0)
+        return;
+    SQLiteTransaction transaction(connection);
+    connection.execute("ALTER TABLE cleanup_entry ADD COLUMN folder_device INTEGER;"
+                       "ALTER TABLE cleanup_entry ADD COLUMN folder_inode INTEGER;"
+                       "ALTER TABLE cleanup_entry ADD COLUMN folder_birth_time REAL;");
+    transaction.commit();
 }
 
 void SQLiteStore::deleteAllData() {

@@ -131,6 +131,9 @@ private:
     static std::unique_ptr<SQLiteConnection> openUndamaged(const std::string& path);
     static std::unique_ptr<SQLiteConnection> openMemory();
     static void migrate(SQLiteConnection& connection, bool inMemory);
+    // Whether the journal's table has the columns of the folder each item left.
+    static bool hasFolderColumns(SQLiteConnection& connection);
+    static void addFolderColumns(SQLiteConnection& connection);
     static SalvagedJournal salvageJournal(const std::string& path);
     // The rows written: an entry whose operation was lost is refused.
     std::pair<std::size_t, std::size_t> restoreJournal(const SalvagedJournal& journal);

@@ -19,8 +19,9 @@ const std::string upsertOperationSQL =
 const std::string insertEntrySQL =
     "INSERT OR REPLACE INTO cleanup_entry (id, operation_id, original_path, trash_path, allocated_bytes, "
     "category, safety,\n"
-    "    rule_identifier, explanation, status, message, updated_at)\n"
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+    "    rule_identifier, explanation, status, message, updated_at, folder_device, folder_inode, "
+    "folder_birth_time)\n"
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
 
 const std::string selectRecentOperationsSQL =
     "SELECT id, created_at, finished_at, state, is_dry_run, planned_bytes, moved_bytes, item_count\n"
@@ -28,21 +29,23 @@ const std::string selectRecentOperationsSQL =
 
 const std::string selectEntryColumns =
     "SELECT id, operation_id, original_path, trash_path, allocated_bytes, category, safety, rule_identifier, "
-    "explanation,\n";
+    "explanation,\n    status, message, updated_at, ";
+const std::string folderColumns = "folder_device, folder_inode, folder_birth_time";
 const std::string entriesForOperationSQL =
-    selectEntryColumns +
-    "    status, message, updated_at FROM cleanup_entry WHERE operation_id = ?1 ORDER BY original_path";
+    selectEntryColumns + folderColumns + " FROM cleanup_entry WHERE operation_id = ?1 ORDER BY original_path";
 const std::string entriesWithStatusSQL =
-    selectEntryColumns +
-    "    status, message, updated_at FROM cleanup_entry WHERE status = ?1 ORDER BY updated_at";
+    selectEntryColumns + folderColumns + " FROM cleanup_entry WHERE status = ?1 ORDER BY updated_at";
 
 // For reading a damaged file row by row; the rowid comes last, after the columns the rows decode.
 const std::string salvageOperationsSQL =
     "SELECT id, created_at, finished_at, state, is_dry_run, planned_bytes, moved_bytes, item_count, rowid\n"
     "FROM cleanup_operation WHERE rowid > ?1 ORDER BY rowid";
-const std::string salvageEntriesSQL =
-    selectEntryColumns +
-    "    status, message, updated_at, rowid FROM cleanup_entry WHERE rowid > ?1 ORDER BY rowid";
+constexpr int salvageEntryRowidColumn = 15;
+// A file made before the folder columns reads them as empty.
+std::string salvageEntriesSQL(bool withFolder) {
+    return selectEntryColumns + (withFolder ? folderColumns : "NULL, NULL, NULL") +
+           ", rowid FROM cleanup_entry WHERE rowid > ?1 ORDER BY rowid";
+}
 
 const std::string selectRecordSQL =
     "SELECT path, file_identifier, size, modified, partial_hash, full_hash FROM file_hash WHERE path = ?1";
@@ -106,6 +109,12 @@ std::optional<CleanupJournalEntry> decodeEntryRow(const SQLiteStatement& row) {
     entry.status = *status;
     entry.message = row.text(10);
     entry.updatedAt = Date{row.real(11)};
+    if (!row.isNull(12) && !row.isNull(13))
+        entry.originalFolder = FolderIdentity{
+            .device = static_cast<std::uint64_t>(row.integer(12)),
+            .inode = static_cast<std::uint64_t>(row.integer(13)),
+            .birthTime = row.isNull(14) ? std::nullopt : std::optional(Date{row.real(14)}),
+        };
     return entry;
 }
 
@@ -121,10 +130,12 @@ SQLiteStore::SalvagedJournal SQLiteStore::salvageJournal(const std::string& path
             if (auto operation = decodeOperationRow(row))
                 journal.operations.push_back(*operation);
         });
-        SQLiteSalvage::readRows(damaged, salvageEntriesSQL, 12, [&](const SQLiteStatement& row) {
-            if (auto entry = decodeEntryRow(row))
-                journal.entries.push_back(std::move(*entry));
-        });
+        const auto entriesSQL = salvageEntriesSQL(hasFolderColumns(damaged));
+        SQLiteSalvage::readRows(damaged, entriesSQL, salvageEntryRowidColumn,
+                                [&](const SQLiteStatement& row) {
+                                    if (auto entry = decodeEntryRow(row))
+                                        journal.entries.push_back(std::move(*entry));
+                                });
         journal.read = true;
     } catch (const SQLiteError& error) {
         SorvikLog::persistence.error("The cleanup journal of the damaged database could not be read: " +
@@ -218,7 +229,21 @@ void SQLiteStore::insertEntry(const CleanupJournalEntry& entry) {
     statement.bindText(10, rawValue(entry.status));
     statement.bindOptionalText(11, entry.message);
     statement.bindReal(12, entry.updatedAt.secondsSinceReference);
+    const auto& folder = entry.originalFolder;
+    if (folder) {
+        statement.bindInteger(13, static_cast<std::int64_t>(folder->device));
+        statement.bindInteger(14, static_cast<std::int64_t>(folder->inode));
+    }
+    statement.bindOptionalReal(15, folder && folder->birthTime
+                                       ? std::optional(folder->birthTime->secondsSinceReference)
+                                       : std::nullopt);
     statement.step();
+}
+
+bool SQLiteStore::hasFolderColumns(SQLiteConnection& connection) {
+    auto statement = connection.prepare(
+        "SELECT count(*) FROM pragma_table_info('cleanup_entry') WHERE name = 'folder_device'");
+    return statement.step() && statement.integer(0) > 0;
 }
 
 std::vector<CleanupOperation> SQLiteStore::selectRecentOperations(std::size_t limit) {

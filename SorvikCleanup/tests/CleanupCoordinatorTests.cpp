@@ -58,8 +58,9 @@ public:
         auto moved = inner_->moveToTrash(item, reserved);
         return reportNoPath ? std::nullopt : moved;
     }
-    void restore(const std::string& trashPath, const std::string& originalPath) override {
-        inner_->restore(trashPath, originalPath);
+    void restore(const std::string& trashPath, const std::string& originalPath,
+                 const std::optional<FolderIdentity>& originalFolder) override {
+        inner_->restore(trashPath, originalPath, originalFolder);
     }
     void releaseReservations(const std::string& originalPath) override {
         inner_->releaseReservations(originalPath);
@@ -425,8 +426,92 @@ TEST_P(PutBackTest, APutBackThatCannotBeJournalledLeavesTheItemInTheTrash) {
     EXPECT_FALSE(exists(path("a.bin")));
 }
 
+TEST_P(PutBackTest, AFolderMadeAgainAtItsPathTakesTheItemBack) {
+    fs::remove_all(home_);
+    fixture_.directory("home");
+    ASSERT_TRUE(std::holds_alternative<CleanupJournalEntry>(cleanup_.restore(moved_)));
+    EXPECT_EQ(read(path("a.bin")), contents_);
+}
+
 INSTANTIATE_TEST_SUITE_P(Journals, PutBackTest, ::testing::Values(JournalStore::memory, JournalStore::sqlite),
                          storeName);
+
+// A scan root reached through a link the user made, as when "~/docs" leads to another disk and
+// "~/docs/scan" is scanned: the cleanup follows the link above the root, and so does the put back,
+// to the folder each item left and no other.
+class LinkedScanRootTest : public PutBackTest {
+protected:
+    LinkedScanRootTest() : root_(home_ + "/docs/scan") {
+        fixture_.patternFile("disk/docs/scan/x.bin", 7, 3000);
+        fixture_.patternFile("disk/docs/scan/deep/y.bin", 8, 2000);
+        fixture_.directory("other/docs/scan/deep");
+        linkDocsTo("disk/docs");
+    }
+
+    void linkDocsTo(const std::string& folder) {
+        fs::remove(home_ + "/docs");
+        fixture_.symbolicLink("home/docs", fixture_.path(folder));
+    }
+    // Both items moved, their entries as the journal keeps them (the deeper one first).
+    std::vector<CleanupJournalEntry> moveBoth() {
+        const std::vector<CleanupRequestItem> requests{request(root_ + "/x.bin", root_, {.bytes = 2}),
+                                                       request(root_ + "/deep/y.bin", root_, {.bytes = 1})};
+        const auto report = run(cleanup_, planner_.plan(requests, {}));
+        EXPECT_EQ(report.moved.size(), 2u);
+        return journal_->stored->entriesForOperation(report.operation.id);
+    }
+    void expectPutBack(const std::vector<CleanupJournalEntry>& entries) {
+        for (const auto& entry : entries) {
+            const auto result = cleanup_.restore(entry);
+            EXPECT_TRUE(std::holds_alternative<CleanupJournalEntry>(result))
+                << entry.originalPath << ": " << std::get<TrashServiceError>(result).errorDescription();
+        }
+        EXPECT_EQ(read(fixture_.path("disk/docs/scan/x.bin")), FixtureBuilder::patternBytes(7, 3000));
+        EXPECT_EQ(read(fixture_.path("disk/docs/scan/deep/y.bin")), FixtureBuilder::patternBytes(8, 2000));
+    }
+
+    std::string root_;
+};
+
+TEST_P(LinkedScanRootTest, ItemsComeBackByteForByte) {
+    const auto entries = moveBoth();
+    ASSERT_EQ(entries.size(), 2u);
+    for (const auto& entry : entries) {
+        EXPECT_TRUE(entry.originalFolder) << entry.originalPath;
+        EXPECT_FALSE(exists(entry.originalPath));
+    }
+    expectPutBack(entries);
+    EXPECT_FALSE(exists(data_ + "/Trash/info/x.bin.trashinfo"));
+    EXPECT_FALSE(exists(data_ + "/Trash/info/y.bin.trashinfo"));
+}
+
+TEST_P(LinkedScanRootTest, ALinkSwappedToAnotherFolderLeadsNowhere) {
+    const auto entries = moveBoth();
+    ASSERT_EQ(entries.size(), 2u);
+    linkDocsTo("other/docs");
+    for (const auto& entry : entries)
+        EXPECT_EQ(failure(entry), TrashServiceError::Case::originalFolderMissing) << entry.originalPath;
+    EXPECT_TRUE(fs::is_empty(fixture_.path("other/docs/scan/deep")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fixture_.path("other/docs/scan")), {}), 1);
+    EXPECT_EQ(read(*entries[0].trashPath), FixtureBuilder::patternBytes(8, 2000));
+    EXPECT_EQ(read(*entries[1].trashPath), FixtureBuilder::patternBytes(7, 3000));
+
+    // Led to the folders they left again, the link takes them back.
+    linkDocsTo("disk/docs");
+    expectPutBack(entries);
+}
+
+TEST_P(LinkedScanRootTest, AnEntryWithoutItsFolderKeepsRefusingTheLink) {
+    // As written before the journal learned the folder an item left.
+    auto older = moveBoth().at(1);
+    older.originalFolder.reset();
+    journal_->stored->saveEntry(older);
+    EXPECT_EQ(failure(older), TrashServiceError::Case::originalFolderMissing);
+    EXPECT_EQ(read(*older.trashPath), FixtureBuilder::patternBytes(7, 3000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, LinkedScanRootTest,
+                         ::testing::Values(JournalStore::memory, JournalStore::sqlite), storeName);
 
 class RecoveryTest : public CleanupCoordinatorTest {
 protected:

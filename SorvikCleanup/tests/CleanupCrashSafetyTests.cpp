@@ -57,9 +57,10 @@ public:
     }
     // The live put back's two steps, the move and the removal of the ".trashinfo" that no longer
     // has an item, with a step between them.
-    void restore(const std::string& trashPath, const std::string& originalPath) override {
+    void restore(const std::string& trashPath, const std::string& originalPath,
+                 const std::optional<FolderIdentity>& originalFolder) override {
         kill_.step();
-        TrashPutBack::move(trashPath, originalPath);
+        TrashPutBack::move(trashPath, originalPath, originalFolder);
         kill_.step();
         live_.releaseReservations(originalPath);
         kill_.step();

@@ -1,6 +1,6 @@
-// A cleanup that runs while another process keeps swapping a folder on the way to the planned items
-// with a link to a folder outside the scan: whatever the timing, nothing outside the selection
-// moves.
+// A cleanup, and the put back after it, that run while another process keeps swapping a folder on
+// the way to the planned items with a link to a folder outside the scan: whatever the timing,
+// nothing outside the selection moves and nothing is put back outside it.
 #include "CleanupTestSupport.hpp"
 #include "SorvikCleanup/CleanupCoordinator.hpp"
 #include "SorvikCleanup/FileManagerTrashService.hpp"
@@ -63,50 +63,98 @@ private:
     std::thread thread_;
 };
 
-TEST(CleanupSwapRaceTest, AFolderSwappedWithALinkNeverLetsOutsideFilesMove) {
-    FixtureBuilder fixture("swap-race");
-    const testing::ScopedDataHome dataHome(fixture.path("data"));
-    const auto home = fixture.path("home");
-    const CleanupPlanner planner(ProtectedPathPolicy(home, {}), std::make_shared<LiveCleanupFileSystem>());
+// The tree lies on "disk", and the scan root is reached through a link the user made, as when
+// "~/docs" leads to another disk: "docs/home" is scanned.
+class SwapRace {
+public:
+    SwapRace()
+        : fixture_("swap-race"), dataHome_(fixture_.path("data")), root_(fixture_.path("docs/home")),
+          planner_(ProtectedPathPolicy(root_, {}), std::make_shared<LiveCleanupFileSystem>()) {
+        fixture_.symbolicLink("docs", fixture_.path("disk"));
+    }
 
-    for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        fs::remove_all(fixture.path("home"));
-        fs::remove_all(fixture.path("outside"));
-        fs::remove_all(fixture.path("data"));
-        // The same names inside the scan and outside it, reached through "home/d/e" when "home/d" is
-        // the link.
+    // The same names inside the scan and outside it, reached through "home/d/e" when "home/d" is
+    // the link; the plan of the ones inside.
+    CleanupPlan build() {
+        fs::remove_all(fixture_.path("disk"));
+        fs::remove_all(fixture_.path("data"));
         std::vector<CleanupRequestItem> requests;
         for (int i = 0; i < itemCount; ++i) {
-            fixture.file("home/d/e/" + itemName(i), "selected " + std::to_string(i));
-            fixture.file("outside/e/" + itemName(i), "outside " + std::to_string(i));
-            requests.push_back(
-                testing::request(fixture.path("home/d/e/" + itemName(i)), home, {.bytes = 1000 - i}));
+            fixture_.file("disk/home/d/e/" + itemName(i), "selected " + std::to_string(i));
+            fixture_.file("disk/outside/e/" + itemName(i), "outside " + std::to_string(i));
+            requests.push_back(testing::request(root_ + "/d/e/" + itemName(i), root_, {.bytes = 1000 - i}));
         }
-        fixture.symbolicLink("home/link", fixture.path("outside"));
-        const auto plan = planner.plan(requests, {});
+        fixture_.symbolicLink("disk/home/link", fixture_.path("disk/outside"));
+        return planner_.plan(requests, {});
+    }
+    Swapper swapper() const { return Swapper(disk("home/d"), disk("home/link")); }
+    std::string disk(const std::string& relative) const { return fixture_.path("disk/" + relative); }
+
+    const CleanupPlanner& planner() const { return planner_; }
+
+private:
+    FixtureBuilder fixture_;
+    testing::ScopedDataHome dataHome_;
+    std::string root_;
+    CleanupPlanner planner_;
+};
+
+std::string selected(const CleanupJournalEntry& entry) {
+    const auto name = fs::path(entry.originalPath).filename().string();
+    return "selected " + name.substr(name.find('-') + 1);
+}
+
+// Puts the moved items back while the folder on the way keeps being swapped with the link: each
+// one comes back to the folder it left or is refused, and once the swapping stops every refused
+// one comes back too. Nothing is ever put in the folder outside.
+void putBackWhileSwapping(CleanupCoordinator& coordinator, const std::vector<CleanupJournalEntry>& moved,
+                          const SwapRace& race) {
+    std::vector<CleanupJournalEntry> refused;
+    {
+        const auto swapper = race.swapper();
+        for (const auto& entry : moved)
+            if (std::holds_alternative<TrashServiceError>(coordinator.restore(entry)))
+                refused.push_back(entry);
+    }
+    for (const auto& entry : refused)
+        EXPECT_TRUE(std::holds_alternative<CleanupJournalEntry>(coordinator.restore(entry)))
+            << entry.originalPath;
+    for (const auto& entry : moved)
+        EXPECT_EQ(read(race.disk("home/d/e/" + fs::path(entry.originalPath).filename().string())),
+                  selected(entry));
+    EXPECT_EQ(std::distance(fs::directory_iterator(race.disk("outside/e")), {}), itemCount)
+        << "something was put back outside";
+}
+
+TEST(CleanupSwapRaceTest, AFolderSwappedWithALinkNeverLetsOutsideFilesMoveNorComeBackThere) {
+    SwapRace race;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const auto plan = race.build();
         ASSERT_EQ(plan.items.size(), static_cast<std::size_t>(itemCount));
 
-        CleanupCoordinator coordinator(planner, std::make_shared<FileManagerTrashService>(),
+        CleanupCoordinator coordinator(race.planner(), std::make_shared<FileManagerTrashService>(),
                                        std::make_shared<InMemoryCleanupJournalRepository>());
         CleanupReport report;
         {
-            const Swapper swapper(fixture.path("home/d"), fixture.path("home/link"));
+            const auto swapper = race.swapper();
             report = coordinator.execute(plan, false, {}, [](std::size_t, std::size_t) {});
         }
-        ASSERT_TRUE(fs::is_directory(fs::symlink_status(fixture.path("home/d"))));
+        ASSERT_TRUE(fs::is_directory(fs::symlink_status(race.disk("home/d"))));
 
         int outsideLeft = 0;
         for (int i = 0; i < itemCount; ++i)
-            if (read(fixture.path("outside/e/" + itemName(i))) == "outside " + std::to_string(i))
+            if (read(race.disk("outside/e/" + itemName(i))) == "outside " + std::to_string(i))
                 ++outsideLeft;
         EXPECT_EQ(outsideLeft, itemCount) << "outside files moved to the Trash";
         // Everything reported as moved is a selected file, in the Trash under its own content.
         for (const auto& entry : report.moved) {
             ASSERT_TRUE(entry.trashPath);
-            const auto name = fs::path(entry.originalPath).filename().string();
-            EXPECT_EQ(read(*entry.trashPath), "selected " + name.substr(name.find('-') + 1));
+            EXPECT_EQ(read(*entry.trashPath), selected(entry));
         }
+        if (HasFailure())
+            return;
+        putBackWhileSwapping(coordinator, report.moved, race);
         if (HasFailure())
             return;
     }

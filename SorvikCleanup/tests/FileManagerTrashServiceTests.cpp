@@ -93,7 +93,7 @@ TEST_F(FileManagerTrashServiceTest, MovesIntoTheHomeTrashWithItsInfo) {
     ASSERT_EQ(::stat(trashRoot_.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
 
-    trash_.restore(*moved, fixture_.path("home/with space.bin"));
+    trash_.restore(*moved, fixture_.path("home/with space.bin"), std::nullopt);
     EXPECT_EQ(read(fixture_.path("home/with space.bin")), FixtureBuilder::patternBytes(1, 5000));
     EXPECT_FALSE(exists(trashRoot_ + "/info/with space.bin.trashinfo"));
 }
@@ -206,7 +206,8 @@ TEST_F(FileManagerTrashServiceTest, PutBackRefusesAPathThroughALink) {
         fixture_.directory("outside/e");
         fs::rename(fixture_.path(c.replaced), fixture_.path("moved-away"));
         fixture_.symbolicLink(c.replaced, fixture_.path(c.outside));
-        EXPECT_EQ(failureOf([&] { trash_.restore(*moved, original); }), Case::originalFolderMissing);
+        EXPECT_EQ(failureOf([&] { trash_.restore(*moved, original, std::nullopt); }),
+                  Case::originalFolderMissing);
         EXPECT_FALSE(exists(fixture_.path("outside/a.txt")));
         EXPECT_FALSE(exists(fixture_.path("outside/e/a.txt")));
         EXPECT_EQ(read(*moved), "mine");
@@ -288,14 +289,14 @@ TEST_F(OtherMountTest, GoesToTheTrashAtTheTopOfItsMount) {
             return 2;
         if (exists(trashRoot_ + "/files/x.bin"))
             return 3;
-        trash_.restore(*moved, mount_ + "/x.bin");
+        trash_.restore(*moved, mount_ + "/x.bin", std::nullopt);
         return read(mount_ + "/x.bin") == "on tmpfs" ? 0 : 4;
     });
 }
 
-TEST_F(OtherMountTest, AMountPointIsRefusedBeforeAnythingIsMadeOnItsFoldersVolume) {
+TEST_F(OtherMountTest, AMountPointIsRefusedAsAMountedVolumeBeforeAnythingIsMadeOnItsFoldersVolume) {
     runOnTmpfs([&] {
-        if (failureOf([&] { move(mount_); }) != Case::unsupportedVolume)
+        if (failureOf([&] { move(mount_); }) != Case::mountPoint)
             return 1;
         if (exists(fixture_.path(".Trash-" + std::to_string(::geteuid()))) || exists(fixture_.path(".Trash")))
             return 2;

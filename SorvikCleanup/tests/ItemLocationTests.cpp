@@ -1,9 +1,11 @@
 #include "CleanupTestSupport.hpp"
 #include "SorvikCleanup/ItemLocation.hpp"
+#include "SorvikCleanup/LiveCleanupFileSystem.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -81,6 +83,42 @@ TEST(ItemLocation, ReachedFollowsOnlyLinksThatOnlyTheAdministratorCouldMake) {
             return 1;
         return errorOf([&] { ItemLocation::reached(linked); }) == ELOOP ? 0 : 2;
     });
+    if (result == unprivileged::failedToRun)
+        GTEST_SKIP() << "cannot run as an unprivileged user here";
+    EXPECT_EQ(result, 0);
+}
+
+FolderIdentity identityOf(const std::string& folder) {
+    const UniqueFd open(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return LiveCleanupFileSystem::identityOf(open.get()).value();
+}
+
+TEST(ItemLocation, IdentifiedFollowsEveryLinkToTheFolderItKnowsAndNoOther) {
+    FixtureBuilder fixture("location-identified");
+    fixture.file("disk/real/item", "mine");
+    fixture.file("disk/other/item", "another folder's");
+    fixture.symbolicLink("user/linked", fixture.path("disk/real"));
+    ::chmod(fixture.path("").c_str(), 0755);
+    ::chown(fixture.path("user").c_str(), unprivileged::userID, unprivileged::userID);
+    const auto real = identityOf(fixture.path("disk/real"));
+    const auto other = identityOf(fixture.path("disk/other"));
+    const auto linked = fixture.path("user/linked/item");
+    const auto item = testing::inodeOf(fixture.path("disk/real/item"));
+    // Whoever runs it: links are followed to the folder known, and lead nowhere else.
+    const auto check = [&] {
+        const auto found = ItemLocation::identified(linked, real);
+        if (!found || found->name() != "item" || found->path() != linked ||
+            found->facts().fileIdentifier != item)
+            return 1;
+        if (ItemLocation::identified(linked, other) ||
+            ItemLocation::identified(fixture.path("user/none/item"), real))
+            return 2;
+        return ItemLocation::identified("/", real) ? 3 : 0;
+    };
+    EXPECT_EQ(check(), 0);
+    EXPECT_EQ(ItemLocation::below(fixture.path("disk"), fixture.path("disk/real/item")).folderIdentity(),
+              real);
+    const int result = unprivileged::run(check);
     if (result == unprivileged::failedToRun)
         GTEST_SKIP() << "cannot run as an unprivileged user here";
     EXPECT_EQ(result, 0);

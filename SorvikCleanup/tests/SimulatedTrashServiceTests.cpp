@@ -38,7 +38,7 @@ TEST(SimulatedTrashService, FreeNamesAndRegisteredFailures) {
     EXPECT_EQ(trash.moveToTrash(ItemLocation::reached(fixture.path("two/b.log"))),
               fixture.path("trash/b.log"));
 
-    trash.restore(fixture.path("trash/a 2.log"), fixture.path("two/a.log"));
+    trash.restore(fixture.path("trash/a 2.log"), fixture.path("two/a.log"), std::nullopt);
     EXPECT_TRUE(fs::exists(fixture.path("two/a.log")));
 }
 

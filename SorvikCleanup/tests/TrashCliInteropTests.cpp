@@ -121,7 +121,7 @@ TEST_F(TrashCliInteropTest, NamesThatAreNotUtf8) {
     const auto listed = runTool({"trash-list"});
     EXPECT_NE(listed.output.find(fixture_.path("home/caf\xEF\xBF\xBD \xEF\xBF\xBD.txt")), std::string::npos)
         << listed.output;
-    trash_.restore(*moved, fixture_.path("home/" + name));
+    trash_.restore(*moved, fixture_.path("home/" + name), std::nullopt);
     EXPECT_EQ(read(fixture_.path("home/" + name)), "latin-1 name");
 }
 

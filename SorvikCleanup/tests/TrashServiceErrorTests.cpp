@@ -26,6 +26,8 @@ TEST(TrashServiceError, TextsOfEveryCase) {
          "Sorvik does not have permission to move this item. It may belong "
          "to another user or be outside the folders you granted access to."},
         {TrashServiceError(Case::locked), "The item is locked or in use."},
+        {TrashServiceError(Case::mountPoint),
+         "This item is a mounted volume. Sorvik never moves a mounted volume, so it was left in place."},
     };
     for (const auto& [error, text] : rows)
         EXPECT_EQ(error.errorDescription(), text);

@@ -25,13 +25,15 @@ const CleanupJournalEntry fullEntry{entryID,
                                     "Application cache",
                                     CleanupEntryStatus::movedToTrash,
                                     "Moved.",
-                                    Date{-12.5}};
+                                    Date{-12.5},
+                                    FolderIdentity{2049, 0xFFFF'FFFF'FFFF'FFF0, Date{812'345'678.25}}};
 
 CleanupJournalEntry minimalEntry() {
     auto entry = fullEntry;
     entry.trashPath.reset();
     entry.ruleIdentifier.reset();
     entry.message.reset();
+    entry.originalFolder.reset();
     entry.status = CleanupEntryStatus::pending;
     return entry;
 }
@@ -48,9 +50,13 @@ TEST(CleanupJournalRecords, JsonRoundTripAndKeys) {
     expectRoundTrip(running, withoutFinish);
 
     const std::set<std::string> entryKeys{
-        "id",          "operationID",    "originalPath", "trashPath", "allocatedBytes", "category",
-        "safetyLevel", "ruleIdentifier", "explanation",  "status",    "message",        "updatedAt"};
+        "id",       "operationID", "originalPath",   "trashPath",   "allocatedBytes",
+        "category", "safetyLevel", "ruleIdentifier", "explanation", "status",
+        "message",  "updatedAt",   "originalFolder"};
     expectRoundTrip(fullEntry, entryKeys);
+    auto withoutBirth = fullEntry;
+    withoutBirth.originalFolder->birthTime.reset();
+    expectRoundTrip(withoutBirth, entryKeys);
     expectRoundTrip(minimalEntry(), {"id", "operationID", "originalPath", "allocatedBytes", "category",
                                      "safetyLevel", "explanation", "status", "updatedAt"});
 
@@ -62,6 +68,9 @@ TEST(CleanupJournalRecords, JsonRoundTripAndKeys) {
     EXPECT_EQ(entry.at("status"), "movedToTrash");
     EXPECT_EQ(entry.at("category"), "caches");
     EXPECT_EQ(entry.at("safetyLevel"), 1);
+    EXPECT_EQ(entry.at("originalFolder"),
+              Json::parse(R"({"device": 2049, "inode": 18446744073709551600, "birthTime": 812345678.25})"));
+    EXPECT_FALSE(Json(withoutBirth).at("originalFolder").contains("birthTime"));
 }
 
 TEST(CleanupJournalRecords, StrictReadersRefuseMissingKeysWrongTypesAndUnknownCases) {
@@ -102,6 +111,9 @@ TEST(CleanupJournalRecords, StrictReadersRefuseMissingKeysWrongTypesAndUnknownCa
         {true, "updatedAt", nullptr},
         {true, "trashPath", 3},
         {true, "message", false},
+        {true, "originalFolder", "/home"},
+        {true, "originalFolder", Json{{"device", 1}}},
+        {true, "originalFolder", Json{{"device", -1}, {"inode", 2}}},
     };
     for (const auto& b : breaks) {
         auto broken = b.isEntry ? entry : operation;
@@ -120,9 +132,10 @@ TEST(CleanupJournalRecords, StrictReadersRefuseMissingKeysWrongTypesAndUnknownCa
     withNulls["trashPath"] = nullptr;
     withNulls["ruleIdentifier"] = nullptr;
     withNulls["message"] = nullptr;
+    withNulls["originalFolder"] = nullptr;
     withNulls["extra"] = 1;
     const auto read = json::decode<CleanupJournalEntry>(withNulls);
-    EXPECT_FALSE(read.trashPath || read.ruleIdentifier || read.message);
+    EXPECT_FALSE(read.trashPath || read.ruleIdentifier || read.message || read.originalFolder);
 }
 
 TEST(CleanupEntryStatus, NamesAndTitles) {

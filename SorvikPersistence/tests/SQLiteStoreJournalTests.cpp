@@ -65,6 +65,7 @@ TEST(SQLiteStoreJournal, EntriesRoundTripAndAreReplacedWhole) {
     first.explanation = "Cache files.";
     first.status = CleanupEntryStatus::movedToTrash;
     first.message = "Moved.";
+    first.originalFolder = FolderIdentity{2049, 0xFFFF'FFFF'FFFF'FFF0, Date{812'345'678.25}};
     {
         SQLiteStore store(folder.path);
         store.saveOperation(saved);
@@ -78,6 +79,7 @@ TEST(SQLiteStoreJournal, EntriesRoundTripAndAreReplacedWhole) {
 
     auto second = entry(saved.id, "/replaced", 5, CleanupEntryStatus::restored);
     second.id = stored[1].id;
+    second.originalFolder = FolderIdentity{.device = 7, .inode = 8, .birthTime = std::nullopt};
     store.saveEntry(second);
     EXPECT_EQ(store.entriesForOperation(saved.id), (std::vector{first, second}));
 }

@@ -281,6 +281,73 @@ TEST(SQLiteStoreOpening, JournalRowsOnDamagedPagesAreSteppedOver) {
         EXPECT_NE(std::ranges::find(entries, row), entries.end()) << row.originalPath;
 }
 
+// Makes the file as builds wrote it before the journal recorded the folder each item left.
+void dropFolderColumns(const std::string& path) {
+    RawDatabase(path).execute("ALTER TABLE cleanup_entry DROP COLUMN folder_device;"
+                              "ALTER TABLE cleanup_entry DROP COLUMN folder_inode;"
+                              "ALTER TABLE cleanup_entry DROP COLUMN folder_birth_time;");
+}
+
+std::vector<std::string> folderColumns(const std::string& path) {
+    return RawDatabase(path).column(
+        "SELECT name FROM pragma_table_info('cleanup_entry') WHERE name LIKE 'folder%' ORDER BY cid");
+}
+
+TEST(SQLiteStoreOpening, AnOlderFileGainsTheFolderColumnsUnderTheSameVersion) {
+    StoreFolder folder;
+    const auto cleanup = operation(10);
+    const auto older = entry(cleanup.id, "/home/a/older", 1, CleanupEntryStatus::movedToTrash);
+    {
+        SQLiteStore store(folder.path);
+        store.saveOperation(cleanup);
+        store.saveEntry(older);
+    }
+    dropFolderColumns(folder.path);
+    ASSERT_TRUE(folderColumns(folder.path).empty());
+
+    SQLiteStore store(folder.path);
+    EXPECT_EQ(folderColumns(folder.path),
+              (std::vector<std::string>{"folder_device", "folder_inode", "folder_birth_time"}));
+    EXPECT_EQ(RawDatabase(folder.path).integer("PRAGMA user_version"), 1);
+    EXPECT_EQ(store.entriesForOperation(cleanup.id), std::vector{older});
+    auto newer = entry(cleanup.id, "/home/a/newer", 2, CleanupEntryStatus::movedToTrash);
+    newer.originalFolder = FolderIdentity{.device = 2049, .inode = 77, .birthTime = Date{5.5}};
+    store.saveEntry(newer);
+    EXPECT_EQ(store.entriesForOperation(cleanup.id), (std::vector{newer, older}));
+}
+
+TEST(SQLiteStoreOpening, TheJournalOfADamagedFileIsSalvagedWithOrWithoutTheFolderColumns) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older file" : "current file");
+        StoreFolder folder;
+        const auto saved = session(1);
+        const auto cleanup = operation(10);
+        auto moved = entry(cleanup.id, "/home/a/cache", 11, CleanupEntryStatus::movedToTrash);
+        moved.trashPath = "/home/a/.local/share/Trash/files/cache";
+        if (!older)
+            moved.originalFolder = FolderIdentity{.device = 2049, .inode = 77, .birthTime = std::nullopt};
+        {
+            SQLiteStore store(folder.path);
+            store.saveSession(saved);
+            store.saveNodes(std::vector{node(0)}, saved.id);
+            store.saveOperation(cleanup);
+            store.saveEntry(moved);
+        }
+        if (older)
+            dropFolderColumns(folder.path);
+        damagePages(folder.path,
+                    {RawDatabase(folder.path)
+                         .integer("SELECT rootpage FROM sqlite_master WHERE name = 'scan_node'")});
+        // As an earlier run leaves it when an operation met the damage.
+        write(folder.path + "-check", "");
+
+        SQLiteStore store(folder.path);
+        ASSERT_TRUE(store.recovery());
+        EXPECT_EQ(store.recovery()->entries, 1u);
+        EXPECT_EQ(store.entriesForOperation(cleanup.id), std::vector{moved});
+    }
+}
+
 TEST(SQLiteStoreOpening, SchemaThatCannotBeCreatedIsRolledBack) {
     StoreFolder folder;
     folder.createFolder();
