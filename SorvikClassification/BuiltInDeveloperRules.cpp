@@ -4,6 +4,27 @@
 
 namespace sorvik::BuiltInRules {
 
+namespace {
+
+// Where version managers, conda and the system keep a toolchain with its own packages: a
+// node_modules folder in one holds the toolchain's global tools (npm itself among them), not a
+// project's dependencies.
+const std::vector<std::string> toolchainPackages{
+    "~/.nvm/**",
+    "~/.volta/**",
+    "~/.local/lib/node_modules/**",
+    "/usr/lib/node_modules/**",
+    "/usr/local/lib/node_modules/**",
+    "~/.conda/**",
+    "~/miniconda3/**",
+    "~/anaconda3/**",
+    "~/miniforge3/**",
+    "~/mambaforge/**",
+    "~/micromamba/**",
+};
+
+} // namespace
+
 const std::vector<ClassificationRule>& developerRules() {
     static const std::vector<ClassificationRule> rules{
         make({
@@ -195,6 +216,7 @@ const std::vector<ClassificationRule>& developerRules() {
             .paths = {"**/node_modules"},
             .kinds = KindFilter::directoryOrPackage,
             .parentMarkers = ProjectMarkers::nodePackage,
+            .excluding = toolchainPackages,
             .category = FileCategory::developerArtifacts,
             .categoryPath = {"Developer Artifacts", "JavaScript", "node_modules"},
             .safety = SafetyLevel::lowRisk,
@@ -214,6 +236,7 @@ const std::vector<ClassificationRule>& developerRules() {
             .priority = 900,
             .paths = {"**/node_modules"},
             .kinds = KindFilter::directoryOrPackage,
+            .excluding = toolchainPackages,
             .category = FileCategory::developerArtifacts,
             .categoryPath = {"Developer Artifacts", "JavaScript", "node_modules"},
             .safety = SafetyLevel::lowRisk,
@@ -505,7 +528,7 @@ const std::vector<ClassificationRule>& developerRules() {
             .priority = 900,
             .paths = {"~/.rustup/toolchains", "~/.nvm/versions", "~/.pyenv/versions", "~/.rbenv/versions",
                       "~/.sdkman/candidates", "~/Library/Android/sdk", "~/.swiftly/toolchains",
-                      "~/Library/Developer/Toolchains"},
+                      "~/Library/Developer/Toolchains", "~/.volta/tools", "~/.local/lib/node_modules"},
             .kinds = KindFilter::directoryOrPackage,
             .category = FileCategory::developerArtifacts,
             .categoryPath = {"Developer Artifacts", "Installed Toolchains"},

@@ -238,10 +238,7 @@ ClassificationResult ClassificationEngine::classify(const ClassificationContext&
     const auto flags = context.flags;
     if (container && flags.contains(NodeFlags::containsCredentials)) {
         if (!reproducibleOrManaged) {
-            draft.add(
-                Kind::protection,
-                localized("evidence.sensitive", "Contains files that look like credentials or private keys."),
-                0, 0.3);
+            draft.evidence.push_back(ClassificationResult::sensitiveContents());
             safety = atLeast(safety, SafetyLevel::reviewRequired);
             draft.lines.push_back(localized("explain.sensitive",
                                             "It contains files that look like credentials or keys, "

@@ -50,7 +50,7 @@ public:
 
     // The version recorded with every scan session: stored rule indexes mean the same rules only
     // under the same version.
-    static constexpr std::int64_t version = 2;
+    static constexpr std::int64_t version = 3;
 
     // Rules in any order, with distinct identifiers across both sets and at most 65,535 of them;
     // fails with std::invalid_argument otherwise.

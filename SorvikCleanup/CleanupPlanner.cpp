@@ -264,6 +264,10 @@ std::vector<std::string> CleanupPlanner::warnings(const CleanupRequestItem& requ
     if (candidate.safetyLevel() > SafetyLevel::lowRisk)
         warnings.push_back(L10n::format("warning.review", "%@: check that you no longer need it.",
                                         {FormatArgument(title(candidate.safetyLevel()))}));
+    if (candidate.classification().holdsCredentials())
+        warnings.push_back(L10n::string("warning.sensitive",
+                                        "It holds saved passwords, keys or other "
+                                        "credentials, which would go to the Trash with it."));
     if (candidate.kind() == NodeKind::symbolicLink)
         warnings.push_back(L10n::string("warning.symlink",
                                         "Only the link is moved; the item it points to stays where it is."));

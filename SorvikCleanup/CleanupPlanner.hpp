@@ -43,7 +43,8 @@ public:
     // the facts know it, the same birth time. An absent or zero inode in the request tests nothing.
     static bool isScannedItem(const CleanupRequestItem& request, const FileSystemFacts& facts);
 
-    // Active use, a safety level above low risk, a symbolic link: in that order.
+    // Active use, a safety level above low risk, credential-like files inside, a symbolic link: in
+    // that order.
     std::vector<std::string> warnings(const CleanupRequestItem& request) const;
 
 private:

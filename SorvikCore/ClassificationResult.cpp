@@ -51,6 +51,19 @@ ClassificationResult::ClassificationResult(Fields fields, Stored) : fields_(std:
         fields_.categoryPath = defaultPath(fields_.category);
 }
 
+Evidence ClassificationResult::sensitiveContents() {
+    return {Evidence::Kind::protection,
+            L10n::string("evidence.sensitive", "Contains files that look like credentials or private keys."),
+            0, 0.3};
+}
+
+bool ClassificationResult::holdsCredentials() const {
+    const auto line = sensitiveContents();
+    return std::any_of(fields_.evidence.begin(), fields_.evidence.end(), [&](const Evidence& evidence) {
+        return evidence.kind == line.kind && evidence.summary == line.summary;
+    });
+}
+
 std::string ClassificationResult::confidenceDescription() const {
     // Decoded values are stored as written; one that is no finite number is worded as the
     // initialiser would have stored it.

@@ -83,6 +83,12 @@ public:
     std::string confidenceDescription() const;
     std::string riskDescription() const;
 
+    // The line of a verdict on a folder that holds files that look like credentials or private keys,
+    // and does not rebuild itself.
+    static Evidence sensitiveContents();
+    // Whether the verdict carries that line: removing the item takes such files with it.
+    bool holdsCredentials() const;
+
     bool isCommunityInformed() const { return fields_.knowledge && fields_.knowledge->isCommunityInformed; }
     bool isCommunityOnly() const { return fields_.knowledge && fields_.knowledge->isCommunityOnly; }
 

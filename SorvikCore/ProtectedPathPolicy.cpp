@@ -116,24 +116,39 @@ constexpr std::array<std::pair<std::string_view, FileCategory>, 12> linuxStructu
     {".cache", caches},
 }};
 // The first components of the folders above and of the credential stores below.
-constexpr std::array<std::string_view, 6> linuxHomeFolders{".var",    "snap",   ".local",
-                                                           ".config", ".cache", ".pki"};
-// The keyrings of the desktops and the certificate store of browsers; the folder and all below it.
-constexpr std::array<std::string_view, 3> linuxCredentialFolders{".local/share/keyrings",
-                                                                 ".local/share/kwalletd", ".pki"};
+constexpr std::array<std::string_view, 8> linuxHomeFolders{".var",   "snap", ".local", ".config",
+                                                           ".cache", ".pki", ".kde",   ".kde4"};
+// The keyrings of the desktops, the wallets of older KDE desktops and the certificate store of
+// browsers; the folder and all below it.
+constexpr std::array<std::string_view, 5> linuxCredentialFolders{
+    ".local/share/keyrings", ".local/share/kwalletd", ".kde/share/apps/kwallet", ".kde4/share/apps/kwallet",
+    ".pki"};
 // Inside a Flatpak application's folder, its own data folder stands for ~/.local/share.
 constexpr std::array<std::string_view, 2> flatpakCredentialFolders{"data/keyrings", "data/kwalletd"};
-// The saved passwords of Firefox, Thunderbird and the Chromium family, wherever a profile lies.
-constexpr std::array<std::string_view, 8> browserPasswordStores{
+// The saved passwords of Firefox, Thunderbird and the Chromium family, wherever a profile lies, and
+// the secrets that Cargo, Maven and rclone keep in a file of their own.
+constexpr std::array<std::string_view, 12> linuxSecretFiles{
     "logins.json",
     "logins-backup.json",
     "key4.db",
     "key3.db",
+    "signons.sqlite",
     "login data",
     "login data-journal",
     "login data for account",
     "login data for account-journal",
+    "credentials.toml",
+    "settings-security.xml",
+    "rclone.conf",
 };
+// Names that make the folder holding them sensitive without being protected on their own: the
+// cookies and form data of browsers, the token file of GitHub's command-line tool (its folder is a
+// credential store), and the files of wallets and keyrings (their folders are).
+constexpr std::array<std::string_view, 4> sensitiveFiles{"cookies.sqlite", "cookies", "web data",
+                                                         "hosts.yml"};
+constexpr std::array<std::string_view, 2> sensitiveExtensions{"kwl", "keyring"};
+// Docker's build cache lies in its credential folder but holds no credentials.
+constexpr std::string_view dockerBuildCache = ".docker/buildx/cache";
 constexpr std::string_view otherHomes = "/home";
 
 // The path below the home of a Flatpak application ".var/app/<id>/<rest>" or a snap
@@ -257,11 +272,25 @@ bool holds(std::string_view relative, std::string_view folder) {
     return atOrBelow(folder, relative);
 }
 
-// A lower-cased name of a browser's saved passwords. Every one begins with "k" or "l": a cheap test
-// first, since this runs for most entries of a home.
-bool isPasswordStoreName(std::string_view name) {
-    return !name.empty() && (name.front() == 'k' || name.front() == 'l') &&
-           isOneOf(name, browserPasswordStores);
+// A lower-cased name of one of linuxSecretFiles. Each begins with one of six pairs of letters: a
+// cheap test first, since this runs for most entries of a home.
+bool isLinuxSecretName(std::string_view name) {
+    if (name.size() < 7)
+        return false;
+    const char second = name[1];
+    switch (name.front()) {
+    case 'c':
+        return second == 'r' && isOneOf(name, linuxSecretFiles);
+    case 'k':
+    case 's':
+        return (second == 'e' || second == 'i') && isOneOf(name, linuxSecretFiles);
+    case 'l':
+        return second == 'o' && isOneOf(name, linuxSecretFiles);
+    case 'r':
+        return second == 'c' && isOneOf(name, linuxSecretFiles);
+    default:
+        return false;
+    }
 }
 
 // The extension as isCredentialFileName reads it, of a lower-cased name.
@@ -521,7 +550,7 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeChild(const Children&
     // What judgeLowered leaves to the name where the folder touches no listed folder.
     const Lowered lowered(name);
     const auto lower = lowered.view();
-    if (isCredentialName(lower) || (linuxHome_ && isPasswordStoreName(lower)))
+    if (isCredentialName(lower) || (linuxHome_ && isLinuxSecretName(lower)))
         return protectedAs(credentials, userData);
     return std::nullopt;
 }
@@ -535,14 +564,16 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::evaluateInHome(std::string
 std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeLinuxHome(std::string_view relative) const {
     // Cheap tests first: this runs for most entries of a home, and a user folder is rarely longer
     // than a few letters.
-    if (isPasswordStoreName(PathUtilities::lastComponent(relative)))
+    if (isLinuxSecretName(PathUtilities::lastComponent(relative)))
         return protectedAs(credentials, userData);
     if (isOneOf(firstComponent(relative), linuxHomeFolders)) {
         for (const auto folder : linuxCredentialFolders)
             if (atOrBelow(relative, folder))
                 return protectedAs(credentials, userData);
         if (const auto inner = sandboxedHome(relative); !inner.empty()) {
-            const auto inside = [inner](std::string_view folder) { return atOrBelow(inner, folder); };
+            const auto inside = [inner](std::string_view folder) {
+                return atOrBelow(inner, folder) && !atOrBelow(inner, dockerBuildCache);
+            };
             if (std::any_of(credentialFolders.begin(), credentialFolders.end(), inside) ||
                 std::any_of(linuxCredentialFolders.begin(), linuxCredentialFolders.end(), inside) ||
                 (relative.starts_with(".var/") &&
@@ -575,7 +606,7 @@ std::optional<ProtectionVerdict> ProtectedPathPolicy::judgeListedFolder(std::str
     if (group->keychains && atOrBelow(relative, keychains))
         return protectedAs(keychain, userData);
     for (const auto folder : group->credentialFolders)
-        if (atOrBelow(relative, folder))
+        if (atOrBelow(relative, folder) && !atOrBelow(relative, dockerBuildCache))
             return protectedAs(credentials, userData);
     for (const auto& [folder, category] : group->structural)
         if (relative == folder)
@@ -602,7 +633,10 @@ bool ProtectedPathPolicy::isCredentialFileName(std::string_view name) {
 }
 
 bool ProtectedPathPolicy::isLowercasedCredentialFileName(std::string_view lower) {
-    return isOneOf(lower, credentialNames) || isOneOf(extension(lower), credentialExtensions);
+    if (isOneOf(lower, credentialNames) || isLinuxSecretName(lower) || isOneOf(lower, sensitiveFiles))
+        return true;
+    const auto found = extension(lower);
+    return isOneOf(found, credentialExtensions) || isOneOf(found, sensitiveExtensions);
 }
 
 } // namespace sorvik

@@ -5,8 +5,9 @@
 //
 // A policy given Linux's system roots judges a Linux home as well: the structural folders of the
 // freedesktop layout and the user's folders that user-dirs.dirs names (read once, when the policy
-// is made), the credential stores of the desktop and its browsers, also inside Flatpak and snap
-// sandboxes, and the other users' homes below /home.
+// is made), the credential stores of the desktop, its browsers and developer tools, also inside
+// Flatpak and snap sandboxes, and the other users' homes below /home. Docker's build cache is no
+// part of Docker's credential folder.
 #pragma once
 
 #include "SorvikCore/ProtectionVerdict.hpp"
@@ -64,7 +65,10 @@ public:
     // A verdict with floor protected; false for none and for a highRisk floor.
     bool isProtected(std::string_view path) const;
 
-    // One of the credential file names, or a name whose extension is a credential extension.
+    // A name that makes the folder holding it sensitive: one of the credential file names or a name
+    // whose extension is a credential extension, as on every platform; the password stores and
+    // secret files of Linux programs, which a policy judging a Linux home protects; and the stores of
+    // cookies, form data, wallets and keyrings, which stay unprotected themselves.
     static bool isCredentialFileName(std::string_view name);
     // The same of a name already lower-cased.
     static bool isLowercasedCredentialFileName(std::string_view lower);

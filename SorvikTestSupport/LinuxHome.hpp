@@ -1,7 +1,8 @@
 // A small Linux home folder, built inside a fixture, laid out as the freedesktop specifications,
 // Flatpak, snap and the common desktop programs lay it out: the structural folders (the user's
-// folders renamed in user-dirs.dirs as a localised desktop does), the credential stores, the caches,
-// the Trash, file indexes, application data, session logs and downloaded installers. Sizes are
+// folders renamed in user-dirs.dirs as a localised desktop does), the credential stores and the
+// browser, mail and developer folders around them, the caches, the Trash, file indexes, application
+// data, toolchains, games, a virtual machine, session logs and downloaded installers. Sizes are
 // small and fixed; large items are sparse; dates are fixed relative to a reference date.
 #pragma once
 
@@ -53,6 +54,53 @@ public:
         static constexpr std::string_view appImage = "Downloads/Editor.AppImage";
         static constexpr std::string_view iso = "Downloads/debian-12.iso";
         static constexpr std::string_view video = "Videos/holiday.mkv";
+
+        // Folders around password stores and other secrets.
+        static constexpr std::string_view thunderbird = ".thunderbird";
+        static constexpr std::string_view thunderbirdPasswords = ".thunderbird/p.default-release/logins.json";
+        static constexpr std::string_view thunderbirdKeys = ".thunderbird/p.default-release/key4.db";
+        static constexpr std::string_view firefoxPasswords =
+            ".mozilla/firefox/abc.default-release/logins.json";
+        static constexpr std::string_view firefoxKeys = ".mozilla/firefox/abc.default-release/key4.db";
+        static constexpr std::string_view chrome = ".config/google-chrome";
+        static constexpr std::string_view chromium = ".config/chromium"; // cookies, no passwords
+        static constexpr std::string_view flatpakFirefox = ".var/app/org.mozilla.firefox";
+        static constexpr std::string_view oldWallet = ".kde/share/apps/kwallet";
+        static constexpr std::string_view cargoCredentials = ".cargo/credentials.toml";
+        static constexpr std::string_view mavenSecurity = ".m2/settings-security.xml";
+        static constexpr std::string_view rclone = ".config/rclone/rclone.conf";
+        static constexpr std::string_view githubCli = ".config/gh/hosts.yml";
+        // A toolchain's global packages.
+        static constexpr std::string_view nvmGlobal = ".nvm/versions/node/v20.11.0/lib/node_modules";
+        static constexpr std::string_view nvmNpmDependencies =
+            ".nvm/versions/node/v20.11.0/lib/node_modules/npm/node_modules";
+        static constexpr std::string_view voltaGlobal = ".volta/tools/image/packages/yarn/lib/node_modules";
+        static constexpr std::string_view localGlobal = ".local/lib/node_modules";
+        // Caches that rebuild themselves.
+        static constexpr std::string_view flatpakElectron = ".var/app/com.slack.Slack/config/Slack";
+        static constexpr std::string_view slack = ".config/Slack";
+        static constexpr std::string_view firefoxStartupCache =
+            ".mozilla/firefox/abc.default-release/startupCache";
+        static constexpr std::string_view thunderbirdCache = ".thunderbird/p.default-release/cache2";
+        static constexpr std::string_view steam = ".local/share/Steam";
+        static constexpr std::string_view buildxCache = ".docker/buildx/cache";
+        static constexpr std::string_view dockerConfig = ".docker/config.json";
+        // Files of a whole.
+        static constexpr std::string_view condaLibrary = ".conda/envs/ml/lib/libtorch_cpu.so";
+        static constexpr std::string_view minicondaLibrary = "miniconda3/envs/web/lib/libpython3.12.so";
+        static constexpr std::string_view minicondaPackages = "miniconda3/pkgs";
+        static constexpr std::string_view minecraftWorld = ".minecraft/saves/New World/region/r.0.0.mca";
+        static constexpr std::string_view minecraftGame = ".minecraft/versions/1.20.4/1.20.4.jar";
+        static constexpr std::string_view heroic = "Games/Heroic";
+        static constexpr std::string_view heroicPrefixFile =
+            "Games/Heroic/Prefixes/default/Game/drive_c/windows/system32/d3d11.dll";
+        static constexpr std::string_view lutrisGameFile = "Games/celeste/drive_c/Celeste/Content.pak";
+        static constexpr std::string_view bottleFile =
+            ".local/share/bottles/bottles/Gaming/drive_c/windows/system32/dxgi.dll";
+        static constexpr std::string_view compatdataFile =
+            ".steam/debian-installation/steamapps/compatdata/1245620/pfx/drive_c/windows/system32/d3d12.dll";
+        static constexpr std::string_view virtualMachine = "VirtualBox VMs/Debian";
+        static constexpr std::string_view virtualMachineSettings = "VirtualBox VMs/Debian/Debian.vbox";
     };
 
     // The structural folders, relative to the home folder: never offered, whatever is inside.

@@ -14,6 +14,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -175,6 +176,40 @@ TEST_F(CleanupEndToEndTest, AnUnreadableJournalIsSaidToBeUnreadableInTheHistoryA
     EXPECT_FALSE(diagnostics.history().isHidden());
     EXPECT_TRUE(diagnostics.historyText().startsWith("The cleanup history could not be read: "))
         << diagnostics.historyText().toStdString();
+}
+
+// A folder that holds a browser's saved passwords is planned with a warning that says so, in the
+// plan and in the review's row.
+TEST_F(CleanupEndToEndTest, APlannedFolderThatHoldsAPasswordStoreSaysSo) {
+    fixture.file("disk/profile/logins.json", std::string(2000, 'l'));
+    fixture.file("disk/profile/key4.db", std::string(3000, 'k'));
+    fixture.file("disk/profile/places.sqlite", std::string(5000, 'p'));
+    const auto folder = fixture.path("disk/profile");
+    launch();
+    QSignalSpy results(&app->model().scan(), &ScanController::resultsChanged);
+    app->model().performScan(
+        ScanScope::make(ScanScopeKind::custom, fixture.path("disk"), "Disk", false, false, {}, 0));
+    while (app->model().scan().phase().isScanning() || results.isEmpty())
+        ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+    const auto id = app->model().scan().tree()->nodeIDForPath(folder);
+    ASSERT_TRUE(id);
+    app->model().addNodeToReview(*id);
+    app->model().setSection(AppSection::review);
+    auto& view = screen<CleanupReviewView>();
+    ASSERT_NE(view.review(), nullptr);
+
+    const QString warning =
+        "It holds saved passwords, keys or other credentials, which would go to the Trash with it.";
+    const auto& plan = app->model().cleanup().plan();
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->items.size(), 1u);
+    const auto& warnings = plan->items.front().warnings;
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(), warning.toStdString()), warnings.end());
+    const auto& rows = view.review()->list().rows();
+    QStringList spoken;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        spoken << rows.index(row).data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(spoken.filter("profile").join("\n").contains(warning)) << spoken.join("\n").toStdString();
 }
 
 } // namespace

@@ -184,6 +184,18 @@ const std::vector<Case> cases{
     {{"/Users/user/.rustup/toolchains/stable-aarch64-apple-darwin"}, ""},
     {{"/Users/user/.cursor/extensions"}, "dev.vscode-extensions"},
     {{"/Users/user/Projects/web/node_modules", file, 0, nodePackage}, ""},
+    // A toolchain's own packages belong to the toolchain, with or without a package.json beside them.
+    {{"/Users/user/.nvm/versions/node/v20.11.0/lib/node_modules"}, ""},
+    {{"/Users/user/.nvm/versions/node/v20.11.0/lib/node_modules/npm/node_modules", directory, 0, nodePackage},
+     ""},
+    {{"/Users/user/.volta/tools"}, "dev.toolchains"},
+    {{"/Users/user/.volta/tools/image/packages/yarn/lib/node_modules"}, ""},
+    {{"/Users/user/.local/lib/node_modules"}, "dev.toolchains"},
+    {{"/Users/user/.local/lib/node_modules/pnpm/node_modules", directory, 0, nodePackage}, ""},
+    {{"/usr/lib/node_modules"}, ""},
+    {{"/usr/local/lib/node_modules/npm/node_modules", directory, 0, nodePackage}, ""},
+    {{"/Users/user/miniconda3/envs/lab/share/jupyter/lab/staging/node_modules"}, ""},
+    {{"/Users/user/.local/lib/web/node_modules"}, "dev.node-modules"},
     // Virtual machines
     {{"/Users/user/Library/Containers/com.docker.docker/Data/vms"}, "vm.docker-desktop"},
     {{"/Users/user/Library/Containers/com.docker.docker/Data/vms/0/data/Docker.raw", file, 60'000 * MiB},
@@ -198,7 +210,8 @@ const std::vector<Case> cases{
     {{"/Users/user/VMs/Windows.pvm", package}, "vm.bundles"},
     {{"/Users/user/VMs/Windows.pvm", directory}, "vm.bundles"},
     {{"/Volumes/VMs/Ubuntu.utm", directory}, "vm.bundles"},
-    {{"/Volumes/VMs/Test.vbox", file}, "vm.bundles"},
+    {{"/Volumes/VMs/Test.vbox", file}, "linux.vm.virtualbox-settings"}, // the machine is its folder
+    {{"/Volumes/VMs/Test.vbox", directory}, "vm.bundles"},
     {{"/Volumes/VMs/Ubuntu.utm/Data/disk.qcow2", file, 300 * MiB}, "", "vm.bundles"},
     {{"/Volumes/Data/disk.qcow2", file, 256 * MiB}, "vm.disk-images"},
     {{"/Volumes/Data/disk.qcow2", file, 256 * MiB - 1}, ""},

@@ -110,7 +110,7 @@ TEST(RuleCatalog, IndexesEachRuleOnce) {
         return precedes(c.rules()[a], c.rules()[b]);
     };
     EXPECT_EQ(c.topLevelByName().at("node_modules"),
-              positionsOf({"dev.node-modules.project", "dev.node-modules"}));
+              positionsOf({"dev.node-modules.project", "dev.node-modules", "dev.toolchains"}));
     EXPECT_EQ(c.topLevelByName().at("build"),
               positionsOf({"dev.build.gradle", "dev.build.xcode-local", "dev.build.javascript-dist"}));
     EXPECT_EQ(c.topLevelByName().at("caches"), positionsOf({"dev.simulator.caches", "dev.home-package-caches",
@@ -310,7 +310,7 @@ TEST(RuleCatalog, BuiltInCatalogueIsBuiltOnce) {
         askers.push_back(std::async(std::launch::async, [] { return &RuleCatalog::builtIn(); }));
     for (auto& asker : askers)
         EXPECT_EQ(asker.get(), &RuleCatalog::builtIn());
-    EXPECT_EQ(RuleCatalog::version, 2);
+    EXPECT_EQ(RuleCatalog::version, 3);
 }
 
 TEST(RuleCatalog, MarkdownTableListsEveryRule) {

@@ -247,6 +247,27 @@ TEST_F(CleanupPlannerTest, WarningsInOrder) {
               (std::vector<std::string>{"Review required: check that you no longer need it."}));
 }
 
+// A folder whose verdict says it holds credential-like files warns that they go with it, and only
+// the verdict's own line says so.
+TEST_F(CleanupPlannerTest, AFolderHoldingCredentialsSaysSo) {
+    const auto holding = [&](std::vector<Evidence> evidence) {
+        auto fields =
+            candidate(path("cache"), {.safety = SafetyLevel::highRisk, .kind = NodeKind::directory}).fields();
+        auto verdict = fields.classification.fields();
+        verdict.evidence = std::move(evidence);
+        fields.classification = ClassificationResult(verdict);
+        return CleanupRequestItem(CleanupCandidate(fields), std::nullopt, home_);
+    };
+    const auto sensitive = ClassificationResult::sensitiveContents();
+    EXPECT_EQ(planner_.warnings(holding({{Evidence::Kind::location, "Inside ~/.cache."}, sensitive})),
+              (std::vector<std::string>{
+                  "High risk: check that you no longer need it.",
+                  "It holds saved passwords, keys or other credentials, which would go to the Trash with it.",
+              }));
+    EXPECT_EQ(planner_.warnings(holding({{Evidence::Kind::heuristic, sensitive.summary}})),
+              std::vector<std::string>{"High risk: check that you no longer need it."});
+}
+
 std::vector<std::string> plannedNames(const CleanupPlan& plan) {
     std::vector<std::string> names;
     for (const auto& item : plan.items)

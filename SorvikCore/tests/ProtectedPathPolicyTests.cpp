@@ -210,6 +210,25 @@ TEST(ProtectedPathPolicy, CredentialFoldersProtectEverythingBelow) {
     }
 }
 
+// Docker's build cache lies in its credential folder, beside the credentials it is no part of.
+TEST(ProtectedPathPolicy, DockersBuildCacheIsNoPartOfItsCredentials) {
+    const std::string linuxHome = "/home/me";
+    const ProtectedPathPolicy linux(linuxHome, ProtectedPathPolicy::liveSystemRoots(),
+                                    std::vector<UserDirectories::Folder>{});
+    for (const auto& [judge, home] : {std::pair{&policy, std::string("/Users/Me")}, {&linux, linuxHome}}) {
+        for (const auto* inside : {"/.docker/buildx/cache", "/.docker/buildx/cache/blobs/sha256/0a1b"})
+            expectVerdict(*judge, home + inside, std::nullopt);
+        for (const auto* beside : {"/.docker", "/.docker/config.json", "/.docker/buildx",
+                                   "/.docker/buildx/instances/builder", "/.docker/buildx/cache-old"})
+            expectVerdict(*judge, home + beside, Expected{protected_, credentials, userData});
+        expectVerdict(*judge, home + "/.docker/buildx/cache/credentials",
+                      Expected{protected_, credentials, userData});
+    }
+    expectVerdict(linux, "/home/me/.var/app/org.x.App/.docker/config.json",
+                  Expected{protected_, credentials, userData});
+    expectVerdict(linux, "/home/me/.var/app/org.x.App/.docker/buildx/cache/index", std::nullopt);
+}
+
 TEST(ProtectedPathPolicy, PersonalDataFoldersAreHighRisk) {
     const std::vector<std::string> folders{"Library/Mail",
                                            "Library/Messages",
@@ -270,10 +289,30 @@ TEST(ProtectedPathPolicy, CredentialFileNamesAndExtensions) {
         {"id_rsa.bak", false},
         {"notes.pem.txt", false},
         {"credentials.yaml", false},
+        // Linux programs' password stores and secrets, and the stores that make a folder sensitive.
+        {"logins.json", true},
+        {"Key4.DB", true},
+        {"Login Data For Account", true},
+        {"signons.sqlite", true},
+        {"credentials.toml", true},
+        {"settings-security.xml", true},
+        {"rclone.conf", true},
+        {"hosts.yml", true},
+        {"Cookies", true},
+        {"cookies.sqlite", true},
+        {"Web Data", true},
+        {"kdewallet.kwl", true},
+        {"login.keyring", true},
+        {"logins.json.bak", false},
+        {"key4", false},
+        {"hosts.yaml", false},
     };
     for (const auto& [name, credential] : cases)
         EXPECT_EQ(ProtectedPathPolicy::isCredentialFileName(name), credential) << name;
     expectVerdict(policy, "/Volumes/Stick/.pem", std::nullopt);
+    // Only a policy judging a Linux home protects the Linux names, and none protects a cookie store.
+    expectVerdict(policy, "/Volumes/Stick/backup/logins.json", std::nullopt);
+    expectVerdict(policy, "/Volumes/Stick/backup/Cookies", std::nullopt);
     expectVerdict(policy, "/Volumes/Stick/.env.", Expected{protected_, credentials, userData});
 }
 
@@ -387,6 +426,14 @@ TEST(ProtectedPathPolicy, LinuxCredentialStoresProtectEverythingBelow) {
         ".var/app/com.github.Eloston.UngoogledChromium/.pki/nssdb",
         ".var/app/org.x.App/.local/share/kwalletd",
         ".var/app/org.x.App/.ssh/id_work",
+        ".kde/share/apps/kwallet",
+        ".kde/share/apps/kwallet/kdewallet.kwl",
+        ".kde4/share/apps/kwallet/kdewallet.salt",
+        ".mozilla/firefox/old.default/signons.sqlite",
+        ".cargo/credentials.toml",
+        ".m2/settings-security.xml",
+        ".config/rclone/rclone.conf",
+        ".config/gh/hosts.yml",
         "snap/firefox/common/.mozilla/firefox/x.default/logins.json",
         "snap/chromium/current/.pki/nssdb/key4.db",
         "snap/chromium/2904/.local/share/keyrings/login.keyring",
@@ -403,10 +450,19 @@ TEST(ProtectedPathPolicy, LinuxCredentialStoresProtectEverythingBelow) {
         "snap/chromium/current/.pkix",
         "Projects/site/login data.md",
         ".config/google-chrome/Default/Cache",
+        ".config/google-chrome/Default/Cookies",
+        ".config/google-chrome/Default/Web Data",
+        ".kde/share/apps/kwallet-old",
+        ".kde/share/config",
+        ".kde",
+        ".cargo/config.toml",
+        ".config/rclone",
+        "Projects/ansible/hosts.yml",
     };
     for (const auto& path : ordinary)
         expectVerdict(linuxPolicy, "/home/me/" + path, std::nullopt);
     expectVerdict(policy, "/Users/Me/.local/share/keyrings", std::nullopt);
+    expectVerdict(policy, "/Users/Me/.cargo/credentials.toml", std::nullopt);
 }
 
 TEST(ProtectedPathPolicy, OtherHomesOnLinux) {
@@ -483,6 +539,12 @@ TEST(ProtectedPathPolicy, ChildrenAreJudgedAsTheirWholePaths) {
         "snap/tool/12",
         "snap/tool/12/.ssh",
         ".pki/nssdb",
+        ".kde",
+        ".kde/share/apps",
+        ".kde4/share/apps/kwallet",
+        ".docker/buildx",
+        ".docker/buildx/cache",
+        ".cargo",
         "Projects",
         "projects/web/src",
         "Projects/Photos",
@@ -516,6 +578,13 @@ TEST(ProtectedPathPolicy, ChildrenAreJudgedAsTheirWholePaths) {
         ".env.example",
         ".ENV.Production",
         "credentials",
+        "credentials.toml",
+        "Settings-Security.xml",
+        "rclone.conf",
+        "signons.sqlite",
+        "Cookies",
+        "kwallet",
+        "cache",
         "Caches",
         "Keychains",
         "Preferences",

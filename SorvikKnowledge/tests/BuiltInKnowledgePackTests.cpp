@@ -58,6 +58,10 @@ TEST(BuiltInKnowledgePackTests, DescribesCommonPlacesOfALinuxHomeWithoutDisagree
         {"/home/me/.var/app/org.example.App/cache/x", "Flatpak app cache", SafetyLevel::lowRisk},
         {"/home/me/.config/some-app", "XDG configuration folders", SafetyLevel::highRisk},
         {"/home/me/.config/google-chrome/Default", "Google Chrome profiles", SafetyLevel::highRisk},
+        {"/home/me/.config/google-chrome/Profile 2", "Google Chrome profiles", SafetyLevel::highRisk},
+        {"/home/me/.config/chromium/Profile 1", "Chromium profiles", SafetyLevel::highRisk},
+        {"/home/me/.mozilla/firefox/x.default-release", "Firefox profiles", SafetyLevel::highRisk},
+        {"/home/me/.thunderbird/x.default-release", "Thunderbird profiles", SafetyLevel::highRisk},
         {"/home/me/.npm/_cacache", "npm cache", SafetyLevel::lowRisk},
         {"/home/me/.cargo/registry/cache", "Cargo registry cache", SafetyLevel::lowRisk},
         {"/home/me/go/pkg/mod/cache", "Go module cache", SafetyLevel::lowRisk},
@@ -93,7 +97,8 @@ TEST(BuiltInKnowledgePackTests, DescribesCommonPlacesOfALinuxHomeWithoutDisagree
 }
 
 // A rule that calls a place removable: the pack keeps its mixed places at review, and the browser
-// profile entries stop at the profile so that the caches inside stay as the rules judge them.
+// and mail profile entries stop at the profile so that the caches inside and beside the profiles
+// stay as the rules judge them.
 TEST(BuiltInKnowledgePackTests, TightensMixedPlacesAndLeavesProfileCachesAlone) {
     struct Case {
         const char* path;
@@ -110,6 +115,12 @@ TEST(BuiltInKnowledgePackTests, TightensMixedPlacesAndLeavesProfileCachesAlone) 
         {"/home/me/.config/google-chrome/Profile 2/Code Cache/js", SafetyLevel::lowRisk},
         {"/home/me/.config/chromium/Default/GPUCache", SafetyLevel::lowRisk},
         {"/home/me/.config/google-chrome/Default", SafetyLevel::highRisk},
+        {"/home/me/.config/google-chrome/Profile 3", SafetyLevel::highRisk},
+        {"/home/me/.config/google-chrome/ShaderCache", SafetyLevel::lowRisk},
+        {"/home/me/.config/chromium/GrShaderCache", SafetyLevel::lowRisk},
+        {"/home/me/.mozilla/firefox/x.default-release", SafetyLevel::highRisk},
+        {"/home/me/.mozilla/firefox/x.default-release/startupCache", SafetyLevel::lowRisk},
+        {"/home/me/.thunderbird/x.default-release/cache2", SafetyLevel::lowRisk},
     };
     const auto report = KnowledgeLoader::loadBundled(Date::now());
     const KnowledgeBaseClassificationProvider provider(report.base, FeedbackSnapshot(), "/home/me", "12.0.0");

@@ -1,6 +1,7 @@
 // A whole scan of a Linux home through the scan engine with the built-in rules and the built-in
 // knowledge pack, then the suggestions and the cleanup plan made from it: what each place of the
-// home is, and that its structural folders and credential stores are never offered nor planned.
+// home is, and that its structural folders and credential stores are never offered nor planned, what
+// is offered in which group, and which folders warn of the secrets they hold.
 #include "SorvikCleanup/CleanupPlanner.hpp"
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
 #include "SorvikCore/PathUtilities.hpp"
@@ -13,6 +14,7 @@
 #include "SorvikScanner/SuggestionEngine.hpp"
 #include "SorvikTestSupport/LinuxHome.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -103,7 +105,11 @@ TEST_F(LinuxHomeTest, EachPlaceGetsTheVerdictOfItsRule) {
         {Path::videos, "policy.structuralFolder", userData, protected_},
         {"Downloads", "policy.structuralFolder", downloads, protected_},
         {".local/share/keyrings", "policy.credentials", applicationSupport, protected_},
-        {".mozilla/firefox/abc.default-release/logins.json", "policy.credentials", browserData, protected_},
+        {Path::firefoxPasswords, "policy.credentials", userData, protected_},
+        {Path::firefoxKeys, "policy.credentials", userData, protected_},
+        {Path::thunderbirdPasswords, "policy.credentials", userData, protected_},
+        {Path::thunderbirdKeys, "policy.credentials", userData, protected_},
+        {".config/google-chrome/Default/Login Data", "policy.credentials", userData, protected_},
         {Path::trashedFile, "linux.trash", trash, reviewRequired},
         {Path::trashRecord, "linux.trash", trash, reviewRequired},
         {Path::appCache, "linux.cache.xdg", caches, safe},
@@ -122,8 +128,11 @@ TEST_F(LinuxHomeTest, EachPlaceGetsTheVerdictOfItsRule) {
         {Path::profileCodeCache, "linux.cache.browser-profile", browserData, safe},
         {Path::profileHistory, "linux.settings.xdg-config", applicationSupport, highRisk},
         {".mozilla", "linux.appdata.mozilla", browserData, highRisk},
+        {Path::thunderbird, "linux.appdata.thunderbird", userData, highRisk},
+        {Path::virtualMachine, "linux.vm.virtualbox", virtualMachines, highRisk},
+        {Path::virtualMachineSettings, "linux.vm.virtualbox-settings", virtualMachines, highRisk},
         {Path::shaderCache, "linux.cache.steam-shaders", caches, safe},
-        {Path::steamGame, "linux.appdata.xdg-data", applicationSupport, highRisk},
+        {Path::steamGame, "linux.games.installs", applications, highRisk},
         {Path::baloo, "linux.index.files", caches, reviewRequired},
         {Path::tracker, "linux.index.files", caches, reviewRequired},
         {Path::flatpak, "linux.appdata.flatpak-installation", applicationSupport, highRisk},
@@ -220,6 +229,132 @@ TEST_F(LinuxHomeTest, SuggestionsAndThePlanLeaveTheHomesFrameAndSecretsAlone) {
         const auto reason = planner.skipReason(CleanupRequestItem(asked, std::nullopt, home_), true);
         ASSERT_TRUE(reason);
         EXPECT_EQ(reason->which(), CleanupSkipReason::Case::protectedLocation);
+    }
+}
+
+// What the suggestions make of each place: offered in which group, or not at all; the inspector's
+// safety; and whether the folder carries the flag of credentials below it. Folders around password
+// stores are marked so; a toolchain's global packages, the files of a conda environment, a game's
+// saves, prefixes and installs are never offered on their own; the caches that rebuild themselves
+// are offered.
+TEST_F(LinuxHomeTest, EachPlaceIsOfferedInItsGroupWithItsFlags) {
+    struct Expected {
+        std::string path;
+        std::optional<SuggestionGroup> offered;
+        SafetyLevel safety;
+        bool credentials;
+    };
+    using enum SafetyLevel;
+    const auto in = [](std::string_view folder, std::string_view name) {
+        return std::string(folder) + "/" + std::string(name);
+    };
+    const std::string steam(Path::steam);
+    const Expected table[] = {
+        // Password stores inside offered folders.
+        {std::string(Path::thunderbird), largeButImportant, highRisk, true},
+        {".mozilla", largeButImportant, highRisk, true},
+        {std::string(Path::chrome), largeButImportant, highRisk, true},
+        {std::string(Path::chromium), largeButImportant, highRisk, true},
+        {std::string(Path::flatpakFirefox), largeButImportant, highRisk, true},
+        {std::string(Path::snapApp), largeButImportant, highRisk, true},
+        {".kde", unknownItems, SafetyLevel::unknown, true},
+        {std::string(Path::oldWallet), std::nullopt, protected_, true},
+        {".local/share/kwalletd", std::nullopt, protected_, true},
+        {".local/share/keyrings", std::nullopt, protected_, true},
+        {".cargo", std::nullopt, SafetyLevel::unknown, true},
+        {std::string(Path::cargoCredentials), std::nullopt, protected_, false},
+        {".cargo/registry", developerArtifacts, safe, false},
+        {".m2", std::nullopt, SafetyLevel::unknown, true},
+        {std::string(Path::mavenSecurity), std::nullopt, protected_, false},
+        {".config/rclone", std::nullopt, highRisk, true},
+        {std::string(Path::rclone), std::nullopt, protected_, false},
+        {".config/gh", std::nullopt, protected_, true},
+        {".config", std::nullopt, protected_, true},
+        {std::string(Path::dockerConfig), std::nullopt, protected_, false},
+        // A toolchain's global packages.
+        {std::string(Path::nvmGlobal), std::nullopt, highRisk, false},
+        {std::string(Path::nvmNpmDependencies), std::nullopt, highRisk, false},
+        {std::string(Path::voltaGlobal), std::nullopt, highRisk, false},
+        {std::string(Path::localGlobal), std::nullopt, highRisk, false},
+        // Caches that rebuild themselves.
+        {in(Path::flatpakElectron, "Cache"), safeCleanup, safe, false},
+        {in(Path::flatpakElectron, "Code Cache"), safeCleanup, safe, false},
+        {in(Path::flatpakElectron, "GPUCache"), safeCleanup, safe, false},
+        {in(Path::flatpakElectron, "Service Worker/CacheStorage"), safeCleanup, safe, false},
+        {in(Path::slack, "Cache"), safeCleanup, safe, false},
+        {in(Path::slack, "logs"), safeCleanup, safe, false},
+        {".config/discord/Code Cache", safeCleanup, safe, false},
+        {".config/Code/logs", safeCleanup, safe, false},
+        {std::string(Path::firefoxStartupCache), safeCleanup, safe, false},
+        {std::string(Path::thunderbirdCache), safeCleanup, safe, false},
+        {in(Path::chrome, "ShaderCache"), safeCleanup, safe, false},
+        {in(Path::chrome, "GrShaderCache"), safeCleanup, safe, false},
+        {in(Path::chrome, "GraphiteDawnCache"), safeCleanup, safe, false},
+        {".nvm/.cache", developerArtifacts, safe, false},
+        {".pyenv/cache", developerArtifacts, safe, false},
+        {".rustup/downloads", developerArtifacts, safe, false},
+        {".rustup/tmp", developerArtifacts, safe, false},
+        {in(steam, "appcache/httpcache"), safeCleanup, safe, false},
+        {in(steam, "depotcache"), safeCleanup, safe, false},
+        {in(steam, "logs"), safeCleanup, safe, false},
+        {std::string(Path::buildxCache), safeCleanup, safe, false},
+        // Files of a whole.
+        {std::string(Path::condaLibrary), std::nullopt, highRisk, false},
+        {".conda/envs", std::nullopt, SafetyLevel::unknown, false},
+        {std::string(Path::minicondaLibrary), std::nullopt, highRisk, false},
+        {"miniconda3", largeButImportant, highRisk, false},
+        {std::string(Path::minicondaPackages), developerArtifacts, safe, false},
+        {std::string(Path::minecraftWorld), std::nullopt, highRisk, false},
+        {".minecraft/saves", std::nullopt, highRisk, false},
+        {std::string(Path::minecraftGame), std::nullopt, highRisk, false},
+        {std::string(Path::heroicPrefixFile), std::nullopt, highRisk, false},
+        {std::string(Path::heroic), largeButImportant, highRisk, false},
+        {std::string(Path::lutrisGameFile), std::nullopt, highRisk, false},
+        {std::string(Path::bottleFile), std::nullopt, highRisk, false},
+        {std::string(Path::compatdataFile), std::nullopt, highRisk, false},
+    };
+    std::map<std::string, SuggestionGroup> offered;
+    for (const auto& candidate : candidates())
+        offered.emplace(candidate.url(), candidate.group());
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.path);
+        const auto id = scanned_.tree->nodeIDForPath(path(row.path));
+        ASSERT_TRUE(id);
+        const auto found = offered.find(path(row.path));
+        EXPECT_EQ(found == offered.end() ? std::nullopt : std::optional(found->second), row.offered);
+        EXPECT_EQ(verdict(row.path)->safetyLevel(), row.safety);
+        const auto flags =
+            scanned_.tree->read([&](const ScanTreeReader& reader) { return reader.flags(*id); });
+        EXPECT_EQ(flags.contains(NodeFlags::containsCredentials), row.credentials);
+    }
+}
+
+// Confirmed one by one, a folder that holds a password store is planned with a warning that says
+// so; a cache without one is not.
+TEST_F(LinuxHomeTest, APlannedFolderThatHoldsPasswordsSaysSo) {
+    const std::string sensitive = "It holds saved passwords, keys or other credentials, which would go to "
+                                  "the Trash with it.";
+    std::vector<CleanupRequestItem> requests;
+    std::set<std::string> confirmed;
+    for (const auto& candidate : candidates()) {
+        requests.emplace_back(candidate, std::nullopt, home_);
+        confirmed.insert(candidate.id());
+    }
+    const CleanupPlanner planner(engine_.policy(), std::make_shared<LiveCleanupFileSystem>());
+    std::map<std::string, std::vector<std::string>> warnings;
+    for (const auto& item : planner.plan(requests, confirmed).items)
+        warnings.emplace(item.request.candidate().url(), item.warnings);
+    const std::pair<std::string_view, bool> table[] = {
+        {Path::thunderbird, true},    {".mozilla", true},    {Path::chrome, true}, {Path::chromium, true},
+        {Path::flatpakFirefox, true}, {Path::snapApp, true}, {".kde", true},       {Path::appCache, false},
+        {Path::heroic, false},
+    };
+    for (const auto& [relative, holds] : table) {
+        SCOPED_TRACE(relative);
+        const auto found = warnings.find(path(relative));
+        ASSERT_NE(found, warnings.end());
+        EXPECT_EQ(std::find(found->second.begin(), found->second.end(), sensitive) != found->second.end(),
+                  holds);
     }
 }
 
