@@ -289,6 +289,8 @@ void AppModel::scanResultsChanged() {
 void AppModel::itemsRemovedByCleanup(const std::vector<std::string>& paths) {
     scan_.removePaths(paths);
     suggestions_.removePaths({paths.begin(), paths.end()});
+    // The copies went with them: left listed, ticking one would send a missing path to the review.
+    duplicates_.removePaths(paths);
     refreshExplorerAndInspector();
 }
 

@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <set>
+#include <string_view>
 #include <variant>
 
 namespace sorvik {
@@ -55,6 +58,14 @@ std::vector<Evidence> evidence(const DuplicateCopy& copy, const DuplicateGroup& 
     return lines;
 }
 
+// Whether the path is one of the paths or lies inside one, walked up from the path itself.
+bool isAtOrInside(std::string_view path, const std::set<std::string, std::less<>>& paths) {
+    for (auto end = path.size(); end > 0 && end != std::string_view::npos; end = path.rfind('/', end - 1))
+        if (paths.contains(path.substr(0, end)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 DuplicatesController::DuplicatesController(std::shared_ptr<FileHashCacheRepository> hashCache,
@@ -74,6 +85,15 @@ void DuplicatesController::setGroups(std::vector<DuplicateGroup> groups) {
         return;
     groups_ = std::move(groups);
     emit groupsChanged();
+}
+
+void DuplicatesController::removePaths(const std::vector<std::string>& paths) {
+    const std::set<std::string, std::less<>> gone(paths.begin(), paths.end());
+    auto groups = groups_;
+    for (auto& group : groups)
+        std::erase_if(group.copies, [&](const DuplicateCopy& copy) { return isAtOrInside(copy.url, gone); });
+    std::erase_if(groups, [](const DuplicateGroup& group) { return group.distinctStorageCount() < 2; });
+    setGroups(std::move(groups));
 }
 
 std::int64_t DuplicatesController::reclaimableBytes() const {

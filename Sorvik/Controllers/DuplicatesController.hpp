@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 namespace sorvik {
@@ -39,6 +40,9 @@ public:
     const std::vector<DuplicateGroup>& groups() const { return groups_; }
     // The application model empties them when a new scan begins.
     void setGroups(std::vector<DuplicateGroup> groups);
+    // Drops the copies at the paths or inside them, which are gone from the disk, and every group
+    // left without two distinct storages, as the search would not have reported it.
+    void removePaths(const std::vector<std::string>& paths);
     // What moving all but one storage of every group to the Trash would free.
     std::int64_t reclaimableBytes() const;
 

@@ -187,6 +187,28 @@ TEST_F(DuplicatesControllerTest, ReclaimableBytesCountEachSharedStorageOnce) {
     EXPECT_EQ(controller.reclaimableBytes(), 200);
 }
 
+// What a cleanup moved leaves the groups, a folder taking the copies inside it; a group without two
+// storages left leaves the results.
+TEST_F(DuplicatesControllerTest, MovedPathsLeaveTheGroupsAndGroupsWithOneStorageLeftLeaveTheResults) {
+    const auto x = copyAt("/h/x"), xy = copyAt("/h/xy"), z = copyAt("/h/z");
+    const auto inside = copyAt("/h/d/deep/p"), beside = copyAt("/h/q");
+    auto original = copyAt("/h/l1"), linked = copyAt("/h/l2");
+    linked.fileIdentifier = original.fileIdentifier;
+    const auto other = copyAt("/h/m");
+    controller.setGroups(
+        {groupOf({x, xy, z}), groupOf({inside, beside}), groupOf({original, linked, other})});
+    QSignalSpy groups(&controller, &DuplicatesController::groupsChanged);
+
+    controller.removePaths({"/h/x", "/h/d", "/h/m"});
+    EXPECT_EQ(controller.groups(), std::vector{groupOf({xy, z})});
+    EXPECT_EQ(groups.count(), 1);
+
+    controller.removePaths({"/h/elsewhere"});
+    EXPECT_EQ(groups.count(), 1);
+    controller.removePaths({"/h/z"});
+    EXPECT_TRUE(controller.groups().empty());
+}
+
 TEST(DuplicatesKeeperTest, TheOldestCopyOutsideDownloadsTheTrashAndSensitivePlacesIsKept) {
     struct Case {
         std::string name;

@@ -6,6 +6,7 @@
 #include "LaunchedApp.hpp"
 #include "Sorvik/App/SidebarView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
+#include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Review/DuplicatesView.hpp"
 #include "Sorvik/Review/SuggestionsView.hpp"
 #include "Sorvik/Review/UninstallView.hpp"
@@ -72,16 +73,39 @@ struct ReviewScreensEndToEndTest : ::testing::Test {
     std::int64_t reviewBadge() {
         return app->mainWindow().findChild<SidebarView*>()->badge(AppSection::review);
     }
+
+    void scanDisk() {
+        auto& model = app->model();
+        QSignalSpy results(&model.scan(), &ScanController::resultsChanged);
+        model.performScan(
+            ScanScope::make(ScanScopeKind::custom, fixture.path("disk"), "Disk", false, false, {}, 0));
+        while (model.scan().phase().isScanning() || results.isEmpty())
+            ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+    }
+
+    DuplicatesView& foundDuplicates() {
+        app->model().setSection(AppSection::duplicates);
+        auto& duplicates = screen<DuplicatesView>();
+        if (duplicates.shown() == DuplicatesView::Shown::start && duplicates.startButton())
+            duplicates.startButton()->click();
+        EXPECT_TRUE(eventually([&] { return duplicates.shown() == DuplicatesView::Shown::results; }));
+        return duplicates;
+    }
+
+    // The copies the duplicates screen lists, by path.
+    static std::vector<std::string> listedCopies(DuplicatesView& duplicates) {
+        std::vector<std::string> paths;
+        for (const auto& row : duplicates.list().rows().rows())
+            if (const auto* copy = std::get_if<DuplicateRow::Copy>(&row.value))
+                paths.push_back(copy->copy.url);
+        return paths;
+    }
 };
 
 TEST_F(ReviewScreensEndToEndTest, DuplicatesSuggestionsAndAnApplicationsItemsReachTheReview) {
     launch();
     auto& model = app->model();
-    QSignalSpy results(&model.scan(), &ScanController::resultsChanged);
-    model.performScan(
-        ScanScope::make(ScanScopeKind::custom, fixture.path("disk"), "Disk", false, false, {}, 0));
-    while (model.scan().phase().isScanning() || results.isEmpty())
-        ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+    ASSERT_NO_FATAL_FAILURE(scanDisk());
 
     // Duplicates, found from their screen.
     model.setSection(AppSection::duplicates);
@@ -141,6 +165,56 @@ TEST_F(ReviewScreensEndToEndTest, DuplicatesSuggestionsAndAnApplicationsItemsRea
     EXPECT_EQ(reviewBadge(), 4);
     // Nothing moved: the review is the next step.
     EXPECT_TRUE(fs::exists(leftovers.path("cache.db")));
+}
+
+// Copies moved to the Trash leave the duplicates screen: a group keeps its other copies, and a group
+// left with one copy leaves the results.
+TEST_F(ReviewScreensEndToEndTest, CopiesMovedToTheTrashLeaveTheDuplicateGroups) {
+    launch();
+    ASSERT_NO_FATAL_FAILURE(scanDisk());
+    auto& duplicates = foundDuplicates();
+    ASSERT_EQ(duplicates.shown(), DuplicatesView::Shown::results);
+    ASSERT_EQ(duplicates.groupCount().value(), "2");
+
+    // The song's one copy that is not kept, and the holiday's copy in Downloads, never the keeper.
+    auto& list = duplicates.list();
+    const auto downloaded = fixture.path("disk/Downloads/holiday.raw");
+    std::vector<std::string> moved;
+    for (int row = 0; row < list.rows().rowCount(); ++row) {
+        const auto* copy = std::get_if<DuplicateRow::Copy>(&list.rows().row(row).value);
+        if (!copy || copy->isKeeper || (copy->copy.url.ends_with(".raw") && copy->copy.url != downloaded))
+            continue;
+        moved.push_back(copy->copy.url);
+        list.scrollTo(list.rows().index(row));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.targetRect(row, DuplicateList::Target::checkbox).center());
+    }
+    ASSERT_EQ(moved.size(), 2u);
+    ASSERT_EQ(app->model().cleanup().requests().size(), 2u);
+
+    app->model().setSection(AppSection::review);
+    auto& view = screen<CleanupReviewView>();
+    ASSERT_NE(view.review(), nullptr);
+    auto& review = *view.review();
+    ASSERT_EQ(app->model().cleanup().plan()->items.size(), 2u);
+    review.confirmation().click();
+    ASSERT_TRUE(review.moveButton().isEnabled());
+    review.moveButton().click();
+    ASSERT_TRUE(eventually([&] { return view.result() != nullptr; }));
+    for (const auto& path : moved)
+        ASSERT_FALSE(fs::exists(path)) << path;
+
+    // The section's screen is made anew.
+    app->model().setSection(AppSection::duplicates);
+    auto& after = screen<DuplicatesView>();
+    ASSERT_EQ(after.shown(), DuplicatesView::Shown::results);
+    EXPECT_EQ(after.groupCount().value(), "1");
+    const std::vector<std::string> expected{fixture.path("disk/Backup/holiday.raw"),
+                                            fixture.path("disk/Photos/holiday.raw")};
+    EXPECT_EQ(listedCopies(after), expected);
+    const auto& header = std::get<DuplicateRow::Header>(after.list().rows().row(0).value);
+    EXPECT_EQ(header.copies, 2);
+    EXPECT_EQ(header.reclaimableBytes, copySize);
 }
 
 } // namespace
