@@ -1,8 +1,10 @@
 #include "Sorvik/Explorer/TileView.hpp"
 
+#include "Sorvik/Components/Contrast.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/HatchPattern.hpp"
+#include "Sorvik/Explorer/MapPainter.hpp"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -124,6 +126,14 @@ ThemeColor TileView::baseColor() const {
     return {withAlpha(grey.light, smallItemsOpacity), withAlpha(grey.dark, smallItemsOpacity)};
 }
 
+QColor TileView::labelColor(Appearance appearance) const {
+    // The label sits at the gradient's opaque end, over the map's background.
+    const auto fill = Contrast::over(withAlpha(baseColor().resolved(appearance), fillOpacities().first),
+                                     MapPainter::background().resolved(appearance));
+    // Black or white reaches 4.5:1 on any fill; a softer pair would not on the mid tones.
+    return Contrast::ratio(Qt::white, fill) >= Contrast::ratio(Qt::black, fill) ? Qt::white : Qt::black;
+}
+
 TileView::BorderStyle TileView::borderStyle() const {
     if (flags_.isSelected)
         return BorderStyle::selected;
@@ -174,7 +184,7 @@ void TileView::paint(QPainter& painter, const Context& context) const {
     }
     paintInner(painter, context);
     if (showsLabel())
-        paintLabel(painter);
+        paintLabel(painter, labelColor(context.appearance));
     if (showsBadge())
         paintMark(painter, context, symbolName(tile_.safety),
                   withAlpha(Theme::safetyColor(tile_.safety).resolved(context.appearance), 0.9), true);
@@ -241,7 +251,7 @@ void TileView::paintInner(QPainter& painter, const Context& context) const {
     painter.strokePath(riskyOutlines, risky);
 }
 
-void TileView::paintLabel(QPainter& painter) const {
+void TileView::paintLabel(QPainter& painter, const QColor& color) const {
     const double width = size_.width() - labelLeading - labelTrailing;
     if (width <= 0)
         return;
@@ -255,21 +265,22 @@ void TileView::paintLabel(QPainter& painter) const {
     const QRectF sizeRect(labelLeading, nameRect.bottom(), width, sizeMetrics.height());
     const auto shownName = nameMetrics.elidedText(name, Qt::ElideRight, width);
     const auto shownSize = sizeMetrics.elidedText(DisplayFormat::bytes(tile_.size), Qt::ElideRight, width);
-    const auto draw = [&](QPointF shift, const QColor& color, double sizeOpacity) {
-        painter.setPen(color);
+    const auto draw = [&](QPointF shift, const QColor& pen) {
+        painter.setPen(pen);
         painter.setFont(nameFont);
         painter.drawText(nameRect.translated(shift), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          shownName);
         painter.setFont(sizeFont);
-        painter.setPen(withAlpha(color, sizeOpacity));
         painter.drawText(sizeRect.translated(shift), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          shownSize);
     };
     // A low tile cuts its size line off rather than let it spill into the gap below.
     painter.save();
     painter.setClipRect(QRectF(QPointF(0, 0), size_), Qt::IntersectClip);
-    draw({0, 0.5}, withAlpha(Qt::black, 0.25), 0.85);
-    draw({0, 0}, Qt::white, 0.85);
+    // A light label's shadow lifts it off a busy fill; a dark one needs none.
+    if (color == Qt::white)
+        draw({0, 0.5}, withAlpha(Qt::black, 0.25));
+    draw({0, 0}, color);
     painter.restore();
 }
 

@@ -80,6 +80,8 @@ public:
     // The fill's gradient runs between these opacities of the base colour.
     std::pair<double, double> fillOpacities() const;
     ThemeColor baseColor() const;
+    // White or black, whichever contrasts more with the fill where the label sits.
+    QColor labelColor(Appearance appearance) const;
     BorderStyle borderStyle() const;
     // The strokes of the border, outermost first; the selection takes the accent colour.
     std::vector<Stroke> border(const QColor& accent) const;
@@ -93,7 +95,7 @@ public:
 private:
     void paintFill(QPainter& painter, const QPainterPath& shape, const Context& context) const;
     void paintInner(QPainter& painter, const Context& context) const;
-    void paintLabel(QPainter& painter) const;
+    void paintLabel(QPainter& painter, const QColor& color) const;
     void paintMark(QPainter& painter, const Context& context, std::string_view symbol, const QColor& fill,
                    bool top) const;
     void paintSpinner(QPainter& painter, const Context& context) const;

@@ -1,5 +1,7 @@
+#include "Sorvik/Components/Contrast.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/HatchPattern.hpp"
+#include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/TileView.hpp"
 
 #include <QImage>
@@ -222,6 +224,44 @@ TEST(TileView, ANameThatIsNotUtf8IsDrawnWithoutHarm) {
     tile.name = std::string("caf\xe9\xff.txt");
     const auto image = painted(tile, {200, 100}, {});
     EXPECT_EQ(image.size(), QSize(200, 100));
+}
+
+// The strongest contrast a pixel of the area has with the backdrop: the core of the text drawn there.
+double strongestContrast(const QImage& image, const QRect& area, const QColor& backdrop) {
+    double strongest = 1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            strongest = std::max(strongest, Contrast::ratio(image.pixelColor(x, y), backdrop));
+    return strongest;
+}
+
+// A tile's name and size, read from its pixels over the map's background, reach 4.5:1 against the
+// fill beside them for every category and for the grey of small items, in light and dark.
+TEST(TileView, ItsLabelReadsAtFourAndAHalfToOneOnEveryFillInBothAppearances) {
+    for (const auto appearance : {Appearance::light, Appearance::dark})
+        for (const auto kind : {NodeKind::directory, NodeKind::smallItems})
+            for (const auto category : fileCategoryTable.allCases()) {
+                auto tile = tileOf({.kind = kind, .category = category});
+                tile.name = "WWWWWWWW";
+                const QSizeF size(240, 120);
+                QImage image(size.toSize(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(MapPainter::background().resolved(appearance));
+                SymbolPixmapCache symbols;
+                {
+                    QPainter painter(&image);
+                    TileView(tile, {}, size, {})
+                        .paint(painter, {.appearance = appearance, .accent = Qt::red, .symbols = &symbols});
+                }
+                // Left of the label, where only the fill is drawn.
+                const auto fill = image.pixelColor(3, 14);
+                const auto name = strongestContrast(image, QRect(8, 6, 90, 14), fill);
+                const auto bytes = strongestContrast(image, QRect(8, 23, 40, 12), fill);
+                const auto label = std::string(fileCategoryTable.name(category)) +
+                                   (kind == NodeKind::smallItems ? " small items" : "") +
+                                   (appearance == Appearance::dark ? " dark" : " light");
+                EXPECT_GE(name, 4.5) << label;
+                EXPECT_GE(bytes, 4.5) << label;
+            }
 }
 
 // Lines rising to the right where x + y is a multiple of seven, across many periods of the
