@@ -50,6 +50,12 @@ bool isHighRiskToggle(const CleanupRow::Skipped& skipped) {
     return skipped.item.reason.which() == CleanupSkipReason::Case::highRiskNotConfirmed;
 }
 
+// A skipped card's name line and its path below it, which tells items of the same name apart.
+int skippedHeadHeight() {
+    const auto& f = RowFonts::shared();
+    return std::max(f.nameHeight, symbolSize) + 1 + f.monoHeight;
+}
+
 QRect content(const QRect& rect) {
     return RowPainting::column(rect, CleanupRowDelegate::sideInset, CleanupRowDelegate::maximumContentWidth);
 }
@@ -84,7 +90,7 @@ int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
     }
     if (const auto* skipped = std::get_if<CleanupRow::Skipped>(&row.value)) {
         const int textWidth = inner - 2 * cardPadding;
-        int height = 2 * cardPadding + std::max(f.nameHeight, symbolSize) + 6 +
+        int height = 2 * cardPadding + skippedHeadHeight() + 6 +
                      artwork_.wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth);
         if (isHighRiskToggle(*skipped)) {
             const auto indicator = RowPainting::indicatorSize();
@@ -124,7 +130,7 @@ QRect CleanupRowDelegate::controlRect(const CleanupRow& row, const QRect& rect) 
     if (const auto* skipped = std::get_if<CleanupRow::Skipped>(&row.value);
         skipped && isHighRiskToggle(*skipped)) {
         const int textWidth = area.width() - 2 * cardPadding;
-        const int top = area.top() + cardPadding + std::max(f.nameHeight, symbolSize) + 6 +
+        const int top = area.top() + cardPadding + skippedHeadHeight() + 6 +
                         artwork_.wrappedHeight(f.callout, text(skipped->item.reason.message()), textWidth) +
                         6;
         const auto indicator = RowPainting::indicatorSize();
@@ -268,12 +274,17 @@ void CleanupRowDelegate::paintSkipped(QPainter& painter, const CleanupRow::Skipp
     const int nameWidth = size.left() - 10 - (left + symbolSize + 10);
     painter.drawText(QRect(left + symbolSize + 10, y, nameWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(f.name).elidedText(text(candidate.name()), Qt::ElideRight, nameWidth));
+    painter.setFont(f.mono);
+    painter.setPen(secondary);
+    painter.drawText(QRect(left + symbolSize + 10, y + line + 1, nameWidth, f.monoHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetrics(f.mono).elidedText(text(candidate.url()), Qt::ElideMiddle, nameWidth));
 
     const auto explanation = text(skipped.item.reason.message());
     const int explanationHeight = artwork_.wrappedHeight(f.callout, explanation, width);
     painter.setFont(f.callout);
-    painter.setPen(secondary);
-    painter.drawText(QRect(left, y + line + 6, width, explanationHeight), Qt::TextWordWrap, explanation);
+    painter.drawText(QRect(left, y + skippedHeadHeight() + 6, width, explanationHeight), Qt::TextWordWrap,
+                     explanation);
 
     if (!isHighRiskToggle(skipped))
         return;

@@ -49,7 +49,8 @@ QString sentence(const CleanupRow& row) {
             },
             [&](const CleanupRow::Skipped& skipped) {
                 const auto& candidate = skipped.item.request.candidate();
-                return joined({text(candidate.name()), DisplayFormat::bytes(candidate.allocatedBytes()),
+                return joined({text(candidate.name()), text(candidate.url()),
+                               DisplayFormat::bytes(candidate.allocatedBytes()),
                                text(skipped.item.reason.message())});
             },
             [&](const CleanupRow::Entry& entry) {

@@ -18,6 +18,8 @@ QString bytes(std::int64_t bytes);
 QString count(std::int64_t count);
 // Abbreviated date with a short time.
 QString date(Date date);
+// The folder that holds the path, the home folder and what lies below it starting "~".
+QString folder(std::string_view path, std::string_view home);
 // Minutes and seconds only, abbreviated, no fraction.
 QString duration(double seconds);
 // The sentence looked up by its English text and filled with the arguments ("%@", "%ld", "%%").

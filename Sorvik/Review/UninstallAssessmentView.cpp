@@ -10,6 +10,7 @@
 #include "SorvikCore/PathUtilities.hpp"
 
 #include <QFontDatabase>
+#include <map>
 
 namespace sorvik {
 
@@ -26,6 +27,20 @@ ThemedLabel* wrapping(const QString& value, TextStyle style, std::optional<Theme
     auto* label = new ThemedLabel(value, style, std::move(color), parent);
     label->setWordWrap(true);
     return label;
+}
+
+// The names borne by more than one item the assessment shows, kept ones included.
+std::set<std::string> repeatedNames(const UninstallAssessment& assessment) {
+    std::map<std::string, int> counts;
+    for (const auto& item : assessment.allItems())
+        ++counts[item.leftover.name()];
+    for (const auto& kept : assessment.excluded)
+        ++counts[kept.leftover.name()];
+    std::set<std::string> repeated;
+    for (const auto& [name, count] : counts)
+        if (count > 1)
+            repeated.insert(name);
+    return repeated;
 }
 
 } // namespace
@@ -162,11 +177,14 @@ void UninstallAssessmentView::buildExcluded(QVBoxLayout& column) {
     section->setContentsMargins(0, 0, 0, 0);
     section->setSpacing(8);
     section->addWidget(new ThemedLabel(localized("Found, but kept"), TextStyle::headline));
+    const auto repeated = repeatedNames(assessment());
     for (const auto& kept : excluded) {
         auto* card = new Card(QBoxLayout::TopToBottom, 12, 3);
         auto* name = new ThemedLabel(text(kept.leftover.name()), TextStyle::body);
         name->setFont(textFont(TextStyle::body, QFont::Medium));
         card->content().addWidget(name);
+        if (const auto folder = placeIfNamedAlike(kept.leftover, repeated); !folder.isEmpty())
+            card->content().addWidget(new ThemedLabel(folder, TextStyle::caption, Theme::secondaryLabel()));
         card->content().addWidget(
             wrapping(text(kept.reason), TextStyle::caption, Theme::secondaryLabel(), nullptr));
         section->addWidget(card);
@@ -174,14 +192,23 @@ void UninstallAssessmentView::buildExcluded(QVBoxLayout& column) {
     column.addWidget(excluded_);
 }
 
+QString UninstallAssessmentView::placeIfNamedAlike(const LeftoverItem& leftover,
+                                                   const std::set<std::string>& repeated) const {
+    return repeated.contains(leftover.name())
+               ? DisplayFormat::folder(leftover.url, uninstall_.homeDirectory())
+               : QString();
+}
+
 void UninstallAssessmentView::refreshSelection() {
     const bool refused = assessment().refusal.has_value();
     if (items_) {
+        const auto repeated = repeatedNames(assessment());
         std::vector<UninstallItemRow> rows;
         for (auto& item : assessment().allItems()) {
             const auto key = PathUtilities::normalize(item.leftover.url);
             const bool ticked = uninstall_.selection().contains(key);
-            rows.push_back({std::move(item), ticked, expanded_.contains(key), !refused});
+            auto folder = placeIfNamedAlike(item.leftover, repeated);
+            rows.push_back({std::move(item), ticked, expanded_.contains(key), !refused, std::move(folder)});
         }
         items_->setRows(std::move(rows));
     }

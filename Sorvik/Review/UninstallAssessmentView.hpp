@@ -42,6 +42,8 @@ private:
     void buildRefusal(QVBoxLayout& column);
     void buildItems(QVBoxLayout& column);
     void buildExcluded(QVBoxLayout& column);
+    // The item's folder when another item shown bears its name, else empty.
+    QString placeIfNamedAlike(const LeftoverItem& leftover, const std::set<std::string>& repeated) const;
     void refreshSelection();
     void trigger(int row, UninstallItemList::Target target);
 

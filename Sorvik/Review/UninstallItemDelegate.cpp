@@ -144,8 +144,18 @@ void UninstallItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setFont(f.caption);
     painter->setPen(secondary);
     const int kindTop = toggle.bottom() + 1 + lineGap;
+    const auto kind = text(title(leftover.kind));
     painter->drawText(QRect(toggle.left(), kindTop, toggle.width(), f.captionHeight),
-                      Qt::AlignLeft | Qt::AlignVCenter, text(title(leftover.kind)));
+                      Qt::AlignLeft | Qt::AlignVCenter, kind);
+    if (!row.folder.isEmpty()) {
+        // Beside the kind, what tells it from the items of the same name.
+        const int folderLeft = toggle.left() + QFontMetrics(f.caption).horizontalAdvance(kind) + spacing;
+        const int folderWidth = std::max(0, toggle.right() + 1 - folderLeft);
+        painter->setFont(f.smallMono);
+        painter->drawText(QRect(folderLeft, kindTop, folderWidth, f.captionHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(f.smallMono).elidedText(row.folder, Qt::ElideMiddle, folderWidth));
+    }
 
     const auto details = targetRect(row, option.rect, Target::details);
     painter->save();

@@ -44,12 +44,16 @@ QVariant UninstallItemModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return text(leftover.name());
-    case Qt::AccessibleTextRole:
-        return QStringList{text(leftover.name()), MatchBadge(leftover.match).title(),
-                           text(title(shown.item.safetyLevel())),
-                           DisplayFormat::bytes(leftover.allocatedBytes),
-                           shown.ticked ? localized("Selected") : localized("Not selected")}
-            .join(", ");
+    case Qt::AccessibleTextRole: {
+        QStringList parts{text(leftover.name()),
+                          shown.folder,
+                          MatchBadge(leftover.match).title(),
+                          text(title(shown.item.safetyLevel())),
+                          DisplayFormat::bytes(leftover.allocatedBytes),
+                          shown.ticked ? localized("Selected") : localized("Not selected")};
+        parts.removeAll(QString());
+        return parts.join(", ");
+    }
     case Qt::ToolTipRole:
         // Paths come from disk: escaped, so that a name is never read as markup.
         return "<p>" + text(leftover.url).toHtmlEscaped() + "</p>";

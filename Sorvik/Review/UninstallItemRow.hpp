@@ -4,6 +4,8 @@
 
 #include "SorvikUninstall/UninstallItem.hpp"
 
+#include <QString>
+
 namespace sorvik {
 
 struct UninstallItemRow {
@@ -11,6 +13,8 @@ struct UninstallItemRow {
     bool ticked = false;
     bool expanded = false;
     bool enabled = true;
+    // Its folder ("~/.config") when another item shown bears the same name; else empty.
+    QString folder;
 };
 
 } // namespace sorvik

@@ -166,6 +166,25 @@ TEST_F(CleanupReviewViewTest, TheHighRiskToggleMovesTheItemIntoThePlanAndKeepsTh
     EXPECT_EQ(review().moveButton().text(), "Move 2 Items to Trash");
 }
 
+// Skipped items of the same name are told apart by their paths, drawn under their names and read out.
+TEST_F(CleanupReviewViewTest, SkippedItemsShowTheirPathsUnderTheirNames) {
+    const std::vector<std::string> places{path(".cache/notely"), path(".config/notely")};
+    for (const auto& place : places) {
+        fixture.file(place.substr(fixture.root().string().size() + 1) + "/data", 100);
+        cleanup->addCandidate(testing::candidate(place, {.safety = SafetyLevel::highRisk}), nullptr, home);
+    }
+    show();
+    auto& list = review().list();
+    ASSERT_EQ(testing::CleanupScreenFixture::texts(list),
+              (QStringList{"Will be skipped", "notely", "notely"}));
+    QStringList sentences;
+    for (int row = 1; row <= 2; ++row)
+        sentences << list.rows().index(row).data(Qt::AccessibleTextRole).toString();
+    for (const auto& place : places)
+        EXPECT_EQ(sentences.filter(QString::fromStdString("notely, " + place + ", ")).size(), 1)
+            << sentences.join("\n").toStdString();
+}
+
 TEST_F(CleanupReviewViewTest, TheRemoveButtonTakesTheItemOutOfTheReview) {
     add({"a.bin", "b.bin"});
     show();

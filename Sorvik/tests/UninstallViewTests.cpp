@@ -19,6 +19,7 @@
 
 #include <QTest>
 #include <filesystem>
+#include <map>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -219,6 +220,28 @@ TEST_F(UninstallViewTest, OpenDetailsSurviveSwitchingApplicationsAndOnlyTheAppSa
     EXPECT_TRUE(rows.row(itemNamed("org.example.Tool")).expanded);
     EXPECT_TRUE(rows.row(0).expanded);
     EXPECT_GT(items().visualRect(rows.index(itemNamed("org.example.Tool"))).height(), closed.height());
+}
+
+// Items that bear the same name show their folders, the home as "~", and say them; an item with a
+// name of its own shows none.
+TEST_F(UninstallViewTest, ItemsOfTheSameNameShowTheirFolders) {
+    fixture.file("home/.local/share/org.example.Tool/data.db", 4096);
+    show();
+    listed();
+    pick("org.example.Tool");
+    auto& rows = items().rows();
+    std::map<QString, QStringList> folders;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        folders[rows.index(row).data().toString()] << rows.row(row).folder;
+    for (auto& [name, shown] : folders)
+        shown.sort();
+    EXPECT_EQ(folders["org.example.Tool"], (QStringList{"~/.cache", "~/.config", "~/.local/share"}));
+    EXPECT_EQ(folders["Tool"], QStringList{QString()});
+    const int cache = itemNamed("org.example.Tool");
+    EXPECT_TRUE(rows.index(cache)
+                    .data(Qt::AccessibleTextRole)
+                    .toString()
+                    .startsWith("org.example.Tool, " + rows.row(cache).folder + ", "));
 }
 
 TEST_F(UninstallViewTest, ARunningApplicationIsRefusedWithItsTicksShownButNothingCanChange) {
