@@ -1,18 +1,16 @@
 // Times the review screen over a review of 5,000 requests for items on disk: showing it (the bar:
 // 200 ms), and one request removed or added again, which rebuilds the plan and the screen (the bar:
 // 50 ms). Medians of several rounds, offscreen.
+#include "Review/ManyItemReview.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Controllers/CleanupController.hpp"
 #include "Sorvik/Controllers/ExplorerController.hpp"
 #include "Sorvik/Controllers/SuggestionsController.hpp"
 #include "Sorvik/Services/LinkController.hpp"
-#include "Sorvik/Services/RecordingAnnouncer.hpp"
 #include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "Sorvik/tests/RecordingAppActions.hpp"
 #include "SorvikClassification/ClassificationEngine.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
-#include "SorvikCleanup/SimulatedTrashService.hpp"
-#include "SorvikCore/InMemoryCleanupJournalRepository.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <QApplication>
@@ -43,34 +41,6 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Mostly safe items, some that ask for a look (with a warning each) and a few high-risk ones that
-// the plan skips until they are confirmed.
-SafetyLevel safetyOf(int index) {
-    if (index % 100 == 0)
-        return SafetyLevel::highRisk;
-    if (index % 10 == 0)
-        return SafetyLevel::reviewRequired;
-    return index % 3 == 0 ? SafetyLevel::lowRisk : SafetyLevel::safe;
-}
-
-CleanupCandidate candidate(const std::string& path, int index) {
-    ClassificationResult::Fields verdict;
-    verdict.category = index % 2 ? FileCategory::caches : FileCategory::logs;
-    verdict.safetyLevel = safetyOf(index);
-    verdict.confidence = 0.9;
-    verdict.explanation = "A cache the app rebuilds.";
-    verdict.recommendedAction = RecommendedAction::moveToTrash;
-    verdict.ruleIdentifier = "bench.cache";
-    CleanupCandidate::Fields fields;
-    fields.url = path;
-    fields.name = path.substr(path.rfind('/') + 1);
-    fields.allocatedBytes = 4096 * (1 + index % 37);
-    fields.logicalBytes = fields.allocatedBytes;
-    fields.classification = ClassificationResult(verdict);
-    fields.appearsActivelyUsed = index % 250 == 0;
-    return CleanupCandidate(fields);
-}
-
 // Lays out and draws what is in view, as the event loop does before the screen reaches the user.
 void present(QWidget& view) {
     QCoreApplication::sendPostedEvents();
@@ -89,13 +59,12 @@ int run(int argc, char** argv) {
         const auto relative = "home/Library/Caches/tool-" + std::to_string(index % folders) + "/cache-" +
                               std::to_string(index) + ".bin";
         fixture.file(relative, 16);
-        candidates.push_back(candidate(fixture.path(relative), index));
+        candidates.push_back(bench::reviewCandidate(fixture.path(relative), index));
     }
     fixture.directory("trash");
 
-    CleanupController cleanup(
-        ProtectedPathPolicy(root, {}), std::make_shared<SimulatedTrashService>(fixture.path("trash")),
-        std::make_shared<InMemoryCleanupJournalRepository>(), std::make_shared<RecordingAnnouncer>());
+    const auto review = bench::reviewController(root, fixture.path("trash"));
+    auto& cleanup = *review;
     const ClassificationEngine engine(root, RuleCatalog::builtIn());
     SuggestionsController suggestions(engine, nullptr);
     ExplorerController explorer(engine, nullptr);

@@ -1,7 +1,12 @@
-// The explorer on the generated tree's shape of about a million entries, built in memory, with one
-// more top folder of 100,000 files: the snapshot of the root, the snapshot of that flat folder, and
-// painting the storage map of a snapshot into an offscreen 1600 by 1000 image.
+// The explorer on the generated tree's shape of about a million entries, built in memory, with
+// three more top folders of 100,000 files each, named in Latin, Cyrillic and CJK letters: the
+// snapshot of the root, the snapshot of a flat folder, and painting the storage map of a snapshot
+// into an offscreen 1600 by 1000 image while the cleanup review holds 5,000 items, some of them on
+// the map. Each frame prints its bar and verdict.
+#include "Bars/BarReporter.hpp"
 #include "GeneratedTree/GeneratedTree.hpp"
+#include "GeneratedTree/ScriptNames.hpp"
+#include "Review/ManyItemReview.hpp"
 #include "Sorvik/Controllers/ExplorerSnapshotBuilder.hpp"
 #include "Sorvik/Explorer/MapLayout.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
@@ -9,10 +14,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +28,15 @@ namespace sorvik {
 namespace {
 
 constexpr int flatFiles = 100'000;
-const std::string flatName = "flat";
+constexpr std::array scripts{bench::NameScript::ascii, bench::NameScript::cyrillic, bench::NameScript::cjk};
+// A frame of the map at most, with the review marks read for every tile.
+constexpr double frameBar = 4.0;
+// One file in this many of each flat folder is in the review.
+constexpr std::size_t reviewedEvery = 60;
+
+std::string flatName(bench::NameScript script) {
+    return "flat-" + std::to_string(static_cast<int>(script));
+}
 
 NodeInsertion entry(std::string_view name, bool folder, int index) {
     NodeInsertion made;
@@ -49,24 +65,25 @@ DirectoryListing listingOf(NodeID directory) {
     return listing;
 }
 
-// The generated tree's folders and files, listing by listing as a scan inserts them.
+// The generated tree's folders and files, listing by listing as a scan inserts them, and the
+// review holding some files of each flat folder.
 struct Tree {
     std::unique_ptr<ScanTree> tree = std::make_unique<ScanTree>(bench::treeRoot().string());
-    NodeID flat;
+    std::array<NodeID, scripts.size()> flats;
+    std::unique_ptr<CleanupController> cleanup;
 
     Tree() {
         const auto tops = namesOf(bench::topFolders, bench::topFolderName);
         const auto folders = namesOf(bench::foldersEach, bench::folderName);
         const auto files = namesOf(bench::filesEach, bench::fileName);
-        const auto flatNames =
-            namesOf(flatFiles, [](int index) { return "item-" + std::to_string(index) + ".dat"; });
         DirectoryListing top = listingOf(NodeID::root);
         for (int index = 0; index < bench::topFolders; ++index)
             top.entries.push_back(entry(tops[static_cast<std::size_t>(index)], true, index));
-        top.entries.push_back(entry(flatName, true, 0));
+        for (const auto script : scripts)
+            top.entries.push_back(entry(flatName(script), true, 0));
         const auto topIDs = tree->insertListing(top);
-        flat = topIDs.back();
-        for (std::size_t t = 0; t + 1 < topIDs.size(); ++t) {
+        std::copy(topIDs.end() - std::ssize(scripts), topIDs.end(), flats.begin());
+        for (std::size_t t = 0; t + scripts.size() < topIDs.size(); ++t) {
             auto middle = listingOf(topIDs[t]);
             for (int index = 0; index < bench::foldersEach; ++index)
                 middle.entries.push_back(entry(folders[static_cast<std::size_t>(index)], true, index));
@@ -77,10 +94,22 @@ struct Tree {
                 tree->insertListing(bottom);
             }
         }
-        auto many = listingOf(flat);
-        for (int index = 0; index < flatFiles; ++index)
-            many.entries.push_back(entry(flatNames[static_cast<std::size_t>(index)], false, index));
-        tree->insertListing(many);
+        std::vector<std::string> reviewed;
+        for (std::size_t s = 0; s < scripts.size(); ++s) {
+            const auto names = namesOf(flatFiles, [script = scripts[s]](int index) {
+                return bench::scriptName(script, static_cast<std::uint32_t>(index));
+            });
+            auto many = listingOf(flats[s]);
+            for (int index = 0; index < flatFiles; ++index)
+                many.entries.push_back(entry(names[static_cast<std::size_t>(index)], false, index));
+            const auto ids = tree->insertListing(many);
+            for (std::size_t index = 0; index < ids.size(); index += reviewedEvery)
+                reviewed.push_back(*tree->path(ids[index]));
+        }
+        const auto home = bench::treeRoot().string();
+        cleanup = bench::reviewController(
+            home, (std::filesystem::temp_directory_path() / "SorvikMapTrash").string());
+        bench::fillReview(*cleanup, reviewed, 1, home);
     }
 };
 
@@ -103,20 +132,21 @@ void BM_RootSnapshot(benchmark::State& state) {
 BENCHMARK(BM_RootSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_FlatFolderSnapshot(benchmark::State& state) {
-    const auto flat = shared().flat;
+    const auto flat = shared().flats.front();
     for (auto _ : state)
         benchmark::DoNotOptimize(snapshotOf(flat));
 }
 BENCHMARK(BM_FlatFolderSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// One frame of the map as its widget paints it: the layout, each node tile's path read for the
-// review mark, then the background and every tile with its inner tiles, painted on the pool.
-void BM_PaintMap(benchmark::State& state, bool flatFolder, bool firstFrame) {
-    const auto snapshot = snapshotOf(flatFolder ? shared().flat : NodeID::root);
+// One frame of the map as its widget paints it: the layout, each node tile's path looked up in the
+// review for its mark, then the background and every tile with its inner tiles, painted on the pool.
+void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatFolder, bool firstFrame) {
+    const auto snapshot =
+        snapshotOf(flatFolder ? shared().flats[static_cast<std::size_t>(*flatFolder)] : NodeID::root);
     const auto& tree = *shared().tree;
+    const auto& review = *shared().cleanup;
     const auto selected = snapshot.tiles.front().identity;
     const auto hovered = snapshot.tiles.back().identity;
-    const std::set<std::string> review{*tree.path(*snapshot.tiles[1].identity.node)};
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     SymbolPixmapCache symbols;
     auto fills = std::make_unique<MapFillCache>();
@@ -125,7 +155,7 @@ void BM_PaintMap(benchmark::State& state, bool flatFolder, bool firstFrame) {
         const auto path = tile.identity.node ? tree.path(*tile.identity.node) : std::nullopt;
         return TileView::Flags{.isSelected = tile.identity == selected,
                                .isHovered = tile.identity == hovered,
-                               .isInReview = path && review.contains(*path)};
+                               .isInReview = path && review.containsPath(*path)};
     };
     for (auto _ : state) {
         const auto placed = MapLayout::place(snapshot.tiles, QRectF(image.rect()));
@@ -148,21 +178,17 @@ void BM_PaintMap(benchmark::State& state, bool flatFolder, bool firstFrame) {
 // A frame drawn again, as for a hover or a turn of the spinner, finds the tiles' fills kept; the
 // first frame of a folder, or one at a new size, works them out. The frame is painted on other
 // threads, so its time is the wall clock's.
-BENCHMARK_CAPTURE(BM_PaintMap, root, false, false)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_PaintMap, flat, true, false)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(BM_PaintMap, rootFirstFrame, false, true)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true);
+#define PAINT_BENCHMARK(label, flatFolder, firstFrame)                                                       \
+    BENCHMARK_CAPTURE(BM_PaintMap, label, flatFolder, firstFrame)                                            \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->UseRealTime()                                                                                      \
+        ->Repetitions(9)                                                                                     \
+        ->ReportAggregatesOnly(true)
+PAINT_BENCHMARK(root, std::nullopt, false);
+PAINT_BENCHMARK(flat, bench::NameScript::ascii, false);
+PAINT_BENCHMARK(flatCyrillic, bench::NameScript::cyrillic, false);
+PAINT_BENCHMARK(flatCJK, bench::NameScript::cjk, false);
+PAINT_BENCHMARK(rootFirstFrame, std::nullopt, true);
 
 } // namespace
 } // namespace sorvik
@@ -172,7 +198,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    sorvik::bench::BarReporter bars({{"BM_PaintMap", sorvik::frameBar}});
+    benchmark::RunSpecifiedBenchmarks(&bars);
     benchmark::Shutdown();
-    return 0;
+    return bars.met() ? 0 : 1;
 }

@@ -3,8 +3,9 @@
 // scan engine on 8 threads fills a scan tree, classifying every node (no small files folded, every
 // container entered, so that each entry is a node), and in alternating rounds the bare getdents64 +
 // statx walk on 8 threads stores nothing. Prints the median times, their ratio and the growth of the
-// process's peak memory per node during a scan. Then, in alternating rounds, the scan alone, the
-// scan as the application runs it (through the scan coordinator into an SQLite store with the
+// process's peak memory per node during each scan, measured after the memory that earlier rounds
+// freed went back to the system, and judged on the largest round. Then, in alternating rounds, the scan
+// alone, the scan as the application runs it (through the scan coordinator into an SQLite store with the
 // periodic saves and the final write), the store's own save of the same rows into a new database,
 // and the restore of the stored session. "--scan-only" skips the store; "--tree=regular" or
 // "--tree=realistic" measures one tree. "--alone=scan" or "--alone=walk" only repeats that one, so
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,8 +75,10 @@ std::int64_t peakResident() {
     return 0;
 }
 
-// Lets the peak start again from the memory in use now.
+// Lets the peak start again from the memory in use now, once the allocator has given back what
+// earlier rounds freed: a round then grows as a scan in a fresh process does, not into pages kept.
 void resetPeak() {
+    ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -216,7 +220,7 @@ std::optional<Figures> measureScan(const BenchTree& tree, const ClassificationEn
     Figures figures;
     figures.bare = median(bare);
     figures.scan = median(whole);
-    figures.perNode = median(perNode);
+    figures.perNode = *std::ranges::max_element(perNode);
     std::cout << "\nMedians of " << rounds << " rounds on " << walkThreads << " threads\n"
               << "bare walk " << figures.bare << " s, whole scan " << figures.scan << " s, ratio "
               << figures.scan / figures.bare << " (bar " << timeBar << ": " << verdict(figures.scanMet())
@@ -224,8 +228,8 @@ std::optional<Figures> measureScan(const BenchTree& tree, const ClassificationEn
               << "processor time: bare walk " << median(bareProcessor) << " s, whole scan "
               << median(wholeProcessor) << " s, ratio " << median(wholeProcessor) / median(bareProcessor)
               << "\n"
-              << "peak memory growth " << figures.perNode << " B/node (bar " << memoryBar << ": "
-              << verdict(figures.memoryMet()) << ")\n\n";
+              << "peak memory growth, largest round " << figures.perNode << " B/node (bar " << memoryBar
+              << ": " << verdict(figures.memoryMet()) << ")\n\n";
     return figures;
 }
 

@@ -1,7 +1,9 @@
-// Times the suggestion engine on the tree of a whole scan of the generated 1,000,000-entry tree,
-// against the time of that scan: with the application's default minimum size (the bar: at most a
-// fifth of the scan), and with no minimum at all, where the walk visits every node.
+// Times the suggestion engine on the tree of a whole scan, against the time of that scan: with the
+// application's default minimum size (the bar: at most a fifth of the scan), and with no minimum at
+// all, where the walk visits every node. The verdict is the realistic home's, whose files have a
+// home's sizes; the regular 1,000,000-entry tree, whose files are at most 3.6 KB, is shown beside it.
 #include "GeneratedTree/GeneratedTree.hpp"
+#include "GeneratedTree/RealisticTree.hpp"
 #include "SorvikClassification/ClassificationEngine.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCore/UserSettings.hpp"
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sorvik {
@@ -31,9 +34,8 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-std::unique_ptr<ScanTree> scan(const ClassificationEngine& classifier, const FileEnumerator& enumerator,
-                               double& elapsed) {
-    const auto root = bench::treeRoot().string();
+std::unique_ptr<ScanTree> scan(const std::string& root, const ClassificationEngine& classifier,
+                               const FileEnumerator& enumerator, double& elapsed) {
     const auto now = Date::now();
     const auto context = AncestorContextResolver(classifier, enumerator).rootContext(root, now);
     ScanConfiguration configuration;
@@ -68,30 +70,38 @@ double timeSuggestions(const SuggestionEngine& suggestions, const ScanTree& tree
     return median(times);
 }
 
-int run() {
-    bench::prepareTree();
+// Prints the figures of the tree at `root` and tells whether the default minimum size meets the bar.
+bool measure(const char* label, const std::string& root) {
     // The home folder is the tree's root, so that home-anchored rules are tried as in a home scan.
-    const ClassificationEngine classifier(bench::treeRoot().string(), RuleCatalog::builtIn());
+    const ClassificationEngine classifier(root, RuleCatalog::builtIn());
     const BulkFileEnumerator enumerator;
     std::vector<double> scans;
     std::unique_ptr<ScanTree> tree;
     for (int round = 0; round < rounds; ++round) {
         double elapsed = 0;
-        tree = scan(classifier, enumerator, elapsed);
+        tree = scan(root, classifier, enumerator, elapsed);
         scans.push_back(elapsed);
     }
     const auto scanTime = median(scans);
     const SuggestionEngine suggestions(classifier, nullptr, nullptr);
     std::size_t found = 0;
     const auto usual = timeSuggestions(suggestions, *tree, UserSettings().minimumSuggestionSize, found);
-    std::printf("scan of %zu nodes: %.3f s (median of %d)\n", tree->nodeCount(), scanTime, rounds);
-    std::printf("suggestions, default minimum size: %.4f s, %zu candidates, %.3fx the scan\n", usual, found,
-                usual / scanTime);
+    std::printf("%s: scan of %zu nodes: %.3f s (median of %d)\n", label, tree->nodeCount(), scanTime, rounds);
+    std::printf("%s: suggestions, default minimum size: %.4f s, %zu candidates, %.3fx the scan\n", label,
+                usual, found, usual / scanTime);
     const auto everything = timeSuggestions(suggestions, *tree, 0, found);
-    std::printf("suggestions, no minimum size: %.4f s, %zu candidates, %.3fx the scan\n", everything, found,
-                everything / scanTime);
-    const bool met = usual <= timeBar * scanTime;
-    std::printf("bar: suggestions <= %.1fx the scan: %s\n", timeBar, met ? "met" : "MISSED");
+    std::printf("%s: suggestions, no minimum size: %.4f s, %zu candidates, %.3fx the scan\n", label,
+                everything, found, everything / scanTime);
+    return usual <= timeBar * scanTime;
+}
+
+int run() {
+    bench::prepareTree();
+    bench::prepareRealisticTree();
+    measure("regular tree", bench::treeRoot().string());
+    const bool met = measure("realistic home", bench::realisticTreeRoot().string());
+    std::printf("bar: suggestions on the realistic home <= %.1fx the scan: %s\n", timeBar,
+                met ? "met" : "MISSED");
     return met ? 0 : 1;
 }
 
