@@ -91,6 +91,10 @@ QFuture<void> AppModel::start() {
         return QtFuture::makeReadyFuture();
     started_ = true;
     emit startedChanged();
+    // Otherwise read only by someone who happens to open Diagnostics.
+    if (environment_.databaseRecovery)
+        banners_.show(localized("The scan database was damaged and has been moved aside. Click for details."),
+                      "externaldrive.badge.exclamationmark", AppSection::diagnostics);
     permissions_.refresh();
     // Builds the inventory's snapshot before its first real use; the answer itself is not needed.
     runInBackground(

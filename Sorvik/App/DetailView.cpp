@@ -78,6 +78,10 @@ DetailView::DetailView(AppModel& model, QWidget* parent)
     row_.setSpacing(0);
     connect(&model_, &AppModel::sectionChanged, this, &DetailView::showSection);
     connect(&model_, &AppModel::showInspectorChanged, this, &DetailView::showInspector);
+    connect(&banner_, &BannerOverlay::opened, this, [this](AppSection section) {
+        model_.banners().setCurrent(std::nullopt);
+        model_.setSection(section);
+    });
     showSection();
 }
 

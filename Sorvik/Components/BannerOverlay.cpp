@@ -5,6 +5,7 @@
 #include "Sorvik/Components/Theme.hpp"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -58,6 +59,9 @@ QSize BannerOverlay::sizeHint() const {
 }
 
 void BannerOverlay::present(const std::optional<BannerCenter::Banner>& banner) {
+    opens_ = banner ? banner->opens : std::nullopt;
+    setAttribute(Qt::WA_TransparentForMouseEvents, !opens_);
+    setCursor(opens_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (!banner) {
         if (message_.isEmpty())
             return;
@@ -109,6 +113,11 @@ bool BannerOverlay::eventFilter(QObject* watched, QEvent* event) {
             move(restingPosition());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void BannerOverlay::mouseReleaseEvent(QMouseEvent* event) {
+    if (opens_ && event->button() == Qt::LeftButton && capsuleRect().contains(event->position().toPoint()))
+        emit opened(*opens_);
 }
 
 QRect BannerOverlay::capsuleRect() const {

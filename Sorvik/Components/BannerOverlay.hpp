@@ -1,6 +1,7 @@
 // The transient banner laid over the top of the detail column: the banner centre's message with its
 // symbol in a capsule that slides down from the top edge and fades in, and leaves the same way.
-// With no banner it shows nothing. It never takes clicks from the content below it.
+// With no banner it shows nothing. It takes clicks from the content below it only while it shows a
+// banner that opens a section.
 #pragma once
 
 #include "Sorvik/Services/BannerCenter.hpp"
@@ -29,9 +30,14 @@ public:
 
     QSize sizeHint() const override;
 
+signals:
+    // A click on a banner that opens a section.
+    void opened(AppSection section);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void present(const std::optional<BannerCenter::Banner>& banner);
@@ -42,6 +48,7 @@ private:
     const BannerCenter& banners_;
     QString message_;
     std::string symbolName_;
+    std::optional<AppSection> opens_;
     QGraphicsOpacityEffect fade_;
     QPropertyAnimation slide_;
     QPropertyAnimation opacity_;

@@ -8,9 +8,9 @@ BannerCenter::BannerCenter(std::shared_ptr<Announcer> announcer, std::chrono::mi
                            QObject* parent)
     : QObject(parent), announcer_(std::move(announcer)), life_(life) {}
 
-void BannerCenter::show(const QString& message, const QString& symbolName) {
+void BannerCenter::show(const QString& message, const QString& symbolName, std::optional<AppSection> opens) {
     const auto id = Uuid::random();
-    setCurrent(Banner{id, message, symbolName});
+    setCurrent(Banner{id, message, symbolName, opens});
     announcer_->announce(message);
     // The centre is the timer's context: a centre already gone is never touched.
     QTimer::singleShot(life_, Qt::PreciseTimer, this, [this, id] {

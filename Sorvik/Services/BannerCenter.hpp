@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Sorvik/Services/Announcer.hpp"
+#include "Sorvik/Services/AppSection.hpp"
 #include "SorvikCore/Uuid.hpp"
 
 #include <QObject>
@@ -22,6 +23,7 @@ public:
         Uuid id; // new for every banner shown
         QString message;
         QString symbolName;
+        std::optional<AppSection> opens; // the section a click on the banner opens
 
         bool operator==(const Banner&) const = default;
     };
@@ -32,7 +34,7 @@ public:
                           QObject* parent = nullptr);
 
     // Replaces any banner at once, announces the message, and clears this banner after the life.
-    void show(const QString& message, const QString& symbolName);
+    void show(const QString& message, const QString& symbolName, std::optional<AppSection> opens = {});
 
     const std::optional<Banner>& current() const { return current_; }
     void setCurrent(std::optional<Banner> banner);

@@ -65,7 +65,7 @@ TEST_F(BannerCenterTest, SettingTheSameBannerNotifiesNobody) {
     BannerCenter center(announcer, 1h);
     QSignalSpy changes(&center, &BannerCenter::currentChanged);
     center.setCurrent(std::nullopt);
-    const BannerCenter::Banner banner{Uuid::random(), "Done", "checkmark"};
+    const BannerCenter::Banner banner{Uuid::random(), "Done", "checkmark", std::nullopt};
     center.setCurrent(banner);
     center.setCurrent(banner);
     EXPECT_EQ(changes.count(), 1);

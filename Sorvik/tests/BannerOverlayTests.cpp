@@ -65,5 +65,24 @@ TEST(BannerOverlay, FollowsTheColumnWidth) {
     EXPECT_EQ(overlay.overlay.capsuleGeometry().top(), BannerOverlay::topOffset);
 }
 
+TEST(BannerOverlay, OnlyABannerThatOpensASectionTakesAClick) {
+    Overlay overlay;
+    std::vector<AppSection> opened;
+    QObject::connect(&overlay.overlay, &BannerOverlay::opened,
+                     [&](AppSection section) { opened.push_back(section); });
+    const auto click = [&] {
+        QTest::mouseClick(&overlay.overlay, Qt::LeftButton, {},
+                          overlay.overlay.capsuleGeometry().center() - overlay.overlay.pos());
+    };
+    overlay.banners.show("Moved 3 items to the Trash.", "trash");
+    EXPECT_TRUE(overlay.overlay.testAttribute(Qt::WA_TransparentForMouseEvents));
+    overlay.banners.show("Open me.", "info.circle", AppSection::diagnostics);
+    EXPECT_FALSE(overlay.overlay.testAttribute(Qt::WA_TransparentForMouseEvents));
+    click();
+    EXPECT_EQ(opened, std::vector{AppSection::diagnostics});
+    overlay.banners.setCurrent(std::nullopt);
+    EXPECT_TRUE(overlay.overlay.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 } // namespace
 } // namespace sorvik
