@@ -48,6 +48,8 @@ AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer>
     connect(&scan_, &ScanController::sessionChanged, this, &AppModel::followSessionRoot);
     connect(&cleanup_, &CleanupController::itemsRemoved, this, &AppModel::itemsRemovedByCleanup);
     connect(&cleanup_, &CleanupController::itemsRestored, this, &AppModel::itemsRestored);
+    environment_.workspace->reportFailuresTo(
+        this, [this](const QString& message) { banners_.show(message, "exclamationmark.triangle"); });
     applyKnowledgeRefiner();
 }
 

@@ -19,6 +19,8 @@ public:
     void reveal(const QList<QUrl>& files) override;
     void openFolder(const QUrl& folder) override;
     std::optional<QUrl> lastOpenedURL() const override { return lastOpened; }
+    // Nothing fails here.
+    void reportFailuresTo(QObject*, FailureReport) override {}
 
     // The list given to the last `reveal`.
     const QList<QUrl>& revealed() const { return revealedFiles; }
