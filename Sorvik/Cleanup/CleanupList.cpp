@@ -1,6 +1,5 @@
 #include "Sorvik/Cleanup/CleanupList.hpp"
 
-#include <QKeyEvent>
 #include <algorithm>
 
 namespace sorvik {
@@ -12,11 +11,8 @@ constexpr int shortestHeight = 160;
 
 } // namespace
 
-CleanupList::CleanupList(QWidget* parent) : CardListView(parent) {
-    setModel(&model_);
-    setItemDelegate(&delegate_);
+CleanupList::CleanupList(QWidget* parent) : TargetListView(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    connect(&delegate_, &CleanupRowDelegate::activated, this, &CleanupList::activated);
     // A row that changed in place may have changed its height; inserted and removed rows are laid
     // out by the view itself.
     connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { scheduleDelayedItemsLayout(); });
@@ -28,9 +24,14 @@ void CleanupList::setRows(std::vector<CleanupRow> rows) {
     updateGeometry();
 }
 
-QRect CleanupList::controlRect(int row) const {
-    const auto index = model_.index(row);
-    return delegate_.controlRect(model_.row(row), visualRect(index));
+QRect CleanupList::targetRect(int row, Target target) const {
+    if (target != Target::control)
+        return {};
+    return delegate_.controlRect(model_.row(row), visualRect(model_.index(row)));
+}
+
+void CleanupList::clicked(int row, Target) {
+    emit activated(row);
 }
 
 int CleanupList::contentHeight(int width) const {
@@ -55,23 +56,6 @@ QSize CleanupList::sizeHint() const {
 
 QSize CleanupList::minimumSizeHint() const {
     return {200, std::min(sizeHint().height(), shortestHeight)};
-}
-
-void CleanupList::resizeEvent(QResizeEvent* event) {
-    delegate_.setWidth(viewport()->width());
-    CardListView::resizeEvent(event);
-    // Wrapped rows change height with the width.
-    scheduleDelayedItemsLayout();
-}
-
-void CleanupList::keyPressEvent(QKeyEvent* event) {
-    const auto current = currentIndex();
-    if (event->key() == Qt::Key_Space && current.isValid() &&
-        CleanupRowDelegate::hasControl(model_.row(current.row()))) {
-        emit activated(current.row());
-        return;
-    }
-    CardListView::keyPressEvent(event);
 }
 
 } // namespace sorvik

@@ -5,24 +5,20 @@
 
 #include "Sorvik/Cleanup/CleanupRowDelegate.hpp"
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
-#include "Sorvik/Components/CardListView.hpp"
+#include "Sorvik/Components/TargetListView.hpp"
 
 #include <vector>
 
 namespace sorvik {
 
-class CleanupList final : public CardListView {
+class CleanupList final : public TargetListView<CleanupRowModel, CleanupRowDelegate> {
     Q_OBJECT
 
 public:
     explicit CleanupList(QWidget* parent = nullptr);
 
-    CleanupRowModel& rows() { return model_; }
-    const CleanupRowModel& rows() const { return model_; }
-    CleanupRowDelegate& delegate() { return delegate_; }
     void setRows(std::vector<CleanupRow> rows);
-    // Where the row's control is drawn, in the viewport's coordinates; empty without one.
-    QRect controlRect(int row) const;
+    QRect targetRect(int row, Target target) const override;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -33,15 +29,10 @@ signals:
     // The control of the row was clicked or pressed.
     void activated(int row);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
+    void clicked(int row, Target target) override;
     int contentHeight(int width) const;
 
-    CleanupRowModel model_;
-    CleanupRowDelegate delegate_;
     // The content height at the last width asked; the rows are many, the widths few.
     mutable int measuredWidth_ = -1;
     mutable int measuredHeight_ = 0;

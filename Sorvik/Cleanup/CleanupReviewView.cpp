@@ -14,6 +14,7 @@ CleanupReviewView::CleanupReviewView(CleanupController& cleanup, const Suggestio
     setObjectName("screen.review");
     setAccessibleName(localized("Review"));
     column_.setContentsMargins(0, 0, 0, 0);
+    column_.addLayout(&pane_);
     setLayout(&column_);
     for (const auto signal : {&CleanupController::lastReportChanged, &CleanupController::requestsChanged,
                               &CleanupController::planChanged})
@@ -45,26 +46,15 @@ CleanupReviewView::Shown CleanupReviewView::wanted() const {
 
 void CleanupReviewView::refresh() {
     const auto next = wanted();
-    if (next == shown_ && current_)
+    if (next == shown_ && pane_.state())
         return;
     shown_ = next;
-    replace(make(next));
-}
-
-void CleanupReviewView::replace(std::unique_ptr<QWidget> next) {
-    // The old screen may be the sender of the change (its "Done" button): it goes once the event
-    // that changed the state is over.
-    if (current_) {
-        current_->hide();
-        current_.release()->deleteLater();
-    }
-    current_ = std::move(next);
-    column_.addWidget(current_.get());
+    pane_.setState(make(next));
 }
 
 void CleanupReviewView::refreshEmptyState() {
     if (shown_ == Shown::empty && hasSuggestions() != offersSuggestions_)
-        replace(make(Shown::empty));
+        pane_.setState(make(Shown::empty));
 }
 
 std::unique_ptr<QWidget> CleanupReviewView::make(Shown shown) {

@@ -6,6 +6,7 @@
 #include "Sorvik/Cleanup/CleanupResultView.hpp"
 #include "Sorvik/Cleanup/ReviewContent.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/StatePane.hpp"
 #include "Sorvik/Controllers/CleanupController.hpp"
 #include "Sorvik/Controllers/SuggestionsController.hpp"
 #include "Sorvik/Services/AppActions.hpp"
@@ -29,9 +30,9 @@ public:
 
     Shown shown() const { return shown_; }
     // Each present only while shown.
-    CleanupResultView* result() { return dynamic_cast<CleanupResultView*>(current_.get()); }
-    EmptyStateView* emptyState() { return dynamic_cast<EmptyStateView*>(current_.get()); }
-    ReviewContent* review() { return dynamic_cast<ReviewContent*>(current_.get()); }
+    CleanupResultView* result() { return pane_.stateAs<CleanupResultView>(); }
+    EmptyStateView* emptyState() { return pane_.stateAs<EmptyStateView>(); }
+    ReviewContent* review() { return pane_.stateAs<ReviewContent>(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,7 +42,6 @@ private:
     bool hasSuggestions() const;
     void refresh();
     void refreshEmptyState();
-    void replace(std::unique_ptr<QWidget> next);
     std::unique_ptr<QWidget> make(Shown shown);
 
     CleanupController& cleanup_;
@@ -53,7 +53,7 @@ private:
     Shown shown_ = Shown::waiting;
     // Whether the empty state on show offers the suggestions.
     bool offersSuggestions_ = false;
-    std::unique_ptr<QWidget> current_;
+    StatePane pane_;
 };
 
 } // namespace sorvik

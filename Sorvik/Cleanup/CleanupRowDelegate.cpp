@@ -8,7 +8,6 @@
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -385,22 +384,6 @@ void CleanupRowDelegate::paintPlannedSkip(QPainter& painter, const CleanupRow::P
     // Centred on the name while it fits one line.
     const int top = height < line ? area.top() + (line - height) / 2 : area.top();
     painter.drawText(QRect(left, top, width, height), Qt::TextWordWrap, explanation);
-}
-
-bool CleanupRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
-                                     const QModelIndex& index) {
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick)
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const auto& row = rowAt(index);
-    if (mouse->button() != Qt::LeftButton ||
-        !controlRect(row, option.rect).contains(mouse->position().toPoint()))
-        return false;
-    if (type == QEvent::MouseButtonRelease)
-        emit activated(index.row());
-    return true;
 }
 
 } // namespace sorvik

@@ -8,6 +8,7 @@
 #include "Sorvik/Components/RowArtwork.hpp"
 
 #include <QStyledItemDelegate>
+#include <array>
 
 namespace sorvik {
 
@@ -18,13 +19,19 @@ public:
     static constexpr int sideInset = 24;
     static constexpr int maximumContentWidth = 980;
 
+    // A row's one control; Space works it too.
+    enum class Target { none, control };
+    static constexpr std::array targets{Target::control};
+    static constexpr std::array controls{Target::control};
+    static constexpr std::array ticks{Target::control};
+    static constexpr std::array<Target, 0> opens{};
+
     explicit CleanupRowDelegate(QObject* parent = nullptr);
 
     // The row's height across a list `width` wide.
     int height(const CleanupRow& row, int width) const;
     // Where the row's control lies inside the row's rectangle; empty for a row without one.
     QRect controlRect(const CleanupRow& row, const QRect& rect) const;
-    static bool hasControl(const CleanupRow& row);
     // The width rows are measured at: the list's viewport.
     void setWidth(int width) { width_ = width; }
 
@@ -32,15 +39,8 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-signals:
-    // The row's control was clicked.
-    void activated(int row);
-
-protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
-
 private:
+    static bool hasControl(const CleanupRow& row);
     void paintHeading(QPainter& painter, const CleanupRow::Heading& heading, const QRect& rect,
                       const QPalette& palette) const;
     void paintPlanned(QPainter& painter, const CleanupRow::Planned& planned, const QRect& rect,

@@ -9,32 +9,22 @@
 
 namespace sorvik {
 
-class DuplicateList final : public TargetListView<DuplicateRowDelegate::Target> {
+class DuplicateList final : public TargetListView<DuplicateRowModel, DuplicateRowDelegate> {
     Q_OBJECT
 
 public:
-    using Target = DuplicateRowDelegate::Target;
-
     explicit DuplicateList(QWidget* parent = nullptr);
 
-    DuplicateRowModel& rows() { return model_; }
-    const DuplicateRowModel& rows() const { return model_; }
-    QRect targetRect(int row, Target target) const;
+    QRect targetRect(int row, Target target) const override;
 
 signals:
     void triggered(int row, DuplicateRowDelegate::Target target);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
-    std::pair<int, Target> targetAt(const QPoint& point) const override;
     void clicked(int row, Target target) override;
-
-    DuplicateRowModel model_;
-    DuplicateRowDelegate delegate_;
 };
 
 } // namespace sorvik

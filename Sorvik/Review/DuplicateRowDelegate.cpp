@@ -118,14 +118,6 @@ QRect DuplicateRowDelegate::targetRect(const DuplicateRow& row, const QRect& rec
     }
 }
 
-DuplicateRowDelegate::Target DuplicateRowDelegate::hit(const DuplicateRow& row, const QRect& rect,
-                                                       const QPoint& point) const {
-    for (const auto target : {Target::checkbox, Target::reveal, Target::keeper, Target::sensitive})
-        if (targetRect(row, rect, target).contains(point))
-            return target;
-    return Target::none;
-}
-
 QSize DuplicateRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     return {width_, height(rowAt(index), width_)};
 }

@@ -8,6 +8,7 @@
 #include "Sorvik/Review/DuplicateRow.hpp"
 
 #include <QStyledItemDelegate>
+#include <array>
 
 namespace sorvik {
 
@@ -19,12 +20,15 @@ public:
     static constexpr int maximumContentWidth = 980;
 
     enum class Target { none, checkbox, reveal, keeper, sensitive };
+    static constexpr std::array targets{Target::checkbox, Target::reveal, Target::keeper, Target::sensitive};
+    static constexpr std::array controls{Target::checkbox, Target::reveal};
+    static constexpr std::array ticks{Target::checkbox};
+    static constexpr std::array<Target, 0> opens{};
 
     using QStyledItemDelegate::QStyledItemDelegate;
 
     int height(const DuplicateRow& row, int width) const;
     QRect targetRect(const DuplicateRow& row, const QRect& rect, Target target) const;
-    Target hit(const DuplicateRow& row, const QRect& rect, const QPoint& point) const;
     void setWidth(int width) { width_ = width; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -51,6 +51,7 @@ DuplicatesView::DuplicatesView(Services services, QWidget* parent)
     results_.setLayout(&resultsColumn_);
     column_.setContentsMargins(0, 0, 0, 0);
     column_.addWidget(&results_);
+    column_.addLayout(&pane_);
     setLayout(&column_);
 
     connect(&showInSuggestions_, &QPushButton::clicked, this, [this] {
@@ -95,12 +96,7 @@ void DuplicatesView::refresh() {
         return;
     }
     start_ = nullptr;
-    state_ = make(next);
-    if (state_) {
-        column_.addWidget(state_.get());
-        // Shown now, not at the layout's next turn of the event loop, which left a blank frame.
-        state_->show();
-    }
+    pane_.setState(make(next));
     results_.setVisible(next == Shown::results);
     shown_ = next;
     if (next == Shown::results)

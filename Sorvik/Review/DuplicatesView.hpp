@@ -5,6 +5,7 @@
 
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/StatTile.hpp"
+#include "Sorvik/Components/StatePane.hpp"
 #include "Sorvik/Controllers/CleanupController.hpp"
 #include "Sorvik/Controllers/DuplicatesController.hpp"
 #include "Sorvik/Controllers/ScanController.hpp"
@@ -39,11 +40,11 @@ public:
 
     Shown shown() const { return shown_; }
     // What is shown; the list and the summary only with the results.
-    QWidget* state() { return state_.get(); }
+    QWidget* state() { return pane_.state(); }
     // The button of the panel shown that starts an analysis ("Start Duplicate Analysis", "Try
     // Again", "Analyze Again"); none in the other panels.
     QPushButton* startButton() { return start_; }
-    DuplicatesProgressPanel* progress() { return dynamic_cast<DuplicatesProgressPanel*>(state_.get()); }
+    DuplicatesProgressPanel* progress() { return pane_.stateAs<DuplicatesProgressPanel>(); }
     DuplicateList& list() { return list_; }
     StatTile& groupCount() { return groupCount_; }
     StatTile& reclaimable() { return reclaimable_; }
@@ -73,8 +74,8 @@ private:
     QPushButton showInSuggestions_;
     QPushButton analyzeAgain_;
     DuplicateList list_;
+    StatePane pane_;
     Shown shown_ = Shown::noTree;
-    std::unique_ptr<QWidget> state_;
     QPushButton* start_ = nullptr;
 };
 

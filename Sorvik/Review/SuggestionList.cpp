@@ -3,7 +3,6 @@
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QHelpEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -12,8 +11,6 @@ namespace sorvik {
 SuggestionList::SuggestionList(QWidget* parent) : TargetListView(parent) {
     setObjectName("suggestionsList");
     setAccessibleName(localized("Suggestions"));
-    setModel(&model_);
-    setItemDelegate(&delegate_);
     setMouseTracking(true);
     connect(&model_, &SuggestionRowModel::heightsChanged, this, [this] { scheduleDelayedItemsLayout(); });
 }
@@ -78,21 +75,10 @@ void SuggestionList::paintEvent(QPaintEvent* event) {
                           option);
 }
 
-void SuggestionList::resizeEvent(QResizeEvent* event) {
-    delegate_.setWidth(viewport()->width());
-    TargetListView::resizeEvent(event);
-    // Wrapped details change height with the width.
-    scheduleDelayedItemsLayout();
-}
-
-std::pair<int, SuggestionList::Target> SuggestionList::targetAt(const QPoint& point) const {
+int SuggestionList::rowAt(const QPoint& point) const {
     if (const auto header = pinnedHeader(); header && pinnedRect().contains(point))
-        return {*header, delegate_.hit(model_.row(*header), false, pinnedRect(), point)};
-    const auto index = indexAt(point);
-    if (!index.isValid())
-        return {-1, Target::none};
-    const int row = index.row();
-    return {row, delegate_.hit(model_.row(row), model_.isExpanded(row), rowRect(row), point)};
+        return *header;
+    return TargetListView::rowAt(point);
 }
 
 void SuggestionList::clicked(int row, Target target) {
@@ -135,22 +121,6 @@ bool SuggestionList::viewportEvent(QEvent* event) {
         }
     }
     return TargetListView::viewportEvent(event);
-}
-
-void SuggestionList::keyPressEvent(QKeyEvent* event) {
-    const auto current = currentIndex();
-    if (current.isValid()) {
-        const bool header = std::holds_alternative<SuggestionRow::Header>(model_.row(current.row()).value);
-        if (event->key() == Qt::Key_Space) {
-            emit triggered(current.row(), header ? Target::addAll : Target::checkbox);
-            return;
-        }
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !header) {
-            emit triggered(current.row(), Target::row);
-            return;
-        }
-    }
-    TargetListView::keyPressEvent(event);
 }
 
 } // namespace sorvik

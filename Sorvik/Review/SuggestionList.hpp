@@ -13,19 +13,14 @@
 
 namespace sorvik {
 
-class SuggestionList final : public TargetListView<SuggestionRowDelegate::Target> {
+class SuggestionList final : public TargetListView<SuggestionRowModel, SuggestionRowDelegate> {
     Q_OBJECT
 
 public:
-    using Target = SuggestionRowDelegate::Target;
-
     explicit SuggestionList(QWidget* parent = nullptr);
 
-    SuggestionRowModel& rows() { return model_; }
-    const SuggestionRowModel& rows() const { return model_; }
     void setRows(std::vector<SuggestionRow> rows);
-    // Where the target of the row is drawn, in the viewport's coordinates; empty when not shown.
-    QRect targetRect(int row, Target target) const;
+    QRect targetRect(int row, Target target) const override;
     // The header drawn over the top of the viewport, when the group's own header has scrolled away.
     std::optional<int> pinnedHeader() const;
     QRect pinnedRect() const;
@@ -37,20 +32,16 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
-    // The row and the control under a point of the viewport, the pinned header first.
-    std::pair<int, Target> targetAt(const QPoint& point) const override;
+    // The pinned header first.
+    int rowAt(const QPoint& point) const override;
     void clicked(int row, Target target) override;
     QRect rowRect(int row) const;
     void setHovered(int row);
 
-    SuggestionRowModel model_;
-    SuggestionRowDelegate delegate_;
     int hovered_ = -1;
 };
 

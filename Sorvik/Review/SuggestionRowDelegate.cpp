@@ -210,15 +210,6 @@ QRect SuggestionRowDelegate::targetRect(const SuggestionRow& row, bool expanded,
     }
 }
 
-SuggestionRowDelegate::Target SuggestionRowDelegate::hit(const SuggestionRow& row, bool expanded,
-                                                         const QRect& rect, const QPoint& point) const {
-    for (const auto target :
-         {Target::addAll, Target::checkbox, Target::reveal, Target::showInExplorer, Target::activity})
-        if (targetRect(row, expanded, rect, target).contains(point))
-            return target;
-    return targetRect(row, expanded, rect, Target::row).contains(point) ? Target::row : Target::none;
-}
-
 QSize SuggestionRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const auto* model = static_cast<const SuggestionRowModel*>(index.model());
     return {width_, height(model->row(index.row()), model->isExpanded(index.row()), width_)};

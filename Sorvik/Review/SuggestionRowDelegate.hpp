@@ -1,13 +1,14 @@
 // Draws the suggestions list: a group's header with its figures (and, for the safe group, "Add All
 // to Review"), and a candidate's card with its review checkbox, icon, name, origin, badges and
 // size, its warnings and, while open, its details with the reveal buttons. Every control is drawn
-// in place; `hit` says which one lies under a point. Only the rows in view are drawn.
+// in place, where `targetRect` says. Only the rows in view are drawn.
 #pragma once
 
 #include "Sorvik/Components/RowArtwork.hpp"
 #include "Sorvik/Review/SuggestionRow.hpp"
 
 #include <QStyledItemDelegate>
+#include <array>
 
 namespace sorvik {
 
@@ -20,12 +21,19 @@ public:
     static constexpr int maximumEvidenceLines = 6;
 
     enum class Target { none, row, checkbox, addAll, reveal, showInExplorer, activity };
+    // The controls in the order a point is tried against them: the card, under all others, last.
+    static constexpr std::array targets{Target::addAll,         Target::checkbox, Target::reveal,
+                                        Target::showInExplorer, Target::activity, Target::row};
+    // The card and its activity symbol are the row itself, not controls on it.
+    static constexpr std::array controls{Target::addAll, Target::checkbox, Target::reveal,
+                                         Target::showInExplorer};
+    // Space ticks a candidate or adds a header's group; Return opens a candidate's details.
+    static constexpr std::array ticks{Target::checkbox, Target::addAll};
+    static constexpr std::array opens{Target::row};
 
     using QStyledItemDelegate::QStyledItemDelegate;
 
     int height(const SuggestionRow& row, bool expanded, int width) const;
-    // What a click at the point would work, in a row drawn at `rect`.
-    Target hit(const SuggestionRow& row, bool expanded, const QRect& rect, const QPoint& point) const;
     // Where the target is drawn; empty when the row does not show it.
     QRect targetRect(const SuggestionRow& row, bool expanded, const QRect& rect, Target target) const;
     // The width rows are measured at: the list's viewport.

@@ -47,6 +47,7 @@ SuggestionsView::SuggestionsView(Services services, QWidget* parent)
     page_.setLayout(&pageColumn_);
     column_.setContentsMargins(0, 0, 0, 0);
     column_.addWidget(&page_);
+    column_.addLayout(&pane_);
     setLayout(&column_);
 
     const auto& scan = services_.scan;
@@ -81,34 +82,35 @@ void SuggestionsView::refresh() {
     const auto next = wanted();
     if (next == Shown::list) {
         refreshRows();
-    } else if (next != shown_ || !state_ || next == Shown::waiting) {
+        pane_.setState(nullptr);
+    } else if (next != shown_ || !pane_.state() || next == Shown::waiting) {
         // The wait's sentence follows the scan's phase.
-        if (next == Shown::noSession)
-            state_ = std::make_unique<EmptyStateView>(
-                localized("No Suggestions Yet"),
-                localized("Scan a folder first. Suggestions appear once the scan finishes."), "sparkles",
-                localized("Scan Home Folder"), [this] { services_.actions.startScan(ScanScopeKind::home); });
-        else if (next == Shown::waiting)
-            state_ = std::make_unique<ProgressMessageView>(
-                services_.scan.phase().isScanning() ? localized("Suggestions appear when the scan finishes…")
-                                                    : localized("Analyzing results…"));
-        else
-            state_ = std::make_unique<EmptyStateView>(
-                localized("No Suggestions"),
-                localized(
-                    "Sorvik found nothing it would suggest removing in this scan. That is a good sign."),
-                "checkmark.seal");
-        state_->setObjectName(next == Shown::noSession ? "noSuggestionsYet"
-                              : next == Shown::waiting ? "suggestionsWaiting"
-                                                       : "noSuggestions");
-        column_.addWidget(state_.get());
-        // Shown now, not at the layout's next turn of the event loop, which left a blank frame.
-        state_->show();
+        pane_.setState(make(next));
     }
-    if (next == Shown::list)
-        state_.reset();
     page_.setVisible(next == Shown::list);
     shown_ = next;
+}
+
+std::unique_ptr<QWidget> SuggestionsView::make(Shown shown) {
+    std::unique_ptr<QWidget> state;
+    if (shown == Shown::noSession)
+        state = std::make_unique<EmptyStateView>(
+            localized("No Suggestions Yet"),
+            localized("Scan a folder first. Suggestions appear once the scan finishes."), "sparkles",
+            localized("Scan Home Folder"), [this] { services_.actions.startScan(ScanScopeKind::home); });
+    else if (shown == Shown::waiting)
+        state = std::make_unique<ProgressMessageView>(
+            services_.scan.phase().isScanning() ? localized("Suggestions appear when the scan finishes…")
+                                                : localized("Analyzing results…"));
+    else
+        state = std::make_unique<EmptyStateView>(
+            localized("No Suggestions"),
+            localized("Sorvik found nothing it would suggest removing in this scan. That is a good sign."),
+            "checkmark.seal");
+    state->setObjectName(shown == Shown::noSession ? "noSuggestionsYet"
+                         : shown == Shown::waiting ? "suggestionsWaiting"
+                                                   : "noSuggestions");
+    return state;
 }
 
 std::vector<SuggestionRow>

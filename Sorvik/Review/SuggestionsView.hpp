@@ -4,6 +4,7 @@
 // details and selects its node.
 #pragma once
 
+#include "Sorvik/Components/StatePane.hpp"
 #include "Sorvik/Controllers/CleanupController.hpp"
 #include "Sorvik/Controllers/DuplicatesController.hpp"
 #include "Sorvik/Controllers/ScanController.hpp"
@@ -38,13 +39,15 @@ public:
 
     Shown shown() const { return shown_; }
     // The state shown in place of the list: the empty states or the wait; none with the list.
-    QWidget* state() { return state_.get(); }
+    QWidget* state() { return pane_.state(); }
     SuggestionsSummaryCard& summary() { return summary_; }
     SuggestionList& list() { return list_; }
 
 private:
     Shown wanted() const;
     void refresh();
+    // The state shown in place of the list.
+    std::unique_ptr<QWidget> make(Shown shown);
     void refreshRows();
     // The rows again in the current sort order.
     void reorder();
@@ -60,8 +63,8 @@ private:
     QHBoxLayout summaryRow_;
     SuggestionsSummaryCard summary_;
     SuggestionList list_;
+    StatePane pane_;
     Shown shown_ = Shown::noSession;
-    std::unique_ptr<QWidget> state_;
 };
 
 } // namespace sorvik

@@ -85,14 +85,6 @@ QRect UninstallItemDelegate::targetRect(const UninstallItemRow& row, const QRect
     return {};
 }
 
-UninstallItemDelegate::Target UninstallItemDelegate::hit(const UninstallItemRow& row, const QRect& rect,
-                                                         const QPoint& point) const {
-    for (const auto target : {Target::toggle, Target::details})
-        if (targetRect(row, rect, target).contains(point))
-            return target;
-    return Target::none;
-}
-
 QSize UninstallItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     return {width_, height(rowAt(index), width_)};
 }

@@ -1,12 +1,13 @@
 // Draws the item cards of the uninstall screen: the checkbox line with the item's name, match and
 // safety badges and size, the kind of item, the "Show details" button and, while open, the
-// details. Both controls are drawn in place; `hit` says which lies under a point.
+// details. Both controls are drawn in place, where `targetRect` says.
 #pragma once
 
 #include "Sorvik/Components/RowArtwork.hpp"
 #include "Sorvik/Review/UninstallItemRow.hpp"
 
 #include <QStyledItemDelegate>
+#include <array>
 
 namespace sorvik {
 
@@ -15,12 +16,15 @@ class UninstallItemDelegate final : public QStyledItemDelegate {
 
 public:
     enum class Target { none, toggle, details };
+    static constexpr std::array targets{Target::toggle, Target::details};
+    static constexpr std::array controls{Target::toggle, Target::details};
+    static constexpr std::array ticks{Target::toggle};
+    static constexpr std::array opens{Target::details};
 
     using QStyledItemDelegate::QStyledItemDelegate;
 
     int height(const UninstallItemRow& row, int width) const;
     QRect targetRect(const UninstallItemRow& row, const QRect& rect, Target target) const;
-    Target hit(const UninstallItemRow& row, const QRect& rect, const QPoint& point) const;
     void setWidth(int width) { width_ = width; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

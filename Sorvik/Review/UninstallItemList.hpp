@@ -9,32 +9,24 @@
 
 namespace sorvik {
 
-class UninstallItemList final : public TargetListView<UninstallItemDelegate::Target> {
+class UninstallItemList final : public TargetListView<UninstallItemModel, UninstallItemDelegate> {
     Q_OBJECT
 
 public:
-    using Target = UninstallItemDelegate::Target;
-
     explicit UninstallItemList(QWidget* parent = nullptr);
 
-    UninstallItemModel& rows() { return model_; }
     void setRows(std::vector<UninstallItemRow> rows);
-    QRect targetRect(int row, Target target) const;
+    QRect targetRect(int row, Target target) const override;
 
 signals:
     void triggered(int row, UninstallItemDelegate::Target target);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fitHeight();
-    std::pair<int, Target> targetAt(const QPoint& point) const override;
     void clicked(int row, Target target) override;
-
-    UninstallItemModel model_;
-    UninstallItemDelegate delegate_;
 };
 
 } // namespace sorvik

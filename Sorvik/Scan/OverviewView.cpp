@@ -20,15 +20,15 @@ OverviewView::OverviewView(ScanController& scan, SuggestionsController& suggesti
     content_.setMaximumWidth(maximumContentWidth);
     column_.setContentsMargins(0, 0, 0, 0);
     column_.setSpacing(18);
-    for (auto* place : {&bannerPlace_, &mainPlace_, &stripPlace_, &categoriesPlace_, &supportPlace_})
-        place->setContentsMargins(0, 0, 0, 0);
     cardRow_.setSpacing(18);
-    column_.addLayout(&bannerPlace_);
-    column_.addLayout(&mainPlace_);
-    column_.addLayout(&stripPlace_);
+    cardRow_.addLayout(&storage_, 1);
+    cardRow_.addLayout(&cleanup_, 1);
+    column_.addLayout(&banner_);
+    column_.addLayout(&main_);
+    column_.addLayout(&strip_);
     column_.addLayout(&cardRow_);
-    column_.addLayout(&categoriesPlace_);
-    column_.addLayout(&supportPlace_);
+    column_.addLayout(&categories_);
+    column_.addLayout(&support_);
     column_.addStretch();
     content_.setLayout(&column_);
     margins_.addWidget(&content_, 1, Qt::AlignTop);
@@ -57,18 +57,6 @@ void OverviewView::followSuggestions() {
     setSuggestions(currentSuggestions());
 }
 
-template <class Part> void OverviewView::retire(std::unique_ptr<Part>& part) {
-    if (!part)
-        return;
-    part->hide();
-    // Leaving its parent takes it out of the layout too.
-    part->setParent(nullptr);
-    if (retired_.empty())
-        QMetaObject::invokeMethod(
-            this, [this] { retired_.clear(); }, Qt::QueuedConnection);
-    retired_.push_back(std::move(part));
-}
-
 void OverviewView::setSuggestions(const SuggestionsSummary& suggestions) {
     if (suggestions == suggestions_)
         return;
@@ -78,57 +66,45 @@ void OverviewView::setSuggestions(const SuggestionsSummary& suggestions) {
 
 void OverviewView::rebuild() {
     const auto& phase = scan_.phase();
-    const bool scanning = phase.isScanning();
-    retire(strip_);
-    retire(storage_);
-    retire(cleanup_);
-    retire(categories_);
-    retire(support_);
-    retire(banner_);
-    retire(empty_);
-    if (!scanning)
-        retire(panel_);
-
-    if (phase.kind() == ScanPhase::Kind::failed) {
-        banner_ = std::make_unique<ErrorBanner>(phase.message(), [this] { dismissFailure(); });
-        bannerPlace_.addWidget(banner_.get());
-    }
-    if (scanning && !panel_) {
-        panel_ = std::make_unique<ScanProgressPanel>(scan_, reduceMotion_);
-        mainPlace_.addWidget(panel_.get());
-    } else if (!scanning && !scan_.session()) {
-        empty_ = std::make_unique<EmptyStateView>(
-            DisplayFormat::text("No Scan Yet"),
-            DisplayFormat::text(
-                "Scan your Home folder to see what uses space and what can safely be cleaned up."),
-            "externaldrive.badge.questionmark", DisplayFormat::text("Scan Home Folder"),
-            [this] { actions_.startScan(ScanScopeKind::home); });
-        empty_->setObjectName("overviewEmptyState");
-        empty_->setMinimumHeight(emptyStateMinimumHeight);
-        mainPlace_.addWidget(empty_.get());
-    }
-    if (!scanning && scan_.session())
-        showSummary(*scan_.session());
+    banner_.setState(phase.kind() == ScanPhase::Kind::failed
+                         ? std::make_unique<ErrorBanner>(phase.message(), [this] { dismissFailure(); })
+                         : nullptr);
+    if (!phase.isScanning() || !progressPanel())
+        main_.setState(mainPart());
+    showSummary(phase.isScanning() || !scan_.session() ? nullptr : &*scan_.session());
 }
 
-void OverviewView::showSummary(const ScanSession& session) {
-    strip_ = std::make_unique<StatusStrip>(session, scan_.persistenceWarning(),
-                                           [this] { actions_.setSection(AppSection::diagnostics); });
-    stripPlace_.addWidget(strip_.get());
-    storage_ = std::make_unique<StorageSummaryCard>(session);
-    cleanup_ = std::make_unique<SuggestedCleanupCard>(
-        suggestions_, [this] { actions_.setSection(AppSection::suggestions); },
-        [this] { actions_.setSection(AppSection::explorer); });
-    cardRow_.addWidget(storage_.get(), 1, Qt::AlignTop);
-    cardRow_.addWidget(cleanup_.get(), 1, Qt::AlignTop);
+std::unique_ptr<QWidget> OverviewView::mainPart() {
+    if (scan_.phase().isScanning())
+        return std::make_unique<ScanProgressPanel>(scan_, reduceMotion_);
+    if (scan_.session())
+        return nullptr;
+    auto empty = std::make_unique<EmptyStateView>(
+        DisplayFormat::text("No Scan Yet"),
+        DisplayFormat::text(
+            "Scan your Home folder to see what uses space and what can safely be cleaned up."),
+        "externaldrive.badge.questionmark", DisplayFormat::text("Scan Home Folder"),
+        [this] { actions_.startScan(ScanScopeKind::home); });
+    empty->setObjectName("overviewEmptyState");
+    empty->setMinimumHeight(emptyStateMinimumHeight);
+    return empty;
+}
 
-    categories_ =
-        std::make_unique<CategoriesCard>(session.summary.categories, session.summary.allocatedBytes);
-    categoriesPlace_.addWidget(categories_.get());
-    if (showsSupportCard_()) {
-        support_ = std::make_unique<SupportCard>(links_, true);
-        supportPlace_.addWidget(support_.get());
+void OverviewView::showSummary(const ScanSession* session) {
+    if (!session) {
+        for (auto* place : {&strip_, &storage_, &cleanup_, &categories_, &support_})
+            place->setState(nullptr);
+        return;
     }
+    strip_.setState(std::make_unique<StatusStrip>(*session, scan_.persistenceWarning(),
+                                                  [this] { actions_.setSection(AppSection::diagnostics); }));
+    storage_.setState(std::make_unique<StorageSummaryCard>(*session));
+    cleanup_.setState(std::make_unique<SuggestedCleanupCard>(
+        suggestions_, [this] { actions_.setSection(AppSection::suggestions); },
+        [this] { actions_.setSection(AppSection::explorer); }));
+    categories_.setState(
+        std::make_unique<CategoriesCard>(session->summary.categories, session->summary.allocatedBytes));
+    support_.setState(showsSupportCard_() ? std::make_unique<SupportCard>(links_, true) : nullptr);
 }
 
 void OverviewView::dismissFailure() {

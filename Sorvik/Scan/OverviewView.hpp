@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/StatePane.hpp"
 #include "Sorvik/Components/SupportCard.hpp"
 #include "Sorvik/Controllers/ScanController.hpp"
 #include "Sorvik/Controllers/SuggestionsController.hpp"
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace sorvik {
 
@@ -48,22 +48,22 @@ public:
     const SuggestionsSummary& suggestions() const { return suggestions_; }
 
     // What is shown; each is absent when the current state does not show it.
-    ErrorBanner* errorBanner() { return banner_.get(); }
-    EmptyStateView* emptyState() { return empty_.get(); }
-    ScanProgressPanel* progressPanel() { return panel_.get(); }
-    StatusStrip* statusStrip() { return strip_.get(); }
-    StorageSummaryCard* storageCard() { return storage_.get(); }
-    SuggestedCleanupCard* suggestedCleanupCard() { return cleanup_.get(); }
-    CategoriesCard* categoriesCard() { return categories_.get(); }
-    SupportCard* supportCard() { return support_.get(); }
+    ErrorBanner* errorBanner() { return banner_.stateAs<ErrorBanner>(); }
+    EmptyStateView* emptyState() { return main_.stateAs<EmptyStateView>(); }
+    ScanProgressPanel* progressPanel() { return main_.stateAs<ScanProgressPanel>(); }
+    StatusStrip* statusStrip() { return strip_.stateAs<StatusStrip>(); }
+    StorageSummaryCard* storageCard() { return storage_.stateAs<StorageSummaryCard>(); }
+    SuggestedCleanupCard* suggestedCleanupCard() { return cleanup_.stateAs<SuggestedCleanupCard>(); }
+    CategoriesCard* categoriesCard() { return categories_.stateAs<CategoriesCard>(); }
+    SupportCard* supportCard() { return support_.stateAs<SupportCard>(); }
 
 private:
     void rebuild();
-    void showSummary(const ScanSession& session);
+    // The main place's part: the progress while a scan runs, a first step before any scan.
+    std::unique_ptr<QWidget> mainPart();
+    // The finished scan's parts, or none.
+    void showSummary(const ScanSession* session);
     void dismissFailure();
-    // Takes a part off the page; it is deleted once the event that replaced it has finished, as it
-    // may be replaced from inside its own button's click.
-    template <class Part> void retire(std::unique_ptr<Part>& part);
 
     SuggestionsSummary currentSuggestions() const;
     void followSuggestions();
@@ -80,21 +80,14 @@ private:
     QWidget content_;
     QVBoxLayout column_;
     // One place per part, in the order they are shown.
-    QVBoxLayout bannerPlace_;
-    QVBoxLayout mainPlace_;
-    QVBoxLayout stripPlace_;
+    StatePane banner_;
+    StatePane main_;
+    StatePane strip_;
     QHBoxLayout cardRow_;
-    QVBoxLayout categoriesPlace_;
-    QVBoxLayout supportPlace_;
-    std::vector<std::unique_ptr<QWidget>> retired_;
-    std::unique_ptr<ErrorBanner> banner_;
-    std::unique_ptr<EmptyStateView> empty_;
-    std::unique_ptr<ScanProgressPanel> panel_;
-    std::unique_ptr<StatusStrip> strip_;
-    std::unique_ptr<StorageSummaryCard> storage_;
-    std::unique_ptr<SuggestedCleanupCard> cleanup_;
-    std::unique_ptr<CategoriesCard> categories_;
-    std::unique_ptr<SupportCard> support_;
+    StatePane storage_{Qt::AlignTop};
+    StatePane cleanup_{Qt::AlignTop};
+    StatePane categories_;
+    StatePane support_;
 };
 
 } // namespace sorvik

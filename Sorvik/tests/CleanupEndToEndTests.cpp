@@ -93,7 +93,7 @@ TEST_F(CleanupEndToEndTest, ItemsGoToTheTrashComeBackAndStayInTheHistory) {
         const auto* skipped = std::get_if<CleanupRow::Skipped>(&review.list().rows().row(row).value);
         if (skipped && skipped->item.reason.which() == CleanupSkipReason::Case::highRiskNotConfirmed) {
             QTest::mouseClick(review.list().viewport(), Qt::LeftButton, {},
-                              review.list().controlRect(row).center());
+                              review.list().targetRect(row, CleanupList::Target::control).center());
             row = 0;
         }
     }
@@ -125,11 +125,13 @@ TEST_F(CleanupEndToEndTest, ItemsGoToTheTrashComeBackAndStayInTheHistory) {
         if (result.list().rows().index(index).data().toString() == "old.zip")
             row = index;
     ASSERT_GE(row, 0);
-    QTest::mouseClick(result.list().viewport(), Qt::LeftButton, {}, result.list().controlRect(row).center());
+    QTest::mouseClick(result.list().viewport(), Qt::LeftButton, {},
+                      result.list().targetRect(row, CleanupList::Target::control).center());
     ASSERT_TRUE(eventually([&] { return fs::exists(added[1]); }));
     EXPECT_EQ(contents(added[1]), std::string(3001, 'b'));
     EXPECT_FALSE(fs::exists(trash + "/files/old.zip"));
-    ASSERT_TRUE(eventually([&] { return result.list().controlRect(row).isEmpty(); }));
+    ASSERT_TRUE(
+        eventually([&] { return result.list().targetRect(row, CleanupList::Target::control).isEmpty(); }));
 
     // The next launch reads the journal from the database.
     launch();

@@ -88,7 +88,9 @@ TEST_F(CleanupResultViewTest, SectionsListMovedFailedAndSkippedWithThePlansOwnSk
     cleanup->addCandidate(testing::candidate(path("d.bin"), {.bytes = 5, .safety = SafetyLevel::highRisk}),
                           nullptr, home);
     // Skipped at run time: its entry cannot be written.
-    journal->failEntry = [&](const CleanupJournalEntry& entry) { return entry.originalPath == path("c.bin"); };
+    journal->failEntry = [&](const CleanupJournalEntry& entry) {
+        return entry.originalPath == path("c.bin");
+    };
     cleanup->setConfirmed(true);
     waitFor(cleanup->execute());
 
@@ -105,7 +107,7 @@ TEST_F(CleanupResultViewTest, SectionsListMovedFailedAndSkippedWithThePlansOwnSk
     // Only the moved entry can be put back.
     EXPECT_EQ(rows.index(1).data(CleanupRowModel::controlRole).toString(), "Put Back");
     for (const int row : {3, 5, 6})
-        EXPECT_TRUE(list.controlRect(row).isEmpty()) << row;
+        EXPECT_TRUE(list.targetRect(row, CleanupList::Target::control).isEmpty()) << row;
 }
 
 TEST_F(CleanupResultViewTest, PuttingBackARowShowsItsOutcomeAndUndoFollowsWhatIsStillInTheTrash) {
@@ -124,7 +126,7 @@ TEST_F(CleanupResultViewTest, PuttingBackARowShowsItsOutcomeAndUndoFollowsWhatIs
             .contains("Restored to its "
                       "original location.");
     }));
-    EXPECT_TRUE(shown.list().controlRect(1).isEmpty());
+    EXPECT_TRUE(shown.list().targetRect(1, CleanupList::Target::control).isEmpty());
     EXPECT_TRUE(shown.undo().isEnabled());
 
     shown.undo().click();

@@ -76,7 +76,7 @@ struct CleanupScreenFixture : ::testing::Test {
     // Clicks the control of the row, as drawn in the list.
     static void clickControl(CleanupList& list, int row) {
         list.scrollTo(list.rows().index(row));
-        const auto rect = list.controlRect(row);
+        const auto rect = list.targetRect(row, CleanupList::Target::control);
         ASSERT_FALSE(rect.isEmpty()) << "row " << row << " has no control";
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rect.center());
     }

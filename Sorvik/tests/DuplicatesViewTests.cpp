@@ -11,6 +11,8 @@
 #include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
+#include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -110,6 +112,24 @@ TEST_F(DuplicatesViewTest, AFreshRunShowsABusyBarWithZeroCountsAndCancelReturnsT
     EXPECT_EQ(panel->counts().text(), "0 of 0 files · 0 bytes read");
     panel->cancel().click();
     EXPECT_EQ(shown.shown(), Shown::start);
+}
+
+TEST_F(DuplicatesViewTest, StartAndCancelReplaceTheirOwnPanelAndTheKeyboardFollows) {
+    live.scanFolder(disk.root().string(), "Disk");
+    auto& shown = show();
+    shown.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    QPointer<QPushButton> start = shown.startButton();
+    ASSERT_NE(start, nullptr);
+    start->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(start, Qt::Key_Space);
+    ASSERT_EQ(shown.shown(), Shown::progress);
+    EXPECT_EQ(QApplication::focusWidget(), &shown.progress()->cancel());
+    EXPECT_FALSE(start.isNull()) << "the start panel outlives the click that replaced it";
+
+    QTest::keyClick(&shown.progress()->cancel(), Qt::Key_Space);
+    ASSERT_EQ(shown.shown(), Shown::start);
+    EXPECT_EQ(QApplication::focusWidget(), shown.startButton());
 }
 
 TEST(DuplicatesProgressPanelTest, EachStageHasItsSentenceAndTheBarFollowsTheCounts) {

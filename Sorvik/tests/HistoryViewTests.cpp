@@ -175,7 +175,7 @@ TEST_F(HistoryViewTest, AnEntryPutBackFromTheHistoryChangesInPlace) {
     EXPECT_TRUE(fs::exists(path("a.bin")));
     EXPECT_EQ(std::get<CleanupRow::Entry>(shown.detail().rows().row(1).value).message,
               QString("Restored to its original location."));
-    EXPECT_TRUE(shown.detail().controlRect(1).isEmpty());
+    EXPECT_TRUE(shown.detail().targetRect(1, CleanupList::Target::control).isEmpty());
 }
 
 } // namespace
