@@ -5,6 +5,8 @@
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
+#include <QTimer>
+
 namespace sorvik {
 
 namespace {
@@ -90,6 +92,8 @@ void ExplorerHeader::showBreadcrumbs(const std::vector<FileNode>& path) {
     trailParts_.clear();
     const auto add = [this](std::unique_ptr<QWidget> part) {
         trailRow_.insertWidget(trailRow_.count() - 1, part.get());
+        // Shown now rather than by the layout a turn later: the trail's height below must count it.
+        part->show();
         trailParts_.push_back(std::move(part));
     };
     for (std::size_t index = 0; index < path.size(); ++index) {
@@ -106,9 +110,12 @@ void ExplorerHeader::showBreadcrumbs(const std::vector<FileNode>& path) {
         add(std::move(crumb));
     }
     scroller_.setFixedHeight(trail_.sizeHint().height());
-    // The focused folder stays in sight when the path is longer than the room.
-    if (!crumbs_.empty())
-        scroller_.ensureWidgetVisible(crumbs_.back());
+    // The focused folder stays in sight when the path is longer than the room, once the trail has
+    // been laid out at its new width.
+    QTimer::singleShot(0, this, [this] {
+        if (!crumbs_.empty())
+            scroller_.ensureWidgetVisible(crumbs_.back());
+    });
 }
 
 } // namespace sorvik

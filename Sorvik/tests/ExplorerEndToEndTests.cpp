@@ -10,7 +10,9 @@
 #include "Sorvik/App/SidebarView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
+#include "Sorvik/Explorer/ExplorerHeader.hpp"
 #include "Sorvik/Explorer/ExplorerModePicker.hpp"
+#include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
@@ -20,6 +22,7 @@
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -77,7 +80,46 @@ struct ExplorerEndToEnd : ::testing::Test {
     SorvikApp& app() { return *application; }
     MainWindow& window() { return application->mainWindow(); }
     SidebarView* sidebar() { return window().findChild<SidebarView*>(); }
+
+    void pickSection(AppSection section) {
+        auto& list = sidebar()->list();
+        // A row may carry its count after the title.
+        const auto rows = list.findItems(title(section), Qt::MatchStartsWith);
+        ASSERT_EQ(rows.size(), 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(rows.front()).center());
+        ASSERT_EQ(app().model().section(), section);
+    }
+
+    StorageMapView* shownMap() {
+        auto* map = window().findChild<StorageMapView*>();
+        if (!map || !QTest::qWaitFor([&] { return map->isVisible() && !map->placedTiles().empty(); },
+                                     testing::patience))
+            return nullptr;
+        return map;
+    }
+
+    // The breadcrumbs a user can see, root first, the focused folder marked with a star; after the
+    // event loop has shown and laid out what changed.
+    std::vector<std::string> visibleCrumbs() {
+        QTest::qWait(50);
+        std::vector<std::string> names;
+        auto* view = window().findChild<ExplorerView*>();
+        if (!view || !view->header())
+            return names;
+        for (auto* crumb : view->header()->breadcrumbs())
+            if (crumb->isVisible() && !crumb->visibleRegion().isEmpty())
+                names.push_back(crumb->text().toStdString() + (crumb->isLast() ? "*" : ""));
+        return names;
+    }
+
+    ExplorerHeader& header() { return *window().findChild<ExplorerView*>()->header(); }
 };
+
+const PlacedTile* tileNamed(const StorageMapView& map, std::string_view name) {
+    const auto found = std::ranges::find_if(
+        map.placedTiles(), [&](const PlacedTile& placed) { return placed.tile->name == name; });
+    return found == map.placedTiles().end() ? nullptr : &*found;
+}
 
 TEST_F(ExplorerEndToEnd, ADoubleClickOnAFolderTileEntersItAndEscapeComesBack) {
     auto& app = this->app();
@@ -204,6 +246,61 @@ TEST_F(ExplorerEndToEnd, AListRowSortedBySizeIsInspectedAndAddedToTheReview) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return inspector->widget()->findChild<QPushButton*>("inspectorRemoveFromReview") != nullptr; },
         2000));
+}
+
+// The path stays in the header through every way in and out of a folder, and each crumb focuses
+// its own folder.
+TEST_F(ExplorerEndToEnd, TheBreadcrumbsShowThePathAfterOpeningGoingBackAndASecondVisit) {
+    auto* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    auto& explorer = app().model().explorer();
+    const auto root = explorer.snapshot()->focus.name;
+    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+
+    // A double click on a tile opens its folder.
+    const auto* library = tileNamed(*map, "Library");
+    ASSERT_NE(library, nullptr);
+    QTest::mouseDClick(map, Qt::LeftButton, {}, library->rect.center().toPoint());
+    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library*"}));
+
+    // The context menu's "Open" goes one level further.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileNamed(*map, "Caches") != nullptr; }, testing::patience));
+    const auto caches = tileNamed(*map, "Caches")->rect.center().toPoint();
+    QContextMenuEvent secondary(QContextMenuEvent::Mouse, caches, map->mapToGlobal(caches));
+    QCoreApplication::sendEvent(map, &secondary);
+    ASSERT_NE(map->contextMenu(), nullptr);
+    auto* open = map->contextMenu()->findChild<QAction*>("nodeMenu.open");
+    ASSERT_NE(open, nullptr);
+    map->contextMenu()->hide();
+    open->trigger();
+    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library", "Caches*"}));
+
+    // The middle crumb focuses its folder, Escape goes back to the root.
+    ASSERT_EQ(header().breadcrumbs().size(), 3u);
+    QTest::mouseClick(header().breadcrumbs()[1], Qt::LeftButton);
+    EXPECT_EQ(explorer.snapshot()->focus.name, "Library");
+    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library*"}));
+    map->setFocus();
+    QTest::keyClick(map, Qt::Key_Escape);
+    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+
+    // Another section and back: the root's path is still there, and so is a folder's in the list.
+    pickSection(AppSection::suggestions);
+    pickSection(AppSection::explorer);
+    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+    app().model().explorer().setMode(ExplorerMode::list);
+    auto* table = window().findChild<NodeTableView*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible(); }, testing::patience));
+    const auto row = table->tableModel().rowOf(*app().model().scan().tree()->nodeIDForPath(
+        app().model().scan().tree()->path(NodeID::root).value() + "/Library"));
+    ASSERT_TRUE(row);
+    const auto centre = table->visualRect(table->tableModel().index(*row, NodeTableModel::name)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library*"}));
+    QTest::mouseClick(header().breadcrumbs().front(), Qt::LeftButton);
+    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
 }
 
 } // namespace
