@@ -21,8 +21,11 @@ AppCommands::AppCommands(AppModel& model, OpenWindow openWindow, QMenuBar& menuB
     connect(&model_, &AppModel::sectionChanged, this, &AppCommands::updateViewCommands);
     connect(&model_, &AppModel::showInspectorChanged, this, &AppCommands::updateViewCommands);
     connect(&model_.explorer(), &ExplorerController::modeChanged, this, &AppCommands::updateViewCommands);
+    connect(&model_, &AppModel::sectionChanged, this, &AppCommands::updateGoCommands);
+    connect(&model_.explorer(), &ExplorerController::snapshotChanged, this, &AppCommands::updateGoCommands);
     updateScanCommands();
     updateViewCommands();
+    updateGoCommands();
 }
 
 void AppCommands::cancelScan(AppModel& model) {
@@ -80,6 +83,15 @@ void AppCommands::buildViewMenu(QMenuBar& menuBar) {
 
 void AppCommands::buildGoMenu(QMenuBar& menuBar) {
     auto& menu = addMenu(menuBar, "menu.go", localized("&Go"));
+    // Alt+Up, as file managers go up; Ctrl+Up belongs to the explorer's up button.
+    enclosingFolder_ = addAction(
+        menu, "command.enclosingFolder", localized("Enclosing Folder"),
+        [this] {
+            model_.explorer().goUp(model_.scan().tree(), model_.settings().settings().sizeMode,
+                                   model_.scan().treeRevision());
+        },
+        QKeySequence(Qt::ALT | Qt::Key_Up));
+    menu.addSeparator();
     for (std::size_t position = 0; position < allAppSections.size(); ++position) {
         const auto section = allAppSections[position];
         const auto digit = static_cast<Qt::Key>(Qt::Key_1 + static_cast<int>(position));
@@ -142,6 +154,12 @@ void AppCommands::updateViewCommands() {
         item->setEnabled(section == AppSection::explorer);
         item->setChecked(item->data().toInt() == static_cast<int>(model_.explorer().mode()));
     }
+}
+
+void AppCommands::updateGoCommands() {
+    const auto& snapshot = model_.explorer().snapshot();
+    enclosingFolder_->setEnabled(model_.section() == AppSection::explorer && snapshot &&
+                                 snapshot->focus.parentID.has_value());
 }
 
 } // namespace sorvik

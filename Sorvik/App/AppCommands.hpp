@@ -1,7 +1,8 @@
 // The menu bar of the main window, in the shape a Linux desktop gives it: File (the scans, the
 // rescan of a chosen folder, Cancel Scan, Quit), Edit (Preferences), View (the inspector, map or
-// list), Go (the sections) and Help (the links the build has, then About). It holds nothing but the
-// model; each command is enabled from the model's state and follows every change of it.
+// list), Go (the explorer's enclosing folder, the sections) and Help (the links the build has, then About).
+// It holds nothing but the model; each command is enabled from the model's state and follows every change of
+// it.
 #pragma once
 
 #include "Sorvik/App/AppModel.hpp"
@@ -43,6 +44,7 @@ private:
                        LinkController::Destination destination);
     void updateScanCommands();
     void updateViewCommands();
+    void updateGoCommands();
 
     AppModel& model_;
     OpenWindow openWindow_;
@@ -51,6 +53,7 @@ private:
     QAction* rescan_ = nullptr;
     QAction* cancelScan_ = nullptr;
     QAction* inspector_ = nullptr;
+    QAction* enclosingFolder_ = nullptr;
     QActionGroup modes_{this};
 };
 

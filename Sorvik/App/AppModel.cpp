@@ -50,6 +50,10 @@ AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer>
     connect(&cleanup_, &CleanupController::itemsRestored, this, &AppModel::itemsRestored);
     environment_.workspace->reportFailuresTo(
         this, [this](const QString& message) { banners_.show(message, "exclamationmark.triangle"); });
+    // The inspector shows the explorer's selection, or nothing, whoever changed it: going up selects
+    // the folder left, opening a folder clears the selection.
+    connect(&explorer_, &ExplorerController::selectedIDChanged, this,
+            [this] { inspector_.load(explorer_.selectedID(), scan_.tree(), scan_.treeRevision()); });
     applyKnowledgeRefiner();
 }
 

@@ -1,9 +1,11 @@
 #include "Sorvik/Explorer/NodeTableView.hpp"
 
+#include "Sorvik/Explorer/ExplorerKeys.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 
 namespace sorvik {
@@ -114,6 +116,24 @@ void NodeTableView::openRow(NodeID id) {
     }
     context_.actions.selectNode(id);
     context_.actions.setShowInspector(true);
+}
+
+bool NodeTableView::event(QEvent* event) {
+    // Going up wins over the window's shortcuts while the list has focus, as on the map.
+    if (event->type() == QEvent::ShortcutOverride && ExplorerKeys::goesUp(static_cast<QKeyEvent&>(*event))) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void NodeTableView::keyPressEvent(QKeyEvent* event) {
+    if (!ExplorerKeys::goesUp(*event)) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    context_.goUp();
+    event->accept();
 }
 
 void NodeTableView::contextMenuEvent(QContextMenuEvent* event) {

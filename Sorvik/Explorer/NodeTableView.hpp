@@ -1,6 +1,7 @@
 // The list mode of the explorer: one sortable row per child of the focused folder. Selecting a row
 // selects its node in the whole application; opening one (double click, Return) enters a folder or
-// shows anything else in the inspector; a secondary click on a row opens the node's context menu.
+// shows anything else in the inspector; Escape, Backspace or Alt+Up goes up as on the map; a
+// secondary click on a row opens the node's context menu.
 // The selection mirrors the explorer controller's; the sort order is this table's own and starts
 // afresh with every table. Main thread.
 #pragma once
@@ -32,6 +33,8 @@ public:
     NodeContextMenu* contextMenu() { return menu_.get(); }
 
 protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "Sorvik/Explorer/StorageMapView.hpp"
 
 #include "Sorvik/Components/DisplayFormat.hpp"
+#include "Sorvik/Explorer/ExplorerKeys.hpp"
 #include "Sorvik/Explorer/MapLayout.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/MapTileAccessible.hpp"
@@ -38,11 +39,6 @@ bool isArrow(int key) {
 
 bool isReturn(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-bool isGoUp(const QKeyEvent& event) {
-    return event.key() == Qt::Key_Escape ||
-           (event.key() == Qt::Key_Up && event.modifiers().testFlag(Qt::AltModifier));
 }
 
 } // namespace
@@ -244,7 +240,7 @@ bool StorageMapView::event(QEvent* event) {
     // The map's keys win over the window's shortcuts while it has focus.
     if (event->type() == QEvent::ShortcutOverride) {
         const auto& key = static_cast<QKeyEvent&>(*event);
-        if (isArrow(key.key()) || isGoUp(key) || (isReturn(key.key()) && selectedTile())) {
+        if (isArrow(key.key()) || ExplorerKeys::goesUp(key) || (isReturn(key.key()) && selectedTile())) {
             event->accept();
             return true;
         }
@@ -253,7 +249,7 @@ bool StorageMapView::event(QEvent* event) {
 }
 
 void StorageMapView::keyPressEvent(QKeyEvent* event) {
-    if (isGoUp(*event)) {
+    if (ExplorerKeys::goesUp(*event)) {
         context_.goUp();
         event->accept();
         return;

@@ -1,7 +1,7 @@
 // The storage map: the focused folder's children as tiles whose areas are their sizes, coloured
 // by category and marked by safety, painted by this one widget from the explorer's snapshot. A
-// click selects, a double click or Return opens, Escape or Alt+Up goes up, the arrow keys move to
-// the nearest tile in their direction, and a secondary click opens the node's context menu. The
+// click selects, a double click or Return opens, Escape, Backspace or Alt+Up goes up, the arrow keys
+// move to the nearest tile in their direction, and a secondary click opens the node's context menu. The
 // selection and focus live in the explorer controller; only the hovered tile and the keyboard focus
 // are the map's own. Each tile is an element of its own for assistive technology. Main thread.
 #pragma once

@@ -303,5 +303,110 @@ TEST_F(ExplorerEndToEnd, TheBreadcrumbsShowThePathAfterOpeningGoingBackAndASecon
     EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
 }
 
+// Going up selects the folder left, and the inspector follows: it never keeps the item that was
+// selected inside, whether the map or the list went up.
+TEST_F(ExplorerEndToEnd, AfterGoingUpTheInspectorShowsTheFolderLeft) {
+    auto* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    auto& inspector = app().model().inspector();
+    const auto& tree = *app().model().scan().tree();
+    const auto home = tree.path(NodeID::root).value();
+    const auto library = *tree.nodeIDForPath(home + "/Library");
+    const auto caches = *tree.nodeIDForPath(home + "/Library/Caches");
+    auto* panel = window().findChild<NodeInspectorView*>();
+    ASSERT_NE(panel, nullptr);
+    const auto inspected = [&](NodeID id) {
+        return QTest::qWaitFor(
+            [&] {
+                const auto* name = panel->widget()->findChild<QLabel*>("inspectorName");
+                return inspector.node() && inspector.node()->id == id && name &&
+                       name->text().toStdString() == tree.node(id)->name;
+            },
+            testing::patience);
+    };
+
+    QTest::mouseDClick(map, Qt::LeftButton, {}, tileNamed(*map, "Library")->rect.center().toPoint());
+    EXPECT_EQ(panel->state(), NodeInspectorView::State::placeholder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileNamed(*map, "Caches") != nullptr; }, testing::patience));
+    QTest::mouseClick(map, Qt::LeftButton, {}, tileNamed(*map, "Caches")->rect.center().toPoint());
+    ASSERT_TRUE(inspected(caches));
+    QTest::keyClick(map, Qt::Key_Escape);
+    EXPECT_EQ(app().model().explorer().selectedID(), library);
+    EXPECT_TRUE(inspected(library));
+
+    app().model().explorer().setMode(ExplorerMode::list);
+    auto* table = window().findChild<NodeTableView*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible(); }, testing::patience));
+    const auto centreOf = [&](NodeID id) {
+        const auto row = table->tableModel().rowOf(id);
+        return row ? table->visualRect(table->tableModel().index(*row, NodeTableModel::name)).center()
+                   : QPoint(-1, -1);
+    };
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centreOf(library));
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centreOf(library));
+    ASSERT_EQ(app().model().explorer().focusID(), library);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centreOf(caches));
+    ASSERT_TRUE(inspected(caches));
+    QTest::keyClick(table, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(table->selection(), library);
+    EXPECT_TRUE(inspected(library));
+}
+
+// In the list, Escape, Backspace and Alt+Up go up as on the map; the Go menu's "Enclosing Folder"
+// does too, on a shortcut no other command takes, and only below the scan root.
+TEST_F(ExplorerEndToEnd, TheListAndTheGoMenuGoUpToTheEnclosingFolder) {
+    ASSERT_NE(shownMap(), nullptr);
+    auto& explorer = app().model().explorer();
+    const auto& tree = *app().model().scan().tree();
+    const auto library = *tree.nodeIDForPath(tree.path(NodeID::root).value() + "/Library");
+    explorer.setMode(ExplorerMode::list);
+    auto* table = window().findChild<NodeTableView*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible(); }, testing::patience));
+    const auto openLibrary = [&] {
+        const auto row = table->tableModel().rowOf(library);
+        ASSERT_TRUE(row);
+        const auto centre = table->visualRect(table->tableModel().index(*row, NodeTableModel::name)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+        ASSERT_EQ(explorer.focusID(), library);
+    };
+
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Escape, {}}, {Qt::Key_Backspace, {}}, {Qt::Key_Up, Qt::AltModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        openLibrary();
+        QTest::keyClick(table, key, modifiers);
+        EXPECT_EQ(explorer.focusID(), NodeID::root);
+        EXPECT_EQ(table->selection(), library);
+    }
+    // At the root the keys change nothing.
+    QTest::keyClick(table, Qt::Key_Backspace);
+    EXPECT_EQ(explorer.focusID(), NodeID::root);
+
+    auto* command = window().findChild<QAction*>("command.enclosingFolder");
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), "Enclosing Folder");
+    EXPECT_EQ(command->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Up));
+    for (auto* other : window().findChildren<QAction*>()) {
+        if (other == command)
+            continue;
+        EXPECT_NE(other->shortcut(), command->shortcut()) << other->objectName().toStdString();
+    }
+    EXPECT_FALSE(command->isEnabled());
+    openLibrary();
+    EXPECT_TRUE(command->isEnabled());
+    command->trigger();
+    EXPECT_EQ(explorer.focusID(), NodeID::root);
+    EXPECT_EQ(app().model().inspector().node()->id, library);
+    EXPECT_FALSE(command->isEnabled());
+    pickSection(AppSection::suggestions);
+    EXPECT_FALSE(command->isEnabled());
+}
+
 } // namespace
 } // namespace sorvik

@@ -433,9 +433,12 @@ TEST_F(MainWindowTest, TheGoMenuSelectsEachSectionWithItsDigit) {
     auto& model = make().model();
     const auto* go = app->mainWindow().menuBar()->findChild<QMenu*>("menu.go");
     ASSERT_NE(go, nullptr);
-    ASSERT_EQ(go->actions().size(), static_cast<qsizetype>(allAppSections.size()));
+    // The explorer's enclosing folder and a separator come first.
+    ASSERT_EQ(go->actions().size(), static_cast<qsizetype>(allAppSections.size()) + 2);
+    EXPECT_EQ(go->actions()[0]->objectName(), "command.enclosingFolder");
+    EXPECT_TRUE(go->actions()[1]->isSeparator());
     for (std::size_t position = 0; position < allAppSections.size(); ++position) {
-        auto* item = go->actions()[static_cast<qsizetype>(position)];
+        auto* item = go->actions()[static_cast<qsizetype>(position) + 2];
         EXPECT_EQ(item->text(), title(allAppSections[position]));
         EXPECT_EQ(item->shortcut(), QKeySequence(QString("Ctrl+%1").arg(position + 1)));
     }
