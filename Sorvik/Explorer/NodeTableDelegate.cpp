@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 
 namespace sorvik {
 
@@ -34,7 +35,31 @@ qreal ratioOf(const QPainter& painter) {
 QSize NodeTableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     auto hint = QStyledItemDelegate::sizeHint(option, index);
     hint.setHeight(std::max(hint.height(), rowHeight));
+    if (index.isValid())
+        hint.setWidth(contentWidth(option, index));
     return hint;
+}
+
+int NodeTableDelegate::contentWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto& metrics = option.fontMetrics;
+    const auto textWidth = metrics.horizontalAdvance(index.data().toString());
+    switch (index.column()) {
+    case NodeTableModel::name: {
+        const bool marked = index.data(NodeTableModel::inReviewRole).toBool();
+        return 2 * sideInset + iconSize + spacing + textWidth + (marked ? spacing + metrics.height() : 0);
+    }
+    case NodeTableModel::share:
+        // A bar shows any share at any width: it takes no more than it must.
+        return NodeTableModel::minimumWidth(NodeTableModel::share);
+    case NodeTableModel::safety: {
+        const auto level = static_cast<SafetyLevel>(index.data(NodeTableModel::safetyRole).toInt());
+        const auto& badge = components_.badge(level, false, option.palette, 1.0);
+        return 2 * sideInset + static_cast<int>(std::ceil(badge.deviceIndependentSize().width()));
+    }
+    default:
+        // A pixel for the rounding of the text's advance.
+        return 2 * sideInset + textWidth + 1;
+    }
 }
 
 void NodeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -22,9 +22,11 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // The width is what the cell needs to show all of its content.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    int contentWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintName(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintShare(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintSafety(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -17,18 +17,19 @@ namespace {
 
 struct ColumnInfo {
     const char* title;
+    const char* identifier;
     int minimumWidth;
     int idealWidth;
 };
 
 constexpr std::array<ColumnInfo, NodeTableModel::columns> columnInfo{{
-    {"Name", 180, 280},
-    {"Size", 70, 90},
-    {"Share", 60, 90},
-    {"Category", 100, 150},
-    {"Safety", 90, 140},
-    {"Modified", 80, 110},
-    {"Items", 50, 70},
+    {"Name", "name", 180, 280},
+    {"Size", "size", 70, 90},
+    {"Share", "share", 60, 90},
+    {"Category", "category", 100, 150},
+    {"Safety", "safety", 90, 140},
+    {"Modified", "modified", 80, 110},
+    {"Items", "items", 50, 70},
 }};
 
 QString text(const std::string& value) {
@@ -65,6 +66,10 @@ NodeTableModel::NodeTableModel(ReviewCheck inReview, QObject* parent)
 
 int NodeTableModel::minimumWidth(Column column) {
     return columnInfo[static_cast<std::size_t>(column)].minimumWidth;
+}
+
+std::string NodeTableModel::identifier(Column column) {
+    return columnInfo[static_cast<std::size_t>(column)].identifier;
 }
 
 int NodeTableModel::idealWidth(Column column) {

@@ -54,6 +54,8 @@ public:
     // The minimum and ideal widths of each column, in points.
     static int minimumWidth(Column column);
     static int idealWidth(Column column);
+    // The column's name where its width is remembered ("size", "safety", …).
+    static std::string identifier(Column column);
     static bool isSortable(Column column) { return column != share; }
 
     // None for no rows. Rows equal in every key keep the snapshot's order.

@@ -11,9 +11,13 @@
 namespace sorvik {
 
 NodeTableView::NodeTableView(const ExplorerContext& context, QWidget* parent)
+    : NodeTableView(context, std::make_unique<SavedColumnWidths>(SavedColumnWidths::defaultPath()), parent) {}
+
+NodeTableView::NodeTableView(const ExplorerContext& context, std::unique_ptr<SavedColumnWidths> widths,
+                             QWidget* parent)
     : QTableView(parent), context_(context),
       model_([&cleanup = context.cleanup](const std::string& path) { return cleanup.containsPath(path); }),
-      delegate_(this) {
+      delegate_(this), saved_(std::move(widths)), widths_(saved_->load()) {
     setObjectName("explorerTable");
     setAccessibleName(localized("Items"));
     setModel(&model_);
@@ -37,11 +41,13 @@ NodeTableView::NodeTableView(const ExplorerContext& context, QWidget* parent)
     header->setStretchLastSection(false);
     header->setMinimumSectionSize(NodeTableModel::minimumWidth(NodeTableModel::items));
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int column = 0; column < NodeTableModel::columns; ++column)
-        header->resizeSection(column,
-                              NodeTableModel::idealWidth(static_cast<NodeTableModel::Column>(column)));
     header->setSectionResizeMode(NodeTableModel::name, QHeaderView::Stretch);
     connect(header, &QHeaderView::sectionClicked, this, &NodeTableView::sortBy);
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int section, int, int width) { rememberWidth(section, width); });
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(saveDelayMilliseconds);
+    connect(&saveTimer_, &QTimer::timeout, this, [this] { saved_->save(widths_); });
     showSortIndicator();
 
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
@@ -53,11 +59,18 @@ NodeTableView::NodeTableView(const ExplorerContext& context, QWidget* parent)
     auto& explorer = context_.explorer;
     connect(&explorer, &ExplorerController::snapshotChanged, this, &NodeTableView::takeSnapshot);
     connect(&explorer, &ExplorerController::selectedIDChanged, this, &NodeTableView::followSelection);
-    connect(&context_.settings, &SettingsStore::settingsChanged, this,
-            [this] { model_.setSizeMode(context_.settings.settings().sizeMode); });
+    connect(&context_.settings, &SettingsStore::settingsChanged, this, [this] {
+        model_.setSizeMode(context_.settings.settings().sizeMode);
+        fitColumns();
+    });
     connect(&context_.cleanup, &CleanupController::requestsChanged, this, [this] { model_.reviewChanged(); });
     model_.setSizeMode(context_.settings.settings().sizeMode);
     takeSnapshot();
+}
+
+NodeTableView::~NodeTableView() {
+    if (saveTimer_.isActive())
+        saved_->save(widths_);
 }
 
 std::optional<NodeID> NodeTableView::selection() const {
@@ -71,7 +84,38 @@ void NodeTableView::takeSnapshot() {
     const QScopedValueRollback following(following_, true);
     const auto& snapshot = context_.explorer.snapshot();
     model_.setSnapshot(snapshot ? &*snapshot : nullptr);
+    fitColumns();
     followSelection();
+}
+
+void NodeTableView::fitColumns() {
+    const QScopedValueRollback fitting(fitting_, true);
+    auto* header = horizontalHeader();
+    for (int section = 0; section < NodeTableModel::columns; ++section) {
+        const auto column = static_cast<NodeTableModel::Column>(section);
+        if (column == NodeTableModel::name)
+            continue;
+        const auto set = widths_.find(NodeTableModel::identifier(column));
+        header->resizeSection(section, set != widths_.end() ? set->second : contentWidth(column));
+    }
+}
+
+int NodeTableView::contentWidth(NodeTableModel::Column column) const {
+    // The title with room for the sort indicator.
+    int width = horizontalHeader()->sectionSizeHint(column);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int rows = std::min(model_.rowCount(), measuredRows);
+    for (int row = 0; row < rows; ++row)
+        width = std::max(width, delegate_.sizeHint(option, model_.index(row, column)).width());
+    return std::max(width, NodeTableModel::minimumWidth(column));
+}
+
+void NodeTableView::rememberWidth(int section, int width) {
+    if (fitting_ || section == NodeTableModel::name)
+        return;
+    widths_[NodeTableModel::identifier(static_cast<NodeTableModel::Column>(section))] = width;
+    saveTimer_.start();
 }
 
 void NodeTableView::followSelection() {

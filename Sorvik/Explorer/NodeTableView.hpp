@@ -3,15 +3,18 @@
 // shows anything else in the inspector; Escape, Backspace or Alt+Up goes up as on the map; a
 // secondary click on a row opens the node's context menu.
 // The selection mirrors the explorer controller's; the sort order is this table's own and starts
-// afresh with every table. Main thread.
+// afresh with every table. The Name column takes the room the others leave; each other column fits
+// its content until the user sets its width, which is remembered between launches. Main thread.
 #pragma once
 
 #include "Sorvik/Explorer/ExplorerContext.hpp"
 #include "Sorvik/Explorer/NodeContextMenu.hpp"
 #include "Sorvik/Explorer/NodeTableDelegate.hpp"
 #include "Sorvik/Explorer/NodeTableModel.hpp"
+#include "Sorvik/Explorer/SavedColumnWidths.hpp"
 
 #include <QTableView>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -21,7 +24,18 @@ class NodeTableView : public QTableView {
     Q_OBJECT
 
 public:
+    // How many rows, in the order shown, a column's content width is measured over.
+    static constexpr int measuredRows = 1000;
+    // A width the user sets is saved once the header has been still this long.
+    static constexpr int saveDelayMilliseconds = 500;
+
+    // `widths` holds the widths the user set, and keeps those set from here on.
+    NodeTableView(const ExplorerContext& context, std::unique_ptr<SavedColumnWidths> widths,
+                  QWidget* parent = nullptr);
+    // The widths in `SavedColumnWidths::defaultPath()`.
     explicit NodeTableView(const ExplorerContext& context, QWidget* parent = nullptr);
+    // Saves a width set moments before.
+    ~NodeTableView() override;
 
     NodeTableModel& tableModel() { return model_; }
     // The node of the selected row.
@@ -44,11 +58,20 @@ private:
     void reportSelection();
     void sortBy(int section);
     void showSortIndicator();
+    // Gives each column but Name the width the user set, else the width its content needs.
+    void fitColumns();
+    int contentWidth(NodeTableModel::Column column) const;
+    void rememberWidth(int section, int width);
 
     ExplorerContext context_;
     NodeTableModel model_;
     NodeTableDelegate delegate_;
     std::unique_ptr<NodeContextMenu> menu_;
+    std::unique_ptr<SavedColumnWidths> saved_;
+    SavedColumnWidths::Widths widths_;
+    QTimer saveTimer_;
+    // Set while the table itself sizes the columns, which is no width the user set.
+    bool fitting_ = false;
     // Set while the view's selection is made to follow the controller's, which is not reported.
     bool following_ = false;
     bool shown_ = false;

@@ -15,6 +15,7 @@
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
+#include "Sorvik/Explorer/SavedColumnWidths.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -406,6 +407,68 @@ TEST_F(ExplorerEndToEnd, TheListAndTheGoMenuGoUpToTheEnclosingFolder) {
     EXPECT_FALSE(command->isEnabled());
     pickSection(AppSection::suggestions);
     EXPECT_FALSE(command->isEnabled());
+}
+
+// The Name column takes the room the others leave; each other column shows its content whole (the
+// Safety badge is not cut) until the user sets its width, which the list keeps in other folders, in
+// the next list and at the next launch.
+TEST_F(ExplorerEndToEnd, TheNameTakesTheSpareWidthAndTheWidthsSetAreRemembered) {
+    ASSERT_NE(shownMap(), nullptr);
+    // The list on show; one just left may still wait for its deletion.
+    const auto shownTable = [&] {
+        app().model().explorer().setMode(ExplorerMode::list);
+        NodeTableView* shown = nullptr;
+        [[maybe_unused]] const bool found = QTest::qWaitFor(
+            [&] {
+                for (auto* table : window().findChildren<NodeTableView*>())
+                    if (table->isVisible() && table->model()->rowCount() > 2)
+                        shown = table;
+                return shown != nullptr;
+            },
+            testing::patience);
+        return shown;
+    };
+    auto* table = shownTable();
+    ASSERT_NE(table, nullptr);
+    auto* header = table->horizontalHeader();
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.fontMetrics = table->fontMetrics();
+    int others = 0;
+    for (int column = 1; column < NodeTableModel::columns; ++column) {
+        SCOPED_TRACE(column);
+        others += header->sectionSize(column);
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            EXPECT_LE(table->itemDelegate()->sizeHint(option, table->model()->index(row, column)).width(),
+                      header->sectionSize(column));
+    }
+    EXPECT_EQ(header->sectionSize(NodeTableModel::name), table->viewport()->width() - others);
+    EXPECT_GE(header->sectionSize(NodeTableModel::name), NodeTableModel::minimumWidth(NodeTableModel::name));
+
+    // The user widens the Size column.
+    const int wider = header->sectionSize(NodeTableModel::size) + 47;
+    header->resizeSection(NodeTableModel::size, wider);
+    const auto saved = SavedColumnWidths::defaultPath();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(saved); }, 5000));
+    EXPECT_EQ(SavedColumnWidths(saved).load().at("size"), wider);
+    const auto library = *app().model().scan().tree()->nodeIDForPath(
+        app().model().scan().tree()->path(NodeID::root).value() + "/Library");
+    table->openRow(library);
+    EXPECT_EQ(header->sectionSize(NodeTableModel::size), wider);
+    app().model().explorer().setMode(ExplorerMode::map);
+    table = shownTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->horizontalHeader()->sectionSize(NodeTableModel::size), wider);
+
+    // At the next launch, over the scan it restores.
+    application.reset();
+    application = testing::launchedApp();
+    ASSERT_TRUE(testing::eventually([&] { return app().model().scan().tree() != nullptr; }));
+    pickSection(AppSection::explorer);
+    table = shownTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->horizontalHeader()->sectionSize(NodeTableModel::size), wider);
 }
 
 } // namespace
