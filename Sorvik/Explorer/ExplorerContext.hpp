@@ -6,6 +6,7 @@
 #include "Sorvik/Controllers/CleanupController.hpp"
 #include "Sorvik/Controllers/ExplorerController.hpp"
 #include "Sorvik/Controllers/ScanController.hpp"
+#include "Sorvik/Explorer/ScanStateNote.hpp"
 #include "Sorvik/Services/AppActions.hpp"
 #include "Sorvik/Services/SettingsStore.hpp"
 #include "Sorvik/Services/WorkspaceActions.hpp"
@@ -27,6 +28,18 @@ struct ExplorerContext {
         explorer.focus(id, scan.tree(), settings.settings().sizeMode, scan.treeRevision());
     }
     void goUp() const { explorer.goUp(scan.tree(), settings.settings().sizeMode, scan.treeRevision()); }
+    // What to say of a node the scan did not read whole, with the reason the scan met; none for a
+    // node read whole.
+    std::optional<ScanStateNote> stateNote(const FileNode& node) const {
+        return ScanStateNote::of(node, scan.issues());
+    }
+    std::optional<ScanStateNote> stateNote(NodeID id, ScanState state) const {
+        if (!ScanStateNote::applies(state))
+            return std::nullopt;
+        const auto& tree = scan.tree();
+        const auto path = tree ? tree->path(id) : std::nullopt;
+        return ScanStateNote::of(state, path.value_or(std::string()), scan.issues());
+    }
     // Whether the node's path is held by the cleanup review; false without a tree or node.
     bool isInReview(NodeID id) const {
         const auto& tree = scan.tree();

@@ -65,9 +65,11 @@ void ExplorerHeader::follow() {
     const auto& focus = snapshot->focus;
     up_.setEnabled(focus.parentID.has_value());
     showBreadcrumbs(snapshot->breadcrumbs);
-    summary_.setText(localized(
-        "%@ · %@", {DisplayFormat::bytes(focus.size(context_.settings.settings().sizeMode)).toStdString(),
-                    fileCountText(focus.fileCount).toStdString()}));
+    auto size = DisplayFormat::bytes(focus.size(context_.settings.settings().sizeMode));
+    if (ScanStateNote::applies(focus.scanState))
+        size = ScanStateNote::lowerBound(size);
+    summary_.setText(
+        localized("%@ · %@", {size.toStdString(), fileCountText(focus.fileCount).toStdString()}));
 
     const bool incomplete = focus.scanState != ScanState::complete;
     if (!incomplete) {

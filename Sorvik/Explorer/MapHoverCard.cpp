@@ -48,11 +48,12 @@ MapHoverCard::MapHoverCard(QWidget* parent)
     setGraphicsEffect(shadow.release()); // the widget owns its effect
 }
 
-void MapHoverCard::showTile(const MapTile& tile) {
+void MapHoverCard::showTile(const MapTile& tile, const std::optional<ScanStateNote>& note) {
     icon_.setCategory(tile.displayCategory);
     name_.setText(fromBytes(tile.name));
-    caption_.setText(caption(tile));
-    size_.setText(DisplayFormat::bytes(tile.size));
+    caption_.setText(note ? note->line() : caption(tile));
+    const auto size = DisplayFormat::bytes(tile.size);
+    size_.setText(note ? ScanStateNote::lowerBound(size) : size);
     badge_.setLevel(tile.safety);
     adjustSize();
     QWidget::show();

@@ -1,18 +1,21 @@
 // The card over the bottom edge of the storage map that names the tile under the pointer: its
-// category, name, what it mostly holds, its size and its safety. It takes no pointer events, so it
-// never steals the hover from the tile beneath it, and assistive technology skips it: each tile
-// already says as much.
+// category, name, what it mostly holds, its size and its safety; for a folder the scan did not read
+// whole, its state and the reason instead of what it holds, and its size as a lower bound. It takes no
+// pointer events, so it never steals the hover from the tile beneath it, and assistive technology skips it:
+// each tile already says as much.
 #pragma once
 
 #include "Sorvik/Components/CategoryIcon.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Controllers/MapTile.hpp"
+#include "Sorvik/Explorer/ScanStateNote.hpp"
 
 #include <QHBoxLayout>
 #include <QString>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <optional>
 
 namespace sorvik {
 
@@ -27,8 +30,8 @@ public:
 
     explicit MapHoverCard(QWidget* parent = nullptr);
 
-    // Shows the card with the tile's facts.
-    void showTile(const MapTile& tile);
+    // Shows the card with the tile's facts, and the note of a tile not read whole.
+    void showTile(const MapTile& tile, const std::optional<ScanStateNote>& note = std::nullopt);
 
     // "Documents · 3 items", or "Mostly Caches · 3 items" when the tile is coloured by its contents.
     static QString caption(const MapTile& tile);

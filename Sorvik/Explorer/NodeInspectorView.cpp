@@ -185,6 +185,7 @@ std::unique_ptr<QWidget> NodeInspectorView::makePage(const std::optional<Inspect
     const auto& verdict = inspected->verdict;
     if (!verdict) {
         layout->addWidget(makeHeader(node, nullptr).release());
+        addStateNotice(*layout, node);
         auto* spinner = add<QProgressBar>(*layout);
         spinner->setObjectName("inspectorAnalyzing");
         spinner->setRange(0, 0);
@@ -247,16 +248,25 @@ std::unique_ptr<QWidget> NodeInspectorView::makeSummary(const FileNode& node,
 
     auto* recommendation = add<QWidget>(layout);
     recommendation->setObjectName("inspectorRecommendation");
-    const auto size = DisplayFormat::bytes(node.size(SizeMode::allocated));
+    const auto note = context_.stateNote(node);
+    auto size = DisplayFormat::bytes(node.size(SizeMode::allocated));
+    if (note)
+        size = ScanStateNote::lowerBound(size);
     recommendation->setAccessibleName(qt(title(verdict.safetyLevel())) + ", " + size);
-    auto* row = new QHBoxLayout(recommendation); // owned by the row's widget
+    // A lower bound is too long to share the line with the badge in the column's width.
+    auto* row = new QBoxLayout(note ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight,
+                               recommendation); // owned by the row's widget
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(note ? 4 : 10);
     add<SafetyBadge>(*row, verdict.safetyLevel());
     auto* sizeLabel = add<ThemedLabel>(*row, size, TextStyle::title2);
     sizeLabel->setObjectName("inspectorSize");
     sizeLabel->setFont(textFont(TextStyle::title2, QFont::DemiBold));
+    for (int index = 0; index < row->count(); ++index)
+        row->setAlignment(row->itemAt(index)->widget(), Qt::AlignLeft);
     row->addStretch(1);
+    // What was not read comes before anything that would act on it.
+    addStateNotice(layout, node);
 
     if (verdict.safetyLevel() == SafetyLevel::protected_) {
         addText(layout, qt(protectionReason(verdict)), TextStyle::callout, std::nullopt,
@@ -280,6 +290,17 @@ std::unique_ptr<QWidget> NodeInspectorView::makeSummary(const FileNode& node,
     if (node.isEligibleForReview())
         layout.addWidget(makeReviewButton(node).release());
     return card;
+}
+
+void NodeInspectorView::addStateNotice(QBoxLayout& layout, const FileNode& node) const {
+    const auto note = context_.stateNote(node);
+    if (!note)
+        return;
+    auto* state = add<SymbolLabel>(layout, note->line(), "exclamationmark.triangle", TextStyle::callout,
+                                   Theme::warning());
+    state->setObjectName("inspectorScanState");
+    addText(layout, note->explanation(), TextStyle::callout, Theme::secondaryLabel(),
+            "inspectorUnknownContents");
 }
 
 std::unique_ptr<QWidget> NodeInspectorView::makeReviewButton(const FileNode& node) {
@@ -350,8 +371,13 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetails(const Inspected& inspect
     path->setFont(mono);
     path->setWordWrap(true);
     if (!node.allocatedByteSize || *node.allocatedByteSize != node.byteSize) {
-        addRow(*layout, localized("On disk"), DisplayFormat::bytes(node.size(SizeMode::allocated)));
-        addRow(*layout, localized("Logical size"), DisplayFormat::bytes(node.byteSize));
+        const bool bound = context_.stateNote(node).has_value();
+        const auto shown = [&](std::int64_t bytes) {
+            const auto text = DisplayFormat::bytes(bytes);
+            return bound ? ScanStateNote::lowerBound(text) : text;
+        };
+        addRow(*layout, localized("On disk"), shown(node.size(SizeMode::allocated)));
+        addRow(*layout, localized("Logical size"), shown(node.byteSize));
     }
     if (verdict.safetyLevel() != SafetyLevel::protected_) {
         add<ScoreRow>(*layout, localized("Confidence"), verdict.confidence(), std::nullopt,
@@ -378,9 +404,11 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetails(const Inspected& inspect
 std::unique_ptr<QWidget> NodeInspectorView::makeDetailsSection(const FileNode& node) const {
     auto section = std::make_unique<InspectorSection>(localized("Details"), "info.circle");
     auto& layout = section->content();
+    const auto note = context_.stateNote(node);
     addRow(layout, localized("Kind"), kindText(node.kind));
     if (node.isSmallItemsGroup() || node.isContainer())
-        addRow(layout, localized("Items"), DisplayFormat::count(node.fileCount));
+        addRow(layout, localized("Items"),
+               note ? note->count(node.fileCount) : DisplayFormat::count(node.fileCount));
     if (node.modifiedAt)
         addRow(layout, localized("Modified"), DisplayFormat::date(*node.modifiedAt));
     if (node.isContainer() && node.newestModifiedAt)
@@ -389,7 +417,7 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetailsSection(const FileNode& n
         addRow(layout, localized("Last opened"), dateAlone(*node.accessedAt));
     if (node.createdAt)
         addRow(layout, localized("Created"), dateAlone(*node.createdAt));
-    addRow(layout, localized("Scan status"), qt(title(node.scanState)));
+    addRow(layout, localized("Scan status"), note ? note->line() : qt(title(node.scanState)));
     if (node.flags.contains(NodeFlags::hardLinked))
         add<SymbolLabel>(
             layout, localized("Hard-linked: removing one link frees no space while another link exists."),

@@ -1,5 +1,6 @@
-// The inspector column: what the inspected node is, why it is here, how sure the verdict is and
-// what removing it would risk, its dates, sizes, deep metadata and the items beside it under the
+// The inspector column: what the inspected node is (and, for a folder the scan did not read whole,
+// that its contents are unknown), why it is here, how sure the verdict is and what removing it would
+// risk, its dates, sizes, deep metadata and the items beside it under the
 // same rule, and the actions on it (review, show in the file manager, rescan, exclude). Without a
 // node it shows the placeholder; with a node but no verdict yet, its header and "Analyzing…".
 // Everything is read from the controllers and the page is made again when they change; only the
@@ -54,6 +55,8 @@ private:
     std::unique_ptr<QWidget> makePage(const std::optional<Inspected>& inspected);
     std::unique_ptr<QWidget> makeHeader(const FileNode& node, const ClassificationResult* verdict) const;
     std::unique_ptr<QWidget> makeSummary(const FileNode& node, const ClassificationResult& verdict);
+    // The state and reason of a node the scan did not read whole, and what that leaves unknown.
+    void addStateNotice(QBoxLayout& layout, const FileNode& node) const;
     std::unique_ptr<QWidget> makeReviewButton(const FileNode& node);
     std::unique_ptr<QWidget> makeWhy(const Inspected& inspected);
     std::unique_ptr<QWidget> makeDetails(const Inspected& inspected);

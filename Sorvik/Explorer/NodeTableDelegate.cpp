@@ -46,7 +46,9 @@ int NodeTableDelegate::contentWidth(const QStyleOptionViewItem& option, const QM
     switch (index.column()) {
     case NodeTableModel::name: {
         const bool marked = index.data(NodeTableModel::inReviewRole).toBool();
-        return 2 * sideInset + iconSize + spacing + textWidth + (marked ? spacing + metrics.height() : 0);
+        const auto note = index.data(NodeTableModel::stateNoteRole).toString();
+        return 2 * sideInset + iconSize + spacing + textWidth + (marked ? spacing + metrics.height() : 0) +
+               (note.isEmpty() ? 0 : spacing + metrics.horizontalAdvance(note));
     }
     case NodeTableModel::share:
         // A bar shows any share at any width: it takes no more than it must.
@@ -103,22 +105,37 @@ void NodeTableDelegate::paintName(QPainter& painter, const QStyleOptionViewItem&
     const auto& icon = components_.categoryIcon(category, iconSize, option.palette, ratio);
     painter.drawPixmap(rect.left(), rect.center().y() - iconSize / 2 + 1, icon);
 
+    const auto& metrics = option.fontMetrics;
+    const auto name = index.data().toString();
+    const auto note = index.data(NodeTableModel::stateNoteRole).toString();
+    const int noteAdvance = note.isEmpty() ? 0 : spacing + metrics.horizontalAdvance(note);
     auto textRect = rect.adjusted(iconSize + spacing, 0, 0, 0);
     if (index.data(NodeTableModel::inReviewRole).toBool()) {
-        const int size = option.fontMetrics.height();
+        const int size = metrics.height();
         const auto& mark =
             symbols_.pixmap("checklist", size, option.palette.color(QPalette::Highlight), ratio);
-        const auto markLeft = std::min(
-            textRect.right() - size,
-            textRect.left() + option.fontMetrics.horizontalAdvance(index.data().toString()) + spacing);
+        const auto markLeft =
+            std::min(textRect.right() - size,
+                     textRect.left() + metrics.horizontalAdvance(name) + noteAdvance + spacing);
         textRect.setRight(markLeft - spacing);
         painter.drawPixmap(markLeft, rect.center().y() - size / 2 + 1, mark);
     }
     painter.setPen(textColor(option, false));
     painter.setFont(option.font);
-    const auto name =
-        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, textRect.width());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    // The note keeps at least half the room when both cannot be shown whole.
+    auto nameRect = textRect;
+    if (!note.isEmpty())
+        nameRect.setRight(textRect.right() - std::min(noteAdvance, textRect.width() / 2));
+    const auto shownName = metrics.elidedText(name, Qt::ElideMiddle, nameRect.width());
+    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownName);
+    if (note.isEmpty())
+        return;
+    auto noteRect = textRect;
+    noteRect.setLeft(nameRect.left() + metrics.horizontalAdvance(shownName) + spacing);
+    painter.setPen(isSelected(option) ? option.palette.color(QPalette::HighlightedText)
+                                      : Theme::warning().resolved(option.palette));
+    painter.drawText(noteRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(note, Qt::ElideRight, noteRect.width()));
 }
 
 void NodeTableDelegate::paintShare(QPainter& painter, const QStyleOptionViewItem& option,

@@ -1,6 +1,7 @@
-// Draws the node table's cells that are more than text: the Name cell with its category icon and
-// the in-review mark, the Share bar in the category's colour and the Safety badge; the Category,
-// Modified and Items texts in the secondary colour. Only visible cells are drawn.
+// Draws the node table's cells that are more than text: the Name cell with its category icon, the
+// state and reason of a folder the scan did not read whole and the in-review mark, the Share bar in the
+// category's colour and the Safety badge; the Category, Modified and Items texts in the secondary colour.
+// Only visible cells are drawn.
 #pragma once
 
 #include "Sorvik/Components/ComponentPixmaps.hpp"

@@ -5,6 +5,7 @@
 #include "SorvikCore/DateFormatting.hpp"
 #include "SorvikCore/FileCategory.hpp"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -53,8 +54,8 @@ std::optional<Date> shownDate(const FileNode& node) {
 
 } // namespace
 
-NodeTableModel::NodeTableModel(ReviewCheck inReview, QObject* parent)
-    : QAbstractTableModel(parent), inReview_(std::move(inReview)) {
+NodeTableModel::NodeTableModel(ReviewCheck inReview, NoteLookup notes, QObject* parent)
+    : QAbstractTableModel(parent), inReview_(std::move(inReview)), noteLookup_(std::move(notes)) {
     // Display names compare as plain text, byte by byte in UTF-8, which is code-point order.
     std::vector<std::pair<std::string, FileCategory>> names;
     for (const auto category : fileCategoryTable.allCases())
@@ -80,13 +81,17 @@ void NodeTableModel::setSnapshot(const ExplorerSnapshot* snapshot) {
     reorder([&] {
         snapshot_ = snapshot;
         rows_.clear();
+        notes_.clear();
         keys_.clear();
         names_.clear();
         if (snapshot) {
             rows_.reserve(snapshot->rows.size());
+            notes_.reserve(snapshot->rows.size());
             keys_.reserve(snapshot->rows.size());
             for (const auto& node : snapshot->rows) {
                 const auto& made = rows_.emplace_back(ExplorerRow::make(node, snapshot->effectiveSafety));
+                notes_.push_back(noteLookup_ && ScanStateNote::applies(node.scanState) ? noteLookup_(node)
+                                                                                       : std::nullopt);
                 keys_.push_back({node.id, made.size(), made.modifiedSortKey(), made.itemCount(),
                                  categoryRank_[static_cast<std::size_t>(node.compactClassification.category)],
                                  made.safetyRank(), prefixOf(node.name),
@@ -218,12 +223,19 @@ int NodeTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : columns;
 }
 
-QVariant NodeTableModel::display(const ExplorerRow& row, Column column) const {
+const std::optional<ScanStateNote>& NodeTableModel::note(int index) const {
+    return notes_[order_[static_cast<std::size_t>(index)]];
+}
+
+QVariant NodeTableModel::display(const ExplorerRow& row, const std::optional<ScanStateNote>& note,
+                                 Column column) const {
     const auto& node = *row.node;
     switch (column) {
     case name:
         return text(node.name);
     case size:
+        if (note)
+            return ScanStateNote::lowerBound(DisplayFormat::bytes(sizeInMode(node)));
         return DisplayFormat::bytes(sizeInMode(node));
     case share:
         return {};
@@ -236,7 +248,7 @@ QVariant NodeTableModel::display(const ExplorerRow& row, Column column) const {
             return text(DateFormatting::abbreviated(*date));
         return QStringLiteral("—");
     case items:
-        return DisplayFormat::count(node.fileCount);
+        return note ? note->count(node.fileCount) : DisplayFormat::count(node.fileCount);
     }
     return {};
 }
@@ -245,22 +257,35 @@ QVariant NodeTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount() || index.column() >= columns)
         return {};
     const auto& shown = row(index.row());
+    const auto& shownNote = note(index.row());
     const auto column = static_cast<Column>(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return display(shown, column);
-    case Qt::AccessibleTextRole:
+        return display(shown, shownNote, column);
+    case Qt::AccessibleTextRole: {
         if (column == share)
             return localized("%lld percent", {static_cast<long long>(percent(shown))});
-        if (column == name && inReview_(shown.node->path()))
-            return text(shown.node->name) + ", " + localized("In cleanup review");
-        return display(shown, column);
-    case Qt::ToolTipRole:
+        if (column != name)
+            return display(shown, shownNote, column);
+        QStringList parts{text(shown.node->name)};
+        if (shownNote)
+            parts << shownNote->line();
+        if (inReview_(shown.node->path()))
+            parts << localized("In cleanup review");
+        return parts.join(", ");
+    }
+    case Qt::ToolTipRole: {
         if (column != name)
             return {};
+        QStringList lines{text(shown.node->name).toHtmlEscaped()};
+        if (shownNote)
+            lines << shownNote->line().toHtmlEscaped();
         if (inReview_(shown.node->path()))
-            return text(shown.node->name).toHtmlEscaped() + "<br>" + localized("In cleanup review");
-        return text(shown.node->name).toHtmlEscaped();
+            lines << localized("In cleanup review");
+        return lines.join("<br>");
+    }
+    case stateNoteRole:
+        return shownNote ? shownNote->line() : QString();
     case Qt::TextAlignmentRole:
         return column == size || column == items ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                                  : QVariant(Qt::AlignLeft | Qt::AlignVCenter);

@@ -7,6 +7,7 @@
 
 #include "Sorvik/Controllers/ExplorerSnapshot.hpp"
 #include "Sorvik/Explorer/ExplorerRow.hpp"
+#include "Sorvik/Explorer/ScanStateNote.hpp"
 #include "SorvikCore/NodeID.hpp"
 #include "SorvikCore/SizeMode.hpp"
 
@@ -43,11 +44,16 @@ public:
     static constexpr int fractionRole = Qt::UserRole + 4;
     // Whether the cleanup review holds the node's path.
     static constexpr int inReviewRole = Qt::UserRole + 5;
+    // For a node the scan did not read whole, its state and the reason; else an empty text.
+    static constexpr int stateNoteRole = Qt::UserRole + 6;
 
     // Whether the cleanup review holds a path.
     using ReviewCheck = std::function<bool(const std::string& path)>;
+    // What to say of a node the scan did not read whole.
+    using NoteLookup = std::function<std::optional<ScanStateNote>(const FileNode& node)>;
 
-    explicit NodeTableModel(ReviewCheck inReview, QObject* parent = nullptr);
+    // Without `notes`, every node reads as read whole.
+    explicit NodeTableModel(ReviewCheck inReview, NoteLookup notes = {}, QObject* parent = nullptr);
 
     // Largest on disk first.
     static std::vector<SortKey> initialSortOrder() { return {{size, Qt::DescendingOrder}}; }
@@ -104,7 +110,8 @@ private:
         std::uint32_t nameLength;
     };
 
-    QVariant display(const ExplorerRow& row, Column column) const;
+    const std::optional<ScanStateNote>& note(int index) const;
+    QVariant display(const ExplorerRow& row, const std::optional<ScanStateNote>& note, Column column) const;
     // Negative, zero or positive as row a sorts before, with or after row b under the key.
     int compare(std::uint32_t a, std::uint32_t b, const SortKey& key) const;
     // Reorders the rows and moves the persistent indexes (the view's selection) with their nodes.
@@ -112,11 +119,14 @@ private:
     void sortRows();
 
     const ReviewCheck inReview_;
+    const NoteLookup noteLookup_;
     const ExplorerSnapshot* snapshot_ = nullptr;
     SizeMode mode_ = SizeMode::allocated;
     std::int64_t total_ = 1;
     std::vector<SortKey> sortOrder_ = initialSortOrder();
     std::vector<ExplorerRow> rows_;
+    // Beside `rows_`: the note of each row the scan did not read whole.
+    std::vector<std::optional<ScanStateNote>> notes_;
     std::vector<Keys> keys_;
     std::string names_;
     // Positions in `rows_`, in the order shown.

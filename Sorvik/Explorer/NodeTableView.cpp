@@ -16,7 +16,8 @@ NodeTableView::NodeTableView(const ExplorerContext& context, QWidget* parent)
 NodeTableView::NodeTableView(const ExplorerContext& context, std::unique_ptr<SavedColumnWidths> widths,
                              QWidget* parent)
     : QTableView(parent), context_(context),
-      model_([&cleanup = context.cleanup](const std::string& path) { return cleanup.containsPath(path); }),
+      model_([&cleanup = context.cleanup](const std::string& path) { return cleanup.containsPath(path); },
+             [this](const FileNode& node) { return context_.stateNote(node); }),
       delegate_(this), saved_(std::move(widths)), widths_(saved_->load()) {
     setObjectName("explorerTable");
     setAccessibleName(localized("Items"));

@@ -111,6 +111,11 @@ void StorageMapView::takeSnapshot() {
     }
     tiles_ = snapshot ? snapshot->tiles : std::vector<MapTile>{};
     focus_ = snapshot ? std::optional(snapshot->focus) : std::nullopt;
+    stateNotes_.clear();
+    for (const auto& tile : tiles_)
+        if (tile.identity.node)
+            if (const auto note = context_.stateNote(*tile.identity.node, tile.state))
+                stateNotes_.emplace(*tile.identity.node, note->line());
     relayout();
     forgetAccessibleTiles(false);
     if (QAccessible::isActive()) {
@@ -330,7 +335,9 @@ void StorageMapView::showHoverCard() {
         hoverCard_.hide();
         return;
     }
-    hoverCard_.showTile(*found->tile);
+    const auto& tile = *found->tile;
+    hoverCard_.showTile(tile, tile.identity.node ? context_.stateNote(*tile.identity.node, tile.state)
+                                                 : std::nullopt);
     const auto size = hoverCard_.sizeHint().boundedTo(QSize(width() - 2 * MapHoverCard::margin, height()));
     hoverCard_.setGeometry((width() - size.width()) / 2, height() - MapHoverCard::margin - size.height(),
                            size.width(), size.height());
@@ -372,7 +379,8 @@ TileView::Context StorageMapView::paintContext() const {
             .spinnerAngle =
                 spinner_.state() == QAbstractAnimation::Running ? spinner_.currentValue().toDouble() : 0,
             .symbols = &symbols_,
-            .fills = &fills_};
+            .fills = &fills_,
+            .stateNotes = &stateNotes_};
 }
 
 void StorageMapView::renderLayer() {

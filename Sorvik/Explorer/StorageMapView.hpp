@@ -43,6 +43,8 @@ public:
     const std::vector<MapTile>& tiles() const { return tiles_; }
     const std::vector<PlacedTile>& placedTiles() const { return placed_; }
     const std::optional<MapTile::Identity>& hovered() const { return hovered_; }
+    // What the tiles the scan did not read whole say of their state and its reason.
+    const std::unordered_map<NodeID, QString>& stateNotes() const { return stateNotes_; }
 
     // The placed tile whose rounded shape holds the point; none over a gap or the background.
     const PlacedTile* tileAt(QPointF point) const;
@@ -123,6 +125,8 @@ private:
     QVariantAnimation spinner_;
     mutable SymbolPixmapCache symbols_;
     mutable MapFillCache fills_;
+    // The state and reason of each tile the scan did not read whole.
+    std::unordered_map<NodeID, QString> stateNotes_;
     std::unordered_map<MapTile::Identity, QAccessible::Id> accessibleTiles_;
     std::vector<QAccessible::Id> retiredTiles_;
 };

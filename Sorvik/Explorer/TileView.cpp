@@ -5,6 +5,7 @@
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/HatchPattern.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
+#include "Sorvik/Explorer/ScanStateNote.hpp"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -184,7 +185,7 @@ void TileView::paint(QPainter& painter, const Context& context) const {
     }
     paintInner(painter, context);
     if (showsLabel())
-        paintLabel(painter, labelColor(context.appearance));
+        paintLabel(painter, context);
     if (showsBadge())
         paintMark(painter, context, symbolName(tile_.safety),
                   withAlpha(Theme::safetyColor(tile_.safety).resolved(context.appearance), 0.9), true);
@@ -251,7 +252,8 @@ void TileView::paintInner(QPainter& painter, const Context& context) const {
     painter.strokePath(riskyOutlines, risky);
 }
 
-void TileView::paintLabel(QPainter& painter, const QColor& color) const {
+void TileView::paintLabel(QPainter& painter, const Context& context) const {
+    const auto color = labelColor(context.appearance);
     const double width = size_.width() - labelLeading - labelTrailing;
     if (width <= 0)
         return;
@@ -263,8 +265,15 @@ void TileView::paintLabel(QPainter& painter, const QColor& color) const {
     const QFontMetricsF sizeMetrics(sizeFont);
     const QRectF nameRect(labelLeading, labelTop, width, nameMetrics.height());
     const QRectF sizeRect(labelLeading, nameRect.bottom(), width, sizeMetrics.height());
+    const QRectF noteRect(labelLeading, sizeRect.bottom(), width, sizeMetrics.height());
+    const auto* note = stateNote(context);
+    const auto size = DisplayFormat::bytes(tile_.size);
     const auto shownName = nameMetrics.elidedText(name, Qt::ElideRight, width);
-    const auto shownSize = sizeMetrics.elidedText(DisplayFormat::bytes(tile_.size), Qt::ElideRight, width);
+    const auto shownSize =
+        sizeMetrics.elidedText(note ? ScanStateNote::lowerBound(size) : size, Qt::ElideRight, width);
+    // The note has a line of its own where no inner tile lies under it.
+    const auto shownNote =
+        note && inner_.empty() ? sizeMetrics.elidedText(*note, Qt::ElideRight, width) : QString();
     const auto draw = [&](QPointF shift, const QColor& pen) {
         painter.setPen(pen);
         painter.setFont(nameFont);
@@ -273,6 +282,9 @@ void TileView::paintLabel(QPainter& painter, const QColor& color) const {
         painter.setFont(sizeFont);
         painter.drawText(sizeRect.translated(shift), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          shownSize);
+        if (!shownNote.isEmpty())
+            painter.drawText(noteRect.translated(shift), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                             shownNote);
     };
     // A low tile cuts its size line off rather than let it spill into the gap below.
     painter.save();
@@ -282,6 +294,13 @@ void TileView::paintLabel(QPainter& painter, const QColor& color) const {
         draw({0, 0.5}, withAlpha(Qt::black, 0.25));
     draw({0, 0}, color);
     painter.restore();
+}
+
+const QString* TileView::stateNote(const Context& context) const {
+    if (!context.stateNotes || !tile_.identity.node || !ScanStateNote::applies(tile_.state))
+        return nullptr;
+    const auto found = context.stateNotes->find(*tile_.identity.node);
+    return found == context.stateNotes->end() ? nullptr : &found->second;
 }
 
 void TileView::paintMark(QPainter& painter, const Context& context, std::string_view symbol,

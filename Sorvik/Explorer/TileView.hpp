@@ -1,7 +1,8 @@
 // Draws one tile of the storage map: a rounded rectangle in the colour of its category with its
-// name and size, a safety badge, marks for the cleanup review and for scanning, its own largest
-// children as small inner tiles, and a border for selection, risk and hover. The map places the
-// tile and decides its flags; this only draws, with a painter the map's widget hands it.
+// name and size (a lower bound, with the state and reason, for a folder not read whole), a safety badge,
+// marks for the cleanup review and for scanning, its own largest children as small inner tiles, and a border
+// for selection, risk and hover. The map places the tile and decides its flags; this only draws, with a
+// painter the map's widget hands it.
 #pragma once
 
 #include "Sorvik/Components/ThemeColor.hpp"
@@ -14,7 +15,9 @@
 #include <QPainter>
 #include <QRectF>
 #include <QSizeF>
+#include <QString>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace sorvik {
@@ -41,6 +44,8 @@ public:
         SymbolPixmapCache* symbols = nullptr;
         // Without it, each fill is worked out anew.
         MapFillCache* fills = nullptr;
+        // The state and reason of each tile the scan did not read whole ("Not accessible — …").
+        const std::unordered_map<NodeID, QString>* stateNotes = nullptr;
     };
 
     enum class BorderStyle { none, selected, highRisk, protectedLevel, hovered };
@@ -95,7 +100,9 @@ public:
 private:
     void paintFill(QPainter& painter, const QPainterPath& shape, const Context& context) const;
     void paintInner(QPainter& painter, const Context& context) const;
-    void paintLabel(QPainter& painter, const QColor& color) const;
+    void paintLabel(QPainter& painter, const Context& context) const;
+    // The tile's line in the context's notes; none for a tile read whole.
+    const QString* stateNote(const Context& context) const;
     void paintMark(QPainter& painter, const Context& context, std::string_view symbol, const QColor& fill,
                    bool top) const;
     void paintSpinner(QPainter& painter, const Context& context) const;

@@ -10,6 +10,7 @@
 #include "Sorvik/App/SidebarView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
+#include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Explorer/ExplorerHeader.hpp"
 #include "Sorvik/Explorer/ExplorerModePicker.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
@@ -21,6 +22,7 @@
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/SampleHome.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
+#include "UnreadableScan.hpp"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -469,6 +471,94 @@ TEST_F(ExplorerEndToEnd, TheNameTakesTheSpareWidthAndTheWidthsSetAreRemembered) 
     table = shownTable();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->horizontalHeader()->sectionSize(NodeTableModel::size), wider);
+}
+
+// A scan that could not read two folders, restored at launch: the list's row, the map's tile and
+// the inspector say so and why, and read the size as a lower bound.
+struct UnreadableFolderEndToEnd : ::testing::Test {
+    const IcuDefaults icu{"en_US", "UTC"};
+    FixtureBuilder fixture{"UnreadableEndToEnd"};
+    ScopedEnvironment variables;
+    std::unique_ptr<SorvikApp> application;
+    std::string home;
+
+    void SetUp() override {
+        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            variables.set(name, fixture.path(name));
+        variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+        home = testing::unreadableHome(fixture, Date::now()).home().string();
+        variables.set("HOME", home);
+        ASSERT_TRUE(testing::storeScanAsUnprivilegedUser(home));
+        application = testing::launchedApp();
+        ASSERT_TRUE(testing::eventually([&] { return application->model().scan().tree() != nullptr; }));
+        application->model().setSection(AppSection::explorer);
+    }
+
+    MainWindow& window() { return application->mainWindow(); }
+    NodeID node(std::string_view relative) {
+        return *application->model().scan().tree()->nodeIDForPath(home + "/" + std::string(relative));
+    }
+};
+
+TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) {
+    const QString note = "Not accessible — Permission denied";
+    auto& model = application->model();
+    model.explorer().setMode(ExplorerMode::list);
+    auto* table = window().findChild<NodeTableView*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible() && table->model()->rowCount() > 2; },
+                                testing::patience));
+    auto& rows = table->tableModel();
+    const auto privateRow = rows.rowOf(node("Private"));
+    ASSERT_TRUE(privateRow);
+    const auto cell = [&](NodeTableModel::Column column, int role = Qt::DisplayRole) {
+        return rows.index(*privateRow, column).data(role).toString();
+    };
+    EXPECT_EQ(cell(NodeTableModel::name, NodeTableModel::stateNoteRole), note);
+    EXPECT_EQ(cell(NodeTableModel::name, Qt::AccessibleTextRole), "Private, " + note);
+    EXPECT_TRUE(cell(NodeTableModel::size).startsWith("At least "))
+        << cell(NodeTableModel::size).toStdString();
+    EXPECT_EQ(cell(NodeTableModel::items), "—");
+
+    // Selected, the inspector names the state and the reason and says the contents are unknown,
+    // before the button that would add the folder to the review.
+    const auto centre = table->visualRect(rows.index(*privateRow, NodeTableModel::name)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    auto* panel = window().findChild<NodeInspectorView*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return panel->state() == NodeInspectorView::State::verdict &&
+                   model.inspector().node()->id == node("Private");
+        },
+        testing::patience));
+    QTest::qWait(50);
+    auto* page = panel->widget();
+    auto* state = page->findChild<SymbolLabel*>("inspectorScanState");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->text(), note);
+    auto* unknown = page->findChild<QLabel*>("inspectorUnknownContents");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_TRUE(unknown->text().startsWith("Its contents are unknown")) << unknown->text().toStdString();
+    EXPECT_TRUE(page->findChild<QLabel*>("inspectorSize")->text().startsWith("At least "));
+    if (auto* add = page->findChild<QPushButton*>("inspectorAddToReview")) {
+        EXPECT_LT(unknown->mapTo(page, QPoint()).y(), add->mapTo(page, QPoint()).y());
+    }
+
+    // Two levels down on the map, the sealed folder's tile and its card say the same.
+    model.explorer().setMode(ExplorerMode::map);
+    auto* map = window().findChild<StorageMapView*>();
+    ASSERT_NE(map, nullptr);
+    model.revealInExplorer(node(testing::sealed), AppSection::explorer);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return map->isVisible() && tileNamed(*map, "Sealed"); }, testing::patience));
+    const auto* tile = tileNamed(*map, "Sealed");
+    EXPECT_TRUE(StorageMapView::accessibilityLabel(*tile->tile).contains("Not accessible"));
+    QTest::mouseMove(map, tile->rect.center().toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->hoverCard().isVisible(); }, 2000));
+    EXPECT_EQ(map->hoverCard().captionLabel().text(), note);
+    EXPECT_TRUE(map->hoverCard().size().text().startsWith("At least "));
+    EXPECT_EQ(map->stateNotes().at(node(testing::sealed)), note);
 }
 
 } // namespace

@@ -102,9 +102,11 @@ TEST_F(ExplorerViewTest, TheHeaderShowsThePathTheSizeAndTheWayUp) {
     EXPECT_FALSE(header->upButton().isEnabled());
     QTest::keyClick(&view, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(map.explorer().focusID(), NodeID::root);
+    // With a folder never listed, the root is not read whole: its size is a lower bound.
     const auto& root = map.explorer().snapshot()->focus;
-    EXPECT_EQ(header->summary().text(),
-              DisplayFormat::bytes(root.size(SizeMode::allocated)) + " · " + fileCountText(root.fileCount));
+    ASSERT_TRUE(root.scanState == ScanState::partial || root.scanState == ScanState::inaccessible);
+    EXPECT_EQ(header->summary().text(), "At least " + DisplayFormat::bytes(root.size(SizeMode::allocated)) +
+                                            " · " + fileCountText(root.fileCount));
 
     map.context().focus(map.node("Docs/Deep"));
     EXPECT_EQ(crumbNames(), (std::vector<std::string>{"ann", "Docs", "Deep*"}));

@@ -50,6 +50,7 @@
 #include "SorvikTestSupport/SampleHome.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 #include "SorvikUninstall/FolderApplicationCatalog.hpp"
+#include "UnreadableScan.hpp"
 
 #include <QApplication>
 #include <QDir>
@@ -804,6 +805,51 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
             card->setExpanded(true);
         shoot(panel, name);
     }
+}
+
+// The explorer over a scan that could not read two folders, in the main window beside the
+// inspector: the map and the list at the home, then two levels down with the sealed folder selected.
+TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    FixtureBuilder fixture{"UnreadableScreenshots"};
+    ScopedEnvironment variables;
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        variables.set(name, fixture.path(name));
+    variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+    const auto home = testing::unreadableHome(fixture, Date::now()).home().string();
+    variables.set("HOME", home);
+    ASSERT_TRUE(testing::storeScanAsUnprivilegedUser(home));
+    SorvikApp app(AppEnvironment::live(LaunchOptions{}, release("sorvik.app")),
+                  std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>(),
+                  std::make_shared<ScriptedFilePanel>());
+    app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+    auto& window = app.mainWindow();
+    window.show();
+    ASSERT_TRUE(testing::eventually([&] { return app.model().scan().tree() != nullptr; }));
+    const auto shoot = [&window](const QString& name) {
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+            window.setPalette(desktopPalette(appearance));
+            QTest::qWait(50);
+            const auto image = grab(window, MainWindow::defaultSize);
+            EXPECT_GT(distinctColours(image), 30u);
+            save(image, name + "-" + suffix(appearance));
+        }
+    };
+    auto& model = app.model();
+    const auto& tree = *model.scan().tree();
+    model.setSection(AppSection::explorer);
+    model.selectNode(tree.nodeIDForPath(home + "/Private"));
+    ASSERT_TRUE(testing::eventually([&] { return model.inspector().classification().has_value(); }));
+    shoot("explorer-unreadable-map-home");
+    model.explorer().setMode(ExplorerMode::list);
+    shoot("explorer-unreadable-list-home");
+    model.revealInExplorer(*tree.nodeIDForPath(home + "/" + std::string(testing::sealed)),
+                           AppSection::explorer);
+    ASSERT_TRUE(testing::eventually([&] { return model.inspector().classification().has_value(); }));
+    shoot("explorer-unreadable-list-deeper");
+    model.explorer().setMode(ExplorerMode::map);
+    shoot("explorer-unreadable-map-deeper");
 }
 
 // Shoots a screen of the review sections in light and in dark.

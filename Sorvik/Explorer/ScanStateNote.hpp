@@ -1,0 +1,43 @@
+// What the explorer says of a node the scan did not read whole, a folder it could not open or one
+// whose listing stopped early: the state's title and the reason the scan met at the node's path,
+// and sizes and counts read as lower bounds. Main thread.
+#pragma once
+
+#include "SorvikCore/FileNode.hpp"
+#include "SorvikCore/ScanIssue.hpp"
+#include "SorvikCore/ScanState.hpp"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace sorvik {
+
+struct ScanStateNote {
+    ScanState state;
+    QString title;
+    QString reason;
+
+    // Partially scanned or not accessible: what the node holds is not all known.
+    static bool applies(ScanState state);
+    // None for a node read whole. The reason is that of the scan's failure at the path, else a
+    // plain one for the state.
+    static std::optional<ScanStateNote> of(ScanState state, std::string_view path,
+                                           const std::vector<ScanIssue>& issues);
+    static std::optional<ScanStateNote> of(const FileNode& node, const std::vector<ScanIssue>& issues) {
+        return of(node.scanState, node.path(), issues);
+    }
+
+    // "Not accessible — Permission denied".
+    QString line() const;
+    // Why the contents are not all known, as a sentence.
+    QString explanation() const;
+    // "At least 4 KB".
+    static QString lowerBound(const QString& amount);
+    // A lower bound, or an em dash where nothing could be counted.
+    QString count(std::int64_t counted) const;
+};
+
+} // namespace sorvik
