@@ -257,6 +257,21 @@ TEST(Screenshots, BannerOverTheDetailColumnInLightAndDark) {
     }
 }
 
+// Shoots the main window at its first size in light and in dark.
+void shootWindow(QWidget& window, const QString& name) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
+        window.setPalette(desktopPalette(appearance));
+        // Lay out and show what changed since the last render, as the event loop does before
+        // painting; a part added to a shown page is itself shown one turn of the loop later.
+        QTest::qWait(50);
+        const auto image = grab(window, MainWindow::defaultSize);
+        EXPECT_EQ(image.size(), MainWindow::defaultSize);
+        EXPECT_GT(distinctColours(image), 30u);
+        save(image, name + "-" + suffix(appearance));
+    }
+}
+
 // The main window on first launch, then with a finished scan of the sample home.
 TEST(Screenshots, MainWindowInLightAndDark) {
     FixtureBuilder fixture{"MainWindowScreenshots"};
@@ -273,19 +288,7 @@ TEST(Screenshots, MainWindowInLightAndDark) {
     // On screen: Qt lays out only what is shown, so a window drawn without being shown keeps the
     // sizes its widgets had before the last change (the scope footer's second line was cut off).
     window.show();
-    const auto shoot = [&window](const QString& name) {
-        for (const auto appearance : {Appearance::light, Appearance::dark}) {
-            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
-            window.setPalette(desktopPalette(appearance));
-            // Lay out and show what changed since the last render, as the event loop does before
-            // painting; a part added to a shown page is itself shown one turn of the loop later.
-            QTest::qWait(50);
-            const auto image = grab(window, MainWindow::defaultSize);
-            EXPECT_EQ(image.size(), MainWindow::defaultSize);
-            EXPECT_GT(distinctColours(image), 30u);
-            save(image, name + "-" + suffix(appearance));
-        }
-    };
+    const auto shoot = [&window](const QString& name) { shootWindow(window, name); };
     shoot("main-onboarding");
 
     app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
@@ -826,16 +829,7 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
     auto& window = app.mainWindow();
     window.show();
     ASSERT_TRUE(testing::eventually([&] { return app.model().scan().tree() != nullptr; }));
-    const auto shoot = [&window](const QString& name) {
-        for (const auto appearance : {Appearance::light, Appearance::dark}) {
-            SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
-            window.setPalette(desktopPalette(appearance));
-            QTest::qWait(50);
-            const auto image = grab(window, MainWindow::defaultSize);
-            EXPECT_GT(distinctColours(image), 30u);
-            save(image, name + "-" + suffix(appearance));
-        }
-    };
+    const auto shoot = [&window](const QString& name) { shootWindow(window, name); };
     auto& model = app.model();
     const auto& tree = *model.scan().tree();
     model.setSection(AppSection::explorer);
