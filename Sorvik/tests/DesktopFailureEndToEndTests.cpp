@@ -4,16 +4,13 @@
 #include "FuturesForTests.hpp"
 #include "LaunchedApp.hpp"
 #include "ScriptedFolderPanel.hpp"
-#include "Sorvik/App/ScanToolbarButtons.hpp"
 #include "Sorvik/Components/BannerOverlay.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
-#include <QAction>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -42,15 +39,7 @@ struct DesktopFailureEndToEnd : ::testing::Test {
 
         const auto panel = std::make_shared<ScriptedFolderPanel>();
         application = testing::launchedApp(panel);
-        auto* button = application->mainWindow().findChild<ScanToolbarButtons*>("toolbarScanButton");
-        ASSERT_NE(button, nullptr);
-        auto* choose = button->scopeMenu().findChild<QAction*>("scan.chooseFolder");
-        ASSERT_NE(choose, nullptr);
-        panel->answer = fixture.path("home");
-        QSignalSpy results(&application->model().scan(), &ScanController::resultsChanged);
-        choose->trigger();
-        while (application->model().scan().phase().isScanning() || results.isEmpty())
-            ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+        testing::scanChosenFolder(*application, *panel, fixture.path("home"));
     }
 
     // The explorer with the inspector on the item.

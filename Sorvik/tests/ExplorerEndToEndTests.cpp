@@ -6,7 +6,6 @@
 #include "LaunchedApp.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/MainWindow.hpp"
-#include "Sorvik/App/ScanToolbarButtons.hpp"
 #include "Sorvik/App/SidebarView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
@@ -31,7 +30,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -61,15 +59,7 @@ struct ExplorerEndToEnd : ::testing::Test {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-        auto* button = window.findChild<ScanToolbarButtons*>("toolbarScanButton");
-        ASSERT_NE(button, nullptr);
-        auto* choose = button->scopeMenu().findChild<QAction*>("scan.chooseFolder");
-        ASSERT_NE(choose, nullptr);
-        panel->answer = home.home().string();
-        QSignalSpy results(&app.model().scan(), &ScanController::resultsChanged);
-        choose->trigger();
-        while (app.model().scan().phase().isScanning() || results.isEmpty())
-            ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+        testing::scanChosenFolder(app, *panel, home.home().string());
 
         auto* sidebar = this->sidebar();
         ASSERT_NE(sidebar, nullptr);

@@ -5,9 +5,12 @@
 #include "FuturesForTests.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "Sorvik/App/ScanToolbarButtons.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
 
+#include <QAction>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -23,6 +26,21 @@ launchedApp(std::shared_ptr<FolderPanel> panel = std::make_shared<ScriptedFolder
     app->model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
     app->openWindow("main");
     return app;
+}
+
+// Scans the folder through the toolbar's "choose a folder" command, answered by the panel, and waits
+// for the results. Without the command, or when the scan does not finish, the test stops there.
+inline void scanChosenFolder(SorvikApp& app, ScriptedFolderPanel& panel, const std::string& folder) {
+    auto* button = app.mainWindow().findChild<ScanToolbarButtons*>("toolbarScanButton");
+    auto* choose = button ? button->scopeMenu().findChild<QAction*>("scan.chooseFolder") : nullptr;
+    if (!choose)
+        throw std::runtime_error("the toolbar offers no folder to choose");
+    panel.answer = folder;
+    QSignalSpy results(&app.model().scan(), &ScanController::resultsChanged);
+    choose->trigger();
+    while (app.model().scan().phase().isScanning() || results.isEmpty())
+        if (!results.wait(30'000))
+            throw std::runtime_error("the scan did not finish");
 }
 
 // The main window's first screen of the type, once it shows. Without one the test fails and stops
