@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <algorithm>
 #include <exception>
-#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -75,7 +74,8 @@ CleanupController::CleanupController(const ProtectedPathPolicy& policy, std::sha
 void CleanupController::addCandidate(const CleanupCandidate& candidate, const ScanTree* tree,
                                      std::string_view scanRootPath,
                                      std::optional<std::int64_t> duplicateCopyCount) {
-    if (containsPath(candidate.url()) || candidate.safetyLevel() == SafetyLevel::protected_)
+    if (candidate.safetyLevel() == SafetyLevel::protected_ ||
+        !requestPaths_.insert(PathUtilities::normalize(candidate.url())).second)
         return;
     requests_.push_back(makeRequest(candidate, tree, scanRootPath, duplicateCopyCount));
     emit requestsChanged();
@@ -85,14 +85,10 @@ void CleanupController::addCandidate(const CleanupCandidate& candidate, const Sc
 
 void CleanupController::addCandidates(const std::vector<CleanupCandidate>& candidates, const ScanTree* tree,
                                       std::string_view scanRootPath) {
-    std::unordered_set<std::string> paths;
-    paths.reserve(requests_.size() + candidates.size());
-    for (const auto& request : requests_)
-        paths.insert(request.path());
     const auto before = requests_.size();
     for (const auto& candidate : candidates)
         if (candidate.safetyLevel() != SafetyLevel::protected_ &&
-            paths.insert(PathUtilities::normalize(candidate.url())).second)
+            requestPaths_.insert(PathUtilities::normalize(candidate.url())).second)
             requests_.push_back(makeRequest(candidate, tree, scanRootPath, std::nullopt));
     if (requests_.size() == before)
         return;
@@ -120,9 +116,7 @@ CleanupRequestItem CleanupController::makeRequest(const CleanupCandidate& candid
 }
 
 bool CleanupController::containsPath(std::string_view path) const {
-    const auto target = PathUtilities::normalize(path);
-    return std::any_of(requests_.begin(), requests_.end(),
-                       [&](const CleanupRequestItem& request) { return request.path() == target; });
+    return requestPaths_.contains(PathUtilities::normalize(path));
 }
 
 void CleanupController::removePath(std::string_view path) {
@@ -133,6 +127,7 @@ void CleanupController::removePath(std::string_view path) {
 
 void CleanupController::clear() {
     requests_.clear();
+    requestPaths_.clear();
     emit requestsChanged();
     confirmedHighRiskIDs_.clear();
     emit confirmedHighRiskIDsChanged();
@@ -342,6 +337,8 @@ QFuture<void> CleanupController::recoverInterruptedOperations() {
 void CleanupController::removeRequests(const std::set<std::string>& paths) {
     std::erase_if(requests_,
                   [&](const CleanupRequestItem& request) { return paths.contains(request.path()); });
+    for (const auto& path : paths)
+        requestPaths_.erase(path);
     emit requestsChanged();
     for (const auto& path : paths)
         confirmedHighRiskIDs_.erase(path);

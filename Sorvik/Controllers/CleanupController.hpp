@@ -41,6 +41,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace sorvik {
@@ -186,6 +187,9 @@ private:
     void announce(const QString& message);
 
     std::vector<CleanupRequestItem> requests_;
+    // The requests' normalised paths, changed with them: the screens ask for every tile and row
+    // they paint whether the review holds an item.
+    std::unordered_set<std::string> requestPaths_;
     std::set<std::string> confirmedHighRiskIDs_;
     std::optional<CleanupPlan> plan_;
     std::optional<CleanupReport> dryRunReport_;

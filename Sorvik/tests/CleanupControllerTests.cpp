@@ -121,6 +121,36 @@ TEST_F(CleanupControllerTest, OnePathIsOneRequestWhateverItsSpelling) {
     }
 }
 
+// The review answers for a path exactly while a request for it is listed, through every change and
+// already as the change is announced, when the screens ask again.
+TEST_F(CleanupControllerTest, TheReviewHoldsAPathExactlyWhileItsRequestIsListed) {
+    const auto holds = [&] {
+        std::vector<std::string> held;
+        for (const auto* name : {"a.bin", "b.bin", "c.bin", "d.bin", "e.bin", "A.bin"})
+            if (controller->containsPath(home + "//" + name))
+                held.push_back(path(name));
+        EXPECT_EQ(held, requestPaths(*controller));
+        return held;
+    };
+    QObject::connect(controller.get(), &CleanupController::requestsChanged, holds);
+    add({"a.bin", "b.bin"});
+    EXPECT_EQ(holds(), (std::vector<std::string>{path("a.bin"), path("b.bin")}));
+    controller->addCandidates({testing::candidate(path("b.bin")), testing::candidate(path("c.bin")),
+                               testing::candidate(path("d.bin"), {.safety = SafetyLevel::protected_})},
+                              nullptr, home);
+    EXPECT_EQ(holds().size(), 3u);
+    controller->removePath(path("b.bin") + "/");
+    EXPECT_EQ(holds(), (std::vector<std::string>{path("a.bin"), path("c.bin")}));
+    controller->setConfirmed(true);
+    waitFor(controller->execute());
+    EXPECT_TRUE(holds().empty()) << "moved items leave the review";
+    add({"e.bin", "A.bin"});
+    controller->clear();
+    EXPECT_TRUE(holds().empty());
+    add({"e.bin"});
+    EXPECT_EQ(holds(), std::vector<std::string>{path("e.bin")});
+}
+
 TEST_F(CleanupControllerTest, AProtectedCandidateChangesNothing) {
     add({"a.bin"});
     controller->setConfirmed(true);
