@@ -4,7 +4,6 @@
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/CleanupEntryStatus.hpp"
 
-#include <iterator>
 #include <optional>
 #include <type_traits>
 
@@ -109,54 +108,7 @@ bool isSameItem(const CleanupRow& row, const CleanupRow& other) {
 } // namespace
 
 void CleanupRowModel::setRows(std::vector<CleanupRow> rows) {
-    // Nothing stays: no place to keep.
-    if (rows_.empty() || rows.empty()) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
-        return;
-    }
-    const auto before = rows_.size();
-    const auto after = rows.size();
-    std::size_t head = 0;
-    while (head < before && head < after && isSameItem(rows_[head], rows[head]))
-        ++head;
-    std::size_t tail = 0;
-    while (tail < before - head && tail < after - head &&
-           isSameItem(rows_[before - 1 - tail], rows[after - 1 - tail]))
-        ++tail;
-    const auto at = [](std::size_t position) { return static_cast<int>(position); };
-    if (before - tail > head) {
-        beginRemoveRows({}, at(head), at(before - tail - 1));
-        rows_.erase(rows_.begin() + at(head), rows_.begin() + at(before - tail));
-        endRemoveRows();
-    }
-    if (after - tail > head) {
-        beginInsertRows({}, at(head), at(after - tail - 1));
-        rows_.insert(rows_.begin() + at(head), std::make_move_iterator(rows.begin() + at(head)),
-                     std::make_move_iterator(rows.begin() + at(after - tail)));
-        endInsertRows();
-    }
-    // The rows that stayed may show their item anew: a confirmation, a heading's place.
-    std::optional<std::size_t> first;
-    std::size_t last = 0;
-    const auto refresh = [&](std::size_t begin, std::size_t end) {
-        for (auto row = begin; row < end; ++row) {
-            if (rows_[row] == rows[row])
-                continue;
-            rows_[row] = std::move(rows[row]);
-            first = first.value_or(row);
-            last = row;
-        }
-    };
-    refresh(0, head);
-    refresh(after - tail, after);
-    if (first)
-        emit dataChanged(index(at(*first)), index(at(last)));
-}
-
-int CleanupRowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    replaceRows(std::move(rows), isSameItem);
 }
 
 QVariant CleanupRowModel::data(const QModelIndex& index, int role) const {

@@ -6,13 +6,13 @@
 #pragma once
 
 #include "Sorvik/Cleanup/CleanupRow.hpp"
+#include "Sorvik/Components/DiffingListModel.hpp"
 
-#include <QAbstractListModel>
 #include <vector>
 
 namespace sorvik {
 
-class CleanupRowModel final : public QAbstractListModel {
+class CleanupRowModel final : public DiffingListModel<CleanupRow> {
     Q_OBJECT
 
 public:
@@ -22,20 +22,12 @@ public:
     // the high-risk toggle's sentence); empty for rows without one.
     static constexpr int controlRole = Qt::UserRole + 2;
 
-    using QAbstractListModel::QAbstractListModel;
+    using DiffingListModel::DiffingListModel;
 
-    const std::vector<CleanupRow>& rows() const { return rows_; }
-    const CleanupRow& row(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
-    // Removes and inserts the span between the rows that stay at the head and at the tail, and
-    // reports the rows there that show the same item with new content as changed.
     void setRows(std::vector<CleanupRow> rows);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-private:
-    std::vector<CleanupRow> rows_;
 };
 
 } // namespace sorvik

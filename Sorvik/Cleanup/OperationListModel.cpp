@@ -8,26 +8,22 @@
 namespace sorvik {
 
 void OperationListModel::setOperations(std::vector<CleanupOperation> operations) {
-    beginResetModel();
-    operations_ = std::move(operations);
-    endResetModel();
+    replaceRows(std::move(operations), [](const CleanupOperation& operation, const CleanupOperation& other) {
+        return operation.id == other.id;
+    });
 }
 
 std::optional<int> OperationListModel::rowOf(const Uuid& id) const {
-    const auto found = std::ranges::find(operations_, id, &CleanupOperation::id);
-    if (found == operations_.end())
+    const auto found = std::ranges::find(rows(), id, &CleanupOperation::id);
+    if (found == rows().end())
         return std::nullopt;
-    return static_cast<int>(found - operations_.begin());
-}
-
-int OperationListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(operations_.size());
+    return static_cast<int>(found - rows().begin());
 }
 
 QVariant OperationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const auto& operation = operations_[static_cast<std::size_t>(index.row())];
+    const auto& operation = row(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return DisplayFormat::date(operation.createdAt);

@@ -2,31 +2,29 @@
 // the summary and the state's mark come through roles of their own.
 #pragma once
 
+#include "Sorvik/Components/DiffingListModel.hpp"
 #include "SorvikCore/CleanupOperation.hpp"
 
-#include <QAbstractListModel>
 #include <optional>
 #include <vector>
 
 namespace sorvik {
 
-class OperationListModel final : public QAbstractListModel {
+class OperationListModel final : public DiffingListModel<CleanupOperation> {
     Q_OBJECT
 
 public:
     static constexpr int summaryRole = Qt::UserRole + 1;
 
-    using QAbstractListModel::QAbstractListModel;
+    using DiffingListModel::DiffingListModel;
 
-    const std::vector<CleanupOperation>& operations() const { return operations_; }
+    const std::vector<CleanupOperation>& operations() const { return rows(); }
     void setOperations(std::vector<CleanupOperation> operations);
     std::optional<int> rowOf(const Uuid& id) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<CleanupOperation> operations_;
 };
 
 } // namespace sorvik

@@ -78,7 +78,7 @@ int NodeTableModel::idealWidth(Column column) {
 }
 
 void NodeTableModel::setSnapshot(const ExplorerSnapshot* snapshot) {
-    reorder([&] {
+    const auto take = [&] {
         snapshot_ = snapshot;
         rows_.clear();
         notes_.clear();
@@ -102,7 +102,15 @@ void NodeTableModel::setSnapshot(const ExplorerSnapshot* snapshot) {
         }
         total_ = snapshot ? std::max<std::int64_t>(snapshot->focus.size(mode_), 1) : 1;
         sortRows();
-    });
+    };
+    // A layout change keeps the row count; other rows are other rows.
+    if ((snapshot ? snapshot->rows.size() : 0) == order_.size()) {
+        reorder(take);
+        return;
+    }
+    beginResetModel();
+    take();
+    endResetModel();
 }
 
 void NodeTableModel::setSizeMode(SizeMode mode) {

@@ -64,7 +64,8 @@ public:
     static std::string identifier(Column column);
     static bool isSortable(Column column) { return column != share; }
 
-    // None for no rows. Rows equal in every key keep the snapshot's order.
+    // None for no rows. Rows equal in every key keep the snapshot's order. As many rows as before are
+    // a layout change that keeps the rows' indexes on their nodes; another count is a reset.
     void setSnapshot(const ExplorerSnapshot* snapshot);
     // Decides the sizes shown and the shares; sorting stays by the size on disk.
     void setSizeMode(SizeMode mode);

@@ -5,19 +5,14 @@
 namespace sorvik {
 
 void SearchResultsModel::setResults(std::vector<FileNode> results) {
-    beginResetModel();
-    results_ = std::move(results);
-    endResetModel();
-}
-
-int SearchResultsModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(results_.size());
+    replaceRows(std::move(results),
+                [](const FileNode& node, const FileNode& other) { return node.id == other.id; });
 }
 
 QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const auto& node = results_[static_cast<std::size_t>(index.row())];
+    const auto& node = row(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(node.name);

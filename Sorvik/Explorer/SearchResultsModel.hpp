@@ -2,14 +2,14 @@
 // display text is the node's name; the tooltip its escaped path.
 #pragma once
 
+#include "Sorvik/Components/DiffingListModel.hpp"
 #include "SorvikCore/FileNode.hpp"
 
-#include <QAbstractListModel>
 #include <vector>
 
 namespace sorvik {
 
-class SearchResultsModel final : public QAbstractListModel {
+class SearchResultsModel final : public DiffingListModel<FileNode> {
     Q_OBJECT
 
 public:
@@ -22,16 +22,14 @@ public:
     // The size on disk when recorded, else the logical size, as a file byte count.
     static constexpr int sizeRole = Qt::UserRole + 4;
 
-    using QAbstractListModel::QAbstractListModel;
+    using DiffingListModel::DiffingListModel;
 
-    const std::vector<FileNode>& results() const { return results_; }
+    const std::vector<FileNode>& results() const { return rows(); }
     void setResults(std::vector<FileNode> results);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<FileNode> results_;
 };
 
 } // namespace sorvik

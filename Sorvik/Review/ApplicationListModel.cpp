@@ -14,23 +14,18 @@ QString text(const std::string& value) {
 } // namespace
 
 void ApplicationListModel::setApplications(std::vector<InstalledApplication> applications) {
-    if (applications == applications_)
-        return;
-    beginResetModel();
-    applications_ = std::move(applications);
-    endResetModel();
+    replaceRows(std::move(applications),
+                [](const InstalledApplication& application, const InstalledApplication& other) {
+                    return application.url == other.url;
+                });
 }
 
 void ApplicationListModel::setSelected(std::optional<InstalledApplication> selected) {
     if (selected == selected_)
         return;
     selected_ = std::move(selected);
-    if (!applications_.empty())
+    if (!rows().empty())
         emit dataChanged(index(0), index(rowCount() - 1), {selectedRole});
-}
-
-int ApplicationListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(applications_.size());
 }
 
 QVariant ApplicationListModel::data(const QModelIndex& index, int role) const {

@@ -2,15 +2,15 @@
 // comes from the process's icon cache.
 #pragma once
 
+#include "Sorvik/Components/DiffingListModel.hpp"
 #include "SorvikUninstall/InstalledApplication.hpp"
 
-#include <QAbstractListModel>
 #include <optional>
 #include <vector>
 
 namespace sorvik {
 
-class ApplicationListModel final : public QAbstractListModel {
+class ApplicationListModel final : public DiffingListModel<InstalledApplication> {
     Q_OBJECT
 
 public:
@@ -21,19 +21,15 @@ public:
     // "Version …", else the bundle identifier.
     static constexpr int detailRole = Qt::UserRole + 3;
 
-    using QAbstractListModel::QAbstractListModel;
+    using DiffingListModel::DiffingListModel;
 
-    const InstalledApplication& application(int row) const {
-        return applications_.at(static_cast<std::size_t>(row));
-    }
+    const InstalledApplication& application(int index) const { return row(index); }
     void setApplications(std::vector<InstalledApplication> applications);
     void setSelected(std::optional<InstalledApplication> selected);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::vector<InstalledApplication> applications_;
     std::optional<InstalledApplication> selected_;
 };
 

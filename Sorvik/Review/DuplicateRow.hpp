@@ -16,6 +16,8 @@ struct DuplicateRow {
         std::int64_t copies = 0;
         std::int64_t totalBytes = 0;
         std::int64_t reclaimableBytes = 0;
+
+        friend bool operator==(const Header&, const Header&) = default;
     };
     struct Copy {
         // Shared by the group's rows; the copy is one of its copies.
@@ -23,12 +25,24 @@ struct DuplicateRow {
         DuplicateCopy copy;
         bool isKeeper = false;
         bool inReview = false;
+
+        // Rows made again from the same groups show the same.
+        friend bool operator==(const Copy& copy, const Copy& other) {
+            const bool sameGroup =
+                copy.group == other.group || (copy.group && other.group && *copy.group == *other.group);
+            return sameGroup && copy.copy == other.copy && copy.isKeeper == other.isKeeper &&
+                   copy.inReview == other.inReview;
+        }
     };
     struct Recommendation {
         std::string text;
+
+        friend bool operator==(const Recommendation&, const Recommendation&) = default;
     };
 
     std::variant<Header, Copy, Recommendation> value;
+
+    friend bool operator==(const DuplicateRow&, const DuplicateRow&) = default;
 };
 
 } // namespace sorvik

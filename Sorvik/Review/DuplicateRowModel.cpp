@@ -17,17 +17,28 @@ QString fileName(const std::string& path) {
     return text(std::string(PathUtilities::lastComponent(path)));
 }
 
+// The same group's header, copy or recommendation, whatever it shows of it.
+bool isSameItem(const DuplicateRow& row, const DuplicateRow& other) {
+    if (row.value.index() != other.value.index())
+        return false;
+    if (const auto* header = std::get_if<DuplicateRow::Header>(&row.value))
+        return header->name == std::get<DuplicateRow::Header>(other.value).name;
+    if (const auto* copy = std::get_if<DuplicateRow::Copy>(&row.value))
+        return copy->copy.url == std::get<DuplicateRow::Copy>(other.value).copy.url;
+    return std::get<DuplicateRow::Recommendation>(row.value).text ==
+           std::get<DuplicateRow::Recommendation>(other.value).text;
+}
+
 } // namespace
 
 void DuplicateRowModel::setRows(std::vector<DuplicateRow> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
+    replaceRows(std::move(rows), isSameItem);
 }
 
 void DuplicateRowModel::refreshReview(const std::function<bool(const std::string& path)>& inReview) {
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
-        auto* copy = std::get_if<DuplicateRow::Copy>(&rows_[index].value);
+    auto& rows = mutableRows();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        auto* copy = std::get_if<DuplicateRow::Copy>(&rows[index].value);
         if (!copy || copy->isKeeper)
             continue;
         const bool held = inReview(copy->copy.url);
@@ -37,10 +48,6 @@ void DuplicateRowModel::refreshReview(const std::function<bool(const std::string
         const auto changed = this->index(static_cast<int>(index));
         emit dataChanged(changed, changed);
     }
-}
-
-int DuplicateRowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant DuplicateRowModel::data(const QModelIndex& index, int role) const {

@@ -17,15 +17,21 @@ struct SuggestionRow {
         SuggestionGroup group = SuggestionGroup::safeCleanup;
         std::int64_t count = 0;
         std::int64_t bytes = 0;
+
+        friend bool operator==(const Header&, const Header&) = default;
     };
     struct Candidate {
         CleanupCandidate candidate;
         bool inReview = false;
         // The distinct storages of the candidate's duplicate group, while the duplicates hold it.
         std::optional<std::int64_t> duplicateCopyCount;
+
+        friend bool operator==(const Candidate&, const Candidate&) = default;
     };
 
     std::variant<Header, Candidate> value;
+
+    friend bool operator==(const SuggestionRow&, const SuggestionRow&) = default;
 };
 
 } // namespace sorvik

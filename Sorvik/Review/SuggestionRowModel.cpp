@@ -31,30 +31,43 @@ QString sentence(const SuggestionRow& row) {
     return parts.join(", ");
 }
 
+// The same header or candidate, whatever it shows of it.
+bool isSameItem(const SuggestionRow& row, const SuggestionRow& other) {
+    const auto* candidate = candidateOf(row);
+    const auto* otherCandidate = candidateOf(other);
+    if (candidate && otherCandidate)
+        return candidate->candidate.id() == otherCandidate->candidate.id();
+    return !candidate && !otherCandidate &&
+           std::get<SuggestionRow::Header>(row.value).group ==
+               std::get<SuggestionRow::Header>(other.value).group;
+}
+
 } // namespace
 
 void SuggestionRowModel::setRows(std::vector<SuggestionRow> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    headers_.assign(rows_.size(), 0);
+    replaceRows(std::move(rows), isSameItem);
     std::set<std::string> kept;
+    for (const auto& row : this->rows())
+        if (const auto* candidate = candidateOf(row);
+            candidate && expanded_.contains(candidate->candidate.id()))
+            kept.insert(candidate->candidate.id());
+    expanded_ = std::move(kept);
+}
+
+void SuggestionRowModel::rowsReplaced() {
+    headers_.assign(rows().size(), 0);
     int header = 0;
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
-        if (const auto* candidate = candidateOf(rows_[index])) {
-            if (expanded_.contains(candidate->candidate.id()))
-                kept.insert(candidate->candidate.id());
-        } else {
+    for (std::size_t index = 0; index < rows().size(); ++index) {
+        if (!candidateOf(rows()[index]))
             header = static_cast<int>(index);
-        }
         headers_[index] = header;
     }
-    expanded_ = std::move(kept);
-    endResetModel();
 }
 
 void SuggestionRowModel::refreshReview(const std::function<bool(const std::string& path)>& inReview) {
-    for (std::size_t index = 0; index < rows_.size(); ++index) {
-        auto* candidate = std::get_if<SuggestionRow::Candidate>(&rows_[index].value);
+    auto& rows = mutableRows();
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        auto* candidate = std::get_if<SuggestionRow::Candidate>(&rows[index].value);
         if (!candidate)
             continue;
         const bool held = inReview(candidate->candidate.url());
@@ -84,10 +97,6 @@ void SuggestionRowModel::toggleExpanded(int index) {
 
 int SuggestionRowModel::headerOf(int index) const {
     return headers_.at(static_cast<std::size_t>(index));
-}
-
-int SuggestionRowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
 QVariant SuggestionRowModel::data(const QModelIndex& index, int role) const {

@@ -1,12 +1,12 @@
 // The rows of the suggestions list and the state each candidate row keeps while it exists: whether
-// its details are open. Replaced as a whole when the candidates, their order or the visible groups
-// change; the review's ticks are updated in place. Assistive technologies get each row's sentence,
-// the checkbox's action and the identifiers tests and tools look for.
+// its details are open. Given whole when the candidates, their order or the visible groups change,
+// and changed only where they differ; the review's ticks are updated in place. Assistive technologies get
+// each row's sentence, the checkbox's action and the identifiers tests and tools look for.
 #pragma once
 
+#include "Sorvik/Components/DiffingListModel.hpp"
 #include "Sorvik/Review/SuggestionRow.hpp"
 
-#include <QAbstractListModel>
 #include <functional>
 #include <set>
 #include <string>
@@ -14,7 +14,7 @@
 
 namespace sorvik {
 
-class SuggestionRowModel final : public QAbstractListModel {
+class SuggestionRowModel final : public DiffingListModel<SuggestionRow> {
     Q_OBJECT
 
 public:
@@ -25,10 +25,8 @@ public:
     // "reviewToggle." and the candidate's name; empty for headers.
     static constexpr int controlIdentifierRole = Qt::UserRole + 3;
 
-    using QAbstractListModel::QAbstractListModel;
+    using DiffingListModel::DiffingListModel;
 
-    const std::vector<SuggestionRow>& rows() const { return rows_; }
-    const SuggestionRow& row(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
     // Rows whose candidate is listed again keep their open details; the others forget them.
     void setRows(std::vector<SuggestionRow> rows);
     // Sets each candidate's tick from the predicate, announcing only the rows that changed.
@@ -39,7 +37,6 @@ public:
     // The header row of the group the row belongs to; the row itself for a header.
     int headerOf(int index) const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -48,7 +45,8 @@ signals:
     void heightsChanged();
 
 private:
-    std::vector<SuggestionRow> rows_;
+    void rowsReplaced() override;
+
     std::vector<int> headers_;
     // By candidate identifier.
     std::set<std::string> expanded_;

@@ -15,25 +15,9 @@ QString text(const std::string& value) {
 } // namespace
 
 void UninstallItemModel::setRows(std::vector<UninstallItemRow> rows) {
-    if (rows.size() == rows_.size()) {
-        // The same items: only their ticks or details changed, and the list keeps its place.
-        const bool sameItems = std::equal(rows.begin(), rows.end(), rows_.begin(),
-                                          [](const auto& a, const auto& b) { return a.item == b.item; });
-        if (sameItems) {
-            rows_ = std::move(rows);
-            if (!rows_.empty())
-                emit dataChanged(index(0), index(rowCount() - 1));
-            emit layoutChanged();
-            return;
-        }
-    }
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
-
-int UninstallItemModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    replaceRows(std::move(rows), [](const UninstallItemRow& row, const UninstallItemRow& other) {
+        return row.item.id() == other.item.id();
+    });
 }
 
 QVariant UninstallItemModel::data(const QModelIndex& index, int role) const {

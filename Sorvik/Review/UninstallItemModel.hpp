@@ -1,16 +1,16 @@
-// The item cards of one assessment, rebuilt as the ticks, the open details or the assessment
-// change. Assistive technologies get each card's sentence and the identifiers tests and tools
-// look for.
+// The item cards of one assessment, given whole as the ticks, the open details or the assessment
+// change, and changed only where they differ. Assistive technologies get each card's sentence and the
+// identifiers tests and tools look for.
 #pragma once
 
+#include "Sorvik/Components/DiffingListModel.hpp"
 #include "Sorvik/Review/UninstallItemRow.hpp"
 
-#include <QAbstractListModel>
 #include <vector>
 
 namespace sorvik {
 
-class UninstallItemModel final : public QAbstractListModel {
+class UninstallItemModel final : public DiffingListModel<UninstallItemRow> {
     Q_OBJECT
 
 public:
@@ -21,18 +21,12 @@ public:
     // "matchByName" or "matchExact".
     static constexpr int matchIdentifierRole = Qt::UserRole + 3;
 
-    using QAbstractListModel::QAbstractListModel;
+    using DiffingListModel::DiffingListModel;
 
-    const std::vector<UninstallItemRow>& rows() const { return rows_; }
-    const UninstallItemRow& row(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
     void setRows(std::vector<UninstallItemRow> rows);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-
-private:
-    std::vector<UninstallItemRow> rows_;
 };
 
 } // namespace sorvik

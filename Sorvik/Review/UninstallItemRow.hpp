@@ -15,6 +15,8 @@ struct UninstallItemRow {
     bool enabled = true;
     // Its folder ("~/.config") when another item shown bears the same name; else empty.
     QString folder;
+
+    friend bool operator==(const UninstallItemRow&, const UninstallItemRow&) = default;
 };
 
 } // namespace sorvik

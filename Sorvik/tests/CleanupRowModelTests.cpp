@@ -1,10 +1,10 @@
 // The rows of a cleanup list change in the model only where they differ: an item that comes or goes
 // is one inserted or removed row, a row that shows its item anew is reported as changed, and the
 // rows that stay keep their place.
+#include "ReportedRowChanges.hpp"
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -25,28 +25,6 @@ CleanupRow skipped(const std::string& name, bool confirmed = false) {
         {testing::request("/home/" + name, "/home"), CleanupSkipReason::Case::highRiskNotConfirmed},
         confirmed}};
 }
-
-// What the model reported, in order: "-first..last", "+first..last", "~first..last"; "reset".
-struct Reported {
-    std::vector<std::string> events;
-
-    explicit Reported(CleanupRowModel& model) {
-        const auto span = [](const char* sign, int first, int last) {
-            return sign + std::to_string(first) + ".." + std::to_string(last);
-        };
-        QObject::connect(
-            &model, &QAbstractItemModel::rowsRemoved,
-            [=, this](const QModelIndex&, int first, int last) { events.push_back(span("-", first, last)); });
-        QObject::connect(
-            &model, &QAbstractItemModel::rowsInserted,
-            [=, this](const QModelIndex&, int first, int last) { events.push_back(span("+", first, last)); });
-        QObject::connect(&model, &QAbstractItemModel::dataChanged,
-                         [=, this](const QModelIndex& top, const QModelIndex& bottom) {
-                             events.push_back(span("~", top.row(), bottom.row()));
-                         });
-        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { events.push_back("reset"); });
-    }
-};
 
 struct Change {
     const char* what;
@@ -85,8 +63,8 @@ TEST(CleanupRowModelTest, OnlyTheRowsThatDifferChange) {
          {heading("Move"), planned("a")},
          {heading("Skip"), skipped("b")},
          {"-0..1", "+0..1"}},
-        {"the first rows", {}, {heading("Move"), planned("a")}, {"reset"}},
-        {"the last rows go", {heading("Move"), planned("a")}, {}, {"reset"}},
+        {"the first rows", {}, {heading("Move"), planned("a")}, {"+0..1"}},
+        {"the last rows go", {heading("Move"), planned("a")}, {}, {"-0..1"}},
         {"nothing differs", {heading("Move"), planned("a")}, {heading("Move"), planned("a")}, {}},
         {"the same item twice", {planned("a"), planned("a")}, {planned("a")}, {"-1..1"}},
     };
@@ -94,7 +72,7 @@ TEST(CleanupRowModelTest, OnlyTheRowsThatDifferChange) {
         SCOPED_TRACE(change.what);
         CleanupRowModel model;
         model.setRows(change.before);
-        Reported reported(model);
+        testing::ReportedRowChanges reported(model);
         model.setRows(change.after);
         EXPECT_EQ(reported.events, change.reported);
         EXPECT_EQ(model.rows(), change.after);

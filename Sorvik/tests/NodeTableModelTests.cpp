@@ -1,7 +1,9 @@
+#include "ReportedRowChanges.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Explorer/NodeTableModel.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
+#include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
 #include <gtest/gtest.h>
 #include <set>
@@ -225,6 +227,32 @@ TEST_F(NodeTableModelTest, TheSelectionFollowsItsNodeThroughSortsAndNewSnapshots
     EXPECT_TRUE(selection.selectedIndexes().isEmpty());
     model.setSnapshot(nullptr);
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// A layout change may move rows but never change their count: a new snapshot with as many rows is
+// one, a snapshot with another count resets the rows.
+TEST_F(NodeTableModelTest, ANewSnapshotChangesTheRowCountOnlyOutsideALayoutChange) {
+    const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    auto three = snapshotOf({{"a", 300}, {"b", 200}, {"c", 100}});
+    auto grown = snapshotOf({{"a", 300}, {"b", 900}, {"c", 100}});
+    auto two = snapshotOf({{"a", 300}, {"b", 200}});
+    struct Case {
+        const char* what;
+        const ExplorerSnapshot* snapshot;
+        std::vector<std::string> reported;
+    };
+    const std::vector<Case> cases{
+        {"the first rows", &three, {"reset"}}, {"as many rows", &grown, {"layout"}},
+        {"fewer rows", &two, {"reset"}},       {"no rows", nullptr, {"reset"}},
+        {"still none", nullptr, {"layout"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ReportedRowChanges reported(model);
+        model.setSnapshot(c.snapshot);
+        EXPECT_EQ(reported.events, c.reported);
+        EXPECT_EQ(model.rowCount(), c.snapshot ? std::ssize(c.snapshot->rows) : 0);
+    }
 }
 
 } // namespace
