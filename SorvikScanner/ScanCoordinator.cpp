@@ -124,16 +124,8 @@ std::shared_ptr<ScanRun> ScanCoordinator::prepareRescan(NodeID id, std::shared_p
         throw ScanPreparationError::rootNotFound(context->path, error);
     if (entry->type != RawEntryType::directory)
         throw ScanPreparationError::rootNotFound(context->path, ENOTDIR);
-    // Stored as running before any node is rewritten: a run killed part-way leaves a session that
-    // the next launch marks interrupted, not a completed one over a half-listed folder. The run's
-    // final write completes it again.
-    auto copy = session;
-    copy.state = ScanSessionState::inProgress;
-    repository_->updateSession(copy);
-    if (!tree->reopenDirectory(id)) {
-        repository_->updateSession(session);
+    if (!tree->reopenDirectory(id))
         throw ScanPreparationError::rescanUnavailable();
-    }
 
     // The rescan meets the issues at or below the folder again; the rest of the tree keeps its own,
     // both the samples and the counts. A sibling whose name differs only in letter case is another
@@ -144,7 +136,11 @@ std::shared_ptr<ScanRun> ScanCoordinator::prepareRescan(NodeID id, std::shared_p
     auto collector = std::make_unique<IssueCollector>(IssueCollector::defaultSamplesPerKind);
     collector->seed(kept, countsLess(session.summary.issueCounts, dropped));
 
+    // The run stores it as running before it rewrites any node, and its final write completes it again.
+    auto copy = session;
+    copy.state = ScanSessionState::inProgress;
     auto parts = setup(std::move(copy), std::move(tree), std::move(collector), session.scope, now);
+    parts.storesSessionAtStart = true;
     parts.workItems.push_back({.nodeID = id,
                                .path = context->path,
                                .location = classifier_.location(context->path),

@@ -52,7 +52,8 @@ public:
 
     // Empties the finished folder `id` of the tree and gives the run that lists it again inside the
     // same session; `session` and `issues` are the tree's current record and issue samples. Writes
-    // nothing. Throws ScanPreparationError (rescanUnavailable for a node that is no folder of the
+    // nothing, so that it never waits for the store: the run stores the session as running first.
+    // Throws ScanPreparationError (rescanUnavailable for a node that is no folder of the
     // tree or still being scanned, rootNotFound when the folder is gone or no longer a folder),
     // leaving the tree untouched.
     std::shared_ptr<ScanRun> prepareRescan(NodeID id, std::shared_ptr<ScanTree> tree,

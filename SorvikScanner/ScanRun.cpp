@@ -19,8 +19,8 @@ ScanRun::ScanRun(Setup setup)
                                            std::move(setup.configuration), *enumerator_, *issues_,
                                            setup.now)),
       workItems_(std::move(setup.workItems)), repository_(std::move(setup.repository)),
-      persistInterval_(setup.persistInterval), previousSummary_(std::move(setup.previousSummary)),
-      startDate_(Date::now()) {}
+      persistInterval_(setup.persistInterval), storesSessionAtStart_(setup.storesSessionAtStart),
+      previousSummary_(std::move(setup.previousSummary)), startDate_(Date::now()) {}
 
 template <class Write> bool ScanRun::write(Write&& write) {
     try {
@@ -39,10 +39,16 @@ ScanResult ScanRun::run(std::stop_token stop) {
     if (again)
         throw std::logic_error("a scan run runs once");
 
+    // A rescan's nodes are rewritten only over a session stored as running: a run killed part-way
+    // leaves a session that the next launch marks interrupted, not a completed one over a
+    // half-listed folder. Without that record nothing is saved before the final writes.
+    const bool saving = !storesSessionAtStart_ || write([&] { repository_->updateSession(initialSession_); });
     {
         // Leaving the block asks the saver to stop and waits for it, so that a save in flight ends
         // before the final writes begin.
-        const std::jthread saver([this](std::stop_token stopSaving) { saveWhileRunning(stopSaving); });
+        std::optional<std::jthread> saver;
+        if (saving)
+            saver.emplace([this](std::stop_token stopSaving) { saveWhileRunning(stopSaving); });
         engine_->run(std::move(workItems_), stop);
     }
 

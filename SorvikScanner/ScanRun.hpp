@@ -45,6 +45,9 @@ public:
         std::chrono::steady_clock::duration persistInterval;
         // Of an earlier completed scan of the same root, for the estimate; none for a rescan.
         std::optional<ScanSummary> previousSummary;
+        // A rescan's: the run stores the session as running before anything else it writes, on its
+        // own thread, so that whoever starts it never waits for the store.
+        bool storesSessionAtStart = false;
     };
 
     // Progress estimates stop short of this until the engine has stopped.
@@ -96,6 +99,7 @@ private:
     std::vector<ScanWorkItem> workItems_;
     const std::shared_ptr<ScanSessionRepository> repository_;
     const std::chrono::steady_clock::duration persistInterval_;
+    const bool storesSessionAtStart_;
     const std::optional<ScanSummary> previousSummary_;
     const Date startDate_;
     LockedValue<std::optional<std::string>> persistenceError_;

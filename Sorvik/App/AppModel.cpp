@@ -379,17 +379,18 @@ std::int64_t AppModel::addUninstallItemsToReview(const std::vector<UninstallItem
     } catch (const PermissionError&) {
         // The plan checks each item itself.
     }
-    std::int64_t added = 0;
-    for (const auto& item : items) {
-        const auto path = PathUtilities::normalize(item.leftover.url);
-        if (item.safetyLevel() == SafetyLevel::protected_ || cleanup_.containsPath(path))
-            continue;
-        const auto scanRoot = PathUtilities::isStrictlyInside(path, home)
-                                  ? home
-                                  : std::filesystem::path(path).parent_path().string();
-        cleanup_.addCandidate(item.cleanupCandidate(), nullptr, scanRoot);
-        ++added;
-    }
+    std::vector<CleanupCandidate> candidates;
+    candidates.reserve(items.size());
+    for (const auto& item : items)
+        candidates.push_back(item.cleanupCandidate());
+    // One change of the review, with one plan.
+    const auto before = cleanup_.requests().size();
+    cleanup_.addCandidates(candidates, nullptr, [&home](const std::string& path) {
+        return PathUtilities::isStrictlyInside(path, home)
+                   ? home
+                   : std::filesystem::path(path).parent_path().string();
+    });
+    const auto added = static_cast<std::int64_t>(cleanup_.requests().size() - before);
     if (added > 0) {
         setSection(AppSection::review);
         banners_.show(localized("Added %lld items to the cleanup review.", {added}), "checklist");

@@ -85,11 +85,19 @@ void CleanupController::addCandidate(const CleanupCandidate& candidate, const Sc
 
 void CleanupController::addCandidates(const std::vector<CleanupCandidate>& candidates, const ScanTree* tree,
                                       std::string_view scanRootPath) {
+    addCandidates(candidates, tree, [root = std::string(scanRootPath)](const std::string&) { return root; });
+}
+
+void CleanupController::addCandidates(const std::vector<CleanupCandidate>& candidates, const ScanTree* tree,
+                                      const std::function<std::string(const std::string& path)>& scanRootOf) {
     const auto before = requests_.size();
-    for (const auto& candidate : candidates)
-        if (candidate.safetyLevel() != SafetyLevel::protected_ &&
-            requestPaths_.insert(PathUtilities::normalize(candidate.url())).second)
-            requests_.push_back(makeRequest(candidate, tree, scanRootPath, std::nullopt));
+    for (const auto& candidate : candidates) {
+        if (candidate.safetyLevel() == SafetyLevel::protected_)
+            continue;
+        auto path = PathUtilities::normalize(candidate.url());
+        if (requestPaths_.insert(path).second)
+            requests_.push_back(makeRequest(candidate, tree, scanRootOf(path), std::nullopt));
+    }
     if (requests_.size() == before)
         return;
     emit requestsChanged();

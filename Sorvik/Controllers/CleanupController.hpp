@@ -110,6 +110,9 @@ public:
     // with one plan rebuild: a batch of thousands costs one plan, not thousands.
     void addCandidates(const std::vector<CleanupCandidate>& candidates, const ScanTree* tree,
                        std::string_view scanRootPath);
+    // The same, each candidate under the scan root the function gives for its normalised path.
+    void addCandidates(const std::vector<CleanupCandidate>& candidates, const ScanTree* tree,
+                       const std::function<std::string(const std::string& path)>& scanRootOf);
     // Paths are compared normalised, letter case included.
     bool containsPath(std::string_view path) const;
     // Withdraws the confirmation and the dry run even when nothing matched.

@@ -428,13 +428,19 @@ TEST_F(AppModelTest, UninstallItemsAreAddedUnlessProtectedOrUnderReview) {
     EXPECT_EQ(app.section(), AppSection::overview);
 
     app.addUninstallItemsToReview({item(outside, SafetyLevel::safe)});
+    // One change of the review with one plan, however many items come.
+    QSignalSpy changes(&app.cleanup(), &CleanupController::requestsChanged);
+    QSignalSpy plans(&app.cleanup(), &CleanupController::planChanged);
     EXPECT_EQ(
         app.addUninstallItemsToReview({item(outside, SafetyLevel::safe), item(inside, SafetyLevel::safe),
+                                       item(home + "/.cache/SorvikTestLeftover", SafetyLevel::safe),
                                        item(at("disk/Projects/x"), SafetyLevel::protected_)}),
-        1);
+        2);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(plans.count(), 1);
     EXPECT_EQ(app.section(), AppSection::review);
-    EXPECT_EQ(app.banners().current()->message, "Added 1 items to the cleanup review.");
-    ASSERT_EQ(app.cleanup().requests().size(), 2u);
+    EXPECT_EQ(app.banners().current()->message, "Added 2 items to the cleanup review.");
+    ASSERT_EQ(app.cleanup().requests().size(), 3u);
     EXPECT_EQ(app.cleanup().requests()[0].scanRootPath(), at("disk/Music")) << "outside home: its parent";
     EXPECT_EQ(app.cleanup().requests()[1].scanRootPath(), home) << "inside home: the home folder";
 }

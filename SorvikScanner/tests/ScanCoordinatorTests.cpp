@@ -287,28 +287,32 @@ TEST(ScanCoordinatorRescan, RefusesWhatCannotBeRescannedLeavingTheTreeAlone) {
     EXPECT_EQ(rescan(NodeID::root), ScanPreparationError::rescanUnavailable());
 }
 
-TEST(ScanCoordinatorRescan, ARescanKilledPartWayIsMarkedInterruptedAtTheNextLaunch) {
-    FixtureBuilder fixture("RescanKilled");
+// Preparing a rescan writes nothing, so that the window never waits for the store; the run stores
+// the session as running before it lists the folder, so that a run killed part-way is marked
+// interrupted at the next launch instead of completed over a half-listed folder.
+TEST(ScanCoordinatorRescan, TheRunStoresItsSessionAsRunningBeforeItListsTheFolder) {
+    FixtureBuilder fixture("RescanStored");
     fixture.file("photos/p1.jpg", 1000);
     fixture.file("docs/a.txt", 100);
     FixtureBuilder data("RescanDatabase");
-    const auto database = data.path("store/Sorvik.sqlite");
-    ScanResult first;
-    {
-        const auto store = std::make_shared<SQLiteStore>(database);
-        const auto run =
-            coordinator(store).prepareScan(scopeOf(fixture.root().string()), std::nullopt, Date::now());
-        first = run->run();
-        ASSERT_EQ(first.session.state, ScanSessionState::completed);
-        // The process ends once the rescan is under way, before its final write.
-        const auto photos = idOf(*run->tree(), fixture.path("photos"));
-        coordinator(store).prepareRescan(photos, run->tree(), first.session, first.issues, Date::now());
-    }
-    SQLiteStore nextLaunch(database);
-    EXPECT_EQ(nextLaunch.markUnfinishedSessionsInterrupted(), 1);
-    const auto stored = nextLaunch.loadSession(first.session.id);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->state, ScanSessionState::interrupted);
+    const auto store = std::make_shared<SQLiteStore>(data.path("store/Sorvik.sqlite"));
+    const auto first =
+        coordinator(store).prepareScan(scopeOf(fixture.root().string()), std::nullopt, Date::now());
+    const auto scanned = first->run();
+    ASSERT_EQ(scanned.session.state, ScanSessionState::completed);
+    const auto stateStored = [&] { return store->loadSession(scanned.session.id)->state; };
+
+    auto enumerator = std::make_shared<SteeredEnumerator>();
+    std::optional<ScanSessionState> whileListing;
+    enumerator->before = [&](const std::string&) { whileListing = whileListing.value_or(stateStored()); };
+    const auto photos = idOf(*first->tree(), fixture.path("photos"));
+    const auto rescan =
+        coordinator(store, enumerator)
+            .prepareRescan(photos, first->tree(), scanned.session, scanned.issues, Date::now());
+    EXPECT_EQ(stateStored(), ScanSessionState::completed);
+    EXPECT_EQ(rescan->run().session.state, ScanSessionState::completed);
+    EXPECT_EQ(whileListing, ScanSessionState::inProgress);
+    EXPECT_EQ(stateStored(), ScanSessionState::completed);
 }
 
 TEST(ScanCoordinatorRestore, ASessionStoredInTheDatabaseComesBackAsSaved) {
