@@ -7,8 +7,10 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <numeric>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -38,14 +40,24 @@ QString text(const std::string& value) {
 }
 
 std::uint64_t prefixOf(std::string_view name) {
+    std::array<unsigned char, 8> bytes{};
+    if (!name.empty())
+        std::memcpy(bytes.data(), name.data(), std::min(name.size(), bytes.size()));
     std::uint64_t prefix = 0;
-    for (std::size_t index = 0; index < 8; ++index)
-        prefix = prefix << 8 | (index < name.size() ? static_cast<unsigned char>(name[index]) : 0u);
+    for (const auto byte : bytes)
+        prefix = prefix << 8 | byte;
     return prefix;
 }
 
-template <typename T> int threeWay(const T& a, const T& b) {
-    return a < b ? -1 : (b < a ? 1 : 0);
+// Maps a signed number onto an unsigned one of the same order.
+std::uint64_t orderedBits(std::int64_t value) {
+    return std::bit_cast<std::uint64_t>(value) ^ (std::uint64_t{1} << 63);
+}
+
+// Maps a number onto an unsigned one of the same order; both zeros compare equal, so they map alike.
+std::uint64_t orderedBits(double value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value == 0 ? 0.0 : value);
+    return bits >> 63 ? ~bits : bits | std::uint64_t{1} << 63;
 }
 
 std::optional<Date> shownDate(const FileNode& node) {
@@ -173,42 +185,80 @@ void NodeTableModel::reorder(const std::function<void()>& change) {
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-int NodeTableModel::compare(std::uint32_t a, std::uint32_t b, const SortKey& key) const {
-    const auto& x = keys_[a];
-    const auto& y = keys_[b];
-    switch (key.column) {
+std::uint64_t NodeTableModel::packedKey(std::uint32_t row, Column column, std::uint32_t part) const {
+    const auto& keys = keys_[row];
+    switch (column) {
     case name:
-        if (x.namePrefix != y.namePrefix)
-            return x.namePrefix < y.namePrefix ? -1 : 1;
-        return std::string_view(names_)
-            .substr(x.nameOffset, x.nameLength)
-            .compare(std::string_view(names_).substr(y.nameOffset, y.nameLength));
+        return part == 0 ? keys.namePrefix : namePart(keys, part);
     case size:
-        return threeWay(x.size, y.size);
+        return orderedBits(keys.size);
     case category:
-        return threeWay(x.category, y.category);
+        return keys.category;
     case safety:
-        return threeWay(x.safety, y.safety);
+        return keys.safety;
     case modified:
-        return threeWay(x.modified, y.modified);
+        return orderedBits(keys.modified);
     case items:
-        return threeWay(x.items, y.items);
+        return orderedBits(keys.items);
     case share:
         break;
     }
     return 0;
 }
 
+std::uint64_t NodeTableModel::namePart(const Keys& keys, std::uint32_t part) const {
+    const auto from = std::size_t{part} * 8;
+    return prefixOf(from < keys.nameLength
+                        ? std::string_view(names_).substr(keys.nameOffset + from, keys.nameLength - from)
+                        : std::string_view());
+}
+
 void NodeTableModel::sortRows() {
-    order_.resize(rows_.size());
-    std::iota(order_.begin(), order_.end(), 0u);
-    // Started from the snapshot's order, a stable sort leaves rows equal in every key in it.
-    std::ranges::stable_sort(order_, [this](std::uint32_t a, std::uint32_t b) {
-        for (const auto& key : sortOrder_)
-            if (const auto result = compare(a, b, key); result != 0)
-                return key.order == Qt::AscendingOrder ? result < 0 : result > 0;
-        return false;
-    });
+    // Rows are sorted by their keys packed as numbers beside them, a key at a time: rows alike in
+    // one key are sorted again by the next, and names eight bytes at a time, so no comparison reads
+    // a row's record. Ties fall to the snapshot's order, which rows equal in every key keep.
+    struct Run {
+        std::size_t begin;
+        std::size_t end;
+        std::size_t key;
+        std::uint32_t part;
+    };
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> packed(rows_.size());
+    for (std::uint32_t row = 0; row < packed.size(); ++row)
+        packed[row].second = row;
+    std::vector<Run> runs;
+    if (!sortOrder_.empty() && packed.size() > 1)
+        runs.push_back({0, packed.size(), 0, 0});
+    while (!runs.empty()) {
+        const auto run = runs.back();
+        runs.pop_back();
+        const auto& key = sortOrder_[run.key];
+        const auto begin = packed.begin() + static_cast<std::ptrdiff_t>(run.begin);
+        const auto end = packed.begin() + static_cast<std::ptrdiff_t>(run.end);
+        for (auto it = begin; it != end; ++it) {
+            const auto value = packedKey(it->second, key.column, run.part);
+            it->first = key.order == Qt::AscendingOrder ? value : ~value;
+        }
+        std::sort(begin, end);
+        for (auto tie = begin; tie != end;) {
+            const auto tieEnd =
+                std::find_if(tie, end, [&](const auto& entry) { return entry.first != tie->first; });
+            if (tieEnd - tie > 1) {
+                const auto from = static_cast<std::size_t>(tie - packed.begin());
+                const auto to = static_cast<std::size_t>(tieEnd - packed.begin());
+                const bool longer = key.column == name && std::any_of(tie, tieEnd, [&](const auto& entry) {
+                                        return keys_[entry.second].nameLength > (run.part + 1) * 8;
+                                    });
+                if (longer)
+                    runs.push_back({from, to, run.key, run.part + 1});
+                else if (run.key + 1 < sortOrder_.size())
+                    runs.push_back({from, to, run.key + 1, 0});
+            }
+            tie = tieEnd;
+        }
+    }
+    order_.resize(packed.size());
+    std::ranges::transform(packed, order_.begin(), &std::pair<std::uint64_t, std::uint32_t>::second);
 }
 
 std::optional<int> NodeTableModel::rowOf(NodeID id) const {

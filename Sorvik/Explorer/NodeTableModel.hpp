@@ -93,8 +93,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    // The values the columns sort by, gathered once per snapshot so that comparing two rows reads
-    // no more than two small records and, for names, two strings.
+    // The values the columns sort by, gathered once per snapshot so that sorting never reads a node.
     struct Keys {
         // Kept apart from the node: a replaced snapshot's nodes are gone before the model hears of it.
         NodeID id;
@@ -104,8 +103,8 @@ private:
         std::uint8_t category;
         std::uint8_t safety;
         // The name's first eight bytes as a big-endian number, then where the whole name lies in
-        // `names_`: most comparisons end at the number, and the rest read names packed together
-        // rather than nodes scattered through the snapshot.
+        // `names_`: names alike in their first bytes read the next ones from names packed together
+        // rather than from nodes scattered through the snapshot.
         std::uint64_t namePrefix;
         std::uint32_t nameOffset;
         std::uint32_t nameLength;
@@ -113,8 +112,10 @@ private:
 
     const std::optional<ScanStateNote>& note(int index) const;
     QVariant display(const ExplorerRow& row, const std::optional<ScanStateNote>& note, Column column) const;
-    // Negative, zero or positive as row a sorts before, with or after row b under the key.
-    int compare(std::uint32_t a, std::uint32_t b, const SortKey& key) const;
+    // The row's value in the column as a number of the same order; a name gives its eight bytes
+    // from `part` times eight on.
+    std::uint64_t packedKey(std::uint32_t row, Column column, std::uint32_t part) const;
+    std::uint64_t namePart(const Keys& keys, std::uint32_t part) const;
     // Reorders the rows and moves the persistent indexes (the view's selection) with their nodes.
     void reorder(const std::function<void()>& change);
     void sortRows();

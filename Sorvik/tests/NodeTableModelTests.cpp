@@ -129,6 +129,47 @@ TEST_F(NodeTableModelTest, EachColumnSortsStablyAndEarlierKeysBreakTies) {
     }
 }
 
+TEST_F(NodeTableModelTest, NamesSortWholeBeyondTheirFirstBytesAndDatesBeforeTheReferenceFirst) {
+    // Names alike in their first eight bytes and more, one that ends where another goes on, and two
+    // alike in full, which the size then orders; dates before the reference date are negative.
+    const auto snapshot = snapshotOf({
+        {"library-cache-b", 10, {}, {}, {}, 5},
+        {"library-cache-a", 20, {}, {}, {}, -0.0},
+        {"library-", 30, {}, {}, {}, -100.5},
+        {"library-cache", 40, {}, {}, {}, 0},
+        {"librarx", 50, {}, {}, {}, -3},
+        {"library-cache-a", 60, {}, {}, {}, 2e9},
+    });
+    model.setSnapshot(&snapshot);
+    using C = NodeTableModel::Column;
+    const auto sizes = [&] {
+        std::vector<std::int64_t> shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown.push_back(*model.row(row).node->allocatedByteSize);
+        return shown;
+    };
+    struct Case {
+        const char* what;
+        NodeTableModel::SortKey key;
+        std::vector<std::int64_t> sizes;
+    };
+    const Case cases[] = {
+        {"names ascending, equal names largest first",
+         {C::name, Qt::AscendingOrder},
+         {50, 30, 40, 60, 20, 10}},
+        {"names descending, equal names largest first",
+         {C::name, Qt::DescendingOrder},
+         {10, 60, 20, 40, 30, 50}},
+        {"dates ascending, both zeros alike", {C::modified, Qt::AscendingOrder}, {30, 50, 40, 20, 10, 60}},
+        {"dates descending", {C::modified, Qt::DescendingOrder}, {60, 10, 40, 20, 50, 30}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.setSortOrder({c.key, {C::size, Qt::DescendingOrder}});
+        EXPECT_EQ(sizes(), c.sizes);
+    }
+}
+
 TEST_F(NodeTableModelTest, SortingAColumnPutsItFirstAndKeepsTheOthersAsTieBreakers) {
     const auto snapshot = snapshotOf({{"x", 100, {}, FileCategory::caches},
                                       {"y", 300, {}, FileCategory::logs},
