@@ -67,16 +67,6 @@ const CleanupRow& rowAt(const QModelIndex& index) {
 
 CleanupRowDelegate::CleanupRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-bool CleanupRowDelegate::hasControl(const CleanupRow& row) {
-    if (std::holds_alternative<CleanupRow::Planned>(row.value))
-        return true;
-    if (const auto* skipped = std::get_if<CleanupRow::Skipped>(&row.value))
-        return isHighRiskToggle(*skipped);
-    if (const auto* entry = std::get_if<CleanupRow::Entry>(&row.value))
-        return entry->entry.canRestore();
-    return false;
-}
-
 int CleanupRowDelegate::height(const CleanupRow& row, int width) const {
     const auto& f = RowFonts::shared();
     const int inner = content(QRect(0, 0, width, 0)).width();
@@ -147,6 +137,19 @@ QRect CleanupRowDelegate::controlRect(const CleanupRow& row, const QRect& rect) 
     return {};
 }
 
+RowPainting::FocusFrame CleanupRowDelegate::focusFrame(const QModelIndex& index, const QRect& rect) const {
+    const auto& row = rowAt(index);
+    const auto area = content(rect);
+    if (std::holds_alternative<CleanupRow::Planned>(row.value) ||
+        std::holds_alternative<CleanupRow::Skipped>(row.value))
+        return {QRect(area.left(), area.top(), area.width(), rect.height() - cardGap), Card::cornerRadius};
+    // A line of its own: framed with room around its text, down to the gap before the next row.
+    const auto* entry = std::get_if<CleanupRow::Entry>(&row.value);
+    const int gap = entry && entry->divider ? 2 * dividerGap + 1 : entryGap;
+    return {QRect(area.left() - spacing, rect.top(), area.width() + 2 * spacing, rect.height() - gap),
+            spacing};
+}
+
 QSize CleanupRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     return {width_, height(rowAt(index), width_)};
 }
@@ -171,9 +174,6 @@ void CleanupRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                 paintPlannedSkip(*painter, value, option.rect, option.palette);
         },
         row.value);
-    // The keyboard's place: the control that Space works.
-    if ((option.state & QStyle::State_HasFocus) && hasControl(row))
-        RowPainting::paintFocus(*painter, controlRect(row, option.rect), option);
     painter->restore();
 }
 

@@ -6,6 +6,7 @@
 
 #include "Sorvik/Cleanup/CleanupRow.hpp"
 #include "Sorvik/Components/RowArtwork.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 
 #include <QStyledItemDelegate>
 #include <array>
@@ -32,6 +33,8 @@ public:
     int height(const CleanupRow& row, int width) const;
     // Where the row's control lies inside the row's rectangle; empty for a row without one.
     QRect controlRect(const CleanupRow& row, const QRect& rect) const;
+    // Where the keyboard's frame goes around the row at `rect`.
+    RowPainting::FocusFrame focusFrame(const QModelIndex& index, const QRect& rect) const;
     // The width rows are measured at: the list's viewport.
     void setWidth(int width) { width_ = width; }
 
@@ -40,7 +43,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    static bool hasControl(const CleanupRow& row);
     void paintHeading(QPainter& painter, const CleanupRow::Heading& heading, const QRect& rect,
                       const QPalette& palette) const;
     void paintPlanned(QPainter& painter, const CleanupRow::Planned& planned, const QRect& rect,

@@ -33,4 +33,13 @@ QColor over(const QColor& color, const QColor& backdrop) {
                             mix(top.blueF(), under.blueF()));
 }
 
+QColor firstReaching(double minimum, const QColor& backdrop, std::initializer_list<QColor> choices) {
+    for (const auto& choice : choices)
+        if (const auto painted = over(choice, backdrop); ratio(painted, backdrop) >= minimum)
+            return painted;
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return ratio(white, backdrop) >= ratio(black, backdrop) ? white : black;
+}
+
 } // namespace sorvik::Contrast

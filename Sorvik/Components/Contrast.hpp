@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <initializer_list>
 
 namespace sorvik::Contrast {
 
@@ -12,5 +13,8 @@ double relativeLuminance(const QColor& color);
 double ratio(const QColor& one, const QColor& other);
 // The colour over the backdrop at its own alpha, as a painter leaves it; the backdrop is opaque.
 QColor over(const QColor& color, const QColor& backdrop);
+// The first of the choices that reaches `minimum` over the backdrop, as painted there; else black or
+// white, whichever stands out more (never less than 4.5).
+QColor firstReaching(double minimum, const QColor& backdrop, std::initializer_list<QColor> choices);
 
 } // namespace sorvik::Contrast

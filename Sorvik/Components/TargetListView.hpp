@@ -2,14 +2,17 @@
 // left press and release on the same control of the same row is a click on it, and a double click
 // counts as a second press. A press on a control leaves the keyboard's place where it is (working a
 // row's control does not choose the row); a press elsewhere moves it to the row. On the row the keyboard
-// is on, Space ticks (a checkbox, a toggle) and Return opens, where the row has such a control. The
-// delegate measures the rows at the viewport's width, so a new width lays them out again.
+// is on, Space ticks (a checkbox, a toggle) and Return opens, where the row has such a control. Once
+// the keyboard moved in the list, that row is framed where the delegate's `focusFrame` says, until a
+// click. The delegate measures the rows at the viewport's width, so a new width lays them out again.
 #pragma once
 
 #include "Sorvik/Components/CardListView.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -32,6 +35,8 @@ public:
     const Model& rows() const { return model_; }
     // Where the row's control is drawn, in the viewport's coordinates; empty where the row has none.
     virtual QRect targetRect(int row, Target target) const = 0;
+    // Where the keyboard's row is framed, in the viewport's coordinates; empty while none is.
+    QRect focusRect() const { return focusFrame().rect; }
 
 protected:
     // A click on a control of a row, or the key that works it.
@@ -54,6 +59,7 @@ protected:
             CardListView::mousePressEvent(event);
             return;
         }
+        showKeyboardRow(false);
         pressed_ = targetAt(event->position().toPoint());
         if (pressed_.first >= 0 && !isControl(pressed_.second))
             setCurrentIndex(model()->index(pressed_.first, 0));
@@ -74,6 +80,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
 
     void keyPressEvent(QKeyEvent* event) override {
+        showKeyboardRow(true);
         const int row = currentIndex().row();
         const int key = event->key();
         const auto target = row < 0                                         ? Target::none
@@ -84,6 +91,22 @@ protected:
             CardListView::keyPressEvent(event);
         else
             clicked(row, target);
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        const auto reason = event->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::ShortcutFocusReason)
+            showKeyboardRow(true);
+        CardListView::focusInEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        CardListView::paintEvent(event);
+        if (const auto frame = focusFrame(); !frame.rect.isEmpty()) {
+            QPainter painter(viewport());
+            RowPainting::paintFocus(painter, frame, palette());
+        }
     }
 
     void resizeEvent(QResizeEvent* event) override {
@@ -109,7 +132,21 @@ private:
         return Target::none;
     }
 
+    RowPainting::FocusFrame focusFrame() const {
+        const auto current = currentIndex();
+        if (!keyboardShown_ || !hasFocus() || !current.isValid())
+            return {};
+        return delegate_.focusFrame(current, visualRect(current));
+    }
+
+    void showKeyboardRow(bool shown) {
+        if (std::exchange(keyboardShown_, shown) != shown)
+            viewport()->update(visualRect(currentIndex()));
+    }
+
     std::pair<int, Target> pressed_{-1, Target::none};
+    // A mouse user sees no frame: it shows once the keyboard moves in the list.
+    bool keyboardShown_ = false;
 };
 
 } // namespace sorvik

@@ -118,6 +118,20 @@ QRect DuplicateRowDelegate::targetRect(const DuplicateRow& row, const QRect& rec
     }
 }
 
+RowPainting::FocusFrame DuplicateRowDelegate::focusFrame(const QModelIndex& index, const QRect& rect) const {
+    const auto& row = rowAt(index);
+    const auto area = content(rect);
+    if (std::holds_alternative<DuplicateRow::Header>(row.value)) {
+        const int top = rect.top() + headerTop - headerBottom / 2;
+        return {
+            QRect(area.left() - headerBottom, top, area.width() + 2 * headerBottom, rect.bottom() + 1 - top),
+            headerBottom};
+    }
+    // A copy or the recommendation: its part of the group's card.
+    const int bottom = std::holds_alternative<DuplicateRow::Copy>(row.value) ? 0 : recommendationBottom;
+    return {QRect(area.left(), rect.top(), area.width(), rect.height() - bottom), 6};
+}
+
 QSize DuplicateRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     return {width_, height(rowAt(index), width_)};
 }
@@ -134,12 +148,6 @@ void DuplicateRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     else
         paintRecommendation(*painter, std::get<DuplicateRow::Recommendation>(row.value), option.rect,
                             option.palette);
-    if ((option.state & QStyle::State_HasFocus) && std::holds_alternative<DuplicateRow::Copy>(row.value)) {
-        const auto& copy = std::get<DuplicateRow::Copy>(row.value);
-        RowPainting::paintFocus(
-            *painter, targetRect(row, option.rect, copy.isKeeper ? Target::reveal : Target::checkbox),
-            option);
-    }
     painter->restore();
 }
 

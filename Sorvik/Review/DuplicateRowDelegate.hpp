@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Sorvik/Components/RowArtwork.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Review/DuplicateRow.hpp"
 
 #include <QStyledItemDelegate>
@@ -29,6 +30,8 @@ public:
 
     int height(const DuplicateRow& row, int width) const;
     QRect targetRect(const DuplicateRow& row, const QRect& rect, Target target) const;
+    // Where the keyboard's frame goes around the row at `rect`.
+    RowPainting::FocusFrame focusFrame(const QModelIndex& index, const QRect& rect) const;
     void setWidth(int width) { width_ = width; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

@@ -210,6 +210,18 @@ QRect SuggestionRowDelegate::targetRect(const SuggestionRow& row, bool expanded,
     }
 }
 
+RowPainting::FocusFrame SuggestionRowDelegate::focusFrame(const QModelIndex& index, const QRect& rect) const {
+    const auto* model = static_cast<const SuggestionRowModel*>(index.model());
+    const auto& row = model->row(index.row());
+    if (std::holds_alternative<SuggestionRow::Header>(row.value)) {
+        const auto area = content(rect);
+        return {QRect(area.left() - headerPadding, rect.top() + headerTop, area.width() + 2 * headerPadding,
+                      rect.height() - headerTop),
+                headerPadding};
+    }
+    return {targetRect(row, model->isExpanded(index.row()), rect, Target::row), Card::cornerRadius};
+}
+
 QSize SuggestionRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const auto* model = static_cast<const SuggestionRowModel*>(index.model());
     return {width_, height(model->row(index.row()), model->isExpanded(index.row()), width_)};
@@ -226,15 +238,6 @@ void SuggestionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     else
         paintCandidate(*painter, std::get<SuggestionRow::Candidate>(row.value),
                        model->isExpanded(index.row()), index.row() == hoveredRow_, option);
-    // The keyboard's place: Space works the checkbox, Return opens the details.
-    if (option.state & QStyle::State_HasFocus) {
-        const auto target =
-            std::holds_alternative<SuggestionRow::Header>(row.value) ? Target::addAll : Target::row;
-        const auto focused = targetRect(row, model->isExpanded(index.row()), option.rect, target);
-        if (!focused.isEmpty()) {
-            RowPainting::paintFocus(*painter, focused, option);
-        }
-    }
     painter->restore();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Sorvik/Components/RowArtwork.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Review/SuggestionRow.hpp"
 
 #include <QStyledItemDelegate>
@@ -36,6 +37,8 @@ public:
     int height(const SuggestionRow& row, bool expanded, int width) const;
     // Where the target is drawn; empty when the row does not show it.
     QRect targetRect(const SuggestionRow& row, bool expanded, const QRect& rect, Target target) const;
+    // Where the keyboard's frame goes around the row at `rect`.
+    RowPainting::FocusFrame focusFrame(const QModelIndex& index, const QRect& rect) const;
     // The width rows are measured at: the list's viewport.
     void setWidth(int width) { width_ = width; }
     void setHoveredRow(int row) { hoveredRow_ = row; }

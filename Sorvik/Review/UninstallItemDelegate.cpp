@@ -85,6 +85,10 @@ QRect UninstallItemDelegate::targetRect(const UninstallItemRow& row, const QRect
     return {};
 }
 
+RowPainting::FocusFrame UninstallItemDelegate::focusFrame(const QModelIndex&, const QRect& rect) const {
+    return {rect.adjusted(0, 0, 0, -cardGap), Card::cornerRadius};
+}
+
 QSize UninstallItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     return {width_, height(rowAt(index), width_)};
 }
@@ -166,8 +170,6 @@ void UninstallItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                      QRect(toggle.left(), details.bottom() + 1 + lineGap, toggle.width(),
                            card.bottom() - cardPadding - details.bottom() - lineGap),
                      palette);
-    if (option.state & QStyle::State_HasFocus)
-        RowPainting::paintFocus(*painter, toggle, option);
     painter->restore();
 }
 

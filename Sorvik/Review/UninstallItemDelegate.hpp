@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Sorvik/Components/RowArtwork.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Review/UninstallItemRow.hpp"
 
 #include <QStyledItemDelegate>
@@ -25,6 +26,8 @@ public:
 
     int height(const UninstallItemRow& row, int width) const;
     QRect targetRect(const UninstallItemRow& row, const QRect& rect, Target target) const;
+    // Where the keyboard's frame goes around the row at `rect`.
+    RowPainting::FocusFrame focusFrame(const QModelIndex& index, const QRect& rect) const;
     void setWidth(int width) { width_ = width; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,

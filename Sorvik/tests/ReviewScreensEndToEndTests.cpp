@@ -7,8 +7,12 @@
 #include "Sorvik/App/SidebarView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
+#include "Sorvik/Cleanup/ReviewContent.hpp"
+#include "Sorvik/Components/Contrast.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Review/DuplicatesView.hpp"
 #include "Sorvik/Review/SuggestionsView.hpp"
+#include "Sorvik/Review/UninstallAssessmentView.hpp"
 #include "Sorvik/Review/UninstallView.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -26,6 +30,40 @@ namespace fs = std::filesystem;
 using testing::eventually;
 
 constexpr std::int64_t copySize = 2 * 1024 * 1024;
+
+// Focuses the list as a click elsewhere would, then presses ↓ twice: each time the keyboard's row
+// moves down, while there is a row below, and is framed, by a ring along the row's top edge that stands out
+// 3:1 from the card.
+template <class List> void expectKeyboardRowFramed(List& list) {
+    SCOPED_TRACE(List::staticMetaObject.className());
+    ASSERT_TRUE(eventually([&] { return list.isVisible(); }));
+    auto* window = list.window();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    list.setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(list.hasFocus());
+    EXPECT_TRUE(list.focusRect().isEmpty());
+    const auto card = RowPainting::cardColor(list.palette());
+    for (int step = 0; step < 2; ++step) {
+        const int before = list.currentIndex().row();
+        QTest::keyClick(&list, Qt::Key_Down);
+        const int now = list.currentIndex().row();
+        ASSERT_GE(now, 0);
+        if (before >= 0 && before + 1 < list.rows().rowCount()) {
+            EXPECT_GT(now, before);
+        }
+        const auto frame = list.focusRect();
+        ASSERT_FALSE(frame.isEmpty());
+        EXPECT_TRUE(list.visualRect(list.currentIndex()).contains(frame));
+        const auto edge =
+            window->grab(QRect(list.viewport()->mapTo(window, frame.topLeft()), QSize(frame.width(), 1)))
+                .toImage();
+        int standing = 0;
+        for (int x = 16; x < edge.width() - 16; ++x)
+            standing += Contrast::ratio(edge.pixelColor(x, 0), card) >= 3 ? 1 : 0;
+        EXPECT_GE(standing, (edge.width() - 32) * 9 / 10) << "row " << list.currentIndex().row();
+    }
+}
 
 struct ReviewScreensEndToEndTest : ::testing::Test {
     IcuDefaults icu{"en_US", "UTC"};
@@ -81,6 +119,24 @@ struct ReviewScreensEndToEndTest : ::testing::Test {
             ScanScope::make(ScanScopeKind::custom, fixture.path("disk"), "Disk", false, false, {}, 0));
         while (model.scan().phase().isScanning() || results.isEmpty())
             ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+    }
+
+    // Picks the planted application on the uninstall screen and waits for its assessment.
+    UninstallAssessmentView& plantedAssessment() {
+        app->model().setSection(AppSection::uninstall);
+        auto& uninstall = screen<UninstallView>();
+        auto& apps = uninstall.applications();
+        EXPECT_TRUE(
+            eventually([&] { return apps.isVisible() && uninstall.applicationRows().rowCount() > 0; }));
+        for (int row = 0; row < uninstall.applicationRows().rowCount(); ++row)
+            if (uninstall.applicationRows().application(row).bundleIdentifier == applicationID()) {
+                apps.scrollTo(uninstall.applicationRows().index(row));
+                QTest::mouseClick(apps.viewport(), Qt::LeftButton, {},
+                                  apps.visualRect(uninstall.applicationRows().index(row)).center());
+            }
+        if (!eventually([&] { return uninstall.detail() == UninstallView::Detail::assessment; }))
+            throw std::runtime_error("the planted application shows no assessment");
+        return *uninstall.assessment();
     }
 
     DuplicatesView& foundDuplicates() {
@@ -139,20 +195,7 @@ TEST_F(ReviewScreensEndToEndTest, DuplicatesSuggestionsAndAnApplicationsItemsRea
     EXPECT_EQ(suggestions.summary().inReview().value(), "3");
 
     // The planted application, picked from the uninstall screen, with its default ticks.
-    model.setSection(AppSection::uninstall);
-    auto& uninstall = screen<UninstallView>();
-    ASSERT_TRUE(eventually([&] { return uninstall.applicationRows().rowCount() > 0; }));
-    auto& apps = uninstall.applications();
-    int planted = -1;
-    for (int row = 0; row < uninstall.applicationRows().rowCount(); ++row)
-        if (uninstall.applicationRows().application(row).bundleIdentifier == applicationID())
-            planted = row;
-    ASSERT_GE(planted, 0);
-    apps.scrollTo(uninstall.applicationRows().index(planted));
-    QTest::mouseClick(apps.viewport(), Qt::LeftButton, {},
-                      apps.visualRect(uninstall.applicationRows().index(planted)).center());
-    ASSERT_TRUE(eventually([&] { return uninstall.detail() == UninstallView::Detail::assessment; }));
-    auto& assessment = *uninstall.assessment();
+    auto& assessment = plantedAssessment();
     const auto ticked = model.uninstall().selectedItems();
     ASSERT_EQ(ticked.size(), 1u);
     EXPECT_EQ(ticked[0].leftover.url, leftovers.root().string());
@@ -165,6 +208,32 @@ TEST_F(ReviewScreensEndToEndTest, DuplicatesSuggestionsAndAnApplicationsItemsRea
     EXPECT_EQ(reviewBadge(), 4);
     // Nothing moved: the review is the next step.
     EXPECT_TRUE(fs::exists(leftovers.path("cache.db")));
+}
+
+// In each of the lists, ↓ moves the keyboard's row, which is drawn as such.
+TEST_F(ReviewScreensEndToEndTest, TheKeyboardsRowIsFramedInEveryList) {
+    launch();
+    ASSERT_NO_FATAL_FAILURE(scanDisk());
+    auto& duplicates = foundDuplicates();
+    ASSERT_EQ(duplicates.shown(), DuplicatesView::Shown::results);
+    expectKeyboardRowFramed(duplicates.list());
+
+    duplicates.showInSuggestions().click();
+    auto& suggestions = screen<SuggestionsView>();
+    ASSERT_TRUE(eventually([&] { return suggestions.shown() == SuggestionsView::Shown::list; }));
+    expectKeyboardRowFramed(suggestions.list());
+    // The row the keyboard is on goes into the review with Space.
+    QTest::keyClick(&suggestions.list(), Qt::Key_Space);
+    ASSERT_EQ(app->model().cleanup().requests().size(), 1u);
+
+    auto* items = plantedAssessment().items();
+    ASSERT_NE(items, nullptr);
+    expectKeyboardRowFramed(*items);
+
+    app->model().setSection(AppSection::review);
+    auto& review = screen<CleanupReviewView>();
+    ASSERT_NE(review.review(), nullptr);
+    expectKeyboardRowFramed(review.review()->list());
 }
 
 // Copies moved to the Trash leave the duplicates screen: a group keeps its other copies, and a group

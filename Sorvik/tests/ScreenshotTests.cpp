@@ -5,6 +5,7 @@
 #include "LiveModel.hpp"
 #include "MapSurroundings.hpp"
 #include "ModelScreens.hpp"
+#include "PixelContrast.hpp"
 #include "RecordingAppActions.hpp"
 #include "ReviewFixtures.hpp"
 #include "ScriptedFilePanel.hpp"
@@ -14,10 +15,12 @@
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
+#include "Sorvik/Cleanup/ReviewContent.hpp"
 #include "Sorvik/Components/BannerOverlay.hpp"
 #include "Sorvik/Components/CategoryIcon.hpp"
 #include "Sorvik/Components/DisclosureCard.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/RowPainting.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
 #include "Sorvik/Components/StatTile.hpp"
 #include "Sorvik/Components/SupportCard.hpp"
@@ -68,6 +71,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -121,6 +125,48 @@ void save(const QImage& image, const QString& name) {
     const QDir folder(QCoreApplication::applicationDirPath() + "/../screenshots");
     ASSERT_TRUE(QDir().mkpath(folder.path()));
     ASSERT_TRUE(image.save(folder.filePath(name + ".png"))) << name.toStdString();
+}
+
+// A checked box's control and the label beside it, as a screenshot shows them.
+struct Checkbox {
+    // Where the row's control begins, in the screen's coordinates: the box at its left, as wide as the
+    // style's indicator, anywhere in its height.
+    QRect control;
+    bool checked = false;
+    // A label right of the box, in the rows' text colour.
+    bool labelled = false;
+};
+
+// The checkbox, read from the screenshot's pixels, stands out 3:1 from the card left of it, and a
+// checked one's check 3:1 from its fill; its label reads 4.5:1.
+void expectReadable(const QImage& image, const Checkbox& checkbox) {
+    const auto& control = checkbox.control;
+    const auto card = image.pixelColor(control.left() - 4, control.center().y());
+    const QRect column(control.left(), control.top(), RowPainting::indicatorSize().width(), control.height());
+    QRect box;
+    for (int y = column.top(); y <= column.bottom(); ++y)
+        for (int x = column.left(); x <= column.right(); ++x)
+            if (Contrast::ratio(image.pixelColor(x, y), card) >= 1.5)
+                box |= QRect(x, y, 1, 1);
+    ASSERT_EQ(box.width(), column.width()) << "no box at the control's left";
+    EXPECT_GE(testing::strongestContrast(image, box, card), 3);
+    if (checkbox.checked) {
+        const auto fill = image.pixelColor(box.center().x(), box.top() + 2);
+        EXPECT_GE(Contrast::ratio(fill, card), 3);
+        EXPECT_GE(testing::strongestContrast(image, box.adjusted(2, 2, -2, -2), fill), 3);
+    }
+    if (checkbox.labelled) {
+        EXPECT_GE(
+            testing::strongestContrast(image, QRect(box.right() + 5, box.top(), 30, box.height()), card),
+            4.5);
+    }
+}
+
+// The controls of a painted list, in its screen's coordinates.
+template <class List>
+Checkbox checkboxOf(QWidget& screen, List& list, int row, typename List::Target target, bool checked) {
+    const auto rect = list.targetRect(row, target);
+    return {QRect(list.viewport()->mapTo(&screen, rect.topLeft()), rect.size()), checked, true};
 }
 
 // Every shared component once, in one page.
@@ -573,7 +619,8 @@ TEST(Screenshots, CleanupScreensInEachStateInLightAndDark) {
                 nullptr, home);
     };
 
-    const auto shoot = [](QWidget& view, const QString& name) {
+    const auto shoot = [](QWidget& view, const QString& name,
+                          const std::function<void(const QImage&)>& check = {}) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
             onCanvas(view, appearance);
@@ -584,6 +631,8 @@ TEST(Screenshots, CleanupScreensInEachStateInLightAndDark) {
             const auto image = grab(view, view.size());
             EXPECT_GT(distinctColours(image), 20u);
             save(image, name + "-" + suffix(appearance));
+            if (check)
+                check(image);
         }
     };
     {
@@ -600,6 +649,21 @@ TEST(Screenshots, CleanupScreensInEachStateInLightAndDark) {
     {
         CleanupReviewView view(cleanup, suggestions, actions, workspace, links);
         shoot(view, "cleanup-review-high-risk");
+        // Scrolled down to the toggle of the item not yet confirmed.
+        auto& list = view.review()->list();
+        list.scrollToBottom();
+        shoot(view, "cleanup-review-high-risk-toggle", [&](const QImage& image) {
+            int toggles = 0;
+            for (int row = 0; row < list.rows().rowCount(); ++row)
+                if (const auto* skipped = std::get_if<CleanupRow::Skipped>(&list.rows().row(row).value);
+                    skipped && !list.targetRect(row, CleanupList::Target::control).isEmpty()) {
+                    SCOPED_TRACE(row);
+                    ++toggles;
+                    expectReadable(
+                        image, checkboxOf(view, list, row, CleanupList::Target::control, skipped->confirmed));
+                }
+            EXPECT_EQ(toggles, 1);
+        });
         testing::waitFor(cleanup.runDryRun());
         cleanup.setConfirmed(true);
         shoot(view, "cleanup-review-dry-run");
@@ -849,7 +913,9 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
 // Shoots a screen of the review sections in light and in dark.
 // With `layoutOnly`, only the layout's own posted events are delivered, so that a result computed
 // meanwhile stays queued and the screen is shot in the state it had.
-void shootScreen(QWidget& view, const QString& name, bool layoutOnly = false) {
+// `check` looks at each screenshot as it is taken.
+void shootScreen(QWidget& view, const QString& name, bool layoutOnly = false,
+                 const std::function<void(const QImage&)>& check = {}) {
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
         onCanvas(view, appearance);
@@ -866,6 +932,8 @@ void shootScreen(QWidget& view, const QString& name, bool layoutOnly = false) {
         const auto image = grab(view, view.size());
         EXPECT_GT(distinctColours(image), 8u);
         save(image, name + "-" + suffix(appearance));
+        if (check)
+            check(image);
     }
 }
 
@@ -964,7 +1032,23 @@ TEST(Screenshots, SuggestionsInEachStateInLightAndDark) {
     for (int row = 0; row < rows.rowCount(); ++row)
         if (rows.index(row).data().toString() == "shadercache")
             rows.toggleExpanded(row);
-    shootScreen(view, "suggestions-list");
+    shootScreen(view, "suggestions-list", false, [&](const QImage& image) {
+        auto& list = view.list();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const auto* candidate = std::get_if<SuggestionRow::Candidate>(&rows.row(row).value);
+            const auto rect = list.targetRect(row, SuggestionList::Target::checkbox);
+            // A protected item's box takes no input and may recede.
+            if (!candidate || candidate->candidate.safetyLevel() == SafetyLevel::protected_ ||
+                !list.viewport()->rect().contains(rect))
+                continue;
+            SCOPED_TRACE(row);
+            auto box = checkboxOf(view, list, row, SuggestionList::Target::checkbox, candidate->inReview);
+            // The target reaches past the box on every side.
+            box.control.adjust(4, 4, -4, -4);
+            box.labelled = false;
+            expectReadable(image, box);
+        }
+    });
     view.list().verticalScrollBar()->setValue(view.list().visualRect(rows.index(3)).top());
     shootScreen(view, "suggestions-pinned");
 }
@@ -1005,7 +1089,16 @@ TEST(Screenshots, DuplicatesInEachStateInLightAndDark) {
     model.addToReview(DuplicatesController::makeCandidate(model.duplicates().groups()[0].copies[0],
                                                           model.duplicates().groups()[0]),
                       std::nullopt);
-    shootScreen(view, "duplicates-results");
+    shootScreen(view, "duplicates-results", false, [&](const QImage& image) {
+        auto& list = view.list();
+        for (int row = 0; row < list.rows().rowCount(); ++row)
+            if (const auto* copy = std::get_if<DuplicateRow::Copy>(&list.rows().row(row).value);
+                copy && !copy->isKeeper) {
+                SCOPED_TRACE(row);
+                expectReadable(image,
+                               checkboxOf(view, list, row, DuplicateList::Target::checkbox, copy->inReview));
+            }
+    });
     {
         DuplicatesController empty(std::make_shared<InMemoryFileHashCache>(), RuleCatalog::builtIn(),
                                    std::make_shared<RecordingAnnouncer>());
@@ -1062,7 +1155,14 @@ TEST(Screenshots, UninstallInEachStateInLightAndDark) {
         if (items->rows().index(row).data().toString() == "Tool")
             QTest::mouseClick(items->viewport(), Qt::LeftButton, {},
                               items->targetRect(row, UninstallItemList::Target::details).center());
-    shootScreen(*shown, "uninstall-assessment");
+    shootScreen(*shown, "uninstall-assessment", false, [&](const QImage& image) {
+        for (int row = 0; row < items->rows().rowCount(); ++row)
+            if (const auto& item = items->rows().row(row); item.enabled) {
+                SCOPED_TRACE(row);
+                expectReadable(
+                    image, checkboxOf(*shown, *items, row, UninstallItemList::Target::toggle, item.ticked));
+            }
+    });
     inventory->running = {"org.example.tool"};
     testing::waitFor(uninstall.reload());
     shootScreen(*shown, "uninstall-refusal");

@@ -1,4 +1,4 @@
-#include "Sorvik/Components/Contrast.hpp"
+#include "PixelContrast.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/HatchPattern.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
@@ -14,6 +14,7 @@ namespace sorvik {
 namespace {
 
 using Border = TileView::BorderStyle;
+using testing::strongestContrast;
 
 struct Shape {
     NodeKind kind = NodeKind::file;
@@ -224,15 +225,6 @@ TEST(TileView, ANameThatIsNotUtf8IsDrawnWithoutHarm) {
     tile.name = std::string("caf\xe9\xff.txt");
     const auto image = painted(tile, {200, 100}, {});
     EXPECT_EQ(image.size(), QSize(200, 100));
-}
-
-// The strongest contrast a pixel of the area has with the backdrop: the core of the text drawn there.
-double strongestContrast(const QImage& image, const QRect& area, const QColor& backdrop) {
-    double strongest = 1;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            strongest = std::max(strongest, Contrast::ratio(image.pixelColor(x, y), backdrop));
-    return strongest;
 }
 
 // A tile's name and size, read from its pixels over the map's background, reach 4.5:1 against the
