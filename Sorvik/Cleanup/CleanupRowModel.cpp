@@ -76,11 +76,17 @@ std::optional<std::string> path(const CleanupRow& row) {
     return std::nullopt;
 }
 
+// The skipped high-risk item whose box confirms it; none for other rows.
+const CleanupRow::Skipped* highRiskToggle(const CleanupRow& row) {
+    const auto* skipped = std::get_if<CleanupRow::Skipped>(&row.value);
+    return skipped && skipped->item.reason.which() == CleanupSkipReason::Case::highRiskNotConfirmed ? skipped
+                                                                                                    : nullptr;
+}
+
 QString control(const CleanupRow& row) {
     if (const auto* planned = std::get_if<CleanupRow::Planned>(&row.value))
         return localized("Remove %@ from review", {planned->item.request.candidate().name()});
-    if (const auto* skipped = std::get_if<CleanupRow::Skipped>(&row.value);
-        skipped && skipped->item.reason.which() == CleanupSkipReason::Case::highRiskNotConfirmed)
+    if (highRiskToggle(row))
         return localized("I understand this item is high risk and still want it moved to the Trash.");
     if (const auto* entry = std::get_if<CleanupRow::Entry>(&row.value); entry && entry->entry.canRestore())
         return localized("Put Back");
@@ -131,6 +137,10 @@ QVariant CleanupRowModel::data(const QModelIndex& index, int role) const {
         if (const auto* planned = std::get_if<CleanupRow::Planned>(&shown.value))
             return "plannedItem." + text(planned->item.request.candidate().name());
         return QString();
+    case Qt::CheckStateRole:
+        if (const auto* skipped = highRiskToggle(shown))
+            return skipped->confirmed ? Qt::Checked : Qt::Unchecked;
+        return {};
     default:
         return {};
     }
@@ -139,7 +149,7 @@ QVariant CleanupRowModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags CleanupRowModel::flags(const QModelIndex& index) const {
     if (!index.isValid() || std::holds_alternative<CleanupRow::Heading>(row(index.row()).value))
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled;
+    return highRiskToggle(row(index.row())) ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled;
 }
 
 } // namespace sorvik

@@ -1,8 +1,8 @@
 // The rows of one cleanup list, given whole whenever the screen's state changes and changed in the
 // model only where they differ, so that a view keeps its place and the keyboard's row when one item
 // comes or goes. The display text is the row's name (or heading); assistive technologies get a
-// sentence with its status, size and message, and the identifier role names planned items for tests
-// and tools.
+// sentence with its status, size and message, the high-risk toggle's state, and the identifier role
+// names planned items for tests and tools.
 #pragma once
 
 #include "Sorvik/Cleanup/CleanupRow.hpp"

@@ -2,9 +2,11 @@
 // left press and release on the same control of the same row is a click on it, and a double click
 // counts as a second press. A press on a control leaves the keyboard's place where it is (working a
 // row's control does not choose the row); a press elsewhere moves it to the row. On the row the keyboard
-// is on, Space ticks (a checkbox, a toggle) and Return opens, where the row has such a control. Once
-// the keyboard moved in the list, that row is framed where the delegate's `focusFrame` says, until a
-// click. The delegate measures the rows at the viewport's width, so a new width lays them out again.
+// is on, Space ticks (a checkbox, a toggle) and Return opens, where the row has such a control; → and
+// ← step through the controls the row shows, and then Space or Return works the one chosen, so that
+// every control of a row can be reached without a pointer. Once the keyboard moved in the list, its
+// row is framed where the delegate's `focusFrame` says, or its chosen control, until a click. The delegate
+// measures the rows at the viewport's width, so a new width lays them out again.
 #pragma once
 
 #include "Sorvik/Components/CardListView.hpp"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace sorvik {
 
@@ -35,8 +38,14 @@ public:
     const Model& rows() const { return model_; }
     // Where the row's control is drawn, in the viewport's coordinates; empty where the row has none.
     virtual QRect targetRect(int row, Target target) const = 0;
-    // Where the keyboard's row is framed, in the viewport's coordinates; empty while none is.
+    // Where the keyboard's row, or the control chosen on it, is framed, in the viewport's coordinates;
+    // empty while none is.
     QRect focusRect() const { return focusFrame().rect; }
+    // The control chosen on the keyboard's row with → and ←; none while the row itself is.
+    Target chosenControl() const {
+        const int row = currentIndex().row();
+        return row >= 0 && !targetRect(row, chosen_).isEmpty() ? chosen_ : Target::none;
+    }
 
 protected:
     // A click on a control of a row, or the key that works it.
@@ -60,6 +69,7 @@ protected:
             return;
         }
         showKeyboardRow(false);
+        chosen_ = Target::none;
         pressed_ = targetAt(event->position().toPoint());
         if (pressed_.first >= 0 && !isControl(pressed_.second))
             setCurrentIndex(model()->index(pressed_.first, 0));
@@ -83,14 +93,26 @@ protected:
         showKeyboardRow(true);
         const int row = currentIndex().row();
         const int key = event->key();
-        const auto target = row < 0                                         ? Target::none
-                            : key == Qt::Key_Space                          ? firstOf(row, Delegate::ticks)
-                            : key == Qt::Key_Return || key == Qt::Key_Enter ? firstOf(row, Delegate::opens)
-                                                                            : Target::none;
+        if (row >= 0 && (key == Qt::Key_Right || key == Qt::Key_Left)) {
+            choose(row, key == Qt::Key_Right ? 1 : -1);
+            return;
+        }
+        const bool opens = key == Qt::Key_Return || key == Qt::Key_Enter;
+        const auto chosen = chosenControl();
+        const auto target = row < 0                                                     ? Target::none
+                            : chosen != Target::none && (opens || key == Qt::Key_Space) ? chosen
+                            : key == Qt::Key_Space ? firstOf(row, Delegate::ticks)
+                            : opens                ? firstOf(row, Delegate::opens)
+                                                   : Target::none;
         if (target == Target::none)
             CardListView::keyPressEvent(event);
         else
             clicked(row, target);
+    }
+
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        chosen_ = Target::none;
+        CardListView::currentChanged(current, previous);
     }
 
     void focusInEvent(QFocusEvent* event) override {
@@ -136,7 +158,23 @@ private:
         const auto current = currentIndex();
         if (!keyboardShown_ || !hasFocus() || !current.isValid())
             return {};
+        if (const auto chosen = chosenControl(); chosen != Target::none)
+            return {targetRect(current.row(), chosen), controlRadius};
         return delegate_.focusFrame(current, visualRect(current));
+    }
+
+    // Steps from the chosen control to the next or the previous one the row shows; before the first
+    // is the row itself.
+    void choose(int row, int step) {
+        std::vector<Target> shown;
+        for (const auto target : Delegate::controls)
+            if (!targetRect(row, target).isEmpty())
+                shown.push_back(target);
+        const auto at = std::find(shown.begin(), shown.end(), chosenControl());
+        const int position = at == shown.end() ? -1 : static_cast<int>(at - shown.begin());
+        const int next = std::clamp(position + step, -1, static_cast<int>(shown.size()) - 1);
+        chosen_ = next < 0 ? Target::none : shown[static_cast<std::size_t>(next)];
+        viewport()->update(visualRect(currentIndex()));
     }
 
     void showKeyboardRow(bool shown) {
@@ -147,6 +185,8 @@ private:
     std::pair<int, Target> pressed_{-1, Target::none};
     // A mouse user sees no frame: it shows once the keyboard moves in the list.
     bool keyboardShown_ = false;
+    Target chosen_ = Target::none;
+    static constexpr qreal controlRadius = 4;
 };
 
 } // namespace sorvik

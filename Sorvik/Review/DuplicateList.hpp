@@ -1,6 +1,6 @@
 // The duplicate groups as one list over a model of its own: only the rows in view are drawn. A
 // click works the Review checkbox or the reveal button under it; Space works the checkbox of the
-// row the keyboard is on.
+// row the keyboard is on, and → reaches its reveal button.
 #pragma once
 
 #include "Sorvik/Components/TargetListView.hpp"

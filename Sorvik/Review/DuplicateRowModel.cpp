@@ -83,13 +83,21 @@ QVariant DuplicateRowModel::data(const QModelIndex& index, int role) const {
                                           {std::string(PathUtilities::lastComponent(copy->copy.url))})
                               : localized("Add %@ to review",
                                           {std::string(PathUtilities::lastComponent(copy->copy.url))});
+    case Qt::CheckStateRole:
+        if (!copy || copy->isKeeper)
+            return {};
+        return copy->inReview ? Qt::Checked : Qt::Unchecked;
     default:
         return {};
     }
 }
 
 Qt::ItemFlags DuplicateRowModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // The suggested keeper has no box.
+    const auto* copy = std::get_if<DuplicateRow::Copy>(&row(index.row()).value);
+    return copy && !copy->isKeeper ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled;
 }
 
 } // namespace sorvik

@@ -1,7 +1,7 @@
 // The rows of the duplicate groups' list, given whole from the groups and changed only where they
 // differ; the Review ticks are updated in
-// place as the review changes. Assistive technologies get each row's sentence and what its
-// checkbox does.
+// place as the review changes. Assistive technologies get each row's sentence, its checkbox's
+// state and what it does.
 #pragma once
 
 #include "Sorvik/Components/DiffingListModel.hpp"

@@ -2,7 +2,7 @@
 // group at the top pinned while its rows scroll under it. Only the rows in view are drawn. A click
 // works the control under it, else opens or closes the row's details; the pointer over a row
 // outlines it; two clicks open and close the details as two single clicks would. Space works the
-// checkbox of the row the keyboard is on, Return opens its details.
+// checkbox of the row the keyboard is on, Return opens its details, → and ← reach the buttons there.
 #pragma once
 
 #include "Sorvik/Components/TargetListView.hpp"

@@ -127,6 +127,8 @@ QVariant SuggestionRowModel::data(const QModelIndex& index, int role) const {
                                    : localized("Add %@ to review", {candidate->candidate.name()});
     case controlIdentifierRole:
         return candidate ? "reviewToggle." + text(candidate->candidate.name()) : QString();
+    case Qt::CheckStateRole:
+        return candidate ? QVariant(candidate->inReview ? Qt::Checked : Qt::Unchecked) : QVariant();
     default:
         return {};
     }
@@ -135,6 +137,10 @@ QVariant SuggestionRowModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags SuggestionRowModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    // A protected item's box shows its state but takes no tick.
+    const auto* candidate = candidateOf(row(index.row()));
+    if (candidate && candidate->candidate.safetyLevel() != SafetyLevel::protected_)
+        return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled;
 }
 

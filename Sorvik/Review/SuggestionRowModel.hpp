@@ -1,7 +1,7 @@
 // The rows of the suggestions list and the state each candidate row keeps while it exists: whether
 // its details are open. Given whole when the candidates, their order or the visible groups change,
 // and changed only where they differ; the review's ticks are updated in place. Assistive technologies get
-// each row's sentence, the checkbox's action and the identifiers tests and tools look for.
+// each row's sentence, the checkbox's state and action and the identifiers tests and tools look for.
 #pragma once
 
 #include "Sorvik/Components/DiffingListModel.hpp"

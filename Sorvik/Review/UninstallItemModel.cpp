@@ -47,13 +47,17 @@ QVariant UninstallItemModel::data(const QModelIndex& index, int role) const {
         return "uninstallItemDetails." + text(leftover.name());
     case matchIdentifierRole:
         return MatchBadge(leftover.match).identifier();
+    case Qt::CheckStateRole:
+        return shown.ticked ? Qt::Checked : Qt::Unchecked;
     default:
         return {};
     }
 }
 
 Qt::ItemFlags UninstallItemModel::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return row(index.row()).enabled ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled;
 }
 
 } // namespace sorvik

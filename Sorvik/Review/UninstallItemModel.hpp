@@ -1,6 +1,6 @@
 // The item cards of one assessment, given whole as the ticks, the open details or the assessment
-// change, and changed only where they differ. Assistive technologies get each card's sentence and the
-// identifiers tests and tools look for.
+// change, and changed only where they differ. Assistive technologies get each card's sentence, its
+// checkbox's state and the identifiers tests and tools look for.
 #pragma once
 
 #include "Sorvik/Components/DiffingListModel.hpp"

@@ -1,6 +1,7 @@
 // The review section: what it shows in which state, the summary's figures and badges, the rules
 // that enable the confirmation box, Dry Run and Move, the per-item high-risk toggle, the dry-run
 // sentence and the notice of an interrupted cleanup.
+#include "AccessibleRows.hpp"
 #include "CleanupScreenFixture.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Cleanup/CleanupRowModel.hpp"
@@ -156,6 +157,8 @@ TEST_F(CleanupReviewViewTest, TheHighRiskToggleMovesTheItemIntoThePlanAndKeepsTh
               (QStringList{"Will be moved to the Trash", "a.bin", "Will be skipped", "b.bin"}));
     EXPECT_EQ(list.rows().index(3).data(CleanupRowModel::controlRole).toString(),
               "I understand this item is high risk and still want it moved to the Trash.");
+    EXPECT_EQ(testing::accessibleBox(list, 3), (testing::AccessibleBox{true, false}));
+    EXPECT_EQ(testing::accessibleBox(list, 1), testing::AccessibleBox{}) << "a planned item has no box";
 
     testing::CleanupScreenFixture::clickControl(list, 3);
     EXPECT_EQ(cleanup->confirmedHighRiskIDs(), std::set<std::string>{path("b.bin")});

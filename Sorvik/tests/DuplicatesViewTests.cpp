@@ -1,6 +1,8 @@
 // The duplicates section over a live application model: "Scan First", the start, progress,
 // failure and results panels, the header figures of a group, the Keep and Review rows that follow
-// the review, and "Show in Suggestions".
+// the review, what screen readers hear of their boxes and the keyboard's way to their buttons, and
+// "Show in Suggestions".
+#include "AccessibleRows.hpp"
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
 #include "RecordingAppActions.hpp"
@@ -191,6 +193,40 @@ TEST_F(DuplicatesViewTest, ResultsShowTheFiguresAKeeperAndReviewBoxesThatFollowT
     shown.showInSuggestions().click();
     EXPECT_EQ(model.section(), AppSection::suggestions);
     EXPECT_EQ(model.suggestions().duplicateCandidates().size(), 2u);
+}
+
+// Screen readers hear whether a copy's box is ticked, and → reaches the reveal button of every copy,
+// the keeper's included.
+TEST_F(DuplicatesViewTest, ACopysBoxIsReadAndItsButtonsReachedFromTheKeyboard) {
+    using testing::AccessibleBox;
+    live.scanFolder(disk.root().string(), "Disk");
+    auto& list = show().list();
+    analyse();
+    const int keeper = rowNamed(disk.path("Documents/report.pdf"));
+    const int download = rowNamed(disk.path("Downloads/report.pdf"));
+    EXPECT_EQ(testing::accessibleBox(list, keeper), (AccessibleBox{}));
+    EXPECT_EQ(testing::accessibleBox(list, download), (AccessibleBox{true, false}));
+    EXPECT_EQ(testing::accessibleBox(list, 0), (AccessibleBox{})) << "the group's header";
+
+    list.setCurrentIndex(list.rows().index(download));
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(model.cleanup().requests().size(), 1u);
+    EXPECT_EQ(testing::accessibleBox(list, download), (AccessibleBox{true, true}));
+    QTest::keyClick(&list, Qt::Key_Right);
+    ASSERT_EQ(list.chosenControl(), Target::checkbox);
+    QTest::keyClick(&list, Qt::Key_Right);
+    ASSERT_EQ(list.chosenControl(), Target::reveal);
+    QTest::keyClick(&list, Qt::Key_Return);
+    ASSERT_EQ(workspace->revealed().size(), 1);
+    EXPECT_EQ(workspace->revealed()[0].toLocalFile().toStdString(), disk.path("Downloads/report.pdf"));
+
+    list.setCurrentIndex(list.rows().index(keeper));
+    QTest::keyClick(&list, Qt::Key_Right);
+    ASSERT_EQ(list.chosenControl(), Target::reveal);
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(workspace->revealed().size(), 1);
+    EXPECT_EQ(workspace->revealed()[0].toLocalFile().toStdString(), disk.path("Documents/report.pdf"));
+    EXPECT_EQ(model.cleanup().requests().size(), 1u) << "Space works the chosen button, not a box";
 }
 
 TEST_F(DuplicatesViewTest, AnAnalysisThatFindsNothingOffersToAnalyzeAgain) {

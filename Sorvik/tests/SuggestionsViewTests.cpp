@@ -1,6 +1,8 @@
 // The suggestions section over a live application model: its states in order of precedence, the
 // summary, the groups in declaration order with their pinned headers, "Add All to Review", the
-// review checkbox with its copy count, the details and their buttons, and the sort order.
+// review checkbox with its copy count and what screen readers learn of it, the details and their
+// buttons, every control of a row from the keyboard, and the sort order.
+#include "AccessibleRows.hpp"
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
 #include "RecordingAppActions.hpp"
@@ -288,6 +290,79 @@ TEST_F(SuggestionsListTest, ARowOpensItsDetailsSelectsItsNodeAndOffersTheExplore
     EXPECT_EQ(recording.calls.back(), "revealInExplorer(#3)");
     click(withNode, Target::row);
     EXPECT_FALSE(rows.isExpanded(withNode));
+}
+
+TEST_F(SuggestionsListTest, EachRowTellsScreenReadersWhetherItsBoxIsTicked) {
+    using testing::AccessibleBox;
+    model.suggestions().setDuplicateCandidates(
+        {make({"loose.bin", SuggestionGroup::safeCleanup, 100}),
+         make({"locked.bin", SuggestionGroup::safeCleanup, 100, SafetyLevel::protected_})});
+    auto& list = show(model).list();
+    const int loose = rowNamed("loose.bin");
+    EXPECT_EQ(testing::accessibleBox(list, loose), (AccessibleBox{true, false}));
+    // A protected item's box is shown but cannot be ticked; a header has none.
+    EXPECT_EQ(testing::accessibleBox(list, rowNamed("locked.bin")), (AccessibleBox{false, false}));
+    EXPECT_EQ(testing::accessibleBox(list, list.rows().headerOf(loose)), (AccessibleBox{}));
+
+    list.setCurrentIndex(list.rows().index(loose));
+    QTest::keyClick(&list, Qt::Key_Space);
+    ASSERT_EQ(model.cleanup().requests().size(), 1u);
+    EXPECT_EQ(testing::accessibleBox(list, rowNamed("loose.bin")), (AccessibleBox{true, true}));
+    model.cleanup().removePath(path("loose.bin"));
+    EXPECT_EQ(testing::accessibleBox(list, rowNamed("loose.bin")), (AccessibleBox{true, false}));
+}
+
+// → and ← step through the controls a row shows, and Space or Return works the one chosen, which the
+// keyboard's frame surrounds.
+TEST_F(SuggestionsListTest, TheKeyboardReachesEveryControlOfARow) {
+    model.suggestions().setDuplicateCandidates(
+        {make({"with-node.bin", SuggestionGroup::safeCleanup, 200}, NodeID{3}, 2)});
+    auto& list = show(recording).list();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    list.setFocus(Qt::TabFocusReason);
+    const int row = rowNamed("with-node.bin");
+    list.setCurrentIndex(list.rows().index(row));
+    QTest::keyClick(&list, Qt::Key_Return);
+    ASSERT_TRUE(list.rows().isExpanded(row));
+
+    const auto press = [&](Qt::Key key) {
+        QTest::keyClick(&list, key);
+        QCoreApplication::processEvents();
+    };
+    press(Qt::Key_Right);
+    EXPECT_EQ(list.chosenControl(), Target::checkbox);
+    EXPECT_EQ(list.focusRect(), list.targetRect(row, Target::checkbox));
+    press(Qt::Key_Right);
+    ASSERT_EQ(list.chosenControl(), Target::reveal);
+    EXPECT_EQ(list.focusRect(), list.targetRect(row, Target::reveal));
+    press(Qt::Key_Space);
+    EXPECT_EQ(workspace->revealed().size(), 1u);
+    press(Qt::Key_Right);
+    ASSERT_EQ(list.chosenControl(), Target::showInExplorer);
+    press(Qt::Key_Return);
+    EXPECT_EQ(recording.calls.back(), "revealInExplorer(#3)");
+    // The last control is as far as → goes; ← goes back to the box, then to the row itself.
+    press(Qt::Key_Right);
+    EXPECT_EQ(list.chosenControl(), Target::showInExplorer);
+    press(Qt::Key_Left);
+    press(Qt::Key_Left);
+    ASSERT_EQ(list.chosenControl(), Target::checkbox);
+    press(Qt::Key_Space);
+    EXPECT_EQ(recording.calls.back(), "addToReview()");
+    press(Qt::Key_Left);
+    EXPECT_EQ(list.chosenControl(), Target::none);
+    press(Qt::Key_Return);
+    EXPECT_FALSE(list.rows().isExpanded(row));
+
+    // The header's button, and a new row starts from the row itself.
+    press(Qt::Key_Up);
+    ASSERT_EQ(list.currentIndex().row(), list.rows().headerOf(row));
+    EXPECT_EQ(list.chosenControl(), Target::none);
+    press(Qt::Key_Right);
+    ASSERT_EQ(list.chosenControl(), Target::addAll);
+    press(Qt::Key_Return);
+    EXPECT_EQ(recording.calls.back(), "addAllToReview(1)");
 }
 
 TEST_F(SuggestionsListTest, TheSortOrderReordersTheRowsOfEachGroup) {

@@ -2,6 +2,7 @@
 // application list and its search, the detail area's states, the header line, the refusal card, the
 // item cards whose details stay open across applications, the kept leftovers, the footer and the
 // match badge.
+#include "AccessibleRows.hpp"
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
 #include "RecordingAppActions.hpp"
@@ -19,8 +20,8 @@
 
 #include <QTest>
 #include <filesystem>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <stdexcept>
 
 namespace sorvik {
@@ -191,11 +192,13 @@ TEST_F(UninstallViewTest, AnAssessmentShowsItsHeaderItemsAndFooterAndSendsTheTic
     EXPECT_EQ(assessment.selectNone().isEnabled(), ticked > 0);
     assessment.selectAll().click();
     EXPECT_TRUE(rows.row(0).ticked);
+    EXPECT_EQ(testing::accessibleBox(items(), 0), (testing::AccessibleBox{true, true}));
     EXPECT_EQ(assessment.selectedSummary().text().toStdString(),
               std::to_string(assessed.allItems().size()) + " selected · " +
                   DisplayFormat::bytes(uninstall->selectedBytes()).toStdString());
     click(0, Target::toggle);
     EXPECT_FALSE(rows.row(0).ticked);
+    EXPECT_EQ(testing::accessibleBox(items(), 0), (testing::AccessibleBox{true, false}));
     assessment.selectNone().click();
     EXPECT_FALSE(assessment.selectNone().isEnabled());
     EXPECT_FALSE(assessment.addToReview().isEnabled());
@@ -257,6 +260,8 @@ TEST_F(UninstallViewTest, ARunningApplicationIsRefusedWithItsTicksShownButNothin
     auto& rows = items().rows();
     const auto before = uninstall->selection();
     EXPECT_FALSE(rows.row(0).enabled);
+    EXPECT_EQ(testing::accessibleBox(items(), 0), (testing::AccessibleBox{false, rows.row(0).ticked}))
+        << "shown, but it cannot be ticked";
     click(0, Target::toggle);
     EXPECT_EQ(uninstall->selection(), before);
 }
