@@ -13,7 +13,8 @@ namespace sorvik::SystemPaths {
 
 namespace {
 
-std::optional<std::string> userDatabaseHome() {
+// One field of the running user's entry in the user database; none when it is missing or empty.
+std::optional<std::string> userDatabaseField(char* passwd::*field) {
     const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
     passwd entry{};
@@ -22,9 +23,9 @@ std::optional<std::string> userDatabaseHome() {
     while ((error = getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
            buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
-    if (error != 0 || !found || !found->pw_dir || found->pw_dir[0] == '\0')
+    if (error != 0 || !found || !(found->*field) || (found->*field)[0] == '\0')
         return std::nullopt;
-    return std::string(found->pw_dir);
+    return std::string(found->*field);
 }
 
 } // namespace
@@ -33,7 +34,7 @@ std::string homeFolder(bool sandboxed, const char* homeVariable) {
     const bool variableNamesHome = homeVariable && homeVariable[0] == '/';
     if (!sandboxed && variableNamesHome)
         return PathUtilities::normalize(homeVariable);
-    if (auto home = userDatabaseHome())
+    if (auto home = userDatabaseField(&passwd::pw_dir))
         return PathUtilities::normalize(*home);
     return variableNamesHome ? PathUtilities::normalize(homeVariable) : "/";
 }
@@ -41,6 +42,10 @@ std::string homeFolder(bool sandboxed, const char* homeVariable) {
 const std::string& realHomeURL() {
     static const std::string home = homeFolder(isSandboxed(), std::getenv("HOME"));
     return home;
+}
+
+std::string userName() {
+    return userDatabaseField(&passwd::pw_name).value_or("");
 }
 
 bool isSandboxed() {

@@ -1,5 +1,6 @@
-// Where the running user's places are: the real home folder, whether the process is sandboxed, and
-// the user's Trash folder. Paths are normalised and have no trailing "/".
+// Where the running user's places are, and who the user is: the real home folder, the account name,
+// whether the process is sandboxed, and the user's Trash folder. Paths are normalised and have no trailing
+// "/".
 #pragma once
 
 #include <string>
@@ -14,6 +15,9 @@ const std::string& realHomeURL();
 // reads it; inside the sandbox, where it may name the container, the user database's home. Either
 // way the other source when the first has none, else "/".
 std::string homeFolder(bool sandboxed, const char* homeVariable);
+
+// The running user's account name from the user database; empty when it has none.
+std::string userName();
 
 // True while the environment holds APP_SANDBOX_CONTAINER_ID, whatever its value; read on every call.
 bool isSandboxed();

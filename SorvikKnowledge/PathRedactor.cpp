@@ -319,9 +319,13 @@ std::string title(PathRedactor::Redaction::Kind kind) {
     return L10n::string(text.key, text.english);
 }
 
-PathRedactor::PathRedactor(std::string_view homeDirectory, const std::vector<std::string>& extraKnownNames)
+PathRedactor::PathRedactor(std::string_view homeDirectory, const std::vector<std::string>& extraKnownNames,
+                           std::string_view userName)
     : homeDirectory_(PathUtilities::normalize(homeDirectory)),
-      homeComponents_(components(text::lowercased(homeDirectory_))) {
+      homeComponents_(components(text::lowercased(homeDirectory_))),
+      homeHoldsUserName_(!userName.empty() &&
+                         std::find(homeComponents_.begin(), homeComponents_.end(),
+                                   text::lowercased(userName)) != homeComponents_.end()) {
     for (const auto name : builtInKnownNames)
         knownNames_.emplace(name);
     for (const auto& name : extraKnownNames)
@@ -341,12 +345,14 @@ PathRedactor::Result PathRedactor::redact(std::string_view path) const {
     if (!homeComponents_.empty() && lowered.size() >= homeComponents_.size() &&
         std::equal(homeComponents_.begin(), homeComponents_.end(), lowered.begin())) {
         start = homeComponents_.size();
-        walk.count(Kind::userName);
+        // A home such as /srv/test-home goes too, but saying it held the user's name would not be true.
+        if (homeHoldsUserName_)
+            walk.count(Kind::userName);
     } else if (isAnotherUsersHome(lowered)) {
         start = 2;
         walk.count(Kind::userName);
     }
-    const bool homeRelative = walk.counts[static_cast<std::size_t>(Kind::userName)] > 0;
+    const bool homeRelative = start > 0;
 
     for (std::size_t i = start; i < original.size(); ++i) {
         const auto& component = original[i];

@@ -46,9 +46,12 @@ public:
     };
 
     // The extra names (a pack's creators) stay in a path like the built-in names of tools, vendors
-    // and applications, whatever their letter case.
+    // and applications, whatever their letter case. `userName` is the account's name: the home's
+    // removal counts as removing the user's name only when one of the home's components is that name,
+    // whatever its letter case; without a name it never does.
     explicit PathRedactor(std::string_view homeDirectory,
-                          const std::vector<std::string>& extraKnownNames = {});
+                          const std::vector<std::string>& extraKnownNames = {},
+                          std::string_view userName = {});
 
     // Normalised.
     const std::string& homeDirectory() const { return homeDirectory_; }
@@ -67,6 +70,7 @@ public:
 private:
     std::string homeDirectory_;
     std::vector<std::string> homeComponents_; // lower-cased
+    bool homeHoldsUserName_;
     std::unordered_set<std::string> knownNames_;
 };
 

@@ -8,6 +8,7 @@
 #include "SorvikCore/FeedbackSnapshot.hpp"
 #include "SorvikCore/SorvikLog.hpp"
 #include "SorvikCore/StoredFile.hpp"
+#include "SorvikCore/SystemPaths.hpp"
 #include "SorvikKnowledge/KnowledgeLoader.hpp"
 #include "SorvikKnowledge/KnowledgePackError.hpp"
 
@@ -72,7 +73,7 @@ PathRedactor KnowledgeController::makeRedactor() const {
     for (const auto& entry : base_.pack().entries)
         if (entry.creator())
             creators.push_back(*entry.creator());
-    return PathRedactor(homeDirectory_, creators);
+    return PathRedactor(homeDirectory_, creators, SystemPaths::userName());
 }
 
 void KnowledgeController::reload() {

@@ -9,7 +9,7 @@ using Destination = CommunitySearchDestination;
 using Kind = PathRedactor::Redaction::Kind;
 
 TEST(CommunitySearchQueryBuilder, SendsOnlyTheRedactedTerms) {
-    const CommunitySearchQueryBuilder builder{PathRedactor("/home/me")};
+    const CommunitySearchQueryBuilder builder{PathRedactor("/home/me", {}, "me")};
     const std::string path = "/home/me/Projects/Atlas/build/output.log";
     const auto made = builder.makeRequest(path, Destination::reddit);
     EXPECT_EQ(made.originalPath, path);

@@ -1,3 +1,4 @@
+#include "SorvikCore/PathUtilities.hpp"
 #include "SorvikCore/Text.hpp"
 #include "SorvikKnowledge/PathRedactor.hpp"
 
@@ -22,7 +23,9 @@ struct Case {
 void expectRedacts(const std::vector<Case>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PathRedactor redactor(c.home);
+        // Each home here is named after its user, as /home/<name> is.
+        const auto home = PathUtilities::normalize(c.home);
+        const PathRedactor redactor(c.home, {}, home.substr(home.rfind('/') + 1));
         const auto result = redactor.redact(c.path);
         EXPECT_EQ(result.genericPattern, c.pattern);
         EXPECT_EQ(result.terms, c.terms);
@@ -105,6 +108,31 @@ TEST(PathRedactor, FindsTheHomeAndOtherUsersHomes) {
          {"Linux", "folder", "safe to delete"},
          {{Kind::projectOrFolderName, 3}}},
     });
+}
+
+TEST(PathRedactor, SaysTheUserNameWasRemovedOnlyWhenTheHomeHeldIt) {
+    const std::string path = "/srv/test-home/.cache/pip/http";
+    struct NameCase {
+        const char* home;
+        const char* userName;
+        Redactions redactions;
+    };
+    const Redactions folder{{Kind::projectOrFolderName, 1}};
+    const Redactions folderAndUser{{Kind::projectOrFolderName, 1}, {Kind::userName, 1}};
+    const std::vector<NameCase> cases{
+        {"/srv/test-home", "alice", folder},      {"/srv/test-home", "", folder},
+        {"/srv/test-home", "test", folder},       {"/srv/Test-Home", "TEST-home", folderAndUser},
+        {"/srv/test-home", "srv", folderAndUser},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.home) + " of " + c.userName);
+        const auto result = PathRedactor(c.home, {}, c.userName).redact(path);
+        EXPECT_EQ(result.genericPattern, "~/.cache/pip/<name>");
+        EXPECT_EQ(result.redactions, c.redactions);
+    }
+    // Another user's home holds that user's name, whoever runs the search.
+    EXPECT_EQ(PathRedactor("/srv/test-home", {}, "alice").redact("/home/bob/.cache/pip/http").redactions,
+              folderAndUser);
 }
 
 TEST(PathRedactor, ReplacesIdentifiersAndVersionsBeforeKeepingNames) {
@@ -287,7 +315,7 @@ TEST(PathRedactor, NamesThatAreNoValidUtf8AreReplaced) {
 
 TEST(PathRedactor, RedactionsComeInTheOrderOfTheirKindNames) {
     const auto result =
-        PathRedactor("/Users/me").redact("/Users/me/Projects/1.2/ABCDEF012345/Atlas/Old/x.txt");
+        PathRedactor("/Users/me", {}, "me").redact("/Users/me/Projects/1.2/ABCDEF012345/Atlas/Old/x.txt");
     EXPECT_EQ(result.genericPattern, "~/<name>/<version>/<id>/<name>/<name>/<file>.txt");
     EXPECT_EQ(result.redactions, (Redactions{{Kind::fileName, 1},
                                              {Kind::projectOrFolderName, 3},
