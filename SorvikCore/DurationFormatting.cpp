@@ -1,5 +1,7 @@
 #include "SorvikCore/DurationFormatting.hpp"
 
+#include "SorvikCore/L10n.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +26,8 @@ std::int64_t wholeSeconds(double seconds) {
 
 std::string minutesAndSeconds(double seconds) {
     const auto total = wholeSeconds(seconds);
+    if (total == 0)
+        return L10n::string("duration.underSecond", "less than a second");
     const auto minutes = total / 60;
     const auto rest = total % 60;
     UErrorCode status = U_ZERO_ERROR;
@@ -32,8 +36,7 @@ std::string minutesAndSeconds(double seconds) {
     if (minutes > 0)
         measures.emplace_back(icu::Formattable(static_cast<int64_t>(minutes)),
                               icu::MeasureUnit::createMinute(status), status);
-    // Zero seconds still reads as "0 sec" when there is nothing else to say.
-    if (rest > 0 || minutes == 0)
+    if (rest > 0)
         measures.emplace_back(icu::Formattable(static_cast<int64_t>(rest)),
                               icu::MeasureUnit::createSecond(status), status);
     icu::UnicodeString text;

@@ -6,7 +6,8 @@
 
 namespace sorvik::DurationFormatting {
 
-// Whole seconds, cut toward zero; a negative or not-a-number span reads as zero seconds.
+// Whole seconds, cut toward zero; under a second, and a negative or not-a-number span, reads as
+// "less than a second".
 std::string minutesAndSeconds(double seconds);
 
 } // namespace sorvik::DurationFormatting

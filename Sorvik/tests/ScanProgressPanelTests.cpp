@@ -45,7 +45,8 @@ TEST_F(ScanProgressPanelTest, TheProgressTextGivesTheEstimateOrTheFoldersLeft) {
         QString expected;
     };
     const Case cases[] = {
-        {progressOf(std::nullopt, 0), "0 folders left to read · 0 sec"},
+        {progressOf(std::nullopt, 0), "0 folders left to read · less than a second"},
+        {progressOf(std::nullopt, 0.9, 2), "2 folders left to read · less than a second"},
         {progressOf(std::nullopt, 75, 1234), "1,234 folders left to read · 1 min, 15 sec"},
         {progressOf(std::nullopt, 3700.9, 1), "1 folders left to read · 61 min, 40 sec"},
         {progressOf(0.5, 12), "About 50% compared with the previous scan · 12 sec"},
@@ -65,7 +66,7 @@ TEST_F(ScanProgressPanelTest, BeforeTheFirstSnapshotEverythingReadsZero) {
     EXPECT_EQ(panel.objectName(), "scanProgressPanel");
     EXPECT_EQ(panel.titleText(), "Scanning …");
     EXPECT_EQ(panel.currentPath(), "");
-    EXPECT_EQ(panel.progressLine(), "0 folders left to read · 0 sec");
+    EXPECT_EQ(panel.progressLine(), "0 folders left to read · less than a second");
     const QString zeros[] = {"0", "0", "0 bytes", "0"};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_EQ(panel.tile(i).value(), zeros[i]) << i;

@@ -14,15 +14,15 @@ TEST(DurationFormatting, MinutesAndSecondsWithoutHoursZeroUnitsOrFractions) {
         std::string expected;
     };
     const Case cases[] = {
-        {0, "0 sec"},
-        {0.9, "0 sec"},
+        {0, "less than a second"},
+        {0.9, "less than a second"},
         {1, "1 sec"},
         {59.99, "59 sec"},
         {60, "1 min"},
         {75, "1 min, 15 sec"},
         {3700, "61 min, 40 sec"},
-        {-5, "0 sec"},
-        {std::numeric_limits<double>::quiet_NaN(), "0 sec"},
+        {-5, "less than a second"},
+        {std::numeric_limits<double>::quiet_NaN(), "less than a second"},
         {std::numeric_limits<double>::infinity(), "52,560,000 min"},
     };
     for (const auto& c : cases)
