@@ -53,12 +53,12 @@ QString qt(const std::string& text) {
 AboutView::AboutView(const ReleaseConfiguration& configuration, LinkController& links, QWidget* parent)
     : QWidget(parent), links_(links), name_(qt(configuration.productName), TextStyle::largeTitle),
       version_(qt(configuration.versionDescription()), TextStyle::body, Theme::secondaryLabel()),
-      tagline_(tr("Understand this computer before you delete anything."), TextStyle::title3),
-      freeLine_(tr("Free to use, with no account, no ads and no locked features."), TextStyle::callout,
+      tagline_(localized("Understand this computer before you delete anything."), TextStyle::title3),
+      freeLine_(localized("Free to use, with no account, no ads and no locked features."), TextStyle::callout,
                 Theme::secondaryLabel()),
       privacyCard_(QBoxLayout::TopToBottom, 16, 0), privacy_(links), support_(links, false) {
     setObjectName("aboutWindow");
-    setAccessibleName(tr("About %1").arg(qt(configuration.productName)));
+    setAccessibleName(localized("About %@", {configuration.productName}));
     setFixedWidth(contentWidth);
     column_.setContentsMargins(padding, padding, padding, padding);
     column_.setSpacing(spacing);
@@ -104,8 +104,9 @@ AboutView::AboutView(const ReleaseConfiguration& configuration, LinkController& 
 }
 
 QString AboutView::placeholderWarning() {
-    return tr("This build still uses placeholder links (example.com). Configure the SORVIK_* build settings "
-              "before distributing it.");
+    return localized(
+        "This build still uses placeholder links (example.com). Configure the SORVIK_* build settings "
+        "before distributing it.");
 }
 
 QString AboutView::noLinksNote() {

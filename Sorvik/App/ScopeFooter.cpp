@@ -11,8 +11,8 @@ namespace sorvik {
 
 namespace {
 
-QString counted(std::string_view one, std::string_view many, std::int64_t count) {
-    return count == 1 ? localized(one) : localized(many, {count});
+QString counted(std::string_view one, std::string_view other, std::int64_t count) {
+    return localizedPlural(count, one, other, {count});
 }
 
 } // namespace
@@ -86,19 +86,19 @@ QString ScopeFooter::relativeDate(Date date, Date now) {
     if (magnitude < 60)
         return localized("now");
     if (magnitude < 3600)
-        return phrase(counted("1 minute", "%ld minutes", static_cast<std::int64_t>(magnitude / 60)));
+        return phrase(counted("%ld minute", "%ld minutes", static_cast<std::int64_t>(magnitude / 60)));
     if (magnitude < 86400)
-        return phrase(counted("1 hour", "%ld hours", static_cast<std::int64_t>(magnitude / 3600)));
+        return phrase(counted("%ld hour", "%ld hours", static_cast<std::int64_t>(magnitude / 3600)));
     const auto days = static_cast<std::int64_t>(magnitude / 86400);
     if (days == 1)
         return past ? localized("yesterday") : localized("tomorrow");
     if (days < 7)
-        return phrase(counted("1 day", "%ld days", days));
+        return phrase(counted("%ld day", "%ld days", days));
     if (days < 30)
-        return phrase(counted("1 week", "%ld weeks", days / 7));
+        return phrase(counted("%ld week", "%ld weeks", days / 7));
     if (days < 365)
-        return phrase(counted("1 month", "%ld months", days / 30));
-    return phrase(counted("1 year", "%ld years", days / 365));
+        return phrase(counted("%ld month", "%ld months", days / 30));
+    return phrase(counted("%ld year", "%ld years", days / 365));
 }
 
 } // namespace sorvik

@@ -142,8 +142,9 @@ void CleanupResultView::refresh() {
             localized("The cleanup journal could not be written, so nothing was moved to the Trash: %@",
                       {*report.journalError}));
     } else {
+        const auto moved = static_cast<std::int64_t>(report.moved.size());
         title_.setText(
-            localized("%lld items moved to the Trash", {static_cast<std::int64_t>(report.moved.size())}));
+            localizedPlural(moved, "%lld item moved to the Trash", "%lld items moved to the Trash", {moved}));
         subtitle_.setText(
             localized("%@ will be freed when you empty the Trash. Nothing was deleted permanently.",
                       {DisplayFormat::bytes(report.movedBytes()).toStdString()}));

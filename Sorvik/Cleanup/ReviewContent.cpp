@@ -19,11 +19,15 @@ bool isConfirmedHighRisk(const CleanupController& cleanup, const CleanupRequestI
     return cleanup.confirmedHighRiskIDs().contains(PathUtilities::normalize(request.candidate().url()));
 }
 
+QString moveTitle(std::int64_t planned) {
+    return localizedPlural(planned, "Move %lld Item to Trash", "Move %lld Items to Trash", {planned});
+}
+
 } // namespace
 
 ReviewContent::ReviewContent(CleanupController& cleanup, QWidget* parent)
     : QWidget(parent), cleanup_(cleanup), dryRunButton_(localized("Dry Run"), "eye"),
-      moveButton_(localized("Move %lld Items to Trash", {std::int64_t{0}}), "trash") {
+      moveButton_(moveTitle(0), "trash") {
     setObjectName("reviewContent");
     // The cards keep their height; when the window is short, the list scrolls instead.
     for (QWidget* card : std::initializer_list<QWidget*>{&summary_, &recovery_, &dryRun_})
@@ -135,8 +139,9 @@ void ReviewContent::refreshToggles() {
 void ReviewContent::refreshControls() {
     const auto planned = plannedCount(cleanup_);
     const bool idle = !cleanup_.isExecuting();
-    confirmation_.setText(
-        localized("I reviewed these %lld items and want to move them to the Trash.", {planned}));
+    confirmation_.setText(localizedPlural(planned, "I reviewed this item and want to move it to the Trash.",
+                                          "I reviewed these %lld items and want to move them to the Trash.",
+                                          {planned}));
     confirmation_.setAccessibleName(confirmation_.text());
     {
         const QSignalBlocker quiet(confirmation_);
@@ -144,7 +149,7 @@ void ReviewContent::refreshControls() {
     }
     confirmation_.setEnabled(planned > 0 && idle);
     dryRunButton_.setEnabled(planned > 0 && idle);
-    moveButton_.setText(localized("Move %lld Items to Trash", {planned}));
+    moveButton_.setText(moveTitle(planned));
     moveButton_.setAccessibleName(moveButton_.text());
     moveButton_.setEnabled(planned > 0 && cleanup_.isConfirmed() && idle);
 }

@@ -1,44 +1,39 @@
 #include "Sorvik/Components/CountText.hpp"
 
-#include <QCoreApplication>
+#include "Sorvik/Services/Localized.hpp"
+
 #include <QLocale>
 
 namespace sorvik {
 
 namespace {
 
-QString translated(const char* english) {
-    return QCoreApplication::translate("Sorvik", english);
-}
-
-// The singular text for one, else the grouped number followed by the plural suffix; both looked up
-// by their English text.
-QString countText(std::int64_t count, const char* singular, const char* pluralFormat) {
-    if (count == 1)
-        return translated(singular);
-    return translated(pluralFormat).arg(QLocale().toString(static_cast<qlonglong>(count)));
+// The number grouped for the current locale, in the text's form for the count.
+QString countText(std::int64_t count, std::string_view one, std::string_view other) {
+    return localizedPlural(count, one, other,
+                           {QLocale().toString(static_cast<qlonglong>(count)).toStdString()});
 }
 
 } // namespace
 
 QString copyCountText(std::int64_t count) {
-    return countText(count, "1 copy", "%1 copies");
+    return countText(count, "%@ copy", "%@ copies");
 }
 
 QString fileCountText(std::int64_t count) {
-    return countText(count, "1 file", "%1 files");
+    return countText(count, "%@ file", "%@ files");
 }
 
 QString itemCountText(std::int64_t count) {
-    return countText(count, "1 item", "%1 items");
+    return countText(count, "%@ item", "%@ items");
 }
 
 QString unreadableItemsText(std::int64_t count) {
-    return countText(count, "1 item could not be read", "%1 items could not be read");
+    return countText(count, "%@ item could not be read", "%@ items could not be read");
 }
 
 QString independentSourcesText(std::int64_t count) {
-    return translated("%1 independent sources").arg(static_cast<qlonglong>(count));
+    return localized("%ld independent sources", {count});
 }
 
 } // namespace sorvik

@@ -1,5 +1,5 @@
 // Counts in words for the screens ("1 copy", "1,234 files"): the number grouped for the current
-// locale, the words from the application's string table.
+// locale, the words from the string table in the plural form the count takes.
 #pragma once
 
 #include <QString>

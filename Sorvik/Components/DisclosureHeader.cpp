@@ -3,9 +3,9 @@
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/TextStyle.hpp"
 #include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -90,8 +90,7 @@ void DisclosureHeader::setExpanded(bool expanded) {
 }
 
 QString DisclosureHeader::stateText() const {
-    return expanded_ ? QCoreApplication::translate("Sorvik", "Open")
-                     : QCoreApplication::translate("Sorvik", "Closed");
+    return expanded_ ? localized("Open") : localized("Closed");
 }
 
 QSize DisclosureHeader::sizeHint() const {

@@ -2,6 +2,7 @@
 
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/SupportCopy.hpp"
 
 #include <QEvent>
@@ -53,8 +54,8 @@ SupportCard::SupportCard(LinkController& links, bool dismissible, QWidget* paren
         hideButton_.emplace();
         hideButton_->setObjectName("hideSupportButton");
         hideButton_->setAutoRaise(true);
-        hideButton_->setToolTip(tr("Hide for now"));
-        hideButton_->setAccessibleName(tr("Hide support message"));
+        hideButton_->setToolTip(localized("Hide for now"));
+        hideButton_->setAccessibleName(localized("Hide support message"));
         connect(&*hideButton_, &QToolButton::clicked, this, [this] { links_.setSupportCardDismissed(true); });
         content().addWidget(&*hideButton_, 0, Qt::AlignTop);
         connect(&links_, &LinkController::supportCardDismissedChanged, this, &SupportCard::updateVisibility);

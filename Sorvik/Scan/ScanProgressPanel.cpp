@@ -3,6 +3,7 @@
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/Theme.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -115,8 +116,9 @@ QString ScanProgressPanel::progressText(const ScanProgress& progress) {
     if (progress.estimatedFraction)
         return DisplayFormat::text("About %lld%% compared with the previous scan · %@",
                                    {percentage(*progress.estimatedFraction), elapsed});
-    return DisplayFormat::text("%@ folders left to read · %@",
-                               {DisplayFormat::count(progress.directoriesPending).toStdString(), elapsed});
+    const auto pending = progress.directoriesPending;
+    return localizedPlural(pending, "%@ folder left to read · %@", "%@ folders left to read · %@",
+                           {DisplayFormat::count(pending).toStdString(), elapsed});
 }
 
 void ScanProgressPanel::refresh() {

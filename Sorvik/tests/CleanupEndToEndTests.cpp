@@ -57,6 +57,19 @@ struct CleanupEndToEndTest : ::testing::Test {
     }
 
     template <class View> View& screen() { return testing::shownScreen<View>(*app); }
+
+    void scan(const std::string& folder) {
+        QSignalSpy results(&app->model().scan(), &ScanController::resultsChanged);
+        app->model().performScan(ScanScope::make(ScanScopeKind::custom, folder, "Disk", false, false, {}, 0));
+        while (app->model().scan().phase().isScanning() || results.isEmpty())
+            ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+    }
+
+    void addToReview(const std::string& path) {
+        const auto id = app->model().scan().tree()->nodeIDForPath(path);
+        ASSERT_TRUE(id) << path;
+        app->model().addNodeToReview(*id);
+    }
 };
 
 TEST_F(CleanupEndToEndTest, ItemsGoToTheTrashComeBackAndStayInTheHistory) {
@@ -67,21 +80,14 @@ TEST_F(CleanupEndToEndTest, ItemsGoToTheTrashComeBackAndStayInTheHistory) {
     fixture.file("disk/build/cache/object.o", std::string(7000, 'o'));
     const auto disk = fixture.path("disk");
     launch();
-    QSignalSpy results(&app->model().scan(), &ScanController::resultsChanged);
-    app->model().performScan(ScanScope::make(ScanScopeKind::custom, disk, "Disk", false, false, {}, 0));
-    while (app->model().scan().phase().isScanning() || results.isEmpty())
-        ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+    ASSERT_NO_FATAL_FAILURE(scan(disk));
 
     // Three files and a folder, as the explorer adds them.
-    const auto tree = app->model().scan().tree();
     std::vector<std::string> added;
     for (const auto& relative : {files[0], files[1], files[2], std::string("disk/build")})
         added.push_back(fixture.path(relative));
-    for (const auto& path : added) {
-        const auto id = tree->nodeIDForPath(path);
-        ASSERT_TRUE(id) << path;
-        app->model().addNodeToReview(*id);
-    }
+    for (const auto& path : added)
+        ASSERT_NO_FATAL_FAILURE(addToReview(path));
     auto& cleanup = app->model().cleanup();
     ASSERT_EQ(cleanup.requests().size(), 4u);
     app->model().setSection(AppSection::review);
@@ -155,6 +161,40 @@ TEST_F(CleanupEndToEndTest, ItemsGoToTheTrashComeBackAndStayInTheHistory) {
     EXPECT_EQ(statuses, expected);
 }
 
+// The review and its result speak of one item in the singular and of more in the plural.
+TEST_F(CleanupEndToEndTest, TheReviewAndItsResultCountItemsInTheirPluralForms) {
+    for (const auto* file : {"disk/first/data.bin", "disk/second/data.bin"})
+        fixture.file(file, std::string(4000, 'd'));
+    const auto first = fixture.path("disk/first");
+    const auto second = fixture.path("disk/second");
+    launch();
+    ASSERT_NO_FATAL_FAILURE(scan(fixture.path("disk")));
+    ASSERT_NO_FATAL_FAILURE(addToReview(first));
+    ASSERT_NO_FATAL_FAILURE(addToReview(second));
+    app->model().setSection(AppSection::review);
+    auto& view = screen<CleanupReviewView>();
+    ASSERT_NE(view.review(), nullptr);
+    auto& review = *view.review();
+    auto& cleanup = app->model().cleanup();
+    ASSERT_EQ(cleanup.plan()->items.size(), 2u);
+    EXPECT_EQ(review.confirmation().text(), "I reviewed these 2 items and want to move them to the Trash.");
+    EXPECT_EQ(review.moveButton().text(), "Move 2 Items to Trash");
+
+    cleanup.removePath(second);
+    ASSERT_TRUE(eventually([&] { return cleanup.plan() && cleanup.plan()->items.size() == 1; }));
+    EXPECT_EQ(review.confirmation().text(), "I reviewed this item and want to move it to the Trash.");
+    EXPECT_EQ(review.confirmation().accessibleName(), review.confirmation().text());
+    EXPECT_EQ(review.moveButton().text(), "Move 1 Item to Trash");
+
+    review.confirmation().click();
+    ASSERT_TRUE(review.moveButton().isEnabled());
+    review.moveButton().click();
+    ASSERT_TRUE(eventually([&] { return view.result() != nullptr; }));
+    EXPECT_EQ(view.result()->title(), "1 item moved to the Trash");
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
+}
+
 // A journal the database can no longer read is not an empty history: the history says it could
 // not be read, and Diagnostics shows why.
 TEST_F(CleanupEndToEndTest, AnUnreadableJournalIsSaidToBeUnreadableInTheHistoryAndInDiagnostics) {
@@ -188,14 +228,8 @@ TEST_F(CleanupEndToEndTest, APlannedFolderThatHoldsAPasswordStoreSaysSo) {
     fixture.file("disk/profile/places.sqlite", std::string(5000, 'p'));
     const auto folder = fixture.path("disk/profile");
     launch();
-    QSignalSpy results(&app->model().scan(), &ScanController::resultsChanged);
-    app->model().performScan(
-        ScanScope::make(ScanScopeKind::custom, fixture.path("disk"), "Disk", false, false, {}, 0));
-    while (app->model().scan().phase().isScanning() || results.isEmpty())
-        ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
-    const auto id = app->model().scan().tree()->nodeIDForPath(folder);
-    ASSERT_TRUE(id);
-    app->model().addNodeToReview(*id);
+    ASSERT_NO_FATAL_FAILURE(scan(fixture.path("disk")));
+    ASSERT_NO_FATAL_FAILURE(addToReview(folder));
     app->model().setSection(AppSection::review);
     auto& view = screen<CleanupReviewView>();
     ASSERT_NE(view.review(), nullptr);

@@ -37,7 +37,7 @@ TEST_F(CleanupResultViewTest, TheHeaderIsGreenUnlessSomethingFailed) {
         {"everything moved", {}, false, "checkmark.circle.fill", "2 items moved to the Trash", true},
         // Items whose entries could not be written are skipped, not failed.
         {"every item skipped", {}, true, "checkmark.circle.fill", "0 items moved to the Trash", false},
-        {"one failure", {"b.bin"}, false, "exclamationmark.circle.fill", "1 items moved to the Trash", true},
+        {"one failure", {"b.bin"}, false, "exclamationmark.circle.fill", "1 item moved to the Trash", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

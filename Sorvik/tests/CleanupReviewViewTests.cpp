@@ -132,7 +132,7 @@ TEST_F(CleanupReviewViewTest, TheBarEnablesWhatTheReviewAllows) {
     now = state();
     EXPECT_TRUE(now.confirmation && now.dryRun);
     EXPECT_FALSE(now.move);
-    EXPECT_EQ(review().confirmation().text(), "I reviewed these 1 items and want to move them to the Trash.");
+    EXPECT_EQ(review().confirmation().text(), "I reviewed this item and want to move it to the Trash.");
 
     review().confirmation().click();
     EXPECT_TRUE(cleanup->isConfirmed());

@@ -48,7 +48,7 @@ TEST_F(ScanProgressPanelTest, TheProgressTextGivesTheEstimateOrTheFoldersLeft) {
         {progressOf(std::nullopt, 0), "0 folders left to read · less than a second"},
         {progressOf(std::nullopt, 0.9, 2), "2 folders left to read · less than a second"},
         {progressOf(std::nullopt, 75, 1234), "1,234 folders left to read · 1 min, 15 sec"},
-        {progressOf(std::nullopt, 3700.9, 1), "1 folders left to read · 61 min, 40 sec"},
+        {progressOf(std::nullopt, 3700.9, 1), "1 folder left to read · 61 min, 40 sec"},
         {progressOf(0.5, 12), "About 50% compared with the previous scan · 12 sec"},
         // The percentage is cut toward zero.
         {progressOf(0.987, 60), "About 98% compared with the previous scan · 1 min"},

@@ -52,6 +52,63 @@ TEST(L10n, FillChecksPlaceholdersAgainstArguments) {
         EXPECT_EQ(L10n::fill(c.format, c.arguments), c.expected) << c.format;
 }
 
+TEST(L10n, PluralTakesTheTableFormOfTheCountsCategory) {
+    struct Case {
+        std::int64_t count;
+        std::string copies, review;
+    };
+    const std::vector<Case> cases{
+        {0, "0 copies", "I reviewed these 0 items and want to move them to the Trash."},
+        {1, "1 copy", "I reviewed this item and want to move it to the Trash."},
+        {2, "2 copies", "I reviewed these 2 items and want to move them to the Trash."},
+        {1'234'567, "1234567 copies", "I reviewed these 1234567 items and want to move them to the Trash."},
+    };
+    // The call's defaults differ from the table, so each result shows which one was taken.
+    for (const auto& c : cases) {
+        EXPECT_EQ(L10n::plural("%@ copies", c.count, "%@ copy?", "%@ copies?", {std::to_string(c.count)}),
+                  c.copies)
+            << c.count;
+        EXPECT_EQ(L10n::plural("I reviewed these %lld items and want to move them to the Trash.", c.count,
+                               "one?", "other %lld?", {c.count}),
+                  c.review)
+            << c.count;
+    }
+}
+
+TEST(L10n, PluralWithoutTableFormsFollowsEnglishWhateverTheLocale) {
+    // A French locale, whose "one" takes in 0, must not change English texts.
+    const IcuDefaults icu{"fr_FR", "UTC"};
+    struct Case {
+        std::int64_t count;
+        std::string days, moved;
+    };
+    const std::vector<Case> cases{
+        {0, "0 days left", "0 items moved"},
+        {1, "1 day left", "One item moved"},
+        {2, "2 days left", "2 items moved"},
+        {1'000'000, "1000000 days left", "1000000 items moved"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(L10n::plural("no.such.key", c.count, "%ld day left", "%ld days left", {c.count}), c.days)
+            << c.count;
+        EXPECT_EQ(L10n::plural("no.such.key", c.count, "One item moved", "%ld items moved", {c.count}),
+                  c.moved)
+            << c.count;
+    }
+}
+
+TEST(L10n, PluralFormThatDoesNotMatchTheArgumentsGivesTheEnglishDefault) {
+    // The table's forms take a text; a whole number matches only the caller's defaults.
+    EXPECT_EQ(L10n::plural("%@ copies", 1, "%ld copy!", "%ld copies!", {std::int64_t{1}}), "1 copy!");
+    EXPECT_EQ(L10n::plural("%@ copies", 3, "%ld copy!", "%ld copies!", {std::int64_t{3}}), "3 copies!");
+    // Leaving out the count is allowed; leaving out another argument is not.
+    EXPECT_EQ(
+        L10n::plural("no.such.key", 1, "One of %@", "%ld of %@", {std::int64_t{1}, std::string("Docs")}),
+        "One of Docs");
+    EXPECT_EQ(L10n::plural("no.such.key", 1, "%ld item", "%ld items", {std::int64_t{1}, std::string("x")}),
+              "%ld item");
+}
+
 TEST(AgeFormatting, DescribesEachBandAtItsBounds) {
     const Date now{800'000'000};
     const auto ago = [&](double seconds) { return Date{now.secondsSinceReference - seconds}; };
