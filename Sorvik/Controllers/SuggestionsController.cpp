@@ -75,8 +75,15 @@ QFuture<void> SuggestionsController::rebuild(std::shared_ptr<const ScanTree> tre
 
 void SuggestionsController::removePaths(const std::set<std::string>& paths) {
     const auto moved = [&](const CleanupCandidate& candidate) { return paths.contains(candidate.url()); };
-    std::erase_if(candidates_, moved);
-    std::erase_if(duplicateCandidates_, moved);
+    const auto kept = [&](const CandidateList& list) {
+        if (std::ranges::none_of(*list, moved))
+            return list;
+        std::vector<CleanupCandidate> left;
+        std::ranges::remove_copy_if(*list, std::back_inserter(left), moved);
+        return listOf(std::move(left));
+    };
+    candidates_ = kept(candidates_);
+    duplicateCandidates_ = kept(duplicateCandidates_);
     // Readers re-read both lists whether or not anything was dropped.
     emit candidatesChanged();
     emit duplicateCandidatesChanged();
@@ -84,23 +91,23 @@ void SuggestionsController::removePaths(const std::set<std::string>& paths) {
 
 template <class Keep> std::vector<const CleanupCandidate*> SuggestionsController::combined(Keep keep) const {
     std::vector<const CleanupCandidate*> kept;
-    for (const auto* list : {&candidates_, &duplicateCandidates_})
+    for (const auto* list : {candidates_.get(), duplicateCandidates_.get()})
         for (const auto& candidate : *list)
             if (keep(candidate))
                 kept.push_back(&candidate);
     return kept;
 }
 
-std::vector<CleanupCandidate> SuggestionsController::candidatesInGroup(SuggestionGroup group) const {
-    // Sorted by reference, so that each candidate is copied once.
-    auto listed = combined([&](const CleanupCandidate& candidate) { return candidate.group() == group; });
-    std::stable_sort(listed.begin(), listed.end(),
-                     [order = sortOrder_](const auto* a, const auto* b) { return precedes(order, *a, *b); });
-    std::vector<CleanupCandidate> sorted;
-    sorted.reserve(listed.size());
-    for (const auto* candidate : listed)
-        sorted.push_back(*candidate);
-    return sorted;
+std::vector<std::shared_ptr<const CleanupCandidate>>
+SuggestionsController::candidatesInGroup(SuggestionGroup group) const {
+    std::vector<std::shared_ptr<const CleanupCandidate>> listed;
+    for (const auto& list : {candidates_, duplicateCandidates_})
+        for (const auto& candidate : *list)
+            if (candidate.group() == group)
+                listed.emplace_back(list, &candidate);
+    std::ranges::stable_sort(
+        listed, [order = sortOrder_](const auto& a, const auto& b) { return precedes(order, *a, *b); });
+    return listed;
 }
 
 std::int64_t SuggestionsController::bytesInGroup(SuggestionGroup group) const {
@@ -118,21 +125,25 @@ std::int64_t SuggestionsController::safeReclaimableBytes() const {
 }
 
 std::int64_t SuggestionsController::needsReviewCount() const {
-    return static_cast<std::int64_t>(std::ranges::count_if(candidates_, needsReview) +
-                                     std::ranges::count_if(duplicateCandidates_, needsReview));
+    return static_cast<std::int64_t>(std::ranges::count_if(*candidates_, needsReview) +
+                                     std::ranges::count_if(*duplicateCandidates_, needsReview));
+}
+
+SuggestionsController::CandidateList SuggestionsController::listOf(std::vector<CleanupCandidate> candidates) {
+    return std::make_shared<const std::vector<CleanupCandidate>>(std::move(candidates));
 }
 
 void SuggestionsController::setCandidates(std::vector<CleanupCandidate> candidates) {
-    if (candidates == candidates_)
+    if (candidates == *candidates_)
         return;
-    candidates_ = std::move(candidates);
+    candidates_ = listOf(std::move(candidates));
     emit candidatesChanged();
 }
 
 void SuggestionsController::setDuplicateCandidates(std::vector<CleanupCandidate> candidates) {
-    if (candidates == duplicateCandidates_)
+    if (candidates == *duplicateCandidates_)
         return;
-    duplicateCandidates_ = std::move(candidates);
+    duplicateCandidates_ = listOf(std::move(candidates));
     emit duplicateCandidatesChanged();
 }
 

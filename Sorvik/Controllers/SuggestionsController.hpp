@@ -38,10 +38,10 @@ public:
                           std::shared_ptr<const ApplicationInventory> inventory, QObject* parent = nullptr);
 
     // The engine's result for the current tree, largest first.
-    const std::vector<CleanupCandidate>& candidates() const { return candidates_; }
+    const std::vector<CleanupCandidate>& candidates() const { return *candidates_; }
     // Written by the application model only: emptied when a scan starts, replaced when the user
     // sends the duplicate groups here.
-    const std::vector<CleanupCandidate>& duplicateCandidates() const { return duplicateCandidates_; }
+    const std::vector<CleanupCandidate>& duplicateCandidates() const { return *duplicateCandidates_; }
     void setDuplicateCandidates(std::vector<CleanupCandidate> candidates);
     bool isComputing() const { return isComputing_; }
     SuggestionSortOrder sortOrder() const { return sortOrder_; }
@@ -63,8 +63,9 @@ public:
     // Drops the entries of both lists whose path is exactly one of these; entries below them stay.
     void removePaths(const std::set<std::string>& paths);
 
-    // The group's entries of both lists, in the sort order; equal ones keep their list order.
-    std::vector<CleanupCandidate> candidatesInGroup(SuggestionGroup group) const;
+    // The group's entries of both lists, in the sort order; equal ones keep their list order. They
+    // share the lists they were read from, which stay alive while an entry is held.
+    std::vector<std::shared_ptr<const CleanupCandidate>> candidatesInGroup(SuggestionGroup group) const;
     // Bytes on disk of the group's entries, an entry inside another counted once, as the outer one.
     std::int64_t bytesInGroup(SuggestionGroup group) const;
     // The same over the groups whose items can be reclaimed.
@@ -88,8 +89,13 @@ private:
     // The engine's candidates followed by the duplicate candidates, matching the filter.
     template <class Keep> std::vector<const CleanupCandidate*> combined(Keep keep) const;
 
-    std::vector<CleanupCandidate> candidates_;
-    std::vector<CleanupCandidate> duplicateCandidates_;
+    // Never changed once made, so that entries handed out stay as they were: a change makes a list anew.
+    using CandidateList = std::shared_ptr<const std::vector<CleanupCandidate>>;
+
+    static CandidateList listOf(std::vector<CleanupCandidate> candidates);
+
+    CandidateList candidates_ = listOf({});
+    CandidateList duplicateCandidates_ = listOf({});
     bool isComputing_ = false;
     SuggestionSortOrder sortOrder_ = SuggestionSortOrder::reclaimable;
     std::set<SuggestionGroup> visibleGroups_;

@@ -7,6 +7,7 @@
 #include "SorvikCore/SuggestionGroup.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -21,12 +22,20 @@ struct SuggestionRow {
         friend bool operator==(const Header&, const Header&) = default;
     };
     struct Candidate {
-        CleanupCandidate candidate;
+        // Shared with the suggestions' list it was read from, not copied.
+        std::shared_ptr<const CleanupCandidate> candidate;
         bool inReview = false;
         // The distinct storages of the candidate's duplicate group, while the duplicates hold it.
         std::optional<std::int64_t> duplicateCopyCount;
 
-        friend bool operator==(const Candidate&, const Candidate&) = default;
+        // Rows made again from another list show the same when their candidates are equal.
+        friend bool operator==(const Candidate& row, const Candidate& other) {
+            const bool sameCandidate =
+                row.candidate == other.candidate ||
+                (row.candidate && other.candidate && *row.candidate == *other.candidate);
+            return sameCandidate && row.inReview == other.inReview &&
+                   row.duplicateCopyCount == other.duplicateCopyCount;
+        }
     };
 
     std::variant<Header, Candidate> value;

@@ -133,7 +133,7 @@ int SuggestionRowDelegate::detailsHeight(const CleanupCandidate& candidate, int 
 int SuggestionRowDelegate::height(const SuggestionRow& row, bool expanded, int width) const {
     if (std::holds_alternative<SuggestionRow::Header>(row.value))
         return headerHeight();
-    const auto& candidate = std::get<SuggestionRow::Candidate>(row.value).candidate;
+    const auto& candidate = *std::get<SuggestionRow::Candidate>(row.value).candidate;
     const auto& f = RowFonts::shared();
     int height = 2 * cardPadding + mainLineHeight() + warningCount(candidate) * (6 + f.captionHeight);
     if (expanded) {
@@ -158,10 +158,10 @@ SuggestionRowDelegate::geometry(const SuggestionRow::Candidate& row, bool expand
     at.icon = centred(at.checkbox.right() + 1 + lineSpacing, {iconSize, iconSize});
     at.chevron = centred(inner.right() + 1 - chevronSize, {chevronSize, chevronSize});
     at.size = QRect(at.chevron.left() - lineSpacing - sizeColumn, inner.top(), sizeColumn, line);
-    const auto badge = artwork_.badge(row.candidate.safetyLevel(), QApplication::palette(), 1);
+    const auto badge = artwork_.badge(row.candidate->safetyLevel(), QApplication::palette(), 1);
     at.badge = centred(at.size.left() - lineSpacing - badge.width(), badge.size());
     int textRight = at.badge.left() - lineSpacing;
-    if (row.candidate.appearsActivelyUsed()) {
+    if (row.candidate->appearsActivelyUsed()) {
         at.activity = centred(textRight - symbolSize, {symbolSize, symbolSize});
         textRight = at.activity.left() - lineSpacing;
     }
@@ -171,11 +171,11 @@ SuggestionRowDelegate::geometry(const SuggestionRow::Candidate& row, bool expand
     at.detailsLeft = inner.left() + detailIndent;
     at.detailsWidth = std::max(0, inner.width() - detailIndent);
     if (expanded) {
-        const int buttonsTop = at.below + warningCount(row.candidate) * (6 + f.captionHeight) + 6 +
-                               detailsHeight(row.candidate, at.detailsWidth) -
+        const int buttonsTop = at.below + warningCount(*row.candidate) * (6 + f.captionHeight) + 6 +
+                               detailsHeight(*row.candidate, at.detailsWidth) -
                                RowPainting::buttonSize(revealTitle()).height();
         at.reveal = QRect(QPoint(at.detailsLeft, buttonsTop), RowPainting::buttonSize(revealTitle()));
-        if (row.candidate.nodeID())
+        if (row.candidate->nodeID())
             at.showInExplorer = QRect(QPoint(at.reveal.right() + 1 + 8, buttonsTop),
                                       RowPainting::buttonSize(explorerTitle()));
     }
@@ -283,7 +283,7 @@ void SuggestionRowDelegate::paintCandidate(QPainter& painter, const SuggestionRo
                                            bool expanded, bool hovered,
                                            const QStyleOptionViewItem& option) const {
     const auto& f = RowFonts::shared();
-    const auto& candidate = row.candidate;
+    const auto& candidate = *row.candidate;
     const auto at = geometry(row, expanded, option.rect);
     const qreal ratio = RowPainting::pixelRatio(option);
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);

@@ -21,7 +21,7 @@ QString sentence(const SuggestionRow& row) {
         return QStringList{text(title(header->group)), text(subtitle(header->group)),
                            itemCountText(header->count), DisplayFormat::bytes(header->bytes)}
             .join(", ");
-    const auto& candidate = candidateOf(row)->candidate;
+    const auto& candidate = *candidateOf(row)->candidate;
     QStringList parts{text(candidate.name()), text(title(candidate.safetyLevel())),
                       DisplayFormat::bytes(candidate.allocatedBytes())};
     if (candidate.appearsActivelyUsed())
@@ -36,7 +36,7 @@ bool isSameItem(const SuggestionRow& row, const SuggestionRow& other) {
     const auto* candidate = candidateOf(row);
     const auto* otherCandidate = candidateOf(other);
     if (candidate && otherCandidate)
-        return candidate->candidate.id() == otherCandidate->candidate.id();
+        return candidate->candidate->id() == otherCandidate->candidate->id();
     return !candidate && !otherCandidate &&
            std::get<SuggestionRow::Header>(row.value).group ==
                std::get<SuggestionRow::Header>(other.value).group;
@@ -49,8 +49,8 @@ void SuggestionRowModel::setRows(std::vector<SuggestionRow> rows) {
     std::set<std::string> kept;
     for (const auto& row : this->rows())
         if (const auto* candidate = candidateOf(row);
-            candidate && expanded_.contains(candidate->candidate.id()))
-            kept.insert(candidate->candidate.id());
+            candidate && expanded_.contains(candidate->candidate->id()))
+            kept.insert(candidate->candidate->id());
     expanded_ = std::move(kept);
 }
 
@@ -70,7 +70,7 @@ void SuggestionRowModel::refreshReview(const std::function<bool(const std::strin
         auto* candidate = std::get_if<SuggestionRow::Candidate>(&rows[index].value);
         if (!candidate)
             continue;
-        const bool held = inReview(candidate->candidate.url());
+        const bool held = inReview(candidate->candidate->url());
         if (held == candidate->inReview)
             continue;
         candidate->inReview = held;
@@ -81,15 +81,15 @@ void SuggestionRowModel::refreshReview(const std::function<bool(const std::strin
 
 bool SuggestionRowModel::isExpanded(int index) const {
     const auto* candidate = candidateOf(row(index));
-    return candidate && expanded_.contains(candidate->candidate.id());
+    return candidate && expanded_.contains(candidate->candidate->id());
 }
 
 void SuggestionRowModel::toggleExpanded(int index) {
     const auto* candidate = candidateOf(row(index));
     if (!candidate)
         return;
-    if (!expanded_.erase(candidate->candidate.id()))
-        expanded_.insert(candidate->candidate.id());
+    if (!expanded_.erase(candidate->candidate->id()))
+        expanded_.insert(candidate->candidate->id());
     const auto changed = this->index(index);
     emit dataChanged(changed, changed);
     emit heightsChanged();
@@ -107,7 +107,7 @@ QVariant SuggestionRowModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (candidate)
-            return text(candidate->candidate.name());
+            return text(candidate->candidate->name());
         return text(title(std::get<SuggestionRow::Header>(shown.value).group));
     case Qt::AccessibleTextRole:
         return sentence(shown);
@@ -117,16 +117,16 @@ QVariant SuggestionRowModel::data(const QModelIndex& index, int role) const {
         return candidate ? localized("Click to inspect this item") : QVariant();
     case identifierRole:
         if (candidate)
-            return "candidateRow." + text(candidate->candidate.name());
+            return "candidateRow." + text(candidate->candidate->name());
         return "groupHeader." +
                text(std::string(rawValue(std::get<SuggestionRow::Header>(shown.value).group)));
     case controlRole:
         if (!candidate)
             return QString();
-        return candidate->inReview ? localized("Remove %@ from review", {candidate->candidate.name()})
-                                   : localized("Add %@ to review", {candidate->candidate.name()});
+        return candidate->inReview ? localized("Remove %@ from review", {candidate->candidate->name()})
+                                   : localized("Add %@ to review", {candidate->candidate->name()});
     case controlIdentifierRole:
-        return candidate ? "reviewToggle." + text(candidate->candidate.name()) : QString();
+        return candidate ? "reviewToggle." + text(candidate->candidate->name()) : QString();
     case Qt::CheckStateRole:
         return candidate ? QVariant(candidate->inReview ? Qt::Checked : Qt::Unchecked) : QVariant();
     default:
@@ -139,7 +139,7 @@ Qt::ItemFlags SuggestionRowModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     // A protected item's box shows its state but takes no tick.
     const auto* candidate = candidateOf(row(index.row()));
-    if (candidate && candidate->candidate.safetyLevel() != SafetyLevel::protected_)
+    if (candidate && candidate->candidate->safetyLevel() != SafetyLevel::protected_)
         return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
     return Qt::ItemIsEnabled;
 }

@@ -119,7 +119,7 @@ SuggestionsView::rowsOf(const std::function<std::int64_t(SuggestionGroup)>& byte
     std::unordered_map<std::string, std::int64_t> copies;
     for (const auto& group : services_.duplicates.groups())
         copies.try_emplace(group.id, group.distinctStorageCount());
-    std::vector<std::pair<SuggestionGroup, std::vector<CleanupCandidate>>> listed;
+    std::vector<std::pair<SuggestionGroup, std::vector<std::shared_ptr<const CleanupCandidate>>>> listed;
     std::size_t count = 0;
     for (const auto group : suggestionGroupTable.allCases()) {
         if (!suggestions.visibleGroups().contains(group))
@@ -137,10 +137,10 @@ SuggestionsView::rowsOf(const std::function<std::int64_t(SuggestionGroup)>& byte
                                               bytesInGroup(group)}});
         for (auto& candidate : candidates) {
             std::optional<std::int64_t> copyCount;
-            if (const auto& id = candidate.duplicateGroupID())
+            if (const auto& id = candidate->duplicateGroupID())
                 if (const auto found = copies.find(*id); found != copies.end())
                     copyCount = found->second;
-            const bool held = inReview(candidate.url());
+            const bool held = inReview(candidate->url());
             rows.push_back({SuggestionRow::Candidate{std::move(candidate), held, copyCount}});
         }
     }
@@ -188,7 +188,7 @@ void SuggestionsView::trigger(int row, SuggestionList::Target target) {
     }
     // Copied: the actions below may replace the rows.
     const auto item = std::get<SuggestionRow::Candidate>(shown.value);
-    const auto& candidate = item.candidate;
+    const auto& candidate = *item.candidate;
     switch (target) {
     case Target::checkbox:
         if (candidate.safetyLevel() == SafetyLevel::protected_)
@@ -217,7 +217,10 @@ void SuggestionsView::trigger(int row, SuggestionList::Target target) {
 
 void SuggestionsView::addAllSafe() {
     // One change of the review with one plan; the candidates it already holds are left alone.
-    services_.actions.addAllToReview(services_.suggestions.candidatesInGroup(SuggestionGroup::safeCleanup));
+    std::vector<CleanupCandidate> safe;
+    for (const auto& candidate : services_.suggestions.candidatesInGroup(SuggestionGroup::safeCleanup))
+        safe.push_back(*candidate);
+    services_.actions.addAllToReview(safe);
 }
 
 } // namespace sorvik

@@ -72,8 +72,9 @@ void expectChanges(const std::function<Row(char)>& make,
 TEST(ListModelChangeTest, SuggestionRows) {
     expectChanges<SuggestionRowModel, SuggestionRow>(
         [](char letter) {
-            return SuggestionRow{
-                SuggestionRow::Candidate{testing::candidate(path(letter)), shownAnew(letter), std::nullopt}};
+            return SuggestionRow{SuggestionRow::Candidate{
+                std::make_shared<const CleanupCandidate>(testing::candidate(path(letter))), shownAnew(letter),
+                std::nullopt}};
         },
         [](SuggestionRowModel& model, std::vector<SuggestionRow> rows) { model.setRows(std::move(rows)); });
 }
@@ -144,7 +145,8 @@ TEST(ListModelChangeTest, SearchResults) {
 // Open details belong to the candidate: they stay with it as rows come and go above it.
 TEST(ListModelChangeTest, ASuggestionKeepsItsOpenDetailsAsRowsComeAndGo) {
     const auto row = [](char letter) {
-        return SuggestionRow{SuggestionRow::Candidate{testing::candidate(path(letter)), false, std::nullopt}};
+        return SuggestionRow{SuggestionRow::Candidate{
+            std::make_shared<const CleanupCandidate>(testing::candidate(path(letter))), false, std::nullopt}};
     };
     SuggestionRowModel model;
     model.setRows({row('a'), row('b'), row('c')});

@@ -1038,7 +1038,7 @@ TEST(Screenshots, SuggestionsInEachStateInLightAndDark) {
             const auto* candidate = std::get_if<SuggestionRow::Candidate>(&rows.row(row).value);
             const auto rect = list.targetRect(row, SuggestionList::Target::checkbox);
             // A protected item's box takes no input and may recede.
-            if (!candidate || candidate->candidate.safetyLevel() == SafetyLevel::protected_ ||
+            if (!candidate || candidate->candidate->safetyLevel() == SafetyLevel::protected_ ||
                 !list.viewport()->rect().contains(rect))
                 continue;
             SCOPED_TRACE(row);

@@ -45,10 +45,10 @@ std::vector<CleanupCandidate> candidates(const std::vector<Item>& items) {
     return made;
 }
 
-std::vector<std::string> names(const std::vector<CleanupCandidate>& list) {
+std::vector<std::string> names(const std::vector<std::shared_ptr<const CleanupCandidate>>& list) {
     std::vector<std::string> found;
     for (const auto& entry : list)
-        found.push_back(entry.name());
+        found.push_back(entry->name());
     return found;
 }
 
@@ -316,6 +316,19 @@ TEST_F(SuggestionsControllerTest, RemovingPathsDropsExactMatchesFromBothListsAnd
     EXPECT_EQ(paths(controller.candidates()), std::vector{home.path("Library/Caches/com.example.other")});
     EXPECT_EQ(paths(controller.duplicateCandidates()), std::vector{home.path("Documents/b.bin")});
     EXPECT_EQ(engineList.count(), 2);
+}
+
+TEST_F(SuggestionsControllerTest, EntriesHandedOutOutliveTheListsThatReplaceThem) {
+    controller.setDuplicateCandidates(candidates({
+        {.path = "/h/a", .group = SuggestionGroup::duplicates},
+        {.path = "/h/b", .group = SuggestionGroup::duplicates},
+    }));
+    const auto held = controller.candidatesInGroup(SuggestionGroup::duplicates);
+    controller.removePaths({"/h/a"});
+    controller.setDuplicateCandidates(candidates({{.path = "/h/c", .group = SuggestionGroup::duplicates}}));
+    EXPECT_EQ(names(held), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(names(controller.candidatesInGroup(SuggestionGroup::duplicates)),
+              std::vector<std::string>{"c"});
 }
 
 TEST_F(SuggestionsControllerTest, SettersGivenTheValueTheyHoldStaySilentExceptTheRefiners) {
