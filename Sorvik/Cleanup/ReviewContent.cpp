@@ -56,6 +56,7 @@ ReviewContent::ReviewContent(CleanupController& cleanup, QWidget* parent)
     divider_.setFrameShadow(QFrame::Plain);
     divider_.setForegroundRole(QPalette::Mid);
     confirmation_.setObjectName("reviewConfirmationCheckbox");
+    confirmation_.setStyle(&confirmationStyle_);
     progress_.setFixedWidth(progressWidth);
     progress_.setTextVisible(false);
     dryRunButton_.setObjectName("dryRunButton");

@@ -9,6 +9,7 @@
 #include "Sorvik/Cleanup/DryRunSummary.hpp"
 #include "Sorvik/Cleanup/RecoveryNotice.hpp"
 #include "Sorvik/Cleanup/ReviewSummaryCard.hpp"
+#include "Sorvik/Components/ReadableCheckBoxStyle.hpp"
 #include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Controllers/CleanupController.hpp"
 
@@ -62,6 +63,8 @@ private:
     QFrame divider_;
     QWidget bar_;
     QHBoxLayout barRow_;
+    // Before the checkbox, which draws with it until it is gone.
+    ReadableCheckBoxStyle confirmationStyle_;
     QCheckBox confirmation_;
     QProgressBar progress_;
     SymbolButton dryRunButton_;

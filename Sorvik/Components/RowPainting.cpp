@@ -62,8 +62,13 @@ void paintButton(QPainter& painter, const QRect& rect, const QString& title,
 void paintCheckbox(QPainter& painter, const QRect& rect, bool checked, bool enabled,
                    const QStyleOptionViewItem& option) {
     const auto& palette = option.palette;
-    const auto background =
-        option.state & QStyle::State_Selected ? palette.color(QPalette::Highlight) : cardColor(palette);
+    paintCheckbox(painter, rect, checked, enabled, palette,
+                  option.state & QStyle::State_Selected ? palette.color(QPalette::Highlight)
+                                                        : cardColor(palette));
+}
+
+void paintCheckbox(QPainter& painter, const QRect& rect, bool checked, bool enabled, const QPalette& palette,
+                   const QColor& background) {
     // Inactive boxes may recede: they take no input.
     const auto faint = Contrast::over(Theme::tertiaryLabel().resolved(palette), background);
     const qreal side = std::min(rect.width(), rect.height());

@@ -26,6 +26,9 @@ void paintButton(QPainter& painter, const QRect& rect, const QString& title,
 // the fill and the check stand out 3:1 from the card, or from the selection on a selected row.
 void paintCheckbox(QPainter& painter, const QRect& rect, bool checked, bool enabled,
                    const QStyleOptionViewItem& option);
+// The same over any background.
+void paintCheckbox(QPainter& painter, const QRect& rect, bool checked, bool enabled, const QPalette& palette,
+                   const QColor& background);
 // Where the keyboard's row is framed, with the roundness of what it goes around; empty for none.
 struct FocusFrame {
     QRect rect;

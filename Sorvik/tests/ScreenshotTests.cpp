@@ -56,6 +56,7 @@
 #include "UnreadableScan.hpp"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -67,6 +68,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -167,6 +169,14 @@ template <class List>
 Checkbox checkboxOf(QWidget& screen, List& list, int row, typename List::Target target, bool checked) {
     const auto rect = list.targetRect(row, target);
     return {QRect(list.viewport()->mapTo(&screen, rect.topLeft()), rect.size()), checked, true};
+}
+
+// The review's confirmation, in its screen's coordinates.
+Checkbox confirmationOf(QWidget& screen, QCheckBox& box) {
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const auto indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    return {QRect(box.mapTo(&screen, indicator.topLeft()), indicator.size()), box.isChecked(), true};
 }
 
 // Every shared component once, in one page.
@@ -648,7 +658,9 @@ TEST(Screenshots, CleanupScreensInEachStateInLightAndDark) {
     cleanup.setConfirmedHighRiskIDs({home + "/" + items[4].path});
     {
         CleanupReviewView view(cleanup, suggestions, actions, workspace, links);
-        shoot(view, "cleanup-review-high-risk");
+        auto& confirmation = view.review()->confirmation();
+        shoot(view, "cleanup-review-high-risk",
+              [&](const QImage& image) { expectReadable(image, confirmationOf(view, confirmation)); });
         // Scrolled down to the toggle of the item not yet confirmed.
         auto& list = view.review()->list();
         list.scrollToBottom();
@@ -666,7 +678,8 @@ TEST(Screenshots, CleanupScreensInEachStateInLightAndDark) {
         });
         testing::waitFor(cleanup.runDryRun());
         cleanup.setConfirmed(true);
-        shoot(view, "cleanup-review-dry-run");
+        shoot(view, "cleanup-review-dry-run",
+              [&](const QImage& image) { expectReadable(image, confirmationOf(view, confirmation)); });
     }
     trash->setFailure(TrashServiceError(TrashServiceError::Case::locked), "Installer-2023.dmg");
     testing::waitFor(cleanup.execute());
