@@ -84,7 +84,8 @@ const ThemeColor& cardBorder() {
 }
 
 const ThemeColor& secondaryLabel() {
-    static const ThemeColor color{black(0.5), white(0.55)};
+    // Strong enough for small text: 4.5:1 on a card and on the canvas, in both variants.
+    static const ThemeColor color{black(0.55), white(0.55)};
     return color;
 }
 

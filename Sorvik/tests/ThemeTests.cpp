@@ -1,3 +1,4 @@
+#include "Sorvik/Components/Contrast.hpp"
 #include "Sorvik/Components/Theme.hpp"
 
 #include <QPalette>
@@ -96,6 +97,20 @@ TEST(Theme, NeutralColours) {
     EXPECT_EQ(Theme::cardBorder().dark, QColor::fromRgbF(1, 1, 1, 0.09f));
     // Built once: every caller shares one value.
     EXPECT_EQ(&Theme::cardBorder(), &Theme::cardBorder());
+}
+
+TEST(Theme, SecondaryTextReadsOnCardsAndTheCanvasInBothVariants) {
+    for (const bool dark : {false, true}) {
+        const auto pick = [&](const ThemeColor& color) { return dark ? color.dark : color.light; };
+        const auto canvas = pick(Theme::canvasBackground());
+        const auto card = Contrast::over(pick(Theme::cardBackground()), canvas);
+        for (const auto& background : {canvas, card}) {
+            SCOPED_TRACE(testing::Message()
+                         << (dark ? "dark " : "light ") << background.name().toStdString());
+            EXPECT_GE(Contrast::ratio(Contrast::over(pick(Theme::secondaryLabel()), background), background),
+                      4.5);
+        }
+    }
 }
 
 TEST(Theme, TheWindowColourDecidesTheVariant) {
