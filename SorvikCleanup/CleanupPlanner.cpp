@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -72,45 +73,38 @@ const MovingCopy* oldestCopy(const std::vector<MovingCopy>& copies, bool planned
     return oldest;
 }
 
-// The requests, shortest path first so that a folder is planned before anything inside it; each
-// length is counted once, not at every comparison, and two ASCII paths compare by their bytes.
-std::vector<const CleanupRequestItem*> shortestFirst(const std::vector<CleanupRequestItem>& requests) {
-    struct Counted {
-        std::size_t length;
-        bool ascii;
-        const CleanupRequestItem* request;
-    };
-    std::vector<Counted> counted;
-    counted.reserve(requests.size());
-    for (const auto& request : requests)
-        counted.push_back({text::graphemeCount(request.path()), text::isAscii(request.path()), &request});
-    std::stable_sort(counted.begin(), counted.end(), [](const Counted& a, const Counted& b) {
-        if (a.length != b.length)
-            return a.length < b.length;
-        const auto& x = a.request->path();
-        const auto& y = b.request->path();
-        return a.ascii && b.ascii ? x < y : text::canonicalLess(x, y);
-    });
-    std::vector<const CleanupRequestItem*> sorted;
-    sorted.reserve(counted.size());
-    for (const auto& each : counted)
-        sorted.push_back(each.request);
-    return sorted;
-}
+// The planned items by path, and the folder among them that holds a path. The views point into the
+// requests' paths.
+class PlannedPaths {
+public:
+    explicit PlannedPaths(std::size_t capacity) { byPath_.reserve(capacity); }
 
-// The planned folder that holds the path, looked up by the path's ancestors. At most one ancestor is
-// planned: anything inside a planned folder is covered by it rather than planned itself.
-std::optional<std::size_t>
-coveringIndex(std::string_view path, const std::unordered_map<std::string_view, std::size_t>& plannedByPath) {
-    if (path == "/")
+    void add(std::string_view path, std::size_t index) {
+        byPath_.emplace(path, index);
+        if (lengths_.size() <= path.size())
+            lengths_.resize(path.size() + 1, false);
+        lengths_[path.size()] = true;
+    }
+
+    // Looked up by the path's ancestors, of the lengths some planned path has. At most one ancestor
+    // is planned: anything inside a planned folder is covered by it rather than planned itself.
+    std::optional<std::size_t> covering(std::string_view path) const {
+        if (path == "/")
+            return std::nullopt;
+        if (const auto root = byPath_.find("/"); root != byPath_.end())
+            return root->second;
+        for (auto slash = path.find('/', 1); slash != std::string_view::npos && slash < lengths_.size();
+             slash = path.find('/', slash + 1))
+            if (lengths_[slash])
+                if (const auto found = byPath_.find(path.substr(0, slash)); found != byPath_.end())
+                    return found->second;
         return std::nullopt;
-    if (const auto root = plannedByPath.find("/"); root != plannedByPath.end())
-        return root->second;
-    for (auto slash = path.find('/', 1); slash != std::string_view::npos; slash = path.find('/', slash + 1))
-        if (const auto found = plannedByPath.find(path.substr(0, slash)); found != plannedByPath.end())
-            return found->second;
-    return std::nullopt;
-}
+    }
+
+private:
+    std::unordered_map<std::string_view, std::size_t> byPath_;
+    std::vector<bool> lengths_;
+};
 
 } // namespace
 
@@ -172,33 +166,112 @@ std::optional<CleanupSkipReason> CleanupPlanner::skipForFacts(const CleanupReque
     return std::nullopt;
 }
 
-std::vector<CleanupPlanner::Precheck>
-CleanupPlanner::precheck(const std::vector<const CleanupRequestItem*>& requests,
-                         const std::set<std::string>& confirmedIDs) const {
+CleanupPlanner::Check CleanupPlanner::check(const CleanupRequestItem& request, bool confirmed,
+                                            FolderFacts& folders) const {
+    const auto& path = request.path();
+    Check checked;
+    checked.length = text::graphemeCount(path);
+    checked.ascii = text::isAscii(path);
+    checked.reason = skipWithoutDisk(request, confirmed);
+    if (!checked.reason)
+        checked.reason = checkFoldersOnTheWay(request, folders);
+    if (!checked.reason)
+        checked.reason = skipForFacts(request, fileSystem_->facts(path));
+    if (!checked.reason)
+        checked.warnings = warnings(request);
+    return checked;
+}
+
+void CleanupPlanner::checkEach(const std::vector<Entry*>& entries) const {
     // Below this many requests a thread costs more than it saves.
     constexpr std::size_t requestsPerThread = 512;
     constexpr std::size_t mostThreads = 4;
-    std::vector<Precheck> checks(requests.size());
-    const auto check = [&](std::size_t begin, std::size_t end) {
+    const auto checkShare = [&](std::size_t begin, std::size_t end) {
+        // Each thread reads a folder once; the items of a review share most of their folders.
+        FolderFacts folders;
         for (auto index = begin; index < end; ++index) {
-            const auto& request = *requests[index];
-            auto& found = checks[index];
-            found.reason = skipWithoutDisk(request, confirmedIDs.contains(request.id()));
-            if (!found.reason)
-                found.facts = fileSystem_->facts(request.path());
+            auto& entry = *entries[index];
+            entry.check = check(entry.request, entry.confirmed, folders);
         }
     };
     const auto threads = std::clamp<std::size_t>(
-        std::min<std::size_t>(requests.size() / requestsPerThread, std::thread::hardware_concurrency()), 1,
+        std::min<std::size_t>(entries.size() / requestsPerThread, std::thread::hardware_concurrency()), 1,
         mostThreads);
-    const auto share = (requests.size() + threads - 1) / threads;
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t thread = 1; thread < threads; ++thread)
-            helpers.emplace_back(check, thread * share, std::min(requests.size(), (thread + 1) * share));
-        check(0, std::min(requests.size(), share));
+    const auto share = (entries.size() + threads - 1) / threads;
+    std::vector<std::jthread> helpers;
+    for (std::size_t thread = 1; thread < threads; ++thread)
+        helpers.emplace_back(checkShare, thread * share, std::min(entries.size(), (thread + 1) * share));
+    checkShare(0, std::min(entries.size(), share));
+}
+
+void CleanupPlanner::update(CleanupCheckCache& cache, const std::vector<CleanupRequestItem>& requests,
+                            const std::set<std::string>& confirmedIDs) const {
+    // The first request of each path; a second one with the same path is checked anew each time.
+    std::unordered_map<std::string_view, std::size_t> positions;
+    positions.reserve(requests.size());
+    for (std::size_t index = 0; index < requests.size(); ++index)
+        positions.emplace(requests[index].path(), index);
+    std::vector<bool> placed(requests.size(), false);
+    std::vector<Entry> kept;
+    kept.reserve(requests.size());
+    std::vector<std::size_t> stale;
+    // The cached entries stay in their order: the order depends on the path alone.
+    for (auto& entry : cache.entries_) {
+        const auto found = positions.find(entry.request.path());
+        if (found == positions.end() || placed[found->second])
+            continue;
+        placed[found->second] = true;
+        const auto& request = requests[found->second];
+        const bool confirmed = confirmedIDs.contains(request.id());
+        if (!(entry.request == request) || entry.confirmed != confirmed)
+            stale.push_back(kept.size());
+        kept.push_back(Entry{request, confirmed, std::move(entry.check)});
     }
-    return checks;
+    std::vector<Entry> added;
+    for (std::size_t index = 0; index < requests.size(); ++index)
+        if (!placed[index])
+            added.push_back(Entry{requests[index], confirmedIDs.contains(requests[index].id()), {}});
+
+    std::vector<Entry*> unchecked;
+    unchecked.reserve(stale.size() + added.size());
+    for (const auto index : stale)
+        unchecked.push_back(&kept[index]);
+    for (auto& entry : added)
+        unchecked.push_back(&entry);
+    checkEach(unchecked);
+
+    cache.entries_ = inOrder(std::move(kept), std::move(added));
+}
+
+std::vector<CleanupPlanner::Entry> CleanupPlanner::inOrder(std::vector<Entry> kept,
+                                                           std::vector<Entry> added) {
+    // Two ASCII paths compare by their bytes.
+    const auto shortestFirst = [](const Entry& a, const Entry& b) {
+        if (a.check.length != b.check.length)
+            return a.check.length < b.check.length;
+        const auto& x = a.request.path();
+        const auto& y = b.request.path();
+        return a.check.ascii && b.check.ascii ? x < y : text::canonicalLess(x, y);
+    };
+    // Positions are sorted rather than the entries, which are large to move.
+    std::vector<std::size_t> order(added.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return shortestFirst(added[a], added[b]); });
+    // Each new entry goes after the kept ones it does not precede, found by halving: a change of a
+    // few items compares a few paths, not every one.
+    std::vector<Entry> entries;
+    entries.reserve(kept.size() + added.size());
+    auto from = kept.begin();
+    for (const auto index : order) {
+        auto& entry = added[index];
+        const auto to = std::upper_bound(from, kept.end(), entry, shortestFirst);
+        std::move(from, to, std::back_inserter(entries));
+        entries.push_back(std::move(entry));
+        from = to;
+    }
+    std::move(from, kept.end(), std::back_inserter(entries));
+    return entries;
 }
 
 bool CleanupPlanner::isScannedItem(const CleanupRequestItem& request, const FileSystemFacts& facts) {
@@ -276,7 +349,13 @@ std::vector<std::string> CleanupPlanner::warnings(const CleanupRequestItem& requ
 
 CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests,
                                  const std::set<std::string>& confirmedIDs) const {
-    const auto sorted = shortestFirst(requests);
+    CleanupCheckCache cache;
+    return plan(requests, confirmedIDs, cache);
+}
+
+CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests,
+                                 const std::set<std::string>& confirmedIDs, CleanupCheckCache& cache) const {
+    update(cache, requests, confirmedIDs);
 
     std::vector<PlannedCleanupItem> planned;
     std::vector<SkippedCleanupItem> skipped;
@@ -293,34 +372,24 @@ CleanupPlan CleanupPlanner::plan(const std::vector<CleanupRequestItem>& requests
         copies.push_back(MovingCopy{&request, plannedIndex, itself});
     };
 
-    // The planned items by path; the views point into the caller's requests, which outlive the plan.
-    std::unordered_map<std::string_view, std::size_t> plannedByPath;
-    plannedByPath.reserve(requests.size());
-    FolderFacts folders;
-    auto checks = precheck(sorted, confirmedIDs);
-    for (std::size_t index = 0; index < sorted.size(); ++index) {
-        const auto* request = sorted[index];
-        if (const auto covering = coveringIndex(request->path(), plannedByPath)) {
+    PlannedPaths plannedPaths(requests.size());
+    for (const auto& entry : cache.entries_) {
+        const auto& request = entry.request;
+        if (const auto covering = plannedPaths.covering(request.path())) {
             skipped.push_back(SkippedCleanupItem{
-                *request, CleanupSkipReason::coveredBySelectedFolder(
-                              std::string(PathUtilities::lastComponent(planned[*covering].request.path())))});
+                request, CleanupSkipReason::coveredBySelectedFolder(
+                             std::string(PathUtilities::lastComponent(planned[*covering].request.path())))});
             // It moves with its folder, so it counts as moving when one copy has to stay.
-            addCopy(*request, *covering, false);
+            addCopy(request, *covering, false);
             continue;
         }
-        auto& check = checks[index];
-        auto reason = std::move(check.reason);
-        if (!reason)
-            reason = checkFoldersOnTheWay(*request, folders);
-        if (!reason)
-            reason = skipForFacts(*request, check.facts);
-        if (reason) {
-            skipped.push_back(SkippedCleanupItem{*request, std::move(*reason)});
+        if (entry.check.reason) {
+            skipped.push_back(SkippedCleanupItem{request, *entry.check.reason});
             continue;
         }
-        planned.push_back(PlannedCleanupItem{*request, warnings(*request)});
-        plannedByPath.emplace(request->path(), planned.size() - 1);
-        addCopy(*request, planned.size() - 1, true);
+        planned.push_back(PlannedCleanupItem{request, entry.check.warnings});
+        plannedPaths.add(request.path(), planned.size() - 1);
+        addCopy(request, planned.size() - 1, true);
     }
 
     // Keep one copy of every duplicate whose copies would all move. The kept copy is a planned one

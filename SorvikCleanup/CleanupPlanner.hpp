@@ -5,6 +5,7 @@
 // its file system must answer from any thread, as the live one does.
 #pragma once
 
+#include "SorvikCleanup/CleanupCheckCache.hpp"
 #include "SorvikCleanup/CleanupFileSystem.hpp"
 #include "SorvikCleanup/CleanupPlan.hpp"
 #include "SorvikCleanup/CleanupRequestItem.hpp"
@@ -35,6 +36,11 @@ public:
     // `confirmedIDs` holds the candidate ids of the high-risk items the user confirmed one by one.
     CleanupPlan plan(const std::vector<CleanupRequestItem>& requests,
                      const std::set<std::string>& confirmedIDs) const;
+    // The same plan, reading the disk only for the requests the cache does not hold as they are now
+    // (new ones, changed ones and those confirmed or unconfirmed since), and keeping what it found in
+    // the cache for the next plan.
+    CleanupPlan plan(const std::vector<CleanupRequestItem>& requests,
+                     const std::set<std::string>& confirmedIDs, CleanupCheckCache& cache) const;
 
     // The first rule that keeps the item where it is, or none when it may be moved.
     std::optional<CleanupSkipReason> skipReason(const CleanupRequestItem& request, bool confirmed) const;
@@ -48,25 +54,26 @@ public:
     std::vector<std::string> warnings(const CleanupRequestItem& request) const;
 
 private:
-    // The facts of the folders on the way to the items, read once per plan: the items of a review
-    // share most of their folders. The keys view into the requests' paths.
+    using Check = CleanupCheckCache::Check;
+    using Entry = CleanupCheckCache::Entry;
+    // The facts of the folders on the way to the items, read once per thread of a plan. The keys
+    // view into the requests' paths.
     using FolderFacts = std::unordered_map<std::string_view, FileSystemFacts>;
-    // What the per-item rule finds before the folders on the way: a reason from the path and the
-    // verdicts alone, or else the item's own facts.
-    struct Precheck {
-        std::optional<CleanupSkipReason> reason;
-        FileSystemFacts facts;
-    };
 
     // The rules that read nothing from the disk.
     std::optional<CleanupSkipReason> skipWithoutDisk(const CleanupRequestItem& request, bool confirmed) const;
     // The rules on the item's own facts.
     static std::optional<CleanupSkipReason> skipForFacts(const CleanupRequestItem& request,
                                                          const FileSystemFacts& facts);
-    // The requests in the given order, checked on a few threads when they are many: one status call
-    // per item is most of a plan's time.
-    std::vector<Precheck> precheck(const std::vector<const CleanupRequestItem*>& requests,
-                                   const std::set<std::string>& confirmedIDs) const;
+    Check check(const CleanupRequestItem& request, bool confirmed, FolderFacts& folders) const;
+    // On a few threads when they are many: one status call per item is most of a plan's time.
+    void checkEach(const std::vector<Entry*>& entries) const;
+    // Makes the cache hold exactly the requests, checked, shortest path first so that a folder is
+    // planned before anything inside it.
+    void update(CleanupCheckCache& cache, const std::vector<CleanupRequestItem>& requests,
+                const std::set<std::string>& confirmedIDs) const;
+    // The kept entries, in order already, with the added ones sorted in among them.
+    static std::vector<Entry> inOrder(std::vector<Entry> kept, std::vector<Entry> added);
     bool isInTrash(const std::string& path) const;
     std::optional<CleanupSkipReason> checkFoldersOnTheWay(const CleanupRequestItem& request,
                                                           FolderFacts& folders) const;

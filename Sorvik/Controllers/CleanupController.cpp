@@ -80,7 +80,7 @@ void CleanupController::addCandidate(const CleanupCandidate& candidate, const Sc
     requests_.push_back(makeRequest(candidate, tree, scanRootPath, duplicateCopyCount));
     emit requestsChanged();
     reviewChanged();
-    rebuildPlan();
+    replan();
 }
 
 void CleanupController::addCandidates(const std::vector<CleanupCandidate>& candidates, const ScanTree* tree,
@@ -102,7 +102,7 @@ void CleanupController::addCandidates(const std::vector<CleanupCandidate>& candi
         return;
     emit requestsChanged();
     reviewChanged();
-    rebuildPlan();
+    replan();
 }
 
 CleanupRequestItem CleanupController::makeRequest(const CleanupCandidate& candidate, const ScanTree* tree,
@@ -124,13 +124,18 @@ CleanupRequestItem CleanupController::makeRequest(const CleanupCandidate& candid
 }
 
 bool CleanupController::containsPath(std::string_view path) const {
-    return requestPaths_.contains(PathUtilities::normalize(path));
+    // Asked for every row and tile: an empty review, a held path and a normal path cost no copy.
+    if (requestPaths_.empty())
+        return false;
+    if (requestPaths_.contains(path))
+        return true;
+    return !PathUtilities::isNormalized(path) && requestPaths_.contains(PathUtilities::normalize(path));
 }
 
 void CleanupController::removePath(std::string_view path) {
     removeRequests({PathUtilities::normalize(path)});
     reviewChanged();
-    rebuildPlan();
+    replan();
 }
 
 void CleanupController::clear() {
@@ -144,10 +149,15 @@ void CleanupController::clear() {
 }
 
 void CleanupController::rebuildPlan() {
+    checks_.clear();
+    replan();
+}
+
+void CleanupController::replan() {
     if (requests_.empty())
         setPlan(std::nullopt);
     else
-        setPlan(planner_.plan(requests_, confirmedHighRiskIDs_));
+        setPlan(planner_.plan(requests_, confirmedHighRiskIDs_, checks_));
 }
 
 QFuture<void> CleanupController::runDryRun() {
@@ -368,7 +378,7 @@ void CleanupController::setConfirmedHighRiskIDs(std::set<std::string> ids) {
         confirmedHighRiskIDs_ = std::move(ids);
         emit confirmedHighRiskIDsChanged();
     }
-    rebuildPlan();
+    replan();
 }
 
 void CleanupController::setPlan(std::optional<CleanupPlan> plan) {

@@ -3,16 +3,18 @@
 // run; and what the runs produce: dry-run and run reports, progress, the notice of an interrupted
 // cleanup, the history and the put-back messages. Lives on the main thread.
 //
-// Review changes and plan rebuilds are synchronous (the planner checks the disk as it goes). Dry
-// runs, real runs, put-backs and history loads run the coordinator or the journal in the background
-// and return a future that finishes once the operation is over; callers may ignore it. Only the
-// real run refuses a second start. Nothing here deletes: every move goes through the coordinator,
-// which journals before it moves.
+// Review changes and plan rebuilds are synchronous (the planner checks the disk as it goes): a change
+// checks again only the items it changed, a rebuild every item. Dry runs, real runs, put-backs and
+// history loads run the coordinator or the journal in the background and return a future that
+// finishes once the operation is over; callers may ignore it. Only the real run refuses a second
+// start. Nothing here deletes: every move goes through the coordinator, which journals before it
+// moves.
 #pragma once
 
 #include "Sorvik/Controllers/ExecutionProgress.hpp"
 #include "Sorvik/Services/Announcer.hpp"
 #include "Sorvik/Services/AppEnvironment.hpp"
+#include "SorvikCleanup/CleanupCheckCache.hpp"
 #include "SorvikCleanup/CleanupCoordinator.hpp"
 #include "SorvikCleanup/CleanupPlan.hpp"
 #include "SorvikCleanup/CleanupPlanner.hpp"
@@ -119,6 +121,7 @@ public:
     void removePath(std::string_view path);
     // Empties the review; reports, history, recovery and put-back messages stay.
     void clear();
+    // Checks every item on disk again, as the review does when it is shown.
     void rebuildPlan();
 
     // Rehearses the current plan: journaled as a dry run, nothing moves.
@@ -177,6 +180,8 @@ private:
     void removeRequests(const std::set<std::string>& paths);
     // The review changed: the confirmation and the dry run no longer apply.
     void reviewChanged();
+    // The plan of the review as it now is, from what the last plan found of the unchanged items.
+    void replan();
     void finishRun(CleanupReport report);
     CleanupCoordinator::Progress progressReporter();
     void reportProgress(std::size_t completed, std::size_t total);
@@ -190,11 +195,19 @@ private:
     void announce(const QString& message);
 
     std::vector<CleanupRequestItem> requests_;
+    // Looks a path up without copying it.
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const noexcept {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
     // The requests' normalised paths, changed with them: the screens ask for every tile and row
     // they paint whether the review holds an item.
-    std::unordered_set<std::string> requestPaths_;
+    std::unordered_set<std::string, PathHash, std::equal_to<>> requestPaths_;
     std::set<std::string> confirmedHighRiskIDs_;
     std::optional<CleanupPlan> plan_;
+    CleanupCheckCache checks_;
     std::optional<CleanupReport> dryRunReport_;
     std::optional<CleanupReport> lastReport_;
     bool isExecuting_ = false;

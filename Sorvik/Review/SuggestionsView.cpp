@@ -3,33 +3,16 @@
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Components/ProgressMessageView.hpp"
 #include "Sorvik/Services/Localized.hpp"
-#include "SorvikCore/PathUtilities.hpp"
 
 #include <QUrl>
 #include <functional>
-#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace sorvik {
 
 namespace {
 
 constexpr int inset = SuggestionRowDelegate::sideInset;
-
-// Whether the review holds a path, as CleanupController::containsPath decides it, for every row of a
-// long list: one lookup each instead of a walk through the review each. Valid while the review is
-// unchanged.
-std::function<bool(const std::string&)> reviewHolds(const CleanupController& cleanup) {
-    std::unordered_set<std::string_view> paths;
-    paths.reserve(cleanup.requests().size());
-    for (const auto& request : cleanup.requests())
-        paths.insert(request.path());
-    return [paths = std::move(paths)](const std::string& path) {
-        return PathUtilities::isNormalized(path) ? paths.contains(path)
-                                                 : paths.contains(PathUtilities::normalize(path));
-    };
-}
 
 } // namespace
 
@@ -129,7 +112,6 @@ SuggestionsView::rowsOf(const std::function<std::int64_t(SuggestionGroup)>& byte
         if (!candidates.empty())
             listed.emplace_back(group, std::move(candidates));
     }
-    const auto inReview = reviewHolds(services_.cleanup);
     std::vector<SuggestionRow> rows;
     rows.reserve(count);
     for (auto& [group, candidates] : listed) {
@@ -140,7 +122,7 @@ SuggestionsView::rowsOf(const std::function<std::int64_t(SuggestionGroup)>& byte
             if (const auto& id = candidate->duplicateGroupID())
                 if (const auto found = copies.find(*id); found != copies.end())
                     copyCount = found->second;
-            const bool held = inReview(candidate->url());
+            const bool held = services_.cleanup.containsPath(candidate->url());
             rows.push_back({SuggestionRow::Candidate{std::move(candidate), held, copyCount}});
         }
     }
@@ -175,7 +157,8 @@ void SuggestionsView::refreshReview() {
     const auto& suggestions = services_.suggestions;
     summary_.setFigures(suggestions.reclaimableBytes(), suggestions.safeReclaimableBytes(),
                         static_cast<std::int64_t>(services_.cleanup.requests().size()));
-    list_.rows().refreshReview(reviewHolds(services_.cleanup));
+    list_.rows().refreshReview(
+        [this](const std::string& path) { return services_.cleanup.containsPath(path); });
 }
 
 void SuggestionsView::trigger(int row, SuggestionList::Target target) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace sorvik {
@@ -493,6 +495,96 @@ TEST_F(CleanupPlannerTest, WhenEveryCopyMovesWithAFolderTheFolderStays) {
     ASSERT_EQ(plan.skipped.size(), 3u);
     EXPECT_EQ(plan.skipped[2].request.candidate().name(), "two");
     EXPECT_EQ(plan.skipped[2].reason.which(), Case::lastCopyOfDuplicate);
+}
+
+// The live file system, counting the paths it is asked about.
+class CountingFileSystem final : public CleanupFileSystem {
+public:
+    FileSystemFacts facts(const std::string& path) const override {
+        const std::lock_guard lock(mutex_);
+        ++asked_[path];
+        return LiveCleanupFileSystem().facts(path);
+    }
+    std::map<std::string, int> takeAsked() const {
+        const std::lock_guard lock(mutex_);
+        return std::exchange(asked_, {});
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, int> asked_;
+};
+
+TEST_F(CleanupPlannerTest, APlanFromTheCacheEqualsAPlanFromNothingAtEveryChangeOfAReview) {
+    const auto now = Date::now();
+    fixture_.file("home/dups/d1", 50);
+    fixture_.file("home/dups/d2", 50);
+    fixture_.file("home/.config/app/risky", 5);
+    const auto copy = [&](std::string_view name, int age) {
+        return request(path(name), home_, {.modifiedAt = now.adding(-age), .duplicateGroup = "g"}, 2);
+    };
+    const auto risky = at(".config/app/risky", {.safety = SafetyLevel::highRisk});
+    struct Step {
+        const char* name;
+        std::vector<CleanupRequestItem> requests;
+        std::set<std::string> confirmed;
+    };
+    const std::vector<Step> steps{
+        {"first", {at("cache/inner/c.bin"), at("notes.txt"), risky, at("cache/gone.bin")}, {}},
+        {"one added",
+         {at("cache/inner/c.bin"), at("notes.txt"), risky, at("cache/gone.bin"), at("cache/a.bin")},
+         {}},
+        {"a folder covers three",
+         {at("cache/inner/c.bin"), at("notes.txt"), risky, at("cache/gone.bin"), at("cache/a.bin"),
+          at("cache")},
+         {}},
+        {"one confirmed",
+         {at("cache/inner/c.bin"), at("notes.txt"), risky, at("cache/gone.bin"), at("cache/a.bin"),
+          at("cache")},
+         {risky.id()}},
+        {"the folder removed",
+         {at("cache/inner/c.bin"), at("notes.txt"), risky, at("cache/gone.bin"), at("cache/a.bin")},
+         {risky.id()}},
+        {"unconfirmed, copies added",
+         {at("cache/inner/c.bin"), at("notes.txt"), risky, copy("dups/d1", 1), copy("dups/d2", 9)},
+         {}},
+        {"one copy removed, a path twice", {at("notes.txt"), copy("dups/d2", 9), at("notes.txt")}, {}},
+        {"emptied", {}, {}},
+        {"refilled", {at("cache/b.bin"), at("cache/inner/c.bin")}, {}},
+    };
+    CleanupCheckCache cache;
+    for (const auto& [name, requests, confirmed] : steps) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(planner_.plan(requests, confirmed, cache), planner_.plan(requests, confirmed));
+    }
+}
+
+TEST_F(CleanupPlannerTest, ACachedPlanReadsTheDiskOnlyForWhatChanged) {
+    const auto disk = std::make_shared<CountingFileSystem>();
+    const CleanupPlanner planner(ProtectedPathPolicy(home_, {}), disk);
+    const auto risky = at("cache/b.bin", {.safety = SafetyLevel::highRisk});
+    std::vector<CleanupRequestItem> requests{at("cache/a.bin"), at("cache/inner/c.bin"), risky};
+    CleanupCheckCache cache;
+    const auto first = planner.plan(requests, {}, cache);
+    EXPECT_EQ(disk->takeAsked(), (std::map<std::string, int>{{path("cache"), 1},
+                                                             {path("cache/a.bin"), 1},
+                                                             {path("cache/inner"), 1},
+                                                             {path("cache/inner/c.bin"), 1}}));
+
+    // Nothing changed: nothing is read.
+    EXPECT_EQ(planner.plan(requests, {}, cache), first);
+    EXPECT_TRUE(disk->takeAsked().empty());
+
+    // An item added, and one confirmed: those two alone.
+    requests.push_back(at("notes.txt"));
+    planner.plan(requests, {risky.id()}, cache);
+    EXPECT_EQ(disk->takeAsked(), (std::map<std::string, int>{
+                                     {path("cache"), 1}, {path("cache/b.bin"), 1}, {path("notes.txt"), 1}}));
+
+    // Emptied, the cache has every item read again.
+    cache.clear();
+    planner.plan(requests, {risky.id()}, cache);
+    EXPECT_EQ(disk->takeAsked().size(), 6u);
 }
 
 TEST(CleanupSkipReason, MessagesOfEveryCase) {

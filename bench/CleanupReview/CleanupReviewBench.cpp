@@ -1,6 +1,7 @@
-// Times the review screen over a review of 5,000 requests for items on disk: showing it (the bar:
-// 200 ms), and one request removed or added again, which rebuilds the plan and the screen (the bar:
-// 50 ms). Medians of several rounds, offscreen.
+// Times the review screen over a review of 5,000 requests for items on disk: showing it, which
+// checks every item again (the bar: 200 ms), and one request removed or added again, which checks
+// that one and makes the plan and the screen anew (the bar: 50 ms). Medians of several rounds,
+// offscreen.
 #include "Review/ManyItemReview.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Controllers/CleanupController.hpp"
@@ -78,7 +79,7 @@ int run(int argc, char** argv) {
     std::vector<double> plans;
     for (int round = 0; round < showRounds; ++round) {
         start = std::chrono::steady_clock::now();
-        cleanup.setConfirmedHighRiskIDs(cleanup.confirmedHighRiskIDs());
+        cleanup.rebuildPlan();
         plans.push_back(secondsSince(start));
     }
     std::printf(
@@ -103,7 +104,7 @@ int run(int argc, char** argv) {
         shows.push_back(secondsSince(start));
         // Showing rebuilds the plan; the screen is what remains.
         const auto plan = std::chrono::steady_clock::now();
-        cleanup.setConfirmedHighRiskIDs(cleanup.confirmedHighRiskIDs());
+        cleanup.rebuildPlan();
         screenShows.push_back(shows.back() - secondsSince(plan));
     }
 
