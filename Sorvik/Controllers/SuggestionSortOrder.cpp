@@ -4,6 +4,10 @@
 #include "SorvikCore/FileCategory.hpp"
 #include "SorvikCore/Text.hpp"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
 namespace sorvik {
 
 namespace {
@@ -35,6 +39,24 @@ bool older(const CleanupCandidate& a, const CleanupCandidate& b) {
     return *a.modifiedAt() < *b.modifiedAt();
 }
 
+// The category's place in code-point order of the composed names, the same in every locale. Worked
+// out once: the names come from the text table, which is read once.
+std::size_t categoryRank(FileCategory category) {
+    static const auto ranks = [] {
+        constexpr auto categories = fileCategoryTable.allCases();
+        std::array<std::string, categories.size()> names;
+        for (std::size_t index = 0; index < categories.size(); ++index)
+            names[index] = displayName(categories[index]);
+        // Equal names share a place.
+        std::array<std::size_t, categories.size()> ranked{};
+        for (std::size_t index = 0; index < categories.size(); ++index)
+            ranked[index] = static_cast<std::size_t>(std::ranges::count_if(
+                names, [&](const std::string& other) { return text::canonicalLess(other, names[index]); }));
+        return ranked;
+    }();
+    return ranks[static_cast<std::size_t>(category)];
+}
+
 } // namespace
 
 QString title(SuggestionSortOrder order) {
@@ -53,14 +75,9 @@ bool precedes(SuggestionSortOrder order, const CleanupCandidate& a, const Cleanu
     case SuggestionSortOrder::confidence:
         return a.classification().confidence() > b.classification().confidence();
     case SuggestionSortOrder::category: {
-        // Code-point order of the composed names, the same in every locale.
-        const auto nameA = displayName(a.category());
-        const auto nameB = displayName(b.category());
-        if (text::canonicalLess(nameA, nameB))
-            return true;
-        if (text::canonicalLess(nameB, nameA))
-            return false;
-        return larger(a, b);
+        const auto rankA = categoryRank(a.category());
+        const auto rankB = categoryRank(b.category());
+        return rankA != rankB ? rankA < rankB : larger(a, b);
     }
     case SuggestionSortOrder::modified:
         return older(a, b);
