@@ -1,6 +1,7 @@
 #include "Sorvik/Cleanup/CleanupList.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 namespace sorvik {
 
@@ -15,12 +16,21 @@ CleanupList::CleanupList(QWidget* parent) : TargetListView(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     // A row that changed in place may have changed its height; inserted and removed rows are laid
     // out by the view itself.
-    connect(&model_, &QAbstractItemModel::dataChanged, this, [this] { scheduleDelayedItemsLayout(); });
+    connect(&model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& top, const QModelIndex& bottom) {
+                forget(top.row(), bottom.row());
+                measure(top.row(), bottom.row());
+                scheduleDelayedItemsLayout();
+            });
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { measure(first, last); });
+    connect(&model_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex&, int first, int last) { forget(first, last); });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { measuredWidth_ = -1; });
 }
 
 void CleanupList::setRows(std::vector<CleanupRow> rows) {
     model_.setRows(std::move(rows));
-    measuredWidth_ = -1;
     updateGeometry();
 }
 
@@ -36,13 +46,32 @@ void CleanupList::clicked(int row, Target) {
 
 int CleanupList::contentHeight(int width) const {
     if (width != measuredWidth_) {
-        int height = 0;
+        heights_.clear();
         for (const auto& row : model_.rows())
-            height += delegate_.height(row, width);
+            heights_.push_back(delegate_.height(row, width));
         measuredWidth_ = width;
-        measuredHeight_ = height;
+        measuredHeight_ = std::accumulate(heights_.begin(), heights_.end(), 0);
     }
     return measuredHeight_;
+}
+
+void CleanupList::measure(int first, int last) {
+    if (measuredWidth_ < 0)
+        return;
+    std::vector<int> heights;
+    for (int row = first; row <= last; ++row)
+        heights.push_back(delegate_.height(model_.row(row), measuredWidth_));
+    measuredHeight_ += std::accumulate(heights.begin(), heights.end(), 0);
+    heights_.insert(heights_.begin() + first, heights.begin(), heights.end());
+}
+
+void CleanupList::forget(int first, int last) {
+    if (measuredWidth_ < 0)
+        return;
+    const auto begin = heights_.begin() + first;
+    const auto end = heights_.begin() + last + 1;
+    measuredHeight_ -= std::accumulate(begin, end, 0);
+    heights_.erase(begin, end);
 }
 
 int CleanupList::heightForWidth(int width) const {

@@ -32,9 +32,15 @@ signals:
 private:
     void clicked(int row, Target target) override;
     int contentHeight(int width) const;
+    // Measures rows `first` to `last` at the measured width as they come, and forgets them as they
+    // go; nothing while no width is measured.
+    void measure(int first, int last);
+    void forget(int first, int last);
 
-    // The content height at the last width asked; the rows are many, the widths few.
+    // Each row's height at the last width asked, and their sum: the rows are many, the widths few,
+    // and a change measures only the rows it brings.
     mutable int measuredWidth_ = -1;
+    mutable std::vector<int> heights_;
     mutable int measuredHeight_ = 0;
 };
 

@@ -47,17 +47,27 @@ ReviewSummaryCard::ReviewSummaryCard(QWidget* parent)
 }
 
 void ReviewSummaryCard::setPlan(const CleanupPlan& plan) {
-    // The tiles show figures with a detail line of their own; they are few and cheap to make again.
-    items_ = std::make_unique<StatTile>(
-        localized("Items"), DisplayFormat::count(static_cast<std::int64_t>(plan.items.size())),
-        localized("%lld skipped", {static_cast<std::int64_t>(plan.skipped.size())}));
-    items_->setObjectName("reviewItems");
-    reclaimable_ =
-        std::make_unique<StatTile>(localized("Reclaimable"), DisplayFormat::bytes(plan.totalBytes()),
-                                   localized("after you empty the Trash"));
-    reclaimable_->setObjectName("reviewTotal");
-    content().insertWidget(0, items_.get(), 0, Qt::AlignTop);
-    content().insertWidget(1, reclaimable_.get(), 0, Qt::AlignTop);
+    // The tiles stay and take the new figures; the items tile is made again only for a new detail
+    // line, so that a change in a long review does not make, lay out and measure them anew.
+    const auto count = DisplayFormat::count(static_cast<std::int64_t>(plan.items.size()));
+    const auto skipped = localized("%lld skipped", {static_cast<std::int64_t>(plan.skipped.size())});
+    if (items_ && skipped == itemsDetail_) {
+        items_->setValue(count);
+    } else {
+        items_ = std::make_unique<StatTile>(localized("Items"), count, skipped);
+        items_->setObjectName("reviewItems");
+        itemsDetail_ = skipped;
+        content().insertWidget(0, items_.get(), 0, Qt::AlignTop);
+    }
+    const auto total = DisplayFormat::bytes(plan.totalBytes());
+    if (reclaimable_) {
+        reclaimable_->setValue(total);
+    } else {
+        reclaimable_ = std::make_unique<StatTile>(localized("Reclaimable"), total,
+                                                  localized("after you empty the Trash"));
+        reclaimable_->setObjectName("reviewTotal");
+        content().insertWidget(1, reclaimable_.get(), 0, Qt::AlignTop);
+    }
     if (content().indexOf(&clear_) < 0) {
         content().addLayout(&risk_, 1);
         content().addWidget(&clear_, 0, Qt::AlignTop);

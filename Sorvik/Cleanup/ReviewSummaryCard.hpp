@@ -36,6 +36,8 @@ public:
 private:
     std::unique_ptr<StatTile> items_;
     std::unique_ptr<StatTile> reclaimable_;
+    // The items tile's detail line, the skipped count, as shown.
+    QString itemsDetail_;
     QVBoxLayout risk_;
     ThemedLabel riskTitle_;
     QHBoxLayout badges_;
