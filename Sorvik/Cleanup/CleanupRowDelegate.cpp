@@ -59,15 +59,6 @@ QRect content(const QRect& rect) {
     return RowPainting::column(rect, CleanupRowDelegate::sideInset, CleanupRowDelegate::maximumContentWidth);
 }
 
-// The card's corners and edges are copied pixel for pixel. A widget's painter filters scaled
-// pixmaps, which sent every stretched piece through a filtered transform: most of a redraw.
-void paintCard(QPainter& painter, const QRect& rect, const QPalette& palette) {
-    const auto hints = painter.renderHints();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
-    Card::paint(painter, rect, palette);
-    painter.setRenderHints(hints);
-}
-
 const CleanupRow& rowAt(const QModelIndex& index) {
     return static_cast<const CleanupRowModel*>(index.model())->row(index.row());
 }
@@ -203,7 +194,7 @@ void CleanupRowDelegate::paintPlanned(QPainter& painter, const CleanupRow::Plann
     const auto& candidate = planned.item.request.candidate();
     const auto area = content(rect);
     const QRect cardRect(area.left(), area.top(), area.width(), rect.height() - cardGap);
-    paintCard(painter, cardRect, option.palette);
+    Card::paint(painter, cardRect, option.palette);
     const qreal ratio = RowPainting::pixelRatio(option);
     const int top = std::max(iconSize, f.nameHeight + 1 + f.monoHeight);
     const int y = cardRect.top() + cardPadding;
@@ -261,7 +252,7 @@ void CleanupRowDelegate::paintSkipped(QPainter& painter, const CleanupRow::Skipp
     const auto& candidate = skipped.item.request.candidate();
     const auto area = content(rect);
     const QRect cardRect(area.left(), area.top(), area.width(), rect.height() - cardGap);
-    paintCard(painter, cardRect, option.palette);
+    Card::paint(painter, cardRect, option.palette);
     const qreal ratio = RowPainting::pixelRatio(option);
     const auto secondary = Theme::secondaryLabel().resolved(option.palette);
     const bool covered = skipped.item.reason.which() == CleanupSkipReason::Case::coveredBySelectedFolder;

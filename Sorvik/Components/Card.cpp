@@ -66,6 +66,10 @@ void Card::paint(QPainter& painter, const QRect& rect, const QPalette& palette) 
     }
     const auto pixmap = slices(background, border, ratio);
     const int device = static_cast<int>(ratio);
+    // The pieces are copied pixel for pixel. A widget's painter filters scaled pixmaps, which sent
+    // every stretched piece through a filtered transform for the same pixels: most of a list's redraw.
+    const auto hints = painter.renderHints();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform, false);
     // Each piece: its place on the card, then its place in the pixmap, in the pixmap's own pixels.
     const int columns[] = {rect.left(), rect.left() + corner, rect.right() + 1 - corner, rect.right() + 1};
     const int rows[] = {rect.top(), rect.top() + corner, rect.bottom() + 1 - corner, rect.bottom() + 1};
@@ -77,6 +81,7 @@ void Card::paint(QPainter& painter, const QRect& rect, const QPalette& palette) 
                 pixmap,
                 QRect(QPoint(sources[column], sources[row]),
                       QPoint(sources[column + 1] - 1, sources[row + 1] - 1)));
+    painter.setRenderHints(hints);
 }
 
 void Card::paintEvent(QPaintEvent*) {
