@@ -29,7 +29,9 @@ void paintBackground(QPainter& painter, const QRectF& bounds, Appearance appeara
 void prepareSymbols(std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
                     const TileView::Context& context);
 
-// Paints the tiles with their flags, given in the same order.
+// Paints the tiles with their flags, given in the same order. A tile that looks as in an earlier
+// frame of the context's kept tiles is copied from its pixels there, where they are those it would
+// paint but for the odd rounding step; elsewhere, as at a fractional pixel ratio, it is painted anew.
 void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
                 const TileView::Context& context);
 

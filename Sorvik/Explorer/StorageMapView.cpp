@@ -380,6 +380,7 @@ TileView::Context StorageMapView::paintContext() const {
                 spinner_.state() == QAbstractAnimation::Running ? spinner_.currentValue().toDouble() : 0,
             .symbols = &symbols_,
             .fills = &fills_,
+            .sprites = &sprites_,
             .stateNotes = &stateNotes_};
 }
 
@@ -391,6 +392,7 @@ void StorageMapView::renderLayer() {
         tileFlags.push_back(flags(*placed.tile));
     MapPainter::prepareSymbols(placed_, tileFlags, context);
     fills_.beginFrame();
+    sprites_.beginFrame();
     const QSize pixels(static_cast<int>(std::ceil(width() * context.devicePixelRatio)),
                        static_cast<int>(std::ceil(height() * context.devicePixelRatio)));
     if (layer_.size() != pixels)

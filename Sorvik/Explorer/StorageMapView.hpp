@@ -10,6 +10,7 @@
 #include "Sorvik/Controllers/MapTile.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
 #include "Sorvik/Explorer/MapHoverCard.hpp"
+#include "Sorvik/Explorer/MapTileSprites.hpp"
 #include "Sorvik/Explorer/NodeContextMenu.hpp"
 #include "Sorvik/Explorer/PlacedTile.hpp"
 #include "Sorvik/Explorer/SymbolPixmapCache.hpp"
@@ -125,6 +126,7 @@ private:
     QVariantAnimation spinner_;
     mutable SymbolPixmapCache symbols_;
     mutable MapFillCache fills_;
+    mutable MapTileSprites sprites_;
     // The state and reason of each tile the scan did not read whole.
     std::unordered_map<NodeID, QString> stateNotes_;
     std::unordered_map<MapTile::Identity, QAccessible::Id> accessibleTiles_;

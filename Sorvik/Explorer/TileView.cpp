@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -225,7 +226,6 @@ void TileView::paintInner(QPainter& painter, const Context& context) const {
     // Inner tiles never touch, so one fill per colour and one stroke for all outlines leave the
     // same pixels as a fill and strokes per tile, for a few calls instead of a hundred.
     std::vector<std::pair<FileCategory, QPainterPath>> fills;
-    QPainterPath outlines;
     QPainterPath riskyOutlines;
     // A band of the map paints only the inner tiles that reach into it.
     const auto visible = visibleArea(painter).adjusted(-2, -2, 2, 2);
@@ -237,13 +237,17 @@ void TileView::paintInner(QPainter& painter, const Context& context) const {
         if (found == fills.end())
             found = fills.insert(fills.end(), {placed.inner.category, QPainterPath()});
         addRoundedShape(found->second, placed.rect, innerCornerLimit);
-        addRoundedShape(outlines, placed.rect, innerCornerLimit);
         if (isRisky(placed.inner.safety))
             addRoundedShape(riskyOutlines, placed.rect, innerCornerLimit);
     }
-    for (const auto& [category, shapes] : fills)
+    // Working a rounded shape out costs more than filling it: the outlines take the fills' shapes,
+    // in another order, which a stroke's coverage does not depend on.
+    QPainterPath outlines;
+    for (const auto& [category, shapes] : fills) {
         painter.fillPath(shapes,
                          glazed(Theme::categoryColor(category).resolved(context.appearance), 0.9, 0.12));
+        outlines.addPath(shapes);
+    }
     painter.strokePath(outlines, QPen(white(0.35), 0.75));
     if (riskyOutlines.isEmpty())
         return;
@@ -311,10 +315,25 @@ void TileView::paintMark(QPainter& painter, const Context& context, std::string_
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawEllipse(QRectF(x, y, diameter, diameter));
-    if (context.symbols)
-        painter.drawPixmap(
-            QPointF(x + badgePadding, y + badgePadding),
-            context.symbols->pixmap(symbol, badgeSymbolSize, Qt::white, context.devicePixelRatio));
+    if (!context.symbols)
+        return;
+    const auto pixmap = context.symbols->pixmap(symbol, badgeSymbolSize, Qt::white, context.devicePixelRatio);
+    const QPointF corner(x + badgePadding, y + badgePadding);
+    const auto transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxScale) {
+        painter.drawPixmap(corner, pixmap);
+        return;
+    }
+    // The symbol lands on whole device pixels, rounded half up as the raster engine rounds it, but
+    // with room for the last bits of a sum: a tile's kept pixels are painted through another
+    // translation, and a corner on a half pixel must land on the same pixel either way.
+    const auto device = transform.map(corner);
+    const auto whole = [](double value) { return std::floor(value + 0.5 + 1e-6); };
+    painter.save();
+    painter.resetTransform();
+    const double ratio = painter.device()->devicePixelRatio();
+    painter.drawPixmap(QPointF(whole(device.x()), whole(device.y())) / ratio, pixmap);
+    painter.restore();
 }
 
 void TileView::paintSpinner(QPainter& painter, const Context& context) const {

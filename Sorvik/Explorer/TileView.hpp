@@ -22,6 +22,8 @@
 
 namespace sorvik {
 
+class MapTileSprites;
+
 class TileView {
 public:
     struct Flags {
@@ -44,6 +46,8 @@ public:
         SymbolPixmapCache* symbols = nullptr;
         // Without it, each fill is worked out anew.
         MapFillCache* fills = nullptr;
+        // Without it, each tile is painted anew.
+        MapTileSprites* sprites = nullptr;
         // The state and reason of each tile the scan did not read whole ("Not accessible — …").
         const std::unordered_map<NodeID, QString>* stateNotes = nullptr;
     };
@@ -97,12 +101,13 @@ public:
     // Draws the tile with its top-left corner at the painter's origin.
     void paint(QPainter& painter, const Context& context) const;
 
+    // The tile's line in the context's notes; none for a tile read whole.
+    const QString* stateNote(const Context& context) const;
+
 private:
     void paintFill(QPainter& painter, const QPainterPath& shape, const Context& context) const;
     void paintInner(QPainter& painter, const Context& context) const;
     void paintLabel(QPainter& painter, const Context& context) const;
-    // The tile's line in the context's notes; none for a tile read whole.
-    const QString* stateNote(const Context& context) const;
     void paintMark(QPainter& painter, const Context& context, std::string_view symbol, const QColor& fill,
                    bool top) const;
     void paintSpinner(QPainter& painter, const Context& context) const;

@@ -1,6 +1,7 @@
 #include "Sorvik/Explorer/MapFillCache.hpp"
 #include "Sorvik/Explorer/MapLayout.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
+#include "Sorvik/Explorer/MapTileSprites.hpp"
 
 #include <QImage>
 #include <QPainter>
@@ -169,6 +170,68 @@ TEST(MapPainter, BandsLeaveThePixelsOfOnePainter) {
             }
         }
     }
+}
+
+// Frames drawn with the tiles' pixels kept leave the pixels of frames painted tile by tile, but for
+// the odd rounding step the raster engine takes apart in a clipped fill or a gradient, over the map's
+// background as over a clear image, in bands and by one painter, at whole and fractional pixel
+// ratios, while the hover, the selection and the review marks move from frame to frame and a spinner
+// turns. A badge or a mark a pixel off, as where a symbol's corner lies on a half pixel, differs by
+// far more.
+TEST(MapPainter, KeptTilesLeaveThePixelsOfPaintedOnes) {
+    const QSizeF size(900, 700);
+    const auto tiles = variedTiles();
+    const auto placed = MapLayout::place(tiles, QRectF(QPointF(0, 0), size));
+    const auto moved = [&](std::size_t frame) {
+        auto flags = flagsOf(placed);
+        if (frame >= 3)
+            std::ranges::rotate(flags, flags.begin() + static_cast<std::ptrdiff_t>(frame % 5));
+        return flags;
+    };
+    for (const qreal ratio : {1.0, 1.5, 2.0})
+        for (const bool background : {true, false})
+            for (const bool banded : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << ratio << (background ? " over the background" : " clear")
+                                                  << (banded ? " in bands" : " whole"));
+                SymbolPixmapCache symbols;
+                MapFillCache keptFills;
+                MapFillCache paintedFills;
+                MapTileSprites sprites;
+                auto kept = contextAt(ratio, symbols);
+                kept.fills = &keptFills;
+                kept.sprites = &sprites;
+                auto painted = contextAt(ratio, symbols);
+                painted.fills = &paintedFills;
+                for (std::size_t frame = 0; frame < 7; ++frame) {
+                    SCOPED_TRACE(frame);
+                    const auto flags = moved(frame);
+                    kept.spinnerAngle = painted.spinnerAngle = frame < 5 ? 40 : 40 + 30.0 * frame;
+                    MapPainter::prepareSymbols(placed, flags, kept);
+                    const auto draw = [&](TileView::Context& context) {
+                        context.fills->beginFrame();
+                        if (context.sprites)
+                            context.sprites->beginFrame();
+                        auto image = blankImage(size, ratio);
+                        const auto paint = [&](QPainter& painter) {
+                            if (background)
+                                MapPainter::paintBackground(painter, QRectF(QPointF(0, 0), size),
+                                                            Appearance::dark);
+                            MapPainter::paintTiles(painter, placed, flags, context);
+                        };
+                        if (banded)
+                            MapPainter::paintOnPool(image, paint);
+                        else {
+                            QPainter painter(&image);
+                            paint(painter);
+                        }
+                        return image;
+                    };
+                    const auto keptFrame = draw(kept);
+                    const auto difference = differenceOf(keptFrame, draw(painted));
+                    EXPECT_LE(difference.largest, 2);
+                    EXPECT_LT(difference.differing, keptFrame.width() * keptFrame.height() / 1000);
+                }
+            }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Sorvik/Controllers/ExplorerSnapshotBuilder.hpp"
 #include "Sorvik/Explorer/MapLayout.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
+#include "Sorvik/Explorer/MapTileSprites.hpp"
 #include "SorvikCore/ScanTree.hpp"
 
 #include <QApplication>
@@ -150,7 +151,9 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     SymbolPixmapCache symbols;
     auto fills = std::make_unique<MapFillCache>();
-    TileView::Context context{.accent = QColor(10, 120, 250), .symbols = &symbols, .fills = fills.get()};
+    auto sprites = std::make_unique<MapTileSprites>();
+    TileView::Context context{
+        .accent = QColor(10, 120, 250), .symbols = &symbols, .fills = fills.get(), .sprites = sprites.get()};
     const auto flags = [&](const MapTile& tile) {
         const auto path = tile.identity.node ? tree.path(*tile.identity.node) : std::nullopt;
         return TileView::Flags{.isSelected = tile.identity == selected,
@@ -166,17 +169,20 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
         MapPainter::prepareSymbols(placed, tileFlags, context);
         if (firstFrame) {
             fills = std::make_unique<MapFillCache>();
+            sprites = std::make_unique<MapTileSprites>();
             context.fills = fills.get();
+            context.sprites = sprites.get();
         }
         fills->beginFrame();
+        sprites->beginFrame();
         MapPainter::paintOnPool(image, [&](QPainter& painter) {
             MapPainter::paintBackground(painter, QRectF(image.rect()), Appearance::light);
             MapPainter::paintTiles(painter, placed, tileFlags, context);
         });
     }
 }
-// A frame drawn again, as for a hover or a turn of the spinner, finds the tiles' fills kept; the
-// first frame of a folder, or one at a new size, works them out. The frame is painted on other
+// A frame drawn again, as for a hover or a turn of the spinner, finds the tiles' fills and pixels
+// kept; the first frame of a folder, or one at a new size, works them out. The frame is painted on other
 // threads, so its time is the wall clock's.
 #define PAINT_BENCHMARK(label, flatFolder, firstFrame)                                                       \
     BENCHMARK_CAPTURE(BM_PaintMap, label, flatFolder, firstFrame)                                            \
