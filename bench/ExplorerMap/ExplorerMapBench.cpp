@@ -39,18 +39,25 @@ std::string flatName(bench::NameScript script) {
     return "flat-" + std::to_string(static_cast<int>(script));
 }
 
-NodeInsertion entry(std::string_view name, bool folder, int index) {
+NodeInsertion entry(std::string_view name, bool folder, int index, std::int64_t size = 0) {
     NodeInsertion made;
     made.name = name;
     made.flags = folder ? NodeFlags::directory : NodeFlags{};
     made.state = folder ? ScanState::pending : ScanState::complete;
     if (!folder) {
-        made.logicalSize = bench::fileSize(index);
+        made.logicalSize = size;
         made.allocatedSize = (made.logicalSize + 4095) / 4096 * 4096;
     }
     // Rule-less, so every folder is coloured by its largest content: the most work for a build.
     made.classification.category = static_cast<FileCategory>(index % 21);
     return made;
+}
+
+// The largest files of a flat folder hold most of its space, as a few large files do in a real
+// one: its map shows a tile with a name for each, not one group of small items.
+std::int64_t flatFileSize(int index) {
+    constexpr int largeFiles = 100;
+    return index < largeFiles ? std::int64_t{largeFiles - index} << 26 : bench::fileSize(index);
 }
 
 std::vector<std::string> namesOf(int count, const std::function<std::string(int)>& name) {
@@ -91,7 +98,7 @@ struct Tree {
             for (const auto leaf : tree->insertListing(middle)) {
                 auto bottom = listingOf(leaf);
                 for (int index = 0; index < bench::filesEach; ++index)
-                    bottom.entries.push_back(entry(files[static_cast<std::size_t>(index)], false, index));
+                    bottom.entries.push_back(entry(files[static_cast<std::size_t>(index)], false, index, bench::fileSize(index)));
                 tree->insertListing(bottom);
             }
         }
@@ -102,7 +109,7 @@ struct Tree {
             });
             auto many = listingOf(flats[s]);
             for (int index = 0; index < flatFiles; ++index)
-                many.entries.push_back(entry(names[static_cast<std::size_t>(index)], false, index));
+                many.entries.push_back(entry(names[static_cast<std::size_t>(index)], false, index, flatFileSize(index)));
             const auto ids = tree->insertListing(many);
             for (std::size_t index = 0; index < ids.size(); index += reviewedEvery)
                 reviewed.push_back(*tree->path(ids[index]));
