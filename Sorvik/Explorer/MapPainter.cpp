@@ -16,9 +16,9 @@ namespace sorvik::MapPainter {
 
 namespace {
 
-// Each band is painted on a thread of its own; a band paints every tile that reaches into it, so
-// thin bands would paint the same large tiles many times over.
-constexpr int maximumBands = 4;
+// Each band is painted on a thread of its own, at most one a core; a band paints every tile that
+// reaches into it, so thin bands would paint the same large tiles many times over.
+constexpr int maximumBands = 8;
 constexpr int minimumBandHeight = 128;
 
 // The rectangle of whole device pixels the painter may change, in its image; none where the painter
