@@ -202,6 +202,7 @@ PAINT_BENCHMARK(flat, bench::NameScript::ascii, false);
 PAINT_BENCHMARK(flatCyrillic, bench::NameScript::cyrillic, false);
 PAINT_BENCHMARK(flatCJK, bench::NameScript::cjk, false);
 PAINT_BENCHMARK(rootFirstFrame, std::nullopt, true);
+PAINT_BENCHMARK(flatCJKFirstFrame, bench::NameScript::cjk, true);
 
 } // namespace
 } // namespace sorvik
