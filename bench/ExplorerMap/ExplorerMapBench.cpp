@@ -98,7 +98,8 @@ struct Tree {
             for (const auto leaf : tree->insertListing(middle)) {
                 auto bottom = listingOf(leaf);
                 for (int index = 0; index < bench::filesEach; ++index)
-                    bottom.entries.push_back(entry(files[static_cast<std::size_t>(index)], false, index, bench::fileSize(index)));
+                    bottom.entries.push_back(
+                        entry(files[static_cast<std::size_t>(index)], false, index, bench::fileSize(index)));
                 tree->insertListing(bottom);
             }
         }
@@ -109,7 +110,8 @@ struct Tree {
             });
             auto many = listingOf(flats[s]);
             for (int index = 0; index < flatFiles; ++index)
-                many.entries.push_back(entry(names[static_cast<std::size_t>(index)], false, index, flatFileSize(index)));
+                many.entries.push_back(
+                    entry(names[static_cast<std::size_t>(index)], false, index, flatFileSize(index)));
             const auto ids = tree->insertListing(many);
             for (std::size_t index = 0; index < ids.size(); index += reviewedEvery)
                 reviewed.push_back(*tree->path(ids[index]));
