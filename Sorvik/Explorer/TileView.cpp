@@ -190,8 +190,15 @@ void TileView::paint(QPainter& painter, const Context& context) const {
     if (showsBadge())
         paintMark(painter, context, symbolName(tile_.safety),
                   withAlpha(Theme::safetyColor(tile_.safety).resolved(context.appearance), 0.9), true);
-    if (showsReviewMark())
+    if (showsReviewMark()) {
+        // On a tile too small for it, the mark shows only where it falls on the tile: past its edges
+        // lie other tiles, and the mark would seem to be theirs.
+        painter.save();
+        if (!QRectF(QPointF(0, 0), size_).contains(markArea(false)))
+            painter.setClipRect(QRectF(QPointF(0, 0), size_), Qt::IntersectClip);
         paintMark(painter, context, reviewSymbol, context.accent, false);
+        painter.restore();
+    }
     if (showsSpinner())
         paintSpinner(painter, context);
     paintBorder(painter, context);
@@ -307,18 +314,23 @@ const QString* TileView::stateNote(const Context& context) const {
     return found == context.stateNotes->end() ? nullptr : &found->second;
 }
 
-void TileView::paintMark(QPainter& painter, const Context& context, std::string_view symbol,
-                         const QColor& fill, bool top) const {
+QRectF TileView::markArea(bool top) const {
     const double diameter = badgeSymbolSize + 2 * badgePadding;
     const double x = size_.width() - badgeMargin - diameter;
     const double y = top ? badgeMargin : size_.height() - badgeMargin - diameter;
+    return {x, y, diameter, diameter};
+}
+
+void TileView::paintMark(QPainter& painter, const Context& context, std::string_view symbol,
+                         const QColor& fill, bool top) const {
+    const auto area = markArea(top);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawEllipse(QRectF(x, y, diameter, diameter));
+    painter.drawEllipse(area);
     if (!context.symbols)
         return;
     const auto pixmap = context.symbols->pixmap(symbol, badgeSymbolSize, Qt::white, context.devicePixelRatio);
-    const QPointF corner(x + badgePadding, y + badgePadding);
+    const QPointF corner = area.topLeft() + QPointF(badgePadding, badgePadding);
     const auto transform = painter.deviceTransform();
     if (transform.type() > QTransform::TxScale) {
         painter.drawPixmap(corner, pixmap);

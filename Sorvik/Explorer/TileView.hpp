@@ -108,6 +108,8 @@ private:
     void paintFill(QPainter& painter, const QPainterPath& shape, const Context& context) const;
     void paintInner(QPainter& painter, const Context& context) const;
     void paintLabel(QPainter& painter, const Context& context) const;
+    // Where a badge (at the top) or the review mark (at the bottom) lies, at the tile's right.
+    QRectF markArea(bool top) const;
     void paintMark(QPainter& painter, const Context& context, std::string_view symbol, const QColor& fill,
                    bool top) const;
     void paintSpinner(QPainter& painter, const Context& context) const;

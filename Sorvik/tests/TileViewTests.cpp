@@ -220,6 +220,35 @@ TEST(TileView, InnerTilesOfRiskyChildrenCarryADashedOutline) {
     EXPECT_LT(brighter, 45);
 }
 
+// A tile too small for its review mark shows the part of the mark that falls on it and nothing past
+// its edges, where other tiles lie; a tile large enough shows the whole mark.
+TEST(TileView, TheReviewMarkStaysOnItsTile) {
+    const auto tile = tileOf({});
+    SymbolPixmapCache symbols;
+    for (const QSize size : {QSize(12, 12), QSize(16, 60), QSize(60, 16), QSize(60, 60)}) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.translate(20, 20);
+            TileView(tile, {}, size, {.isInReview = true})
+                .paint(painter, {.accent = QColor(255, 0, 0), .symbols = &symbols});
+        }
+        const QRect onTile(QPoint(20, 20), size);
+        int outside = 0;
+        int marked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const auto colour = image.pixelColor(x, y);
+                outside += !onTile.contains(x, y) && colour.alpha() > 0;
+                marked += colour.red() > 200 && colour.green() < 80 && colour.blue() < 80;
+            }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(marked, 20);
+    }
+}
+
 TEST(TileView, ANameThatIsNotUtf8IsDrawnWithoutHarm) {
     auto tile = tileOf({});
     tile.name = std::string("caf\xe9\xff.txt");
