@@ -7,19 +7,57 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace sorvik::MapPainter {
 
 namespace {
 
-// Each band is painted on a thread of its own, at most one a core; a band paints every tile that
-// reaches into it, so thin bands would paint the same large tiles many times over.
-constexpr int maximumBands = 8;
-constexpr int minimumBandHeight = 128;
+constexpr int maximumThreads = 8;
+
+// What one thread paints at a time: a tile, or a slice of a large one's rows, through a clip to
+// the pixels it may change.
+struct Piece {
+    std::size_t tile = 0;
+    QRect pixels;
+};
+
+// The tiles' pieces, largest first so that no thread is left with a large one at the end. A tile
+// changes only the pixels its rectangle touches, and one more on each side where its kept pixels
+// are laid; the layout leaves several points between tiles, so no two pieces share a pixel.
+std::vector<Piece> piecesOf(const QImage& image, std::span<const PlacedTile> tiles, int threads) {
+    const qreal ratio = image.devicePixelRatio();
+    // A larger tile is shared out in slices of rows; each slice lays the tile's label and outlines
+    // out again, so a tile is not cut finer than the threads need.
+    const qint64 largest = qint64{image.width()} * image.height() / (2 * std::max(threads, 1));
+    std::vector<Piece> pieces;
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        const auto& rect = tiles[index].rect;
+        const auto pixels = QRect(QPoint(static_cast<int>(std::floor(rect.left() * ratio)) - 1,
+                                         static_cast<int>(std::floor(rect.top() * ratio)) - 1),
+                                  QPoint(static_cast<int>(std::ceil(rect.right() * ratio)),
+                                         static_cast<int>(std::ceil(rect.bottom() * ratio))))
+                                .intersected(image.rect());
+        if (pixels.isEmpty())
+            continue;
+        const auto slices = static_cast<int>(
+            std::min<qint64>(qint64{pixels.width()} * pixels.height() / largest + 1, pixels.height()));
+        const int rows = (pixels.height() + slices - 1) / slices;
+        for (int top = pixels.top(); top <= pixels.bottom(); top += rows)
+            pieces.push_back({index, QRect(pixels.left(), top, pixels.width(),
+                                           std::min(rows, pixels.bottom() + 1 - top))});
+    }
+    std::ranges::stable_sort(pieces, std::greater{}, [](const Piece& piece) {
+        return qint64{piece.pixels.width()} * piece.pixels.height();
+    });
+    return pieces;
+}
 
 // The rectangle of whole device pixels the painter may change, in its image; none where the painter
 // is not one on a whole image through at most a rectangle of whole pixels.
@@ -142,6 +180,18 @@ bool drawKept(QPainter& painter, const PlacedTile& placed, const TileView& view,
 
 } // namespace
 
+QPainterPath roundedShape(const QRectF& rect, double radius, const QRectF& visible) {
+    // Past the rows of a corner, a rounded rectangle is a plain one; a cut edge's corners lie
+    // outside the visible rows, and the shape keeps room for its corners whole.
+    const double margin = 2 * radius + 4;
+    const QRectF reaching(QPointF(rect.left(), std::max(rect.top(), visible.top() - margin)),
+                          QPointF(rect.right(), std::min(rect.bottom(), visible.bottom() + margin)));
+    QPainterPath shape;
+    if (reaching.isValid())
+        shape.addRoundedRect(reaching, radius, radius);
+    return shape;
+}
+
 const ThemeColor& background() {
     static const ThemeColor color{QColor::fromHsvF(220.0f / 360, 0.03f, 0.965f),
                                   QColor::fromHsvF(222.0f / 360, 0.12f, 0.13f)};
@@ -149,10 +199,9 @@ const ThemeColor& background() {
 }
 
 void paintBackground(QPainter& painter, const QRectF& bounds, Appearance appearance) {
-    QPainterPath shape;
-    shape.addRoundedRect(bounds, cornerRadius, cornerRadius);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape, background().resolved(appearance));
+    painter.fillPath(roundedShape(bounds, cornerRadius, TileView::visibleArea(painter)),
+                     background().resolved(appearance));
 }
 
 void prepareSymbols(std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
@@ -181,33 +230,53 @@ void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles, std::span<
     }
 }
 
-void paintOnPool(QImage& image, const std::function<void(QPainter&)>& paint) {
+void paintOnPool(QImage& image, const std::function<void(QPainter&)>& underneath,
+                 std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
+                 const TileView::Context& context) {
     auto* pool = QThreadPool::globalInstance();
-    const int bands =
-        std::clamp(image.height() / minimumBandHeight, 1, std::min(maximumBands, pool->maxThreadCount()));
-    const int rows = (image.height() + bands - 1) / bands;
+    const int threads = std::clamp(pool->maxThreadCount(), 1, maximumThreads);
+    const auto pieces = piecesOf(image, tiles, threads);
+    const int rows = (image.height() + threads - 1) / threads;
     const qreal ratio = image.devicePixelRatio();
-    // Asked for once, before the bands share the pixels: it copies an image shared with another.
+    // Asked for once, before the threads share the pixels: it copies an image shared with another.
     uchar* const bits = image.bits();
+    // The bands underneath are taken first, by whichever threads start first: no tile waits for a
+    // thread that starts late.
+    std::atomic<int> nextBand = 0;
+    std::atomic<int> bandsLeft = threads;
+    std::atomic<std::size_t> next = 0;
     QSemaphore done;
-    for (int band = 0; band < bands; ++band) {
+    const auto clip = [ratio](QPainter& painter, const QRect& pixels) {
+        painter.setClipRect(
+            QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio, pixels.height() / ratio));
+    };
+    for (int thread = 0; thread < threads; ++thread) {
         pool->reserveThread();
-        pool->startOnReservedThread([&, band] {
-            // Each band paints the whole image's coordinates through a clip to its own rows, so its
-            // pixels, dashes and rounding are exactly those of one painter on the whole image.
+        pool->startOnReservedThread([&] {
+            // Every piece paints the whole image's coordinates through a clip to its own pixels, so
+            // its pixels, dashes and rounding are exactly those of one painter on the whole image.
             QImage whole(bits, image.width(), image.height(), image.bytesPerLine(), image.format());
             whole.setDevicePixelRatio(ratio);
             {
                 QPainter painter(&whole);
-                const int top = band * rows;
-                const int bottom = std::min(top + rows, image.height());
-                painter.setClipRect(QRectF(0, top / ratio, image.width() / ratio, (bottom - top) / ratio));
-                paint(painter);
+                for (int band = nextBand++; band < threads; band = nextBand++) {
+                    clip(painter, QRect(0, band * rows, image.width(), rows).intersected(image.rect()));
+                    underneath(painter);
+                    if (--bandsLeft == 0)
+                        bandsLeft.notify_all();
+                }
+                for (int left = bandsLeft; left > 0; left = bandsLeft)
+                    bandsLeft.wait(left);
+                for (auto index = next++; index < pieces.size(); index = next++) {
+                    clip(painter, pieces[index].pixels);
+                    paintTiles(painter, tiles.subspan(pieces[index].tile, 1),
+                               flags.subspan(pieces[index].tile, 1), context);
+                }
             }
             done.release();
         });
     }
-    done.acquire(bands);
+    done.acquire(threads);
 }
 
 } // namespace sorvik::MapPainter

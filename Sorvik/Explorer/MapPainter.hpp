@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 #include <functional>
 #include <span>
@@ -16,6 +17,12 @@
 namespace sorvik::MapPainter {
 
 inline constexpr double cornerRadius = 12;
+
+// A rectangle with corners of `radius`, as far as it reaches into `visible`: the raster engine
+// works a filled shape out whole even where a clip shows a slice of it. The rows left out lie
+// beyond the corners' reach, so every pixel shown is as the whole shape's fill leaves it; a dashed
+// outline would not be, its dashes counted from the shape's start.
+QPainterPath roundedShape(const QRectF& rect, double radius, const QRectF& visible);
 
 // The map's opaque background colour.
 const ThemeColor& background();
@@ -35,12 +42,17 @@ void prepareSymbols(std::span<const PlacedTile> tiles, std::span<const TileView:
 void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
                 const TileView::Context& context);
 
-// Runs `paint` on threads of Qt's global thread pool, once for each horizontal band of `image` with a
-// painter on the whole image clipped to that band, and returns when all are done; the caller
-// waits, so `paint` may read what the caller holds, and must be safe to run on several threads at
-// once. Qt's raster engine hands every fill of more than about a hundred spans to that pool unless
-// the painting thread is one of its own; for the map's hundreds of small fills the hand-offs cost
-// many times the fills. Reserved threads start at once, even while background work fills the pool.
-void paintOnPool(QImage& image, const std::function<void(QPainter&)>& paint);
+// Paints the map's picture on threads of Qt's global thread pool and returns when all are done:
+// first `underneath`, once for each horizontal band of `image` with a painter clipped to that band,
+// then the tiles as paintTiles does. The caller waits, so `underneath` and the context may read
+// what the caller holds; both must be safe to use from several threads at once. The tiles are
+// shared out whole, or a large one in slices of rows, each painted through a clip to its own
+// pixels: no tile is laid out by more threads than it needs. Qt's raster engine hands every fill of
+// more than about a hundred spans to that pool unless the painting thread is one of its own; for the
+// map's hundreds of small fills the hand-offs cost many times the fills. Reserved threads start at
+// once, even while background work fills the pool.
+void paintOnPool(QImage& image, const std::function<void(QPainter&)>& underneath,
+                 std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
+                 const TileView::Context& context);
 
 } // namespace sorvik::MapPainter

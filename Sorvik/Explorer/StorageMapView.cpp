@@ -400,7 +400,7 @@ void StorageMapView::renderLayer() {
     layer_.setDevicePixelRatio(context.devicePixelRatio);
     layer_.fill(Qt::transparent);
     MapPainter::paintOnPool(
-        layer_, [&](QPainter& painter) { MapPainter::paintTiles(painter, placed_, tileFlags, context); });
+        layer_, [](QPainter&) {}, placed_, tileFlags, context);
 }
 
 void StorageMapView::paintEvent(QPaintEvent*) {

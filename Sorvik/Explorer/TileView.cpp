@@ -176,7 +176,8 @@ void TileView::paint(QPainter& painter, const Context& context) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * opacity());
-    const auto shape = roundedShape(QRectF(QPointF(0, 0), size_), tileCornerLimit);
+    const auto shape =
+        MapPainter::roundedShape(QRectF(QPointF(0, 0), size_), cornerRadius(), visibleArea(painter));
     paintFill(painter, shape, context);
     if (isHatched()) {
         painter.save();
@@ -277,6 +278,10 @@ void TileView::paintLabel(QPainter& painter, const Context& context) const {
     const QRectF nameRect(labelLeading, labelTop, width, nameMetrics.height());
     const QRectF sizeRect(labelLeading, nameRect.bottom(), width, sizeMetrics.height());
     const QRectF noteRect(labelLeading, sizeRect.bottom(), width, sizeMetrics.height());
+    // A slice of a large tile that the label does not reach into need not lay it out; the shadow
+    // lies half a point lower.
+    if (!nameRect.united(noteRect).adjusted(0, 0, 0, 0.5).intersects(visibleArea(painter)))
+        return;
     const auto* note = stateNote(context);
     const auto size = DisplayFormat::bytes(tile_.size);
     const auto shownName = nameMetrics.elidedText(name, Qt::ElideRight, width);

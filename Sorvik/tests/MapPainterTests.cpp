@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -95,6 +96,12 @@ QImage blankImage(QSizeF size, qreal ratio) {
     return image;
 }
 
+std::function<void(QPainter&)> underneath(QSizeF size) {
+    return [size](QPainter& painter) {
+        MapPainter::paintBackground(painter, QRectF(QPointF(0, 0), size), Appearance::dark);
+    };
+}
+
 void paintMap(QPainter& painter, QSizeF size, const std::vector<PlacedTile>& placed,
               const std::vector<TileView::Flags>& flags, const TileView::Context& context) {
     MapPainter::paintBackground(painter, QRectF(QPointF(0, 0), size), Appearance::dark);
@@ -120,8 +127,7 @@ TEST(MapPainter, KeptFillsLeaveThePixelsOfTheGradient) {
             context.fills = cache;
             if (cache)
                 cache->beginFrame();
-            MapPainter::paintOnPool(
-                image, [&](QPainter& painter) { paintMap(painter, size, placed, flags, context); });
+            MapPainter::paintOnPool(image, underneath(size), placed, flags, context);
             return image;
         };
         const auto worked = frame(nullptr);
@@ -135,11 +141,12 @@ TEST(MapPainter, KeptFillsLeaveThePixelsOfTheGradient) {
     }
 }
 
-// The map is painted in bands on several threads; the seams between them leave no trace, at
-// whole and fractional pixel ratios, with the fills worked out and kept, and in images too low to
-// split. A dash out of step or a mark a row off would differ by far more than the odd rounding step
+// The map is painted on several threads, the background in bands and the tiles whole or, the
+// largest, in slices; the seams between them leave no trace, at whole and fractional pixel ratios,
+// with the fills worked out and kept, and in images too low to split. A dash out of step, a label
+// cut at a slice's edge or a mark a row off would differ by far more than the odd rounding step
 // Qt's own threads leave in a gradient.
-TEST(MapPainter, BandsLeaveThePixelsOfOnePainter) {
+TEST(MapPainter, ThreadsLeaveThePixelsOfOnePainter) {
     for (const QSizeF size : {QSizeF(900, 700), QSizeF(900, 90)}) {
         const auto tiles = variedTiles();
         const auto placed = MapLayout::place(tiles, QRectF(QPointF(0, 0), size));
@@ -155,8 +162,7 @@ TEST(MapPainter, BandsLeaveThePixelsOfOnePainter) {
                 if (cache)
                     cache->beginFrame();
                 auto banded = blankImage(size, ratio);
-                MapPainter::paintOnPool(
-                    banded, [&](QPainter& painter) { paintMap(painter, size, placed, flags, context); });
+                MapPainter::paintOnPool(banded, underneath(size), placed, flags, context);
                 auto whole = blankImage(size, ratio);
                 {
                     QPainter painter(&whole);
@@ -212,17 +218,13 @@ TEST(MapPainter, KeptTilesLeaveThePixelsOfPaintedOnes) {
                         if (context.sprites)
                             context.sprites->beginFrame();
                         auto image = blankImage(size, ratio);
-                        const auto paint = [&](QPainter& painter) {
-                            if (background)
-                                MapPainter::paintBackground(painter, QRectF(QPointF(0, 0), size),
-                                                            Appearance::dark);
-                            MapPainter::paintTiles(painter, placed, flags, context);
-                        };
+                        const auto beneath = background ? underneath(size) : [](QPainter&) {};
                         if (banded)
-                            MapPainter::paintOnPool(image, paint);
+                            MapPainter::paintOnPool(image, beneath, placed, flags, context);
                         else {
                             QPainter painter(&image);
-                            paint(painter);
+                            beneath(painter);
+                            MapPainter::paintTiles(painter, placed, flags, context);
                         }
                         return image;
                     };

@@ -184,10 +184,12 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
         }
         fills->beginFrame();
         sprites->beginFrame();
-        MapPainter::paintOnPool(image, [&](QPainter& painter) {
-            MapPainter::paintBackground(painter, QRectF(image.rect()), Appearance::light);
-            MapPainter::paintTiles(painter, placed, tileFlags, context);
-        });
+        MapPainter::paintOnPool(
+            image,
+            [&](QPainter& painter) {
+                MapPainter::paintBackground(painter, QRectF(image.rect()), Appearance::light);
+            },
+            placed, tileFlags, context);
     }
 }
 // A frame drawn again, as for a hover or a turn of the spinner, finds the tiles' fills and pixels
