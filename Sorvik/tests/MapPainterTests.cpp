@@ -5,11 +5,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <QThreadPool>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sorvik {
@@ -96,6 +99,20 @@ QImage blankImage(QSizeF size, qreal ratio) {
     return image;
 }
 
+// Sets how many threads the global pool runs, for as long as it lives.
+class PoolThreads {
+public:
+    explicit PoolThreads(int count) : before_(QThreadPool::globalInstance()->maxThreadCount()) {
+        QThreadPool::globalInstance()->setMaxThreadCount(count);
+    }
+    ~PoolThreads() { QThreadPool::globalInstance()->setMaxThreadCount(before_); }
+    PoolThreads(const PoolThreads&) = delete;
+    PoolThreads& operator=(const PoolThreads&) = delete;
+
+private:
+    int before_;
+};
+
 std::function<void(QPainter&)> underneath(QSizeF size) {
     return [size](QPainter& painter) {
         MapPainter::paintBackground(painter, QRectF(QPointF(0, 0), size), Appearance::dark);
@@ -141,12 +158,39 @@ TEST(MapPainter, KeptFillsLeaveThePixelsOfTheGradient) {
     }
 }
 
+// A rounded rectangle cut to the rows a clip shows of it leaves the pixels the whole one leaves
+// there: through its corners, its middle and past its ends, at whole and fractional pixel ratios.
+TEST(MapPainter, ARoundedShapeCutToAClipLeavesItsPixels) {
+    const QRectF rect(3.3, 4.6, 120.5, 200.25);
+    const double radius = 10;
+    for (const qreal ratio : {1.0, 1.5, 2.0})
+        for (const auto& [top, height] :
+             {std::pair{0.0, 10.0}, {8.0, 20.0}, {60.0, 30.0}, {190.0, 30.0}, {150.0, 100.0}, {0.0, 220.0}}) {
+            SCOPED_TRACE(::testing::Message() << ratio << " from " << top << " for " << height);
+            const auto fill = [&](bool cut) {
+                auto image = blankImage(QSizeF(130, 220), ratio);
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setClipRect(QRectF(0, top, 130, height));
+                QPainterPath whole;
+                whole.addRoundedRect(rect, radius, radius);
+                painter.fillPath(cut ? MapPainter::roundedShape(rect, radius, TileView::visibleArea(painter))
+                                     : whole,
+                                 QColor(200, 120, 40, 230));
+                return image;
+            };
+            EXPECT_EQ(fill(true), fill(false));
+        }
+}
+
 // The map is painted on several threads, the background in bands and the tiles whole or, the
 // largest, in slices; the seams between them leave no trace, at whole and fractional pixel ratios,
 // with the fills worked out and kept, and in images too low to split. A dash out of step, a label
 // cut at a slice's edge or a mark a row off would differ by far more than the odd rounding step
 // Qt's own threads leave in a gradient.
 TEST(MapPainter, ThreadsLeaveThePixelsOfOnePainter) {
+    // As many threads as on eight cores, so the largest tiles are sliced on a smaller machine too.
+    const PoolThreads threads(8);
     for (const QSizeF size : {QSizeF(900, 700), QSizeF(900, 90)}) {
         const auto tiles = variedTiles();
         const auto placed = MapLayout::place(tiles, QRectF(QPointF(0, 0), size));
