@@ -60,7 +60,7 @@ std::optional<QBrush> MapFillCache::brush(QSizeF size, QPointF origin, qreal rat
         if (fill->brush)
             return fill->brush;
     }
-    // Made outside the lock so the other bands go on; two bands of one tile may both make it.
+    // Made outside the lock so the other threads go on; two slices of one tile may both make it.
     auto made = texture(size, within, ratio, from, to, opacity);
     const std::lock_guard lock(mutex_);
     if (!fill->brush)

@@ -25,7 +25,7 @@ public:
     // with the gradient from `from` at its top-left corner to `to` at its bottom-right one, at
     // `opacity`, for a painter whose origin is the tile's corner, whose scale is `ratio` and whose
     // own opacity is 1: Qt rounds a gradient's colours at the painter's opacity, and so does this.
-    // None for a fill not asked for in an earlier frame. The bands of one frame ask at once.
+    // None for a fill not asked for in an earlier frame. The threads of one frame ask at once.
     std::optional<QBrush> brush(QSizeF size, QPointF origin, qreal ratio, const QColor& from,
                                 const QColor& to, qreal opacity);
 

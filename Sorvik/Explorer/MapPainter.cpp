@@ -28,6 +28,14 @@ struct Piece {
     QRect pixels;
 };
 
+// The device pixels a rectangle in device coordinates touches, and one to spare on each side.
+QRect touchedPixels(const QRectF& device) {
+    return {
+        QPoint(static_cast<int>(std::floor(device.left())) - 1,
+               static_cast<int>(std::floor(device.top())) - 1),
+        QPoint(static_cast<int>(std::ceil(device.right())), static_cast<int>(std::ceil(device.bottom())))};
+}
+
 // The tiles' pieces, largest first so that no thread is left with a large one at the end. A tile
 // changes only the pixels its rectangle touches, and one more on each side where its kept pixels
 // are laid; the layout leaves several points between tiles, so no two pieces share a pixel.
@@ -39,11 +47,8 @@ std::vector<Piece> piecesOf(const QImage& image, std::span<const PlacedTile> til
     std::vector<Piece> pieces;
     for (std::size_t index = 0; index < tiles.size(); ++index) {
         const auto& rect = tiles[index].rect;
-        const auto pixels = QRect(QPoint(static_cast<int>(std::floor(rect.left() * ratio)) - 1,
-                                         static_cast<int>(std::floor(rect.top() * ratio)) - 1),
-                                  QPoint(static_cast<int>(std::ceil(rect.right() * ratio)),
-                                         static_cast<int>(std::ceil(rect.bottom() * ratio))))
-                                .intersected(image.rect());
+        const auto pixels =
+            touchedPixels(QRectF(rect.topLeft() * ratio, rect.size() * ratio)).intersected(image.rect());
         if (pixels.isEmpty())
             continue;
         const auto slices = static_cast<int>(
@@ -87,7 +92,7 @@ std::optional<QRgb> uniformColour(const QImage& image, const QRect& area) {
 }
 
 // The scale of a painter whose device coordinates lie a whole number of pixels from those of a
-// painter on a tile's kept pixels: one that only scales, by a power of two as the map's bands do,
+// painter on a tile's kept pixels: one that only scales, by a power of two as the map's threads do,
 // on a whole image of its own; none for any other.
 std::optional<qreal> exactScale(const QPainter& painter, const QImage& image) {
     const auto transform = painter.deviceTransform();
@@ -132,7 +137,7 @@ void copyRows(QImage& image, const QRect& area, const QImage& sprite, QPoint cor
 // fill or a gradient: the tile lies at the same offset within a device pixel, with every coordinate
 // a whole number of pixels away, over a rectangle of the same one colour, as under every tile of
 // the map.
-bool drawKept(QPainter& painter, const PlacedTile& placed, const TileView& view, TileView::Flags flags,
+bool drawKept(QPainter& painter, const PlacedTile& placed, const TileView& view,
               const TileView::Context& context) {
     auto* device = painter.device();
     if (!context.sprites || !device || device->devType() != QInternal::Image)
@@ -144,12 +149,8 @@ bool drawKept(QPainter& painter, const PlacedTile& placed, const TileView& view,
         return false;
     const auto origin = painter.deviceTransform().map(placed.rect.topLeft());
     const QPointF whole(std::floor(origin.x()), std::floor(origin.y()));
-    // A pixel to spare on each side of those the tile's edges reach.
-    const QPoint corner = whole.toPoint() - QPoint(1, 1);
-    const QRect pixels(
-        corner,
-        QSize(static_cast<int>(std::ceil(origin.x() - corner.x() + placed.rect.width() * *ratio)) + 1,
-              static_cast<int>(std::ceil(origin.y() - corner.y() + placed.rect.height() * *ratio)) + 1));
+    const auto pixels = touchedPixels(QRectF(origin, placed.rect.size() * *ratio));
+    const QPoint corner = pixels.topLeft();
     const auto area = pixels.intersected(*writable);
     if (area.isEmpty())
         return true;
@@ -163,7 +164,7 @@ bool drawKept(QPainter& painter, const PlacedTile& placed, const TileView& view,
                                     .within = origin - whole,
                                     .ratio = *ratio,
                                     .opacity = painter.opacity(),
-                                    .flags = flags,
+                                    .flags = view.flags(),
                                     .appearance = context.appearance,
                                     .accent = context.accent.rgba(),
                                     .spinnerAngle = view.showsSpinner() ? context.spinnerAngle : 0,
@@ -221,7 +222,7 @@ void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles, std::span<
         if (!placed.rect.intersects(visible))
             continue;
         const TileView view(*placed.tile, placed.inner, placed.rect.size(), flags[index]);
-        if (drawKept(painter, placed, view, flags[index], context))
+        if (drawKept(painter, placed, view, context))
             continue;
         painter.save();
         painter.translate(placed.rect.topLeft());

@@ -51,7 +51,7 @@ std::optional<QImage> MapTileSprites::sprite(const Look& look, const std::functi
         if (kept.image)
             return kept.image;
     }
-    // Painted outside the lock so the other bands go on; two bands of one tile may both paint it.
+    // Painted outside the lock so the other threads go on; two slices of one tile may both paint it.
     auto painted = paint();
     const std::lock_guard lock(mutex_);
     auto found = kept_.find(look.tile.identity);

@@ -48,7 +48,7 @@ public:
 
     // The tile's pixels for `look`, its rectangle of whole device pixels with a pixel to spare on each
     // side; none for a look not drawn in an earlier frame, which the caller paints as before. The
-    // bands of one frame ask at once.
+    // threads of one frame ask at once.
     std::optional<QImage> sprite(const Look& look, const std::function<QImage()>& paint);
 
 private:

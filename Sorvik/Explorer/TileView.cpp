@@ -235,7 +235,7 @@ void TileView::paintInner(QPainter& painter, const Context& context) const {
     // same pixels as a fill and strokes per tile, for a few calls instead of a hundred.
     std::vector<std::pair<FileCategory, QPainterPath>> fills;
     QPainterPath riskyOutlines;
-    // A band of the map paints only the inner tiles that reach into it.
+    // A slice of a tile, or a band of the map, paints only the inner tiles that reach into it.
     const auto visible = visibleArea(painter).adjusted(-2, -2, 2, 2);
     for (const auto& placed : inner_) {
         if (!placed.rect.intersects(visible))

@@ -81,6 +81,7 @@ public:
     int nameFontSize() const;
     int sizeFontSize() const;
     bool showsBadge() const;
+    Flags flags() const { return flags_; }
     bool showsReviewMark() const { return flags_.isInReview; }
     bool showsSpinner() const;
     bool isHatched() const;
