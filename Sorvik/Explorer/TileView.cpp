@@ -176,8 +176,8 @@ void TileView::paint(QPainter& painter, const Context& context) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * opacity());
-    const auto shape =
-        MapPainter::roundedShape(QRectF(QPointF(0, 0), size_), cornerRadius(), visibleArea(painter));
+    const auto visible = visibleArea(painter);
+    const auto shape = MapPainter::roundedShape(QRectF(QPointF(0, 0), size_), cornerRadius(), visible);
     paintFill(painter, shape, context);
     if (isHatched()) {
         painter.save();
@@ -185,9 +185,9 @@ void TileView::paint(QPainter& painter, const Context& context) const {
         HatchPattern::fill(painter, shape);
         painter.restore();
     }
-    paintInner(painter, context);
+    paintInner(painter, visible, context);
     if (showsLabel())
-        paintLabel(painter, context);
+        paintLabel(painter, visible, context);
     if (showsBadge())
         paintMark(painter, context, symbolName(tile_.safety),
                   withAlpha(Theme::safetyColor(tile_.safety).resolved(context.appearance), 0.9), true);
@@ -228,7 +228,7 @@ void TileView::paintFill(QPainter& painter, const QPainterPath& shape, const Con
     painter.fillPath(shape, gradient);
 }
 
-void TileView::paintInner(QPainter& painter, const Context& context) const {
+void TileView::paintInner(QPainter& painter, const QRectF& visible, const Context& context) const {
     if (inner_.empty())
         return;
     // Inner tiles never touch, so one fill per colour and one stroke for all outlines leave the
@@ -236,9 +236,9 @@ void TileView::paintInner(QPainter& painter, const Context& context) const {
     std::vector<std::pair<FileCategory, QPainterPath>> fills;
     QPainterPath riskyOutlines;
     // A slice of a tile, or a band of the map, paints only the inner tiles that reach into it.
-    const auto visible = visibleArea(painter).adjusted(-2, -2, 2, 2);
+    const auto reached = visible.adjusted(-2, -2, 2, 2);
     for (const auto& placed : inner_) {
-        if (!placed.rect.intersects(visible))
+        if (!placed.rect.intersects(reached))
             continue;
         auto found =
             std::ranges::find(fills, placed.inner.category, &std::pair<FileCategory, QPainterPath>::first);
@@ -264,7 +264,7 @@ void TileView::paintInner(QPainter& painter, const Context& context) const {
     painter.strokePath(riskyOutlines, risky);
 }
 
-void TileView::paintLabel(QPainter& painter, const Context& context) const {
+void TileView::paintLabel(QPainter& painter, const QRectF& visible, const Context& context) const {
     const auto color = labelColor(context.appearance);
     const double width = size_.width() - labelLeading - labelTrailing;
     if (width <= 0)
@@ -280,7 +280,7 @@ void TileView::paintLabel(QPainter& painter, const Context& context) const {
     const QRectF noteRect(labelLeading, sizeRect.bottom(), width, sizeMetrics.height());
     // A slice of a large tile that the label does not reach into need not lay it out; the shadow
     // lies half a point lower.
-    if (!nameRect.united(noteRect).adjusted(0, 0, 0, 0.5).intersects(visibleArea(painter)))
+    if (!nameRect.united(noteRect).adjusted(0, 0, 0, 0.5).intersects(visible))
         return;
     const auto* note = stateNote(context);
     const auto size = DisplayFormat::bytes(tile_.size);

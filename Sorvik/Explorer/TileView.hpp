@@ -107,8 +107,9 @@ public:
 
 private:
     void paintFill(QPainter& painter, const QPainterPath& shape, const Context& context) const;
-    void paintInner(QPainter& painter, const Context& context) const;
-    void paintLabel(QPainter& painter, const Context& context) const;
+    // `visible`: the part of the tile the painter's clip and device show.
+    void paintInner(QPainter& painter, const QRectF& visible, const Context& context) const;
+    void paintLabel(QPainter& painter, const QRectF& visible, const Context& context) const;
     // Where a badge (at the top) or the review mark (at the bottom) lies, at the tile's right.
     QRectF markArea(bool top) const;
     void paintMark(QPainter& painter, const Context& context, std::string_view symbol, const QColor& fill,
