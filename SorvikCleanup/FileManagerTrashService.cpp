@@ -146,7 +146,7 @@ std::optional<std::string> FileManagerTrashService::moveToTrash(const ItemLocati
     if (folder.stx_mnt_id != status.stx_mnt_id)
         throw TrashServiceError(Case::mountPoint);
 
-    const auto trash = TrashDirectory::forItem(item.folderPath(), status.stx_mnt_id);
+    const auto trash = TrashDirectory::forItem(item.folder(), status.stx_mnt_id);
     const auto contents = TrashInfo::contents(trash.infoPath(item.path()), std::time(nullptr));
     for (std::size_t attempt = 1; attempt <= maximumAttempts; ++attempt) {
         const auto trashName = TrashNames::numbered(name, attempt, trashNameLimit);
@@ -184,14 +184,16 @@ void FileManagerTrashService::restore(const std::string& trashPath, const std::s
 
 void FileManagerTrashService::releaseReservations(const std::string& originalPath) {
     const auto original = PathUtilities::normalize(originalPath);
-    const auto parentPath = parentOf(original);
-    struct statx parent {};
-    if (original == "/" ||
-        ::statx(AT_FDCWD, parentPath.c_str(), AT_NO_AUTOMOUNT, STATX_MNT_ID, &parent) != 0 ||
-        !(parent.stx_mask & STATX_MNT_ID))
+    if (original == "/")
+        return;
+    // Reached as the cleanup reached it, through any link above it.
+    const UniqueFd parent(::open(parentOf(original).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct statx status {};
+    if (!parent || ::statx(parent.get(), "", AT_EMPTY_PATH, STATX_MNT_ID, &status) != 0 ||
+        !(status.stx_mask & STATX_MNT_ID))
         return;
     try {
-        const auto trash = TrashDirectory::forItem(parentPath, parent.stx_mnt_id);
+        const auto trash = TrashDirectory::forItem(parent.get(), status.stx_mnt_id);
         const auto line = "\nPath=" + TrashInfo::percentEncoded(trash.infoPath(original)) + "\n";
         for (const auto& name : unusedReservations(trash, line))
             ::unlinkat(trash.info(), name.c_str(), 0);

@@ -6,6 +6,7 @@
 #include "SorvikCore/SystemPaths.hpp"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,21 +55,47 @@ UniqueFd homeTrash(const std::string& path) {
     return UniqueFd(::open(path.c_str(), folderFlags));
 }
 
-// The highest folder above the item that is still on its mount.
-std::string topDirectory(const std::string& parentPath, std::uint64_t mountID) {
-    auto top = parentPath;
-    while (top != "/") {
-        const auto above = parentOf(top);
-        if (mountOf(above) != mountID)
+bool sameFolder(int a, int b) {
+    struct stat first {};
+    struct stat second {};
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The highest folder above `folder` that is still on its mount, climbed through ".." from where the
+// folder really lies: the path it was reached by may pass through a link from another disk.
+UniqueFd topFolder(int folder, std::uint64_t mountID) {
+    constexpr int pathFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    UniqueFd top(::openat(folder, ".", pathFlags));
+    while (top) {
+        UniqueFd above(::openat(top.get(), "..", pathFlags));
+        if (!above || mountOf(above.get()) != mountID || sameFolder(above.get(), top.get()))
             break;
-        top = above;
+        top = std::move(above);
     }
     return top;
 }
 
+// Where an open folder lies, as the kernel names it; none when it has no name there any more.
+std::optional<std::string> pathOf(int folder) {
+    std::string path(PATH_MAX, '\0');
+    const auto link = "/proc/self/fd/" + std::to_string(folder);
+    const auto length = ::readlink(link.c_str(), path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == path.size() || path.front() != '/')
+        return std::nullopt;
+    path.resize(static_cast<std::size_t>(length));
+    struct stat named {};
+    struct stat open {};
+    // A folder removed since it was opened is named "... (deleted)", which is no path to it.
+    if (::stat(path.c_str(), &named) != 0 || ::fstat(folder, &open) != 0 || named.st_dev != open.st_dev ||
+        named.st_ino != open.st_ino)
+        return std::nullopt;
+    return path;
+}
+
 // "$topdir/.Trash/$uid" when ".Trash" is a sticky folder, else "$topdir/.Trash-$uid".
-std::optional<std::pair<std::string, UniqueFd>> mountTrash(const std::string& top) {
-    const UniqueFd topFolder(::open(top.c_str(), folderFlags));
+std::optional<std::pair<std::string, UniqueFd>> mountTrash(int top, const std::string& topPath) {
+    const UniqueFd topFolder(::openat(top, ".", folderFlags));
     if (!topFolder)
         return std::nullopt;
     const auto uid = std::to_string(::geteuid());
@@ -77,23 +104,37 @@ std::optional<std::pair<std::string, UniqueFd>> mountTrash(const std::string& to
     if (shared && ::fstat(shared.get(), &status) == 0 && (status.st_mode & S_ISVTX))
         if (auto own = ownFolder(shared.get(), uid.c_str()))
             return std::pair{
-                PathUtilities::appendingComponent(uid, PathUtilities::appendingComponent(".Trash", top)),
+                PathUtilities::appendingComponent(uid, PathUtilities::appendingComponent(".Trash", topPath)),
                 std::move(own)};
     const auto name = ".Trash-" + uid;
     if (auto own = ownFolder(topFolder.get(), name.c_str()))
-        return std::pair{PathUtilities::appendingComponent(name, top), std::move(own)};
+        return std::pair{PathUtilities::appendingComponent(name, topPath), std::move(own)};
     if (errno == EROFS)
         throw TrashServiceError::fromErrno(EROFS);
     return std::nullopt;
 }
 
+// The folder's components below the top, joined ("" for the top itself).
+std::optional<std::string> placeBelow(int top, int folder) {
+    const auto topPath = pathOf(top);
+    const auto folderPath = pathOf(folder);
+    const auto components =
+        topPath && folderPath ? PathUtilities::relativeComponents(*folderPath, *topPath) : std::nullopt;
+    if (!components)
+        return std::nullopt;
+    std::string place;
+    for (const auto& component : *components)
+        place += (place.empty() ? "" : "/") + component;
+    return place;
+}
+
 } // namespace
 
-TrashDirectory::TrashDirectory(std::string path, std::optional<std::string> topDirectory, UniqueFd trash)
-    : path_(std::move(path)), topDirectory_(std::move(topDirectory)), files_(ownFolder(trash.get(), "files")),
+TrashDirectory::TrashDirectory(std::string path, std::optional<std::string> folderInTop, UniqueFd trash)
+    : path_(std::move(path)), folderInTop_(std::move(folderInTop)), files_(ownFolder(trash.get(), "files")),
       info_(ownFolder(trash.get(), "info")) {}
 
-TrashDirectory TrashDirectory::forItem(const std::string& parentPath, std::uint64_t mountID) {
+TrashDirectory TrashDirectory::forItem(int folder, std::uint64_t mountID) {
     const auto files = SystemPaths::trashFolderURL();
     const auto home = parentOf(files);
     std::optional<TrashDirectory> trash;
@@ -102,10 +143,12 @@ TrashDirectory TrashDirectory::forItem(const std::string& parentPath, std::uint6
         existing = parentOf(existing);
     if (mountOf(existing) == mountID) {
         trash = TrashDirectory(home, std::nullopt, homeTrash(home));
-    } else {
-        const auto top = topDirectory(parentPath, mountID);
-        if (auto found = mountTrash(top))
-            trash = TrashDirectory(std::move(found->first), top, std::move(found->second));
+    } else if (const auto top = topFolder(folder, mountID)) {
+        const auto topPath = pathOf(top.get());
+        auto place = placeBelow(top.get(), folder);
+        if (topPath && place)
+            if (auto found = mountTrash(top.get(), *topPath))
+                trash = TrashDirectory(std::move(found->first), std::move(place), std::move(found->second));
     }
     // A Trash on another mount would need a copy and a delete, which Sorvik never does.
     if (!trash || !trash->files_ || !trash->info_ || mountOf(trash->files()) != mountID ||
@@ -115,13 +158,10 @@ TrashDirectory TrashDirectory::forItem(const std::string& parentPath, std::uint6
 }
 
 std::string TrashDirectory::infoPath(const std::string& originalPath) const {
-    if (!topDirectory_)
+    if (!folderInTop_)
         return originalPath;
-    const auto components = PathUtilities::relativeComponents(originalPath, *topDirectory_);
-    std::string relative;
-    for (const auto& component : components.value_or(std::vector<std::string>{}))
-        relative += (relative.empty() ? "" : "/") + component;
-    return relative;
+    const auto name = PathUtilities::lastComponent(originalPath);
+    return folderInTop_->empty() ? std::string(name) : *folderInTop_ + "/" + std::string(name);
 }
 
 } // namespace sorvik

@@ -1,3 +1,4 @@
+#include "ChildProcess.hpp"
 #include "CleanupTestSupport.hpp"
 #include "RecordingJournal.hpp"
 #include "SorvikCleanup/CleanupCoordinator.hpp"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <pthread.h>
 #include <sstream>
 
@@ -512,6 +514,87 @@ TEST_P(LinkedScanRootTest, AnEntryWithoutItsFolderKeepsRefusingTheLink) {
 
 INSTANTIATE_TEST_SUITE_P(Journals, LinkedScanRootTest,
                          ::testing::Values(JournalStore::memory, JournalStore::sqlite), storeName);
+
+// The scan root below a link to a folder on another disk, as when "~/disk" leads to "/mnt/disk"
+// and "~/disk/scan" is scanned. The whole cleanup runs in a child process with a mount namespace
+// of its own, where the other disk is a tmpfs; a failing step prints what it saw and exits with its
+// number.
+class LinkToAnotherDiskTest : public ::testing::Test {
+protected:
+    LinkToAnotherDiskTest()
+        : fixture_("linked-disk"), home_(fixture_.path("home")), disk_(fixture_.path("disk")),
+          dataHome_(fixture_.path("data")) {
+        fixture_.directory("home");
+        fixture_.directory("disk");
+    }
+
+    static int fail(int step, const std::string& seen) {
+        std::cerr << "step " << step << ": " << seen << "\n";
+        return step;
+    }
+
+    int cleanUpAndPutBack() {
+        if (::mount("tmpfs", disk_.c_str(), "tmpfs", 0, "mode=0755") != 0)
+            return testing::cannotMount;
+        fixture_.patternFile("disk/scan/x.bin", 7, 3000);
+        fixture_.patternFile("disk/scan/deep/y.bin", 8, 2000);
+        fixture_.symbolicLink("home/disk", disk_);
+        const auto root = home_ + "/disk/scan";
+        const std::vector<std::string> items{root + "/x.bin", root + "/deep/y.bin"};
+        std::vector<std::optional<std::uint64_t>> inodes;
+        std::vector<CleanupRequestItem> requests;
+        for (const auto& item : items) {
+            inodes.push_back(testing::inodeOf(item));
+            requests.push_back(request(item, root, {.bytes = static_cast<std::int64_t>(10 - requests.size())}));
+        }
+
+        const CleanupPlanner planner(ProtectedPathPolicy(home_, {}), std::make_shared<LiveCleanupFileSystem>());
+        const auto journal = std::make_shared<InMemoryCleanupJournalRepository>();
+        CleanupCoordinator cleanup(planner, std::make_shared<FileManagerTrashService>(), journal);
+        const auto report = cleanup.execute(planner.plan(requests, {}), false, {}, [](std::size_t, std::size_t) {});
+        if (report.moved.size() != 2)
+            return fail(1, std::to_string(report.moved.size()) + " moved, " + std::to_string(report.skipped.size()) +
+                               " skipped, " + std::to_string(report.failed.size()) + " failed");
+        const auto trash = disk_ + "/.Trash-" + std::to_string(::geteuid());
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            const auto& entry = report.moved[index];
+            const auto expected = trash + "/files/" + fs::path(items[index]).filename().string();
+            if (entry.originalPath != items[index] || entry.trashPath != expected)
+                return fail(2, entry.originalPath + " went to " + entry.trashPath.value_or("nowhere"));
+            // Renamed into the Trash of its own disk: the same inode, never a copy.
+            if (testing::inodeOf(expected) != inodes[index] || exists(items[index]))
+                return fail(3, expected);
+        }
+        const auto listed = testing::runTool({"trash-list"});
+        for (const auto& real : {disk_ + "/scan/x.bin", disk_ + "/scan/deep/y.bin"})
+            if (listed.output.find(" " + real + "\n") == std::string::npos)
+                return fail(4, "trash-list did not list " + real + ":\n" + listed.output);
+
+        for (const auto& entry : journal->entriesForOperation(report.operation.id))
+            if (!std::holds_alternative<CleanupJournalEntry>(cleanup.restore(entry)))
+                return fail(5, entry.originalPath);
+        if (read(disk_ + "/scan/x.bin") != FixtureBuilder::patternBytes(7, 3000) ||
+            read(disk_ + "/scan/deep/y.bin") != FixtureBuilder::patternBytes(8, 2000))
+            return fail(6, "the items did not come back as they were");
+        if (!fs::is_empty(trash + "/files") || !fs::is_empty(trash + "/info"))
+            return fail(7, "the Trash still holds something");
+        return 0;
+    }
+
+    FixtureBuilder fixture_;
+    std::string home_;
+    std::string disk_;
+    testing::ScopedDataHome dataHome_;
+};
+
+TEST_F(LinkToAnotherDiskTest, ItemsGoToThatDisksTrashAndComeBackByteForByte) {
+    if (testing::runTool({"trash-list", "--version"}).status != 0)
+        GTEST_SKIP() << "trash-cli is not installed (scripts/install-deps installs it)";
+    const int result = testing::inOwnMountNamespace([&] { return cleanUpAndPutBack(); });
+    if (result == testing::cannotMount)
+        GTEST_SKIP() << "this machine does not let the tests mount a tmpfs in a mount namespace of their own";
+    EXPECT_EQ(result, 0);
+}
 
 class RecoveryTest : public CleanupCoordinatorTest {
 protected:

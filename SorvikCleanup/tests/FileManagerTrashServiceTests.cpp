@@ -1,3 +1,4 @@
+#include "ChildProcess.hpp"
 #include "CleanupTestSupport.hpp"
 #include "SorvikCleanup/FileManagerTrashService.hpp"
 #include "SorvikCleanup/TrashInfo.hpp"
@@ -9,11 +10,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
-#include <sched.h>
 #include <sstream>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace sorvik {
@@ -21,6 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Case = TrashServiceError::Case;
+using testing::cannotMount;
+using testing::inOwnMountNamespace;
 
 std::string read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -241,21 +242,6 @@ TEST_F(FileManagerTrashServiceTest, ReleasingReservationsRemovesOnlyUnusedInfoOf
     EXPECT_EQ(read(original), "still here");
 }
 
-// Runs the check in a child process with a mount namespace of its own, where it may mount a tmpfs
-// without touching the machine's mounts. 77 means the namespace or the mount was refused.
-constexpr int cannotMount = 77;
-int inOwnMountNamespace(const std::function<int()>& check) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(cannotMount);
-        ::_exit(check());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
-}
-
 class OtherMountTest : public FileManagerTrashServiceTest {
 protected:
     OtherMountTest() : mount_(fixture_.path("mnt")) { fixture_.directory("mnt"); }
@@ -291,6 +277,36 @@ TEST_F(OtherMountTest, GoesToTheTrashAtTheTopOfItsMount) {
             return 3;
         trash_.restore(*moved, mount_ + "/x.bin", std::nullopt);
         return read(mount_ + "/x.bin") == "on tmpfs" ? 0 : 4;
+    });
+}
+
+// A link in the home to a folder inside the mount: the Trash is at the mount's top, not at the
+// link, and the item's path in it is where the item really lies below that top.
+TEST_F(OtherMountTest, ThroughALinkGoesToTheTrashAtTheTopOfTheMountItLeadsTo) {
+    runOnTmpfs([&] {
+        const auto trashRoot = mount_ + "/.Trash-" + std::to_string(::geteuid());
+        fs::create_directories(mount_ + "/sub/scan");
+        std::ofstream(mount_ + "/sub/scan/y.bin") << "below a link";
+        fixture_.symbolicLink("home/disk", mount_ + "/sub");
+        const auto linked = fixture_.path("home/disk/scan/y.bin");
+        const auto item = ItemLocation::below(fixture_.path("home/disk/scan"), linked);
+        const auto folder = item.folderIdentity();
+        const auto moved = trash_.moveToTrash(item);
+        if (moved != trashRoot + "/files/y.bin" || read(*moved) != "below a link")
+            return 1;
+        if (read(trashRoot + "/info/y.bin.trashinfo").find("\nPath=sub/scan/y.bin\n") == std::string::npos)
+            return 2;
+        if (exists(fixture_.path("home/disk/.Trash-" + std::to_string(::geteuid()))) || exists(trashRoot_))
+            return 3;
+        // A reservation made through the link is found through it again.
+        std::ofstream(trashRoot + "/info/z.bin.trashinfo") << TrashInfo::contents("sub/scan/z.bin", 0);
+        trash_.releaseReservations(fixture_.path("home/disk/scan/z.bin"));
+        if (exists(trashRoot + "/info/z.bin.trashinfo"))
+            return 4;
+        trash_.restore(*moved, linked, folder);
+        return read(mount_ + "/sub/scan/y.bin") == "below a link" && !exists(trashRoot + "/info/y.bin.trashinfo")
+                   ? 0
+                   : 5;
     });
 }
 
