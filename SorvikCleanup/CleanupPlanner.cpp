@@ -2,11 +2,13 @@
 
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/PathUtilities.hpp"
+#include "SorvikCore/SorvikLog.hpp"
 #include "SorvikCore/SystemPaths.hpp"
 #include "SorvikCore/Text.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -191,17 +193,49 @@ void CleanupPlanner::checkEach(const std::vector<Entry*>& entries) const {
         FolderFacts folders;
         for (auto index = begin; index < end; ++index) {
             auto& entry = *entries[index];
-            entry.check = check(entry.request, entry.confirmed, folders);
+            entry.check = checkOrKeep(entry.request, entry.confirmed, folders);
         }
     };
     const auto threads = std::clamp<std::size_t>(
         std::min<std::size_t>(entries.size() / requestsPerThread, std::thread::hardware_concurrency()), 1,
         mostThreads);
     const auto share = (entries.size() + threads - 1) / threads;
-    std::vector<std::jthread> helpers;
-    for (std::size_t thread = 1; thread < threads; ++thread)
-        helpers.emplace_back(checkShare, thread * share, std::min(entries.size(), (thread + 1) * share));
-    checkShare(0, std::min(entries.size(), share));
+    // What a helper throws is thrown again here once every helper is done, never out of its thread.
+    std::vector<std::exception_ptr> failures(threads);
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t thread = 1; thread < threads; ++thread)
+            helpers.emplace_back([&, thread] {
+                try {
+                    checkShare(thread * share, std::min(entries.size(), (thread + 1) * share));
+                } catch (...) {
+                    failures[thread] = std::current_exception();
+                }
+            });
+        try {
+            checkShare(0, std::min(entries.size(), share));
+        } catch (...) {
+            failures[0] = std::current_exception();
+        }
+    }
+    for (const auto& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
+CleanupPlanner::Check CleanupPlanner::checkOrKeep(const CleanupRequestItem& request, bool confirmed,
+                                                  FolderFacts& folders) const {
+    try {
+        return check(request, confirmed, folders);
+    } catch (...) {
+        // What was thrown may name the item's path, which the log never holds.
+        SorvikLog::cleanup.error("An item of the review could not be checked; it stays where it is");
+    }
+    Check kept;
+    kept.length = request.path().size();
+    kept.ascii = text::isAscii(request.path());
+    kept.reason = CleanupSkipReason::Case::checkFailed;
+    return kept;
 }
 
 void CleanupPlanner::update(CleanupCheckCache& cache, const std::vector<CleanupRequestItem>& requests,
@@ -223,7 +257,9 @@ void CleanupPlanner::update(CleanupCheckCache& cache, const std::vector<CleanupR
         placed[found->second] = true;
         const auto& request = requests[found->second];
         const bool confirmed = confirmedIDs.contains(request.id());
-        if (!(entry.request == request) || entry.confirmed != confirmed)
+        // A check that failed is made again.
+        const bool failed = entry.check.reason && entry.check.reason->which() == CleanupSkipReason::Case::checkFailed;
+        if (!(entry.request == request) || entry.confirmed != confirmed || failed)
             stale.push_back(kept.size());
         kept.push_back(Entry{request, confirmed, std::move(entry.check)});
     }
@@ -238,7 +274,13 @@ void CleanupPlanner::update(CleanupCheckCache& cache, const std::vector<CleanupR
         unchecked.push_back(&kept[index]);
     for (auto& entry : added)
         unchecked.push_back(&entry);
-    checkEach(unchecked);
+    try {
+        checkEach(unchecked);
+    } catch (...) {
+        // The kept checks were moved out of the cache: the next plan checks every item again.
+        cache.clear();
+        throw;
+    }
 
     cache.entries_ = inOrder(std::move(kept), std::move(added));
 }

@@ -66,10 +66,14 @@ private:
     static std::optional<CleanupSkipReason> skipForFacts(const CleanupRequestItem& request,
                                                          const FileSystemFacts& facts);
     Check check(const CleanupRequestItem& request, bool confirmed, FolderFacts& folders) const;
-    // On a few threads when they are many: one status call per item is most of a plan's time.
+    // The check, or, when it throws, the item kept where it is with the reason that it could not
+    // be checked.
+    Check checkOrKeep(const CleanupRequestItem& request, bool confirmed, FolderFacts& folders) const;
+    // On a few threads when they are many: one status call per item is most of a plan's time. What
+    // a thread throws outside an item's check is thrown here, after every thread has ended.
     void checkEach(const std::vector<Entry*>& entries) const;
     // Makes the cache hold exactly the requests, checked, shortest path first so that a folder is
-    // planned before anything inside it.
+    // planned before anything inside it. When it throws, the cache is left empty.
     void update(CleanupCheckCache& cache, const std::vector<CleanupRequestItem>& requests,
                 const std::set<std::string>& confirmedIDs) const;
     // The kept entries, in order already, with the added ones sorted in among them.

@@ -16,7 +16,7 @@ struct Text {
 };
 
 // Indexed by case; the two cases with a text of their own have no fixed sentence.
-constexpr std::array<Text, 14> texts{{
+constexpr std::array<Text, 15> texts{{
     {"", ""},
     {"skip.covered", "Included in the selected folder \u201C%@\u201D."},
     {"skip.protected", "This item is protected. Sorvik will not move it."},
@@ -37,6 +37,7 @@ constexpr std::array<Text, 14> texts{{
     {"skip.notAccessible",
      "Sorvik cannot read this item's details (permission denied), so it cannot confirm it "
      "is the same item that was scanned."},
+    {"skip.checkFailed", "Sorvik could not check this item, so it stays where it is."},
 }};
 
 } // namespace

@@ -23,6 +23,7 @@ public:
         notAnItem,
         locked,
         notAccessible,
+        checkFailed,
     };
 
     // A case without a text; the two cases with one are made by their own functions.

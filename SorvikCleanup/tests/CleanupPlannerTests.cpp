@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
+#include <set>
+#include <stdexcept>
 #include <sys/stat.h>
 
 namespace sorvik {
@@ -431,6 +433,69 @@ TEST_F(CleanupPlannerTest, AFolderOnTheWaySharedByItemsDecidesForEachOfThem) {
                                                                   {"g", Case::symbolicLinkInPath}}));
 }
 
+// The live file system, except that reading the facts of a chosen path throws, as a failing
+// check would.
+class ThrowingFileSystem final : public CleanupFileSystem {
+public:
+    FileSystemFacts facts(const std::string& path) const override {
+        if (failing.contains(path))
+            throw std::runtime_error("no facts");
+        return live_.facts(path);
+    }
+
+    std::set<std::string> failing;
+
+private:
+    LiveCleanupFileSystem live_;
+};
+
+// A check that throws keeps its item where it is with the reason, leaves every other item's plan
+// and warnings as they were, and never ends the program, on a helper thread of a large plan too.
+TEST_F(CleanupPlannerTest, AFailingCheckKeepsItsItemAndEveryOtherItemsWarnings) {
+    const auto fileSystem = std::make_shared<ThrowingFileSystem>();
+    const CleanupPlanner planner(ProtectedPathPolicy(home_, {}), fileSystem);
+    std::vector<CleanupRequestItem> requests;
+    // Enough items for a few threads; the last ones are checked by a helper.
+    for (int index = 0; index < 1200; ++index) {
+        const auto name = "many/f" + std::to_string(index);
+        fixture_.file("home/" + name, 1);
+        requests.push_back(at(name, {.safety = SafetyLevel::reviewRequired}));
+    }
+    const auto review = std::vector<std::string>{"Review required: check that you no longer need it."};
+    const auto expectWarnings = [&](const CleanupPlan& plan, std::size_t planned) {
+        ASSERT_EQ(plan.items.size(), planned);
+        for (const auto& item : plan.items)
+            EXPECT_EQ(item.warnings, review) << item.id();
+    };
+    const auto reasons = [](const CleanupPlan& plan) {
+        std::vector<std::pair<std::string, Case>> found;
+        for (const auto& item : plan.skipped)
+            found.emplace_back(item.request.candidate().name(), item.reason.which());
+        return found;
+    };
+
+    fileSystem->failing = {path("many/f1199")};
+    CleanupCheckCache cache;
+    auto plan = planner.plan(requests, {}, cache);
+    expectWarnings(plan, 1199);
+    EXPECT_EQ(reasons(plan), (std::vector<std::pair<std::string, Case>>{{"f1199", Case::checkFailed}}));
+    EXPECT_EQ(plan.skipped.front().reason.message(), "Sorvik could not check this item, so it stays where it is.");
+
+    // A change whose check throws leaves the kept checks as they were; a check that failed is made
+    // again by the next plan, and once it can be made, its item is planned.
+    fixture_.file("home/many/new", 1);
+    requests.push_back(at("many/new", {.safety = SafetyLevel::reviewRequired}));
+    fileSystem->failing = {path("many/new")};
+    plan = planner.plan(requests, {}, cache);
+    expectWarnings(plan, 1200);
+    EXPECT_EQ(reasons(plan), (std::vector<std::pair<std::string, Case>>{{"new", Case::checkFailed}}));
+
+    fileSystem->failing.clear();
+    plan = planner.plan(requests, {}, cache);
+    expectWarnings(plan, 1201);
+    EXPECT_TRUE(plan.skipped.empty());
+}
+
 TEST_F(CleanupPlannerTest, KeepsOneCopyOfADuplicate) {
     const auto now = Date::now();
     for (const char* name : {"d1", "d2", "d3"})
@@ -613,6 +678,7 @@ TEST(CleanupSkipReason, MessagesOfEveryCase) {
         {Case::notAccessible,
          "Sorvik cannot read this item's details (permission denied), so it cannot confirm it "
          "is the same item that was scanned."},
+        {Case::checkFailed, "Sorvik could not check this item, so it stays where it is."},
     };
     for (const auto& [reason, message] : rows)
         EXPECT_EQ(reason.message(), message);
