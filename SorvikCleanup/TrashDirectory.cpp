@@ -115,11 +115,10 @@ std::optional<std::pair<std::string, UniqueFd>> mountTrash(int top, const std::s
 }
 
 // The folder's components below the top, joined ("" for the top itself).
-std::optional<std::string> placeBelow(int top, int folder) {
-    const auto topPath = pathOf(top);
+std::optional<std::string> placeBelow(const std::string& topPath, int folder) {
     const auto folderPath = pathOf(folder);
     const auto components =
-        topPath && folderPath ? PathUtilities::relativeComponents(*folderPath, *topPath) : std::nullopt;
+        folderPath ? PathUtilities::relativeComponents(*folderPath, topPath) : std::nullopt;
     if (!components)
         return std::nullopt;
     std::string place;
@@ -145,8 +144,8 @@ TrashDirectory TrashDirectory::forItem(int folder, std::uint64_t mountID) {
         trash = TrashDirectory(home, std::nullopt, homeTrash(home));
     } else if (const auto top = topFolder(folder, mountID)) {
         const auto topPath = pathOf(top.get());
-        auto place = placeBelow(top.get(), folder);
-        if (topPath && place)
+        auto place = topPath ? placeBelow(*topPath, folder) : std::nullopt;
+        if (place)
             if (auto found = mountTrash(top.get(), *topPath))
                 trash = TrashDirectory(std::move(found->first), std::move(place), std::move(found->second));
     }
