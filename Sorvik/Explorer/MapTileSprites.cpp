@@ -33,6 +33,12 @@ void MapTileSprites::beginFrame() {
     const std::lock_guard lock(mutex_);
     std::erase_if(kept_, [&](const auto& entry) { return entry.second.lastFrame < frame_; });
     ++frame_;
+    copied_ = 0;
+}
+
+std::size_t MapTileSprites::copiedInFrame() {
+    const std::lock_guard lock(mutex_);
+    return copied_;
 }
 
 std::optional<QImage> MapTileSprites::sprite(const Look& look, const std::function<QImage()>& paint) {
@@ -48,8 +54,11 @@ std::optional<QImage> MapTileSprites::sprite(const Look& look, const std::functi
         kept.lastFrame = frame_;
         if (kept.firstFrame == frame_)
             return std::nullopt;
-        if (kept.image)
+        if (kept.image) {
+            if (std::exchange(kept.copiedFrame, frame_) != frame_)
+                ++copied_;
             return kept.image;
+        }
     }
     // Painted outside the lock so the other threads go on; two slices of one tile may both paint it.
     auto painted = paint();

@@ -51,15 +51,22 @@ public:
     // threads of one frame ask at once.
     std::optional<QImage> sprite(const Look& look, const std::function<QImage()>& paint);
 
+    // How many tiles of the frame begun last were copied from pixels kept since an earlier frame,
+    // with nothing painted; every other tile of the frame was painted.
+    std::size_t copiedInFrame();
+
 private:
     struct Kept {
         Look look;
         std::optional<QImage> image{};
         std::uint64_t firstFrame = 0;
         std::uint64_t lastFrame = 0;
+        // The last frame that copied the kept pixels; a tile cut in slices asks once a slice.
+        std::uint64_t copiedFrame = 0;
     };
     std::mutex mutex_;
     std::uint64_t frame_ = 0;
+    std::size_t copied_ = 0;
     std::unordered_map<MapTile::Identity, Kept> kept_;
 };
 

@@ -247,6 +247,7 @@ TEST(MapPainter, KeptTilesLeaveThePixelsOfPaintedOnes) {
                 MapFillCache keptFills;
                 MapFillCache paintedFills;
                 MapTileSprites sprites;
+                std::size_t copied = 0;
                 auto kept = contextAt(ratio, symbols);
                 kept.fills = &keptFills;
                 kept.sprites = &sprites;
@@ -273,11 +274,50 @@ TEST(MapPainter, KeptTilesLeaveThePixelsOfPaintedOnes) {
                         return image;
                     };
                     const auto keptFrame = draw(kept);
+                    copied += sprites.copiedInFrame();
                     const auto difference = differenceOf(keptFrame, draw(painted));
                     EXPECT_LE(difference.largest, 2);
                     EXPECT_LT(difference.differing, keptFrame.width() * keptFrame.height() / 1000);
                 }
+                // The frames compared held copied tiles, but at a fractional ratio, which paints each.
+                if (ratio == 1.5)
+                    EXPECT_EQ(copied, 0u);
+                else
+                    EXPECT_GT(copied, 0u);
             }
+}
+
+// A frame drawn again copies every tile whose look is unchanged and paints the one that changed.
+// A tile's pixels are kept from the second frame that draws it in the same look.
+TEST(MapPainter, AFrameDrawnAgainCopiesEveryTileButTheOneThatChanged) {
+    const QSizeF size(900, 700);
+    std::vector<MapTile> tiles;
+    for (std::uint32_t id = 1; id <= 12; ++id)
+        tiles.push_back(tileOf(NodeID(id), 2000 - 100 * id, static_cast<FileCategory>(id % 21),
+                               SafetyLevel::safe, NodeKind::file));
+    const auto placed = MapLayout::place(tiles, QRectF(QPointF(0, 0), size));
+    SymbolPixmapCache symbols;
+    MapFillCache fills;
+    MapTileSprites sprites;
+    auto context = contextAt(1, symbols);
+    context.fills = &fills;
+    context.sprites = &sprites;
+    auto flags = flagsOf(placed);
+    const auto copiedInAFrame = [&] {
+        fills.beginFrame();
+        sprites.beginFrame();
+        auto image = blankImage(size, 1);
+        QPainter painter(&image);
+        MapPainter::paintTiles(painter, placed, flags, context);
+        return sprites.copiedInFrame();
+    };
+    EXPECT_EQ(copiedInAFrame(), 0u) << "nothing is kept before the first frame";
+    EXPECT_EQ(copiedInAFrame(), 0u) << "the second frame paints the pixels it keeps";
+    EXPECT_EQ(copiedInAFrame(), placed.size());
+    flags[5].isInReview = !flags[5].isInReview;
+    EXPECT_EQ(copiedInAFrame(), placed.size() - 1);
+    EXPECT_EQ(copiedInAFrame(), placed.size() - 1) << "the changed tile is kept from its second frame";
+    EXPECT_EQ(copiedInAFrame(), placed.size());
 }
 
 } // namespace

@@ -21,7 +21,13 @@ void BarReporter::ReportRuns(const std::vector<Run>& runs) {
             char line[256];
             std::snprintf(line, sizeof line, "%-40s median %8.2f ms  bar %5.1f ms  %s", name.c_str(), time,
                           bar.milliseconds, met ? "met" : "MISSED");
-            verdicts_.emplace_back(line);
+            std::string verdict = line;
+            // What the run counted, as the painted and copied tiles of a frame.
+            for (const auto& [counter, value] : run.counters) {
+                std::snprintf(line, sizeof line, "  %s %.0f", counter.c_str(), value.value);
+                verdict += line;
+            }
+            verdicts_.push_back(std::move(verdict));
         }
     }
 }

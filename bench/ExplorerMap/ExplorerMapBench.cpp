@@ -17,6 +17,7 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <functional>
@@ -150,31 +151,36 @@ BENCHMARK(BM_FlatFolderSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(9)-
 
 // One frame of the map as its widget paints it: the layout, each node tile's path looked up in the
 // review for its mark, then the background and every tile with its inner tiles, painted on the pool.
+// Each frame moves the hover to the next tile and turns the spinner, as the widget's frames do, and
+// counts the tiles it copied from the pixels kept since an earlier frame and those it painted.
 void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatFolder, bool firstFrame) {
     const auto snapshot =
         snapshotOf(flatFolder ? shared().flats[static_cast<std::size_t>(*flatFolder)] : NodeID::root);
     const auto& tree = *shared().tree;
     const auto& review = *shared().cleanup;
     const auto selected = snapshot.tiles.front().identity;
-    const auto hovered = snapshot.tiles.back().identity;
     QImage image(1600, 1000, QImage::Format_ARGB32_Premultiplied);
     SymbolPixmapCache symbols;
     auto fills = std::make_unique<MapFillCache>();
     auto sprites = std::make_unique<MapTileSprites>();
     TileView::Context context{
         .accent = QColor(10, 120, 250), .symbols = &symbols, .fills = fills.get(), .sprites = sprites.get()};
-    const auto flags = [&](const MapTile& tile) {
-        const auto path = tile.identity.node ? tree.path(*tile.identity.node) : std::nullopt;
-        return TileView::Flags{.isSelected = tile.identity == selected,
-                               .isHovered = tile.identity == hovered,
-                               .isInReview = path && review.containsPath(*path)};
-    };
+    std::size_t frame = 0;
+    std::size_t painted = 0;
+    std::size_t copied = 0;
     for (auto _ : state) {
         const auto placed = MapLayout::place(snapshot.tiles, QRectF(image.rect()));
+        const auto hovered = placed[frame % placed.size()].tile->identity;
+        // A turn of the spinner at sixty frames a second.
+        context.spinnerAngle = std::fmod(6.0 * static_cast<double>(frame), 360.0);
         std::vector<TileView::Flags> tileFlags;
         tileFlags.reserve(placed.size());
-        for (const auto& tile : placed)
-            tileFlags.push_back(flags(*tile.tile));
+        for (const auto& tile : placed) {
+            const auto path = tile.tile->identity.node ? tree.path(*tile.tile->identity.node) : std::nullopt;
+            tileFlags.push_back({.isSelected = tile.tile->identity == selected,
+                                 .isHovered = tile.tile->identity == hovered,
+                                 .isInReview = path && review.containsPath(*path)});
+        }
         MapPainter::prepareSymbols(placed, tileFlags, context);
         if (firstFrame) {
             fills = std::make_unique<MapFillCache>();
@@ -190,11 +196,17 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
                 MapPainter::paintBackground(painter, QRectF(image.rect()), Appearance::light);
             },
             placed, tileFlags, context);
+        const auto copies = sprites->copiedInFrame();
+        copied += copies;
+        painted += placed.size() - copies;
+        ++frame;
     }
+    state.counters["painted"] = benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
+    state.counters["copied"] = benchmark::Counter(static_cast<double>(copied), benchmark::Counter::kAvgIterations);
 }
-// A frame drawn again, as for a hover or a turn of the spinner, finds the tiles' fills and pixels
-// kept; the first frame of a folder, or one at a new size, works them out. The frame is painted on other
-// threads, so its time is the wall clock's.
+// A frame drawn again, for the hover's move and the spinner's turn, finds the fills and pixels of
+// the tiles whose look is unchanged kept; the first frame of a folder, or one at a new size, works
+// them out. The frame is painted on other threads, so its time is the wall clock's.
 #define PAINT_BENCHMARK(label, flatFolder, firstFrame)                                                       \
     BENCHMARK_CAPTURE(BM_PaintMap, label, flatFolder, firstFrame)                                            \
         ->Unit(benchmark::kMillisecond)                                                                      \
