@@ -1,7 +1,8 @@
 // Times the window's longest stall while "Rescan Folder" starts right after a scan whose end makes
 // the store prune the nodes of an older session of about a million nodes (a whole scan of the
 // generated tree): a watchdog on the event loop records the longest gap between its turns from the
-// moment the rescan is asked for until it has finished. The bar: no stall over 50 ms, in any round.
+// moment the rescan is asked for until it has finished. The bar: no stall over 50 ms, in any round
+// whose prune was still running when the rescan was asked for; a round without is not measured.
 #include "GeneratedTree/GeneratedTree.hpp"
 #include "Sorvik/Controllers/ScanController.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
@@ -50,6 +51,9 @@ struct Round {
     // From the scan's results to the end of its prune, in milliseconds.
     double prune = 0;
     double rescan = 0;
+    // Whether the prune was still running when the rescan was asked for: without it the rescan had
+    // nothing to wait for, and its stall says nothing of the bar.
+    bool contended = false;
 };
 
 // A scan of the small folder whose results show while the store prunes, then the rescan of one of
@@ -86,6 +90,7 @@ Round measure(ScanController& scan, const std::string& small) {
     QEventLoop rescanned;
     qint64 asked = 0;
     QTimer::singleShot(rescanDelay, [&] {
+        round.contended = !scanned.isFinished();
         asked = clock.elapsed();
         last = asked;
         longest = 0;
@@ -132,15 +137,25 @@ int run(int argc, char** argv) {
         for (std::size_t newer = 1; newer < ScanController::keptNodeSessions; ++newer)
             waitFor(scan.startScan(scopeOf(small)));
         measured.push_back(measure(scan, small));
-        std::printf(
-            "round %d: a session of %zu nodes pruned in %.0f ms; rescan %.0f ms, longest stall %.0f ms\n",
-            index + 1, large->tree()->nodeCount(), measured.back().prune, measured.back().rescan,
-            measured.back().stall);
+        std::printf("round %d: a session of %zu nodes pruned in %.0f ms; rescan %.0f ms, longest stall %.0f ms%s\n",
+                    index + 1, large->tree()->nodeCount(), measured.back().prune, measured.back().rescan,
+                    measured.back().stall,
+                    measured.back().contended ? "" : " (the prune had ended before the rescan: not measured)");
     }
-    const auto worst = std::ranges::max(measured, {}, &Round::stall).stall;
+    std::vector<double> stalls;
+    for (const auto& round : measured)
+        if (round.contended)
+            stalls.push_back(round.stall);
+    if (stalls.empty()) {
+        std::printf("longest window stall during a rescan while the store prunes: not measured (every prune had "
+                    "ended before its rescan)\n");
+        return 1;
+    }
+    const auto worst = std::ranges::max(stalls);
     const bool met = worst <= stallBar;
-    std::printf("longest window stall during a rescan while the store prunes: %.0f ms (bar %.0f ms: %s)\n",
-                worst, stallBar, met ? "met" : "MISSED");
+    std::printf("longest window stall during a rescan while the store prunes: %.0f ms over %zu of %d rounds (bar "
+                "%.0f ms: %s)\n",
+                worst, stalls.size(), rounds, stallBar, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }
 
