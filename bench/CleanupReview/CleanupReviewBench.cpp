@@ -94,7 +94,6 @@ int run(int argc, char** argv) {
                      [&] { planned = std::chrono::steady_clock::now(); });
 
     std::vector<double> shows;
-    std::vector<double> screenShows;
     for (int round = 0; round < showRounds; ++round) {
         start = std::chrono::steady_clock::now();
         CleanupReviewView view(cleanup, suggestions, actions, workspace, links);
@@ -102,10 +101,6 @@ int run(int argc, char** argv) {
         view.show();
         present(view);
         shows.push_back(secondsSince(start));
-        // Showing rebuilds the plan; the screen is what remains.
-        const auto plan = std::chrono::steady_clock::now();
-        cleanup.rebuildPlan();
-        screenShows.push_back(shows.back() - secondsSince(plan));
     }
 
     CleanupReviewView view(cleanup, suggestions, actions, workspace, links);
@@ -131,8 +126,7 @@ int run(int argc, char** argv) {
 
     const auto show = median(shows);
     const auto change = std::max(median(removals), median(additions));
-    std::printf("show the review: %.1f ms, of which the screen %.1f ms (medians of %d)\n", show * 1000,
-                median(screenShows) * 1000, showRounds);
+    std::printf("show the review: %.1f ms (median of %d)\n", show * 1000, showRounds);
     std::printf("one request removed: %.1f ms, added: %.1f ms (medians of %d)\n", median(removals) * 1000,
                 median(additions) * 1000, changeRounds);
     std::printf("the screen's share of one change, after the new plan: %.1f ms (median of %d)\n",
