@@ -12,6 +12,7 @@
 #include "SorvikTestSupport/LinuxHome.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 #include "SorvikUninstall/FolderApplicationCatalog.hpp"
+#include "SorvikUninstall/InstalledApplication.hpp"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -95,14 +96,19 @@ Texts textsOf(QWidget& window, const QString& where) {
 }
 
 // The texts that name the original platform, its machine, its file manager, its cloud, its folders,
-// its application identifiers or its permission.
-Texts offending(const Texts& texts) {
+// its application identifiers or its permission. Sorvik's own words are judged: the names of the
+// applications installed, which a text may quote, are left out first.
+Texts offending(const Texts& texts, const std::vector<InstalledApplication>& installed = {}) {
     static const QRegularExpression words(
         R"(\bMac\b|macOS|Macintosh HD|\bFinder\b|iCloud|\bApple\b|~/Library|bundle identifier|Full Disk Access)");
     Texts found;
-    for (const auto& [where, text] : texts)
-        if (words.match(text).hasMatch())
+    for (const auto& [where, text] : texts) {
+        auto own = text;
+        for (const auto& application : installed)
+            own.remove(QString::fromStdString(application.name));
+        if (words.match(own).hasMatch())
             found.emplace_back(where, text);
+    }
     return found;
 }
 
@@ -113,12 +119,17 @@ std::string describe(const Texts& texts) {
     return out;
 }
 
+// The applications installed are the fixture's: one of them is named with a word the check looks
+// for, as a machine's own applications may be.
 TEST(PlatformWords, NoWindowOrMenuNamesTheOriginalPlatform) {
     FixtureBuilder fixture("PlatformWords");
     ScopedEnvironment variables;
-    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_DATA_DIRS", "HOME"})
         variables.set(name, fixture.path(name));
     variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+    fixture.directory("HOME");
+    fixture.file("XDG_DATA_DIRS/applications/shredder.desktop",
+                 std::string_view("[Desktop Entry]\nType=Application\nName=Shredder Duplicate Finder\nExec=shredder\n"));
     fixture.file("disk/Projects/app/main.c", std::string(5000, 'x'));
     fixture.file("disk/Music/song.mp3", 20000);
     SorvikApp app(AppEnvironment::live(LaunchOptions{}, {}), std::make_shared<RecordingAnnouncer>(),
@@ -149,6 +160,8 @@ TEST(PlatformWords, NoWindowOrMenuNamesTheOriginalPlatform) {
         ScanScope::make(ScanScopeKind::custom, fixture.path("disk"), "Disk", false, false, {}, 0));
     while (app.model().scan().phase().isScanning() || results.isEmpty())
         ASSERT_TRUE(results.wait(20'000)) << "no result";
+    app.model().setSection(AppSection::uninstall);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app.model().uninstall().applications().empty(); }, 20'000));
     readSections("after a scan");
 
     for (const auto* identifier : {"about", "settings"}) {
@@ -157,8 +170,12 @@ TEST(PlatformWords, NoWindowOrMenuNamesTheOriginalPlatform) {
         ASSERT_NE(opened, nullptr) << identifier;
         read(*opened, identifier);
     }
+    const auto& installed = app.model().uninstall().applications();
+    ASSERT_EQ(installed.size(), 1u) << "only the fixture's application is installed";
+    EXPECT_EQ(installed.front().name, "Shredder Duplicate Finder");
+    EXPECT_FALSE(offending(texts).empty()) << "its name is among the texts read";
     EXPECT_GT(texts.size(), 100u) << "the windows were read";
-    EXPECT_TRUE(offending(texts).empty()) << describe(offending(texts));
+    EXPECT_TRUE(offending(texts, installed).empty()) << describe(offending(texts, installed));
 }
 
 // The Linux home in the fixture, scanned through the whole application, then every section, the

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Starts the built application offscreen in a throwaway home and XDG folders; it shows its main
-# window and quits after the first turn of its event loop, with a non-zero status when it could not.
+# Starts the built application offscreen in a throwaway home and XDG folders, with no applications
+# installed; it shows its main window and quits after the first turn of its event loop, with a
+# non-zero status when it could not.
 # Then a start beside a running instance brings that instance's window forward and exits at once with
 # success.
 set -eu
@@ -14,7 +15,8 @@ trap cleanup EXIT
 mkdir -p "$folder/home" "$folder/run"
 chmod 700 "$folder/run"
 export HOME="$folder/home" XDG_DATA_HOME="$folder/data" XDG_CONFIG_HOME="$folder/config" \
-  XDG_CACHE_HOME="$folder/cache" XDG_RUNTIME_DIR="$folder/run" QT_QPA_PLATFORM=offscreen
+  XDG_CACHE_HOME="$folder/cache" XDG_RUNTIME_DIR="$folder/run" XDG_DATA_DIRS="$folder/share" \
+  QT_QPA_PLATFORM=offscreen
 SORVIK_QUIT_AFTER_LAUNCH=1 timeout 120 "$1"
 
 "$1" &
