@@ -23,11 +23,11 @@ void bringForward(QWidget& window) {
     window.activateWindow();
 }
 
-// A window of the application's own opens over the main window: transient for it, so that the window
-// manager keeps the two together, and centred on it within the main window's screen.
-void placeOver(QWidget& window, const MainWindow& main) {
-    window.winId();
-    window.windowHandle()->setTransientParent(main.windowHandle());
+// A window of the application's own is a dialog of the main window: its child of the dialog type, which
+// Qt makes transient for it, so that the window manager keeps the two together and lists only the main
+// window. It opens centred on the main window within the main window's screen.
+void placeOver(QWidget& window, MainWindow& main) {
+    window.setParent(&main, Qt::Dialog);
     const auto* screen = main.screen() ? main.screen() : QGuiApplication::primaryScreen();
     const auto available = screen->availableGeometry();
     // The frame is not known before the window is shown: the main window's allowance stands for it.

@@ -1,6 +1,7 @@
 // The application's top level: the one model of the run, built from the environment before any
 // window, the main window ("main"), and the About ("about") and settings ("settings") windows,
-// each a single window that is built when first opened and brought forward afterwards. While it
+// dialogs of the main window, each a single window that is built when first opened and brought
+// forward afterwards. While it
 // holds the instance lock, a second start brings the main window forward.
 #pragma once
 
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<const AppEnvironment> environment_;
     AppModel model_;
     MainWindow mainWindow_;
+    // Children of the main window, so declared after it to be destroyed before it.
     std::unique_ptr<QWidget> about_;
     std::unique_ptr<QWidget> settings_;
     // None without the instance lock.

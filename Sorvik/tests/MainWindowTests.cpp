@@ -466,9 +466,10 @@ TEST_F(MainWindowTest, TheAboutWindowIsOneFixedSizeWindow) {
     ASSERT_NE(made.window("settings"), nullptr);
 }
 
-// About and Settings open over the main window, even one near the foot of the smaller screen: transient
-// for it, centred on it where the screen has room, and always within the screen.
-TEST_F(MainWindowTest, AboutAndSettingsOpenTransientForTheMainWindowAndWithinItsScreen) {
+// About and Settings open over the main window, even one near the foot of the smaller screen: dialogs of
+// it, which the window system keeps with it, centred on it where the screen has room, and always within
+// the screen. A window of the normal type would be listed on its own, transient parent or not.
+TEST_F(MainWindowTest, AboutAndSettingsOpenAsDialogsOfTheMainWindowAndWithinItsScreen) {
     auto& made = make();
     auto& main = made.mainWindow();
     const auto available = QGuiApplication::screens().at(1)->availableGeometry();
@@ -482,6 +483,8 @@ TEST_F(MainWindowTest, AboutAndSettingsOpenTransientForTheMainWindowAndWithinIts
         ASSERT_NE(window, nullptr) << name;
         ASSERT_NE(window->windowHandle(), nullptr) << name;
         EXPECT_EQ(window->windowHandle()->transientParent(), main.windowHandle()) << name;
+        EXPECT_EQ(window->windowHandle()->type(), Qt::Dialog) << name;
+        EXPECT_EQ(window->parentWidget(), &main) << name;
         EXPECT_EQ(window->screen(), main.screen()) << name;
         EXPECT_TRUE(available.contains(window->frameGeometry())) << name << " lies outside the screen";
         EXPECT_LE(std::abs(window->frameGeometry().center().x() - main.frameGeometry().center().x()),
