@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -101,6 +102,7 @@ const NameSet& keptFolderNames() {
                                ".m2",
                                "repository",
                                ".cache",
+                               ".config",
                                "go",
                                "pkg",
                                "mod",
@@ -293,6 +295,30 @@ bool isAnotherUsersHome(const std::vector<std::string>& lowered) {
     return (lowered[0] == "users" && lowered[1] != "shared") || lowered[0] == "home";
 }
 
+// The folders of a Linux home, as components from the home, whose every child is named by its
+// application, as a hidden folder directly in the home is.
+const std::vector<std::vector<std::string_view>>& applicationDataFolders() {
+    static const std::vector<std::vector<std::string_view>> folders{
+        {".config"}, {".cache"}, {".local", "share"}, {".var", "app"}};
+    return folders;
+}
+
+enum class HomePlace { other, dataFolder, applicationName };
+
+// What the last of the components from a Linux home is; Linux names are matched exactly.
+HomePlace homePlace(std::span<const std::string> fromHome) {
+    const auto position = fromHome.size() - 1;
+    for (const auto& folder : applicationDataFolders()) {
+        if (position > folder.size() || !std::equal(fromHome.begin(), fromHome.end() - 1, folder.begin()))
+            continue;
+        if (position == folder.size())
+            return HomePlace::applicationName;
+        if (fromHome.back() == folder[position])
+            return HomePlace::dataFolder;
+    }
+    return position == 0 && fromHome.front().starts_with('.') ? HomePlace::applicationName : HomePlace::other;
+}
+
 struct Walk {
     std::vector<std::string> written;
     std::vector<std::string> named;
@@ -362,6 +388,8 @@ PathRedactor::Result PathRedactor::redact(std::string_view path) const {
         // A name that is no valid UTF-8 can be nobody's well-known name, and must not reach a
         // pattern that is stored as JSON or a search text.
         const bool readable = text::isValidUtf8(component);
+        const auto place =
+            homeRelative ? homePlace(std::span(original).subspan(start, i - start + 1)) : HomePlace::other;
 
         if (isUniqueIdentifier(component)) {
             walk.written.emplace_back("<id>");
@@ -373,8 +401,11 @@ PathRedactor::Result PathRedactor::redact(std::string_view path) const {
             walk.written.push_back(component);
             if (!systemFolderNames().contains(lower))
                 walk.context.push_back(component);
-        } else if (readable && (ownerFolderNames().contains(previous) ||
-                                looksLikeBundleIdentifier(component) || knownNames_.contains(lower))) {
+        } else if (place == HomePlace::dataFolder) {
+            walk.written.push_back(component);
+        } else if (readable &&
+                   (place == HomePlace::applicationName || ownerFolderNames().contains(previous) ||
+                    looksLikeBundleIdentifier(component) || knownNames_.contains(lower))) {
             auto name = shortApplicationName(component);
             walk.written.push_back(name);
             walk.named.push_back(std::move(name));

@@ -1,8 +1,9 @@
 // Turns the path of a place on this computer into a generic pattern that says what kind of place it
 // is without saying whose it is: the user's name, their own folder and file names, version folders
 // and identifiers unique to this machine become placeholders, while well-known folder, file, tool
-// and application names stay. The pattern keys the user's feedback; its search terms are all that a
-// community search ever sends.
+// and application names stay, and so do the names that applications give the folders of a Linux home
+// (a hidden folder directly in it, a child of ~/.config, ~/.cache, ~/.local/share or ~/.var/app). The
+// pattern keys the user's feedback; its search terms are all that a community search ever sends.
 #pragma once
 
 #include "SorvikCore/EnumTable.hpp"

@@ -239,5 +239,36 @@ TEST_F(KnowledgeSectionTest, TheSearchButtonPreparesAWebSearchWithThePacksNames)
     EXPECT_EQ(screens.workspace->lastOpenedURL(), std::nullopt);
 }
 
+// In a Linux home the search keeps the names that applications give their folders, and leaves out the
+// folders of the user's own, which the sheet says it removed.
+TEST_F(KnowledgeSectionTest, TheSearchOfALinuxPlaceKeepsTheApplicationsNameAndLeavesOutTheUsersFolders) {
+    const QString twoFolders = "Removed 2 items: a folder name that is yours, not the app's.";
+    const QString oneFolder = "Removed a folder name that is yours, not the app's.";
+    const struct {
+        const char* place;
+        const char* query;
+        QString leftOut;
+    } cases[] = {
+        {"/.conda", "Linux .conda safe to delete", {}},
+        {"/.config/atlas-sync", "Linux atlas-sync .config safe to delete", {}},
+        {"/.cache/atlas-sync", "Linux atlas-sync .cache safe to delete", {}},
+        {"/.local/share/atlas-sync", "Linux atlas-sync safe to delete", {}},
+        {"/.var/app/org.example.AtlasSync", "Linux AtlasSync safe to delete", {}},
+        {"/Projects/client-x", "Linux folder safe to delete", twoFolders},
+        {"/Documents/client-x", "Linux Documents safe to delete", oneFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const auto section = screens.section(testing::describedCache(), screens.home + c.place);
+        section->searchButton().click();
+        ASSERT_NE(section->searchSheet(), nullptr);
+        EXPECT_EQ(section->searchSheet()->queryField().text(), c.query);
+        EXPECT_EQ(section->searchSheet()->redactionLines().filter("a folder name that is yours"),
+                  c.leftOut.isEmpty() ? QStringList() : QStringList{c.leftOut});
+        section->searchSheet()->reject();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 } // namespace sorvik

@@ -128,7 +128,7 @@ TEST(KnowledgeBaseClassificationProviderTests, IdentifiesItselfInBothRoles) {
 TEST(KnowledgeBaseClassificationProviderTests, ClassifyFailsWithoutAPrimaryMatch) {
     // Feedback alone, however inaccurate, gives no verdict of knowledge.
     const auto provider =
-        providerOf({cacheEntry()}, {feedbackFor("~/.cache/<name>", FeedbackVerdict::inaccurate)});
+        providerOf({cacheEntry()}, {feedbackFor("~/.cache/other", FeedbackVerdict::inaccurate)});
     for (const auto* path : {"/home/me/.cache/other", "/home/me/Documents"}) {
         try {
             provider.classify(contextAt(path), {});
@@ -209,7 +209,7 @@ TEST(KnowledgeBaseClassificationProviderTests, RefineLeavesAnUnknownPlaceWithout
 
 TEST(KnowledgeBaseClassificationProviderTests, InaccurateFeedbackAloneRaisesTheVerdictForReview) {
     const auto provider =
-        providerOf({cacheEntry()}, {feedbackFor("~/.cache/<name>", FeedbackVerdict::inaccurate)});
+        providerOf({cacheEntry()}, {feedbackFor("~/.cache/other", FeedbackVerdict::inaccurate)});
     const auto base = baseVerdict(SafetyLevel::safe);
     const auto refined = provider.refine(base, contextAt("/home/me/.cache/other"), nullptr, now);
 
@@ -237,7 +237,7 @@ TEST(KnowledgeBaseClassificationProviderTests, InaccurateFeedbackAloneRaisesTheV
 
 TEST(KnowledgeBaseClassificationProviderTests, AccurateFeedbackAddsANoteAndNoConflict) {
     const auto provider =
-        providerOf({cacheEntry()}, {feedbackFor("~/.cache/<name>", FeedbackVerdict::accurate)});
+        providerOf({cacheEntry()}, {feedbackFor("~/.cache/tool", FeedbackVerdict::accurate)});
     const auto base = baseVerdict(SafetyLevel::lowRisk);
     const auto assessment = provider.assess(contextAt("/home/me/.cache/tool"), &base, nullptr, now);
     ASSERT_TRUE(assessment);
@@ -249,11 +249,12 @@ TEST(KnowledgeBaseClassificationProviderTests, AccurateFeedbackAddsANoteAndNoCon
 
 TEST(KnowledgeBaseClassificationProviderTests, FeedbackIsFoundUnderPatternsThatKeepTheCreatorsNames) {
     // Without the creator among the known names the folder would become "<name>".
-    auto entry = cacheEntry({.title = "Tool cache", .pattern = "~/.cache/Zorbitool", .creator = "Zorbitool"});
+    auto entry =
+        cacheEntry({.title = "Tool cache", .pattern = "~/.cache/tool/Zorbitool", .creator = "Zorbitool"});
     const auto provider =
-        providerOf({entry}, {feedbackFor("~/.cache/Zorbitool", FeedbackVerdict::inaccurate)});
+        providerOf({entry}, {feedbackFor("~/.cache/tool/Zorbitool", FeedbackVerdict::inaccurate)});
     const auto base = baseVerdict(SafetyLevel::lowRisk);
-    const auto assessment = provider.assess(contextAt("/home/me/.cache/Zorbitool"), &base, nullptr, now);
+    const auto assessment = provider.assess(contextAt("/home/me/.cache/tool/Zorbitool"), &base, nullptr, now);
     ASSERT_TRUE(assessment);
     EXPECT_EQ(assessment->conflicts.back().kind, ConflictKind::withUserFeedback);
 }
@@ -658,7 +659,7 @@ TEST(KnowledgeBaseClassificationProviderTests, ManyThreadsShareOneInstance) {
     const auto provider = providerOf(
         {cacheEntry({.title = "Tool cache", .pattern = "~/.cache/tool", .appliesToDescendants = true}),
          settingsEntry()},
-        {feedbackFor("~/.cache/<name>", FeedbackVerdict::inaccurate)});
+        {feedbackFor("~/.cache/tool", FeedbackVerdict::inaccurate)});
     const auto base = baseVerdict(SafetyLevel::safe);
     const auto context = contextAt("/home/me/.cache/tool");
     const auto expected = provider.refine(base, context, nullptr, now);

@@ -292,6 +292,95 @@ TEST(PathRedactor, KeepsWellKnownFoldersToolsAndFiles) {
     });
 }
 
+// In a Linux home, applications name the hidden folders directly in it and the folders directly in its
+// XDG places; the folders of the user's own stay out.
+TEST(PathRedactor, KeepsTheNamesApplicationsGiveTheFoldersOfALinuxHome) {
+    const Redactions user{{Kind::userName, 1}};
+    const Redactions userAndFolder{{Kind::projectOrFolderName, 1}, {Kind::userName, 1}};
+    const Terms folder{"Linux", "folder", "safe to delete"};
+    expectRedacts({
+        {"hidden folder in the home",
+         "/home/me",
+         "/home/me/.conda",
+         "~/.conda",
+         {"Linux", ".conda", "safe to delete"},
+         user},
+        {"inside a hidden folder",
+         "/home/me",
+         "/home/me/.conda/envs/atlas",
+         "~/.conda/<name>/<name>",
+         {"Linux", ".conda", "safe to delete"},
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"in another user's home",
+         "/home/me",
+         "/home/other/.atlas-sync",
+         "~/.atlas-sync",
+         {"Linux", ".atlas-sync", "safe to delete"},
+         user},
+        {"configuration",
+         "/home/me",
+         "/home/me/.config/atlas-sync/settings.ini",
+         "~/.config/atlas-sync/<file>.ini",
+         {"Linux", "atlas-sync", ".config", "ini file", "safe to delete"},
+         {{Kind::fileName, 1}, {Kind::userName, 1}}},
+        {"cache",
+         "/home/me",
+         "/home/me/.cache/atlas-thumbs",
+         "~/.cache/atlas-thumbs",
+         {"Linux", "atlas-thumbs", ".cache", "safe to delete"},
+         user},
+        {"data",
+         "/home/me",
+         "/home/me/.local/share/Atlas Maker/scratch",
+         "~/.local/share/Atlas Maker/<name>",
+         {"Linux", "Atlas Maker", "safe to delete"},
+         userAndFolder},
+        {"Flatpak application",
+         "/home/me",
+         "/home/me/.var/app/org.example.Atlas/cache",
+         "~/.var/app/Atlas/cache",
+         {"Linux", "Atlas", "cache", "safe to delete"},
+         user},
+        {"data folders alone", "/home/me", "/home/me/.local/share", "~/.local/share", folder, user},
+        {"other folders of .local",
+         "/home/me",
+         "/home/me/.local/bin/atlas",
+         "~/.local/<name>/<name>",
+         folder,
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"an identifier in an application's place",
+         "/home/me",
+         "/home/me/.cache/0123456789abcdef",
+         "~/.cache/<id>",
+         {"Linux", ".cache", "safe to delete"},
+         {{Kind::uniqueIdentifier, 1}, {Kind::userName, 1}}},
+        {"a project",
+         "/home/me",
+         "/home/me/Projects/client-x",
+         "~/<name>/<name>",
+         folder,
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"a document folder",
+         "/home/me",
+         "/home/me/Documents/client-x",
+         "~/Documents/<name>",
+         {"Linux", "Documents", "safe to delete"},
+         userAndFolder},
+        {"a hidden folder of a project",
+         "/home/me",
+         "/home/me/Projects/.atlas",
+         "~/<name>/<name>",
+         folder,
+         {{Kind::projectOrFolderName, 2}, {Kind::userName, 1}}},
+        {"outside a home",
+         "/home/me",
+         "/srv/.atlas/.config/atlas",
+         "/<name>/<name>/.config/<name>",
+         {"Linux", ".config", "safe to delete"},
+         {{Kind::projectOrFolderName, 3}}},
+    });
+}
+
 TEST(PathRedactor, ExtraKnownNamesStayWhateverTheirCase) {
     const PathRedactor redactor("/home/me", {"Atlas Tools", "FLATPAK"});
     EXPECT_TRUE(redactor.knownNames().contains("atlas tools"));
@@ -299,7 +388,7 @@ TEST(PathRedactor, ExtraKnownNamesStayWhateverTheirCase) {
     EXPECT_TRUE(redactor.knownNames().contains("homebrew"));
     EXPECT_EQ(redactor.knownNames().size(), 59U);
     const auto result = redactor.redact("/home/me/.local/share/flatpak/atlas TOOLS");
-    EXPECT_EQ(result.genericPattern, "~/<name>/<name>/flatpak/atlas TOOLS");
+    EXPECT_EQ(result.genericPattern, "~/.local/share/flatpak/atlas TOOLS");
     EXPECT_EQ(result.terms, (Terms{"Linux", "flatpak", "atlas TOOLS", "safe to delete"}));
     EXPECT_EQ(PathRedactor("/home/me").redactedPattern("/home/me/Projects/flatpak"), "~/<name>/<name>");
 }
