@@ -62,7 +62,8 @@ std::optional<FileNode> ScanTreeReader::node(NodeID id) const {
         .parentID = parent(id),
         .url = path(id),
         .name = kind == NodeKind::smallItems
-                    ? L10n::format("node.smallItems", "%ld smaller items", {FormatArgument(fileCount(id))})
+                    ? L10n::plural("node.smallItems", fileCount(id), "%ld smaller item", "%ld smaller items",
+                                   {FormatArgument(fileCount(id))})
                     : std::string(name(id)),
         .kind = kind,
         .flags = nodeFlags,

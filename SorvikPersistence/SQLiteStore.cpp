@@ -184,11 +184,15 @@ std::string SQLiteStore::describe(const Recovery& recovery) {
             "the cleanup history could not be read from the damaged file: items moved to the Trash before "
             "now stay in the Trash but can no longer be put back from Sorvik.",
             {aside});
-    return L10n::format("db.recovered",
+    const auto entries = static_cast<std::int64_t>(recovery.entries);
+    return L10n::plural("db.recovered", entries,
+                        "The local scan database was damaged and has been moved aside as %@. A new one was "
+                        "started with the cleanup history that could still be read (%ld item), so that "
+                        "item can still be put back. Earlier scans have to be run again.",
                         "The local scan database was damaged and has been moved aside as %@. A new one was "
                         "started with the cleanup history that could still be read (%ld items), so those "
                         "items can still be put back. Earlier scans have to be run again.",
-                        {aside, static_cast<std::int64_t>(recovery.entries)});
+                        {aside, entries});
 }
 
 void SQLiteStore::openFile(const std::string& path) {

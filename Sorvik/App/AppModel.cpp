@@ -361,7 +361,9 @@ void AppModel::addAllToReview(const std::vector<CleanupCandidate>& candidates) {
             localized("Added “%@” to the cleanup review.", {cleanup_.requests().back().candidate().name()}),
             "checklist");
     else if (added > 1)
-        banners_.show(localized("Added %lld items to the cleanup review.", {added}), "checklist");
+        banners_.show(localizedPlural(added, "Added %lld item to the cleanup review.",
+                                      "Added %lld items to the cleanup review.", {added}),
+                      "checklist");
 }
 
 void AppModel::addNodeToReview(NodeID id) {
@@ -393,7 +395,9 @@ std::int64_t AppModel::addUninstallItemsToReview(const std::vector<UninstallItem
     const auto added = static_cast<std::int64_t>(cleanup_.requests().size() - before);
     if (added > 0) {
         setSection(AppSection::review);
-        banners_.show(localized("Added %lld items to the cleanup review.", {added}), "checklist");
+        banners_.show(localizedPlural(added, "Added %lld item to the cleanup review.",
+                                      "Added %lld items to the cleanup review.", {added}),
+                      "checklist");
     }
     return added;
 }

@@ -21,25 +21,37 @@ FormatArgument size(std::int64_t bytes) {
 } // namespace
 
 QString operationSummary(const CleanupOperation& operation) {
+    const auto items = operation.itemCount;
     if (operation.isDryRun)
-        return localized("Dry run · %lld items · %@", {operation.itemCount, size(operation.plannedBytes)});
-    return localized("%lld items · %@ moved to Trash", {operation.itemCount, size(operation.movedBytes)});
+        return localizedPlural(items, "Dry run · %lld item · %@", "Dry run · %lld items · %@",
+                               {items, size(operation.plannedBytes)});
+    return localizedPlural(items, "%lld item · %@ moved to Trash", "%lld items · %@ moved to Trash",
+                           {items, size(operation.movedBytes)});
 }
 
 QString dryRunSentence(const CleanupReport& report) {
     const auto bytes = std::accumulate(
         report.simulated.begin(), report.simulated.end(), std::int64_t{0},
         [](std::int64_t sum, const CleanupJournalEntry& entry) { return sum + entry.allocatedBytes; });
-    return localized("Nothing was moved. If you confirm now, %lld items (%@) would be moved to the Trash and "
-                     "%lld would be skipped.",
-                     {count(report.simulated.size()), size(bytes),
-                      count(report.skipped.size() + report.plannedSkips.size())});
+    const auto simulated = static_cast<std::int64_t>(report.simulated.size());
+    return localizedPlural(
+        simulated,
+        "Nothing was moved. If you confirm now, %lld item (%@) would be moved to the Trash "
+        "and %lld would be skipped.",
+        "Nothing was moved. If you confirm now, %lld items (%@) would be moved to the Trash "
+        "and %lld would be skipped.",
+        {simulated, size(bytes), count(report.skipped.size() + report.plannedSkips.size())});
 }
 
 QString recoverySentence(const JournalRecoveryReport& recovery) {
-    return localized("%lld items were not moved. %lld items may have been moved — check the Trash. Details "
-                     "are in History.",
-                     {count(recovery.notMoved.size()), count(recovery.needsVerification.size())});
+    // Two counts, each with its own noun: a sentence for each, in the form of its count.
+    const auto notMoved = static_cast<std::int64_t>(recovery.notMoved.size());
+    const auto unsure = static_cast<std::int64_t>(recovery.needsVerification.size());
+    return localizedPlural(notMoved, "%lld item was not moved.", "%lld items were not moved.", {notMoved}) +
+           " " +
+           localizedPlural(unsure, "%lld item may have been moved — check the Trash.",
+                           "%lld items may have been moved — check the Trash.", {unsure}) +
+           " " + localized("Details are in History.");
 }
 
 std::optional<QString> entryMessage(const CleanupJournalEntry& entry,

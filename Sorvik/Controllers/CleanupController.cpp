@@ -176,8 +176,10 @@ QFuture<void> CleanupController::runDryRun() {
             // A rehearsal of a review that has changed since says nothing about the current one.
             if (revision == reviewRevision_) {
                 setDryRunReport(std::move(report));
-                announce(
-                    localized("Dry run finished. %lld items would be moved to the Trash.", {count(planned)}));
+                announce(localizedPlural(static_cast<std::int64_t>(planned),
+                                         "Dry run finished. %lld item would be moved to the Trash.",
+                                         "Dry run finished. %lld items would be moved to the Trash.",
+                                         {count(planned)}));
             }
             loadHistoryThen([promise] { promise->finish(); });
         });
@@ -216,8 +218,10 @@ void CleanupController::finishRun(CleanupReport report) {
     // A run that could not be journaled moved nothing; "0 moved, 0 failed" would read as success.
     const auto announcement = report.journalError
                                   ? localized("Nothing was moved: the cleanup journal could not be written.")
-                                  : localized("%lld items moved to the Trash. %lld failed.",
-                                              {count(movedCount), count(failedCount)});
+                                  : localizedPlural(static_cast<std::int64_t>(movedCount),
+                                                    "%lld item moved to the Trash. %lld failed.",
+                                                    "%lld items moved to the Trash. %lld failed.",
+                                                    {count(movedCount), count(failedCount)});
 
     setLastReport(std::move(report));
     setIsExecuting(false);

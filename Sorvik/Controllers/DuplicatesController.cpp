@@ -34,6 +34,12 @@ std::string localized(std::string_view english, const std::vector<FormatArgument
     return L10n::format(english, english, arguments);
 }
 
+// A counted text, looked up by its English for any count but one.
+std::string localizedPlural(std::int64_t count, std::string_view one, std::string_view other,
+                            const std::vector<FormatArgument>& arguments) {
+    return L10n::plural(other, count, one, other, arguments);
+}
+
 // Copies that a user is least likely to want to keep where they are.
 bool isPreferredKeeper(const DuplicateCopy& copy) {
     return !copy.isInSensitiveLocation && copy.url.find("/Downloads/") == std::string::npos &&
@@ -43,10 +49,12 @@ bool isPreferredKeeper(const DuplicateCopy& copy) {
 std::vector<Evidence> evidence(const DuplicateCopy& copy, const DuplicateGroup& group,
                                const std::vector<std::string>& others) {
     std::vector<Evidence> lines;
+    const auto otherCount = static_cast<std::int64_t>(others.size());
     lines.push_back(
         {Evidence::Kind::heuristic,
-         localized("Byte-for-byte identical to %lld other copies (SHA-256 %@\u2026).",
-                   {static_cast<std::int64_t>(others.size()), group.id.substr(0, quotedHashLength)}),
+         localizedPlural(otherCount, "Byte-for-byte identical to %lld other copy (SHA-256 %@\u2026).",
+                         "Byte-for-byte identical to %lld other copies (SHA-256 %@\u2026).",
+                         {otherCount, group.id.substr(0, quotedHashLength)}),
          0.1, 0});
     for (std::size_t i = 0; i < std::min(others.size(), listedCopies); ++i)
         lines.push_back({Evidence::Kind::location, localized("Other copy: %@", {others[i]}), 0, 0});
@@ -148,7 +156,8 @@ QFuture<void> DuplicatesController::start(std::shared_ptr<const ScanTree> tree,
                 setGroups(std::move(found));
                 setPhase(Phase::finished());
                 announcer_->announce(QString::fromStdString(
-                    localized("Duplicate analysis finished. %lld groups found.", {count})));
+                    localizedPlural(count, "Duplicate analysis finished. %lld group found.",
+                                    "Duplicate analysis finished. %lld groups found.", {count})));
             }
         });
 }

@@ -116,7 +116,7 @@ MapTile ExplorerSnapshotBuilder::nodeTile(const FileNode& row, std::int64_t size
 
 MapTile ExplorerSnapshotBuilder::aggregateTile(std::int64_t count, std::int64_t size) {
     return {.identity = MapTile::Identity::others(),
-            .name = L10n::format("%lld more items", "%lld more items", {count}),
+            .name = L10n::plural("%lld more items", count, "%lld more item", "%lld more items", {count}),
             .size = size,
             .category = FileCategory::unknown,
             .displayCategory = FileCategory::unknown,

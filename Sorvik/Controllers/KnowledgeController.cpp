@@ -99,8 +99,9 @@ void KnowledgeController::installPack(const std::string& path) {
     }
     // The loader checks the installed file again and decides what is used.
     reload();
-    setMessage(localized("Installed knowledge pack version %lld with %lld entries.",
-                         {installed.version, installed.entryCount}),
+    setMessage(localizedPlural(installed.entryCount, "Installed knowledge pack version %lld with %lld entry.",
+                               "Installed knowledge pack version %lld with %lld entries.",
+                               {installed.version, installed.entryCount}),
                false);
 }
 
@@ -210,8 +211,9 @@ void KnowledgeController::exportFeedback(bool sharingEnabled) {
         setMessage(text(error.what()), true);
         return;
     }
-    setMessage(localized("Exported %lld feedback entries. Nothing was sent anywhere.",
-                         {static_cast<std::int64_t>(feedback_.size())}),
+    const auto exported = static_cast<std::int64_t>(feedback_.size());
+    setMessage(localizedPlural(exported, "Exported %lld feedback entry. Nothing was sent anywhere.",
+                               "Exported %lld feedback entries. Nothing was sent anywhere.", {exported}),
                false);
 }
 

@@ -133,7 +133,8 @@ void UninstallController::assess(const InstalledApplication& application, Promis
             setAssessment(std::move(found));
             setSelection(std::move(ticked));
             setIsAssessing(false);
-            announcer_->announce(localized("%lld items belong to %@.", {count, name}));
+            announcer_->announce(localizedPlural(count, "%lld item belongs to %@.",
+                                                 "%lld items belong to %@.", {count, name}));
             done->finish();
         });
 }

@@ -190,9 +190,10 @@ QFuture<void> KnowledgeSettings::deleteAllFeedback() {
 void KnowledgeSettings::refreshKnowledge() {
     const KnowledgePackDescriptor pack(knowledge_.base().pack(), knowledge_.base().origin());
     const auto originName = qt(title(pack.origin));
-    summary_.setText(
-        localized("%lld locations described · version %@ · %@",
-                  {pack.entryCount, NumberFormatting::grouped(pack.version), originName.toStdString()}));
+    summary_.setText(localizedPlural(
+        pack.entryCount, "%lld location described · version %@ · %@",
+        "%lld locations described · version %@ · %@",
+        {pack.entryCount, NumberFormatting::grouped(pack.version), originName.toStdString()}));
     const QString values[rowCount] = {
         qt(pack.title),
         number(pack.version),

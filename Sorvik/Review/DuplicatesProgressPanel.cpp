@@ -56,9 +56,11 @@ void DuplicatesProgressPanel::setProgress(const DuplicateScanProgress& progress)
         bar_.setValue(static_cast<int>(std::clamp(share, 0.0, 1.0) * barSteps));
     }
     stage_.setText(stageText(progress.stage));
-    counts_.setText(localized("%lld of %lld files · %@ read",
-                              {progress.candidatesProcessed, progress.candidatesTotal,
-                               DisplayFormat::bytes(progress.bytesHashed).toStdString()}));
+    // The files are counted by the total: "1 of 1 file", "1 of 2 files".
+    counts_.setText(localizedPlural(progress.candidatesTotal, "%lld of %lld file · %@ read",
+                                    "%lld of %lld files · %@ read",
+                                    {progress.candidatesProcessed, progress.candidatesTotal,
+                                     DisplayFormat::bytes(progress.bytesHashed).toStdString()}));
     bar_.setAccessibleName(stage_.text() + ", " + counts_.text());
 }
 

@@ -120,10 +120,11 @@ void UninstallAssessmentView::buildHeader(QVBoxLayout& column) {
     identifier->setFont(mono);
     identifier->setTextInteractionFlags(Qt::TextSelectableByMouse);
     texts->addWidget(identifier);
-    total_ = wrapping(localized("%lld items · %@ in total, of which %@ outside the app",
-                                {static_cast<std::int64_t>(shown.allItems().size()),
-                                 DisplayFormat::bytes(shown.totalBytes()).toStdString(),
-                                 DisplayFormat::bytes(shown.leftoverBytes()).toStdString()}),
+    const auto itemCount = static_cast<std::int64_t>(shown.allItems().size());
+    total_ = wrapping(localizedPlural(itemCount, "%lld item · %@ in total, of which %@ outside the app",
+                                      "%lld items · %@ in total, of which %@ outside the app",
+                                      {itemCount, DisplayFormat::bytes(shown.totalBytes()).toStdString(),
+                                       DisplayFormat::bytes(shown.leftoverBytes()).toStdString()}),
                       TextStyle::callout, Theme::secondaryLabel(), nullptr);
     total_->setObjectName("uninstallTotal");
     texts->addWidget(total_);

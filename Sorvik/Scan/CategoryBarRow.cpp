@@ -2,6 +2,7 @@
 
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/TextStyle.hpp"
+#include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {
 
@@ -31,8 +32,8 @@ CategoryBarRow::CategoryBarRow(const CategoryAggregate& aggregate, std::int64_t 
     row_.addWidget(&size_);
     setLayout(&row_);
 
-    setAccessibleName(DisplayFormat::text(
-        "%@, %@, %lld items", {displayed.toStdString(), size.toStdString(), aggregate.itemCount}));
+    setAccessibleName(localizedPlural(aggregate.itemCount, "%@, %@, %lld item", "%@, %@, %lld items",
+                                      {displayed.toStdString(), size.toStdString(), aggregate.itemCount}));
 }
 
 } // namespace sorvik

@@ -428,6 +428,7 @@ TEST_F(AppModelTest, UninstallItemsAreAddedUnlessProtectedOrUnderReview) {
     EXPECT_EQ(app.section(), AppSection::overview);
 
     app.addUninstallItemsToReview({item(outside, SafetyLevel::safe)});
+    EXPECT_EQ(app.banners().current()->message, "Added 1 item to the cleanup review.");
     // One change of the review with one plan, however many items come.
     QSignalSpy changes(&app.cleanup(), &CleanupController::requestsChanged);
     QSignalSpy plans(&app.cleanup(), &CleanupController::planChanged);

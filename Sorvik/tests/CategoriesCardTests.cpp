@@ -67,7 +67,7 @@ TEST_F(CategoriesCardTest, ARowReadsNameSizeAndItemCount) {
     const Case cases[] = {
         {{FileCategory::unknown, 1'500'000, 9, 3}, "1.5 MB", "%1, 1.5 MB, 3 items"},
         // Items without bytes on disk.
-        {{FileCategory::unknown, 0, 0, 1}, "0 bytes", "%1, 0 bytes, 1 items"},
+        {{FileCategory::unknown, 0, 0, 1}, "0 bytes", "%1, 0 bytes, 1 item"},
     };
     for (const auto& c : cases) {
         const CategoryBarRow row(c.aggregate, 1);

@@ -305,6 +305,12 @@ TEST_F(CleanupControllerTest, ADryRunMovesNothingAndAnnouncesWhatWouldMove) {
     EXPECT_TRUE(controller->operations().front().isDryRun);
 }
 
+TEST_F(CleanupControllerTest, ADryRunOfOneItemAnnouncesItInTheSingular) {
+    add({"a.bin"});
+    waitFor(controller->runDryRun());
+    EXPECT_EQ(announcer->messages(), QStringList{"Dry run finished. 1 item would be moved to the Trash."});
+}
+
 TEST_F(CleanupControllerTest, ADryRunOfOnlySkippedItemsStillRunsAndAnnouncesNone) {
     add({"a.bin"}, SafetyLevel::highRisk);
     waitFor(controller->runDryRun());
@@ -408,7 +414,7 @@ TEST_F(CleanupControllerTest, ASecondRunWhileOneIsInProgressDoesNothing) {
     auto second = controller->execute();
     EXPECT_TRUE(second.isFinished());
     waitFor(first);
-    EXPECT_EQ(announcer->messages(), QStringList{"1 items moved to the Trash. 0 failed."});
+    EXPECT_EQ(announcer->messages(), QStringList{"1 item moved to the Trash. 0 failed."});
     EXPECT_EQ(controller->operations().size(), 1u);
 }
 

@@ -233,7 +233,7 @@ TEST_F(CleanupReviewViewTest, TheDryRunSentenceCountsEverySkip) {
     show();
     review().dryRunButton().click();
     ASSERT_TRUE(testing::eventually([&] { return !review().dryRun().isHidden(); }));
-    EXPECT_EQ(review().dryRun().text(), "Nothing was moved. If you confirm now, 1 items (" +
+    EXPECT_EQ(review().dryRun().text(), "Nothing was moved. If you confirm now, 1 item (" +
                                             DisplayFormat::bytes(1000) +
                                             ") would be moved to the Trash and 2 would be skipped.");
     EXPECT_TRUE(fs::exists(path("a.bin")));
@@ -251,7 +251,7 @@ TEST_F(CleanupReviewViewTest, TheRecoveryNoticeStaysWhileTheControllerHoldsTheRe
     EXPECT_FALSE(review().recovery().isHidden());
     EXPECT_EQ(
         review().recovery().text(),
-        "2 items were not moved. 1 items may have been moved — check the Trash. Details are in History.");
+        "2 items were not moved. 1 item may have been moved — check the Trash. Details are in History.");
 }
 
 TEST_F(CleanupReviewViewTest, ProgressShowsWhileARunIsUnderWay) {

@@ -92,7 +92,7 @@ TEST_F(DuplicatesControllerTest, AnAnalysisReportsItsProgressThenFinishesWithIts
     expectTheFixturesGroup();
     EXPECT_EQ(groups.count(), 1);
     EXPECT_EQ(controller.reclaimableBytes(), 20'000);
-    EXPECT_EQ(announcer->messages(), QStringList{"Duplicate analysis finished. 1 groups found."});
+    EXPECT_EQ(announcer->messages(), QStringList{"Duplicate analysis finished. 1 group found."});
     ASSERT_GE(phases.size(), 3u);
     EXPECT_EQ(phases.front(), DuplicatesPhase::running({}));
     EXPECT_TRUE(phases[phases.size() - 2].isRunning());
@@ -294,7 +294,7 @@ TEST(DuplicatesCandidateTest, ACopyInASensitivePlaceIsHighRiskAndSaysWhy) {
     EXPECT_EQ(verdict.recommendedAction(), RecommendedAction::archive);
     ASSERT_EQ(verdict.evidence().size(), 3u);
     EXPECT_EQ(verdict.evidence()[0].summary,
-              "Byte-for-byte identical to 1 other copies (SHA-256 cccccccccccc\u2026).");
+              "Byte-for-byte identical to 1 other copy (SHA-256 cccccccccccc\u2026).");
     EXPECT_EQ(
         verdict.evidence()[2],
         (Evidence{Evidence::Kind::packageStructure,

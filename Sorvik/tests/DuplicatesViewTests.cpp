@@ -6,6 +6,7 @@
 #include "FuturesForTests.hpp"
 #include "LiveModel.hpp"
 #include "RecordingAppActions.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Review/DuplicatesFailurePanel.hpp"
 #include "Sorvik/Review/DuplicatesView.hpp"
@@ -152,6 +153,11 @@ TEST(DuplicatesProgressPanelTest, EachStageHasItsSentenceAndTheBarFollowsTheCoun
     EXPECT_GT(panel.bar().maximum(), 0);
     EXPECT_EQ(panel.bar().value(), panel.bar().maximum() / 4);
     EXPECT_EQ(panel.counts().text(), "2 of 8 files · 0 bytes read");
+    // The files are counted by the total.
+    panel.setProgress({Stage::fullHashing, 1, 1, 4096});
+    EXPECT_EQ(panel.counts().text(), "1 of 1 file · " + DisplayFormat::bytes(4096) + " read");
+    panel.setProgress({Stage::fullHashing, 2, 1, 4096});
+    EXPECT_EQ(panel.counts().text(), "1 of 2 files · " + DisplayFormat::bytes(4096) + " read");
 }
 
 TEST(DuplicatesFailurePanelTest, TheMessageShowsAsTheControllerHoldsItAsPlainText) {

@@ -119,9 +119,11 @@ TEST_F(Explorer, RowsBeyondTheTileLimitShareOneAggregateTile) {
         int children;
         std::size_t nodeTiles;
         std::int64_t aggregated;
+        const char* name;
     };
-    for (const auto& [children, nodeTiles, aggregated] :
-         {Case{119, 119, 0}, Case{120, 120, 0}, Case{121, 120, 1}, Case{150, 120, 30}}) {
+    for (const auto& [children, nodeTiles, aggregated, name] :
+         {Case{119, 119, 0, ""}, Case{120, 120, 0, ""}, Case{121, 120, 1, "1 more item"},
+          Case{150, 120, 30, "30 more items"}}) {
         SCOPED_TRACE(children);
         std::vector<ListedItem> items;
         for (int i = 1; i <= children; ++i)
@@ -140,7 +142,7 @@ TEST_F(Explorer, RowsBeyondTheTileLimitShareOneAggregateTile) {
         }
         const auto& others = tiles.back();
         ASSERT_TRUE(others.isAggregate());
-        EXPECT_EQ(others.name, std::to_string(aggregated) + " more items");
+        EXPECT_EQ(others.name, name);
         EXPECT_EQ(others.itemCount, aggregated);
         // The smallest files, 10 bytes apart from 10 up.
         EXPECT_EQ(others.size, 10 * aggregated * (aggregated + 1) / 2);

@@ -120,9 +120,9 @@ TEST_F(HistoryViewTest, SummariesFollowTheDryRunFlagWithZeroAsAWord) {
         {"a real run shows its moved bytes", false, CleanupOperationState::completed, 2, 9'000'000, 1'500'000,
          "2 items · 1.5 MB moved to Trash"},
         {"a run that moved nothing spells zero", false, CleanupOperationState::completedWithIssues, 1, 4096,
-         0, "1 items · 0 bytes moved to Trash"},
+         0, "1 item · 0 bytes moved to Trash"},
         {"the flag decides, not the state", true, CleanupOperationState::interrupted, 1, 0, 0,
-         "Dry run · 1 items · 0 bytes"},
+         "Dry run · 1 item · 0 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

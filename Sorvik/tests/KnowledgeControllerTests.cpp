@@ -335,7 +335,7 @@ TEST_F(KnowledgeControllerTest, ExportWritesTheAnonymousFileOnlyWhenSharingIsOn)
 
     controller->exportFeedback(true);
     EXPECT_EQ(panel->suggestedName, "sorvik-feedback.json");
-    EXPECT_EQ(controller->lastMessage(), "Exported 1 feedback entries. Nothing was sent anywhere.");
+    EXPECT_EQ(controller->lastMessage(), "Exported 1 feedback entry. Nothing was sent anywhere.");
     EXPECT_FALSE(controller->lastMessageIsError());
     const auto payload = Json::parse(contentsOf(target)).get<FeedbackExport::Payload>();
     ASSERT_EQ(payload.items.size(), 1u);

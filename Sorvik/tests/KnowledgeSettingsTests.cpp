@@ -31,7 +31,8 @@ struct KnowledgeSettingsTest : ::testing::Test {
     std::int64_t versionInUse() const { return screens.knowledge.base().pack().version; }
 
     QString expectedSummary(std::int64_t entries, std::int64_t version, const char* origin) const {
-        return QString("%1 locations described · version %2 · %3")
+        return QString(entries == 1 ? "%1 location described · version %2 · %3"
+                                    : "%1 locations described · version %2 · %3")
             .arg(entries)
             .arg(QString::fromStdString(NumberFormatting::grouped(version)))
             .arg(origin);
@@ -100,7 +101,8 @@ TEST_F(KnowledgeSettingsTest, AVersionIsGroupedForTheLocale) {
     screens.panel->fileAnswer = screens.offer(1234, {"alpha"});
     pane->installButton()->click();
     EXPECT_EQ(pane->summaryLine().text().toStdString(),
-              "1 locations described · version 1,234 · Installed knowledge pack");
+              "1 location described · version 1,234 · Installed knowledge pack");
+    EXPECT_EQ(pane->message()->text(), "Installed knowledge pack version 1234 with 1 entry.");
     EXPECT_EQ(pane->details()[1].second.toStdString(), "1,234");
 }
 
@@ -171,7 +173,7 @@ TEST_F(KnowledgeSettingsTest, AnExportWritesTheFileAndSaysNothingWasSent) {
     pane->exportButton().click();
     EXPECT_TRUE(std::filesystem::exists(target));
     ASSERT_NE(pane->message(), nullptr);
-    EXPECT_EQ(pane->message()->text(), "Exported 1 feedback entries. Nothing was sent anywhere.");
+    EXPECT_EQ(pane->message()->text(), "Exported 1 feedback entry. Nothing was sent anywhere.");
 }
 
 TEST_F(KnowledgeSettingsTest, TheKnowledgeSwitchIsStoredAndReappliesTheRefinerEachTime) {

@@ -252,7 +252,7 @@ TEST_F(UninstallControllerTest, OnlyTheLatestPickIsShownAndAnnounced) {
     testing::waitFor(first);
     EXPECT_EQ(controller->selectedApplication(), viewer);
     EXPECT_EQ(controller->assessment()->application, viewer);
-    EXPECT_EQ(announcer->messages(), QStringList{"1 items belong to Photo Viewer."});
+    EXPECT_EQ(announcer->messages(), QStringList{"1 item belongs to Photo Viewer."});
 }
 
 TEST_F(UninstallControllerTest, ReloadingListsAgainThenReassessesThePickEvenWhenItIsGone) {

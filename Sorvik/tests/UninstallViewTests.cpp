@@ -208,6 +208,19 @@ TEST_F(UninstallViewTest, AnAssessmentShowsItsHeaderItemsAndFooterAndSendsTheTic
     EXPECT_EQ(recording.calls, (std::vector<std::string>{"addUninstallItemsToReview()"}));
 }
 
+TEST_F(UninstallViewTest, AnApplicationOfOneItemCountsItInTheSingular) {
+    auto& shown = show();
+    listed();
+    pick("org.example.Viewer");
+    ASSERT_EQ(shown.detail(), Detail::assessment);
+    const auto& assessed = *uninstall->assessment();
+    ASSERT_EQ(assessed.allItems().size(), 1u);
+    EXPECT_EQ(shown.assessment()->total().text().toStdString(),
+              "1 item · " + DisplayFormat::bytes(assessed.totalBytes()).toStdString() +
+                  " in total, of which " + DisplayFormat::bytes(assessed.leftoverBytes()).toStdString() +
+                  " outside the app");
+}
+
 TEST_F(UninstallViewTest, OpenDetailsSurviveSwitchingApplicationsAndOnlyTheAppSaysItsLeftoversFollow) {
     show();
     listed();

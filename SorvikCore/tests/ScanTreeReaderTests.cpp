@@ -44,6 +44,14 @@ protected:
     }
 };
 
+TEST(ScanTreeReader, AGroupOfOneSmallItemIsNamedInTheSingular) {
+    ScanTree tree{"/home/ann"};
+    tree.insertListing(listing(NodeID::root, {}, {group(1, 10, 4096)}));
+    const auto group = tree.node(NodeID(static_cast<std::uint32_t>(tree.nodeCount() - 1)));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->name, "1 smaller item");
+}
+
 TEST_F(ScanTreeReading, NodeRecordsOfFoldersFilesAndGroups) {
     EXPECT_FALSE(tree.node(NodeID(static_cast<std::uint32_t>(tree.nodeCount()))));
 

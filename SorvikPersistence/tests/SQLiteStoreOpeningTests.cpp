@@ -182,6 +182,20 @@ TEST(SQLiteStoreOpening, FileThatIsNoDatabaseIsMovedAsideAndAFreshOneCreated) {
     }
 }
 
+TEST(SQLiteStoreOpening, TheRecoveryNoticeCountsTheCarriedOverHistoryInTheCountsForm) {
+    const struct {
+        std::size_t entries;
+        const char* counted;
+    } cases[] = {
+        {1, "(1 item), so that item can still be put back."},
+        {2, "(2 items), so those items can still be put back."},
+        {0, "(0 items), so those items can still be put back."},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(SQLiteStore::describe({"/data/Sorvik.sqlite.bad-1", true, 1, c.entries}),
+                    ::testing::HasSubstr(c.counted));
+}
+
 // Damage in the pages of the nodes: the journal's own pages still read, and it is carried over.
 TEST(SQLiteStoreOpening, DamageAnOperationMeetsIsCheckedAtTheNextOpeningAndTheJournalKept) {
     StoreFolder folder;
