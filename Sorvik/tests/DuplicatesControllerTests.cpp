@@ -285,22 +285,30 @@ TEST(DuplicatesCandidateTest, ACopyIsProposedForReviewWithTheOtherCopiesAsEviden
     EXPECT_EQ(verdict.evidence(), evidence);
 }
 
+// The sensitive place is named in the words of the system it belongs to.
 TEST(DuplicatesCandidateTest, ACopyInASensitivePlaceIsHighRiskAndSaysWhy) {
-    const std::vector<DuplicateCopy> copies{copyAt("/h/App.app/data", 1, true), copyAt("/h/Docs/data", 2)};
-    const auto verdict = DuplicatesController::makeCandidate(copies[0], groupOf(copies)).classification();
-    EXPECT_EQ(verdict.safetyLevel(), SafetyLevel::highRisk);
-    EXPECT_DOUBLE_EQ(verdict.riskScore(), 0.8);
-    EXPECT_DOUBLE_EQ(verdict.confidence(), 0.99);
-    EXPECT_EQ(verdict.recommendedAction(), RecommendedAction::archive);
-    ASSERT_EQ(verdict.evidence().size(), 3u);
-    EXPECT_EQ(verdict.evidence()[0].summary,
-              "Byte-for-byte identical to 1 other copy (SHA-256 cccccccccccc\u2026).");
-    EXPECT_EQ(
-        verdict.evidence()[2],
-        (Evidence{Evidence::Kind::packageStructure,
-                  "This copy is inside an app bundle or package-managed folder; tools may expect it to be "
-                  "there.",
-                  0, 0.3}));
+    const struct {
+        const char* path;
+        const char* why;
+    } cases[] = {
+        {"/h/App.app/data",
+         "This copy is inside an app bundle or package-managed folder; tools may expect it to be there."},
+        {"/h/Games/Atlas/data", "This copy is inside an application folder or package-managed folder; tools "
+                                "may expect it to be there."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<DuplicateCopy> copies{copyAt(c.path, 1, true), copyAt("/h/Docs/data", 2)};
+        const auto verdict = DuplicatesController::makeCandidate(copies[0], groupOf(copies)).classification();
+        EXPECT_EQ(verdict.safetyLevel(), SafetyLevel::highRisk);
+        EXPECT_DOUBLE_EQ(verdict.riskScore(), 0.8);
+        EXPECT_DOUBLE_EQ(verdict.confidence(), 0.99);
+        EXPECT_EQ(verdict.recommendedAction(), RecommendedAction::archive);
+        ASSERT_EQ(verdict.evidence().size(), 3u);
+        EXPECT_EQ(verdict.evidence()[0].summary,
+                  "Byte-for-byte identical to 1 other copy (SHA-256 cccccccccccc\u2026).");
+        EXPECT_EQ(verdict.evidence()[2], (Evidence{Evidence::Kind::packageStructure, c.why, 0, 0.3}));
+    }
 }
 
 } // namespace

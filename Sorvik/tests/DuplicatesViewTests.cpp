@@ -15,8 +15,10 @@
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPointer>
 #include <QTest>
+#include <QToolTip>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -199,6 +201,28 @@ TEST_F(DuplicatesViewTest, ResultsShowTheFiguresAKeeperAndReviewBoxesThatFollowT
     shown.showInSuggestions().click();
     EXPECT_EQ(model.section(), AppSection::suggestions);
     EXPECT_EQ(model.suggestions().duplicateCandidates().size(), 2u);
+}
+
+// A copy in a Linux place that tools expect to find, a game's folder here, is named in Linux words.
+TEST_F(DuplicatesViewTest, ACopyInALinuxApplicationFolderIsSaidToBeInAnApplicationFolder) {
+    disk.patternFile("Games/Atlas/report.pdf", 7, copySize);
+    live.scanFolder(disk.root().string(), "Disk");
+    auto& shown = show();
+    analyse();
+    ASSERT_EQ(shown.shown(), Shown::results);
+    const auto& rows = shown.list().rows();
+    const int game = rowNamed(disk.path("Games/Atlas/report.pdf"));
+    ASSERT_TRUE(std::get<DuplicateRow::Copy>(rows.row(game).value).copy.isInSensitiveLocation);
+    EXPECT_EQ(std::get<DuplicateRow::Recommendation>(rows.row(rows.rowCount() - 1).value).text,
+              "Some copies are inside application folders or package-managed folders. Review manually; tools "
+              "may expect every copy.");
+
+    auto& list = shown.list();
+    list.scrollTo(rows.index(game));
+    const auto mark = list.targetRect(game, Target::sensitive).center();
+    QHelpEvent help(QEvent::ToolTip, mark, list.viewport()->mapToGlobal(mark));
+    QCoreApplication::sendEvent(list.viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), "Inside an application folder or package-managed folder");
 }
 
 // Screen readers hear whether a copy's box is ticked, and → reaches the reveal button of every copy,

@@ -116,8 +116,10 @@ TEST(DuplicateCopy, IdIsThePathWithoutTrailingSlash) {
 TEST(DuplicateGroup, StorageFiguresAndRecommendation) {
     const std::string shared =
         "These entries share the same storage (hard links or clones). Removing one will not free space.";
-    const std::string sensitive = "Some copies are inside app bundles or package-managed folders. Review "
-                                  "manually; tools may expect every copy.";
+    const std::string inBundle = "Some copies are inside app bundles or package-managed folders. Review "
+                                 "manually; tools may expect every copy.";
+    const std::string sensitive = "Some copies are inside application folders or package-managed folders. "
+                                  "Review manually; tools may expect every copy.";
     const std::string keepOne =
         "Keep one copy (usually the one in the place you expect to find it) and review "
         "the others. Sorvik never removes duplicates automatically.";
@@ -151,6 +153,18 @@ TEST(DuplicateGroup, StorageFiguresAndRecommendation) {
          {copyAt("/a", 1), copyAt("/b", 2), copyAt("/c", 3, {}, {}, true)},
          3,
          2000,
+         false,
+         sensitive},
+        {"independent copies, one sensitive in an app bundle",
+         {copyAt("/a", 1), copyAt("/Applications/Atlas.app/c", 3, {}, {}, true)},
+         2,
+         1000,
+         false,
+         inBundle},
+        {"a copy in an app bundle that is not the sensitive one",
+         {copyAt("/Atlas.app/a", 1), copyAt("/opt/atlas/c", 3, {}, {}, true)},
+         2,
+         1000,
          false,
          sensitive},
         {"no copies", {}, 0, 0, false, shared},
