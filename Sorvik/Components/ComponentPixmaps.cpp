@@ -14,12 +14,19 @@ QPixmap ComponentPixmaps::render(QWidget& widget, QSize size, const QPalette& pa
     return pixmap;
 }
 
-const QPixmap& ComponentPixmaps::badge(SafetyLevel level, bool compact, const QPalette& palette,
-                                       qreal ratio) {
-    const Key key{static_cast<int>(level), compact, static_cast<int>(appearanceOf(palette)), ratio};
+const QPixmap& ComponentPixmaps::badge(SafetyLevel level, bool compact, const QPalette& palette, qreal ratio,
+                                       std::optional<QColor> backdrop, bool shortened) {
+    const std::tuple key{static_cast<int>(level),
+                         static_cast<int>(compact),
+                         static_cast<int>(appearanceOf(palette)),
+                         ratio,
+                         backdrop ? backdrop->rgba() : QRgb(0),
+                         shortened};
     if (const auto found = badges_.find(key); found != badges_.end())
         return found->second;
     SafetyBadge widget(level, compact);
+    widget.setBackdrop(backdrop);
+    widget.setShortened(shortened);
     return badges_.emplace(key, render(widget, widget.sizeHint(), palette, ratio)).first->second;
 }
 

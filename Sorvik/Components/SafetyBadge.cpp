@@ -1,5 +1,6 @@
 #include "Sorvik/Components/SafetyBadge.hpp"
 
+#include "Sorvik/Components/Contrast.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/TextStyle.hpp"
 #include "Sorvik/Components/Theme.hpp"
@@ -40,6 +41,24 @@ void SafetyBadge::setLevel(SafetyLevel level) {
     update();
 }
 
+void SafetyBadge::setShortened(bool shortened) {
+    if (shortened == shortened_)
+        return;
+    shortened_ = shortened;
+    updateGeometry();
+    update();
+}
+
+QString SafetyBadge::shownTitle() const {
+    const auto whole = qt(title(level_));
+    return shortened_ ? whole.section(' ', 0, 0, QString::SectionSkipEmpty) : whole;
+}
+
+void SafetyBadge::setBackdrop(std::optional<QColor> backdrop) {
+    backdrop_ = backdrop;
+    update();
+}
+
 void SafetyBadge::describe() {
     setAccessibleName(qt(title(level_)));
     setAccessibleDescription(qt(summary(level_)));
@@ -54,21 +73,23 @@ QSize SafetyBadge::sizeHint() const {
     const int padding = compact_ ? compactPadding : regularPadding;
     int width = 2 * padding + symbolSize();
     if (!compact_)
-        width += symbolSpacing + fontMetrics().horizontalAdvance(qt(title(level_)));
+        width += symbolSpacing + fontMetrics().horizontalAdvance(shownTitle());
     return {width, 2 * verticalPadding + symbolSize()};
 }
 
 void SafetyBadge::paintEvent(QPaintEvent*) {
-    const QColor color = Theme::safetyColor(level_).resolved(palette());
+    const QColor level = Theme::safetyColor(level_).resolved(palette());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
     const QRectF capsule = QRectF(QPointF(0, 0), QSizeF(sizeHint()));
     QPainterPath shape;
     shape.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-    QColor fill = color;
-    fill.setAlphaF(static_cast<float>(backgroundOpacity * color.alphaF()));
+    QColor fill = level;
+    fill.setAlphaF(static_cast<float>(backgroundOpacity * level.alphaF()));
     painter.fillPath(shape, fill);
+    const auto color =
+        backdrop_ ? Contrast::firstReaching(4.5, Contrast::over(fill, *backdrop_), {level}) : level;
 
     int x = compact_ ? compactPadding : regularPadding;
     painter.drawPixmap(x, verticalPadding,
@@ -78,7 +99,7 @@ void SafetyBadge::paintEvent(QPaintEvent*) {
     x += symbolSize() + symbolSpacing;
     painter.setPen(color);
     painter.drawText(QRect(x, verticalPadding, width() - x, symbolSize()), Qt::AlignLeft | Qt::AlignVCenter,
-                     qt(title(level_)));
+                     shownTitle());
 }
 
 } // namespace sorvik

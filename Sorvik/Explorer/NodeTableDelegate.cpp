@@ -53,15 +53,26 @@ int NodeTableDelegate::contentWidth(const QStyleOptionViewItem& option, const QM
     case NodeTableModel::share:
         // A bar shows any share at any width: it takes no more than it must.
         return NodeTableModel::minimumWidth(NodeTableModel::share);
-    case NodeTableModel::safety: {
-        const auto level = static_cast<SafetyLevel>(index.data(NodeTableModel::safetyRole).toInt());
-        const auto& badge = components_.badge(level, false, option.palette, 1.0);
-        return 2 * sideInset + static_cast<int>(std::ceil(badge.deviceIndependentSize().width()));
-    }
+    case NodeTableModel::safety:
+        return badgeWidth(option, index, false);
     default:
         // A pixel for the rounding of the text's advance.
         return 2 * sideInset + textWidth + 1;
     }
+}
+
+int NodeTableDelegate::shortestWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto column = static_cast<NodeTableModel::Column>(index.column());
+    if (column == NodeTableModel::safety)
+        return std::min(badgeWidth(option, index, true), contentWidth(option, index));
+    return std::min(NodeTableModel::minimumWidth(column), contentWidth(option, index));
+}
+
+int NodeTableDelegate::badgeWidth(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                  bool shortened) const {
+    const auto level = static_cast<SafetyLevel>(index.data(NodeTableModel::safetyRole).toInt());
+    const auto& badge = components_.badge(level, false, option.palette, 1.0, std::nullopt, shortened);
+    return 2 * sideInset + static_cast<int>(std::ceil(badge.deviceIndependentSize().width()));
 }
 
 void NodeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -163,7 +174,14 @@ void NodeTableDelegate::paintShare(QPainter& painter, const QStyleOptionViewItem
 void NodeTableDelegate::paintSafety(QPainter& painter, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
     const auto level = static_cast<SafetyLevel>(index.data(NodeTableModel::safetyRole).toInt());
-    const auto& badge = components_.badge(level, false, option.palette, ratioOf(painter));
+    // On the selection the badge's text keeps its contrast with the highlight under it.
+    const auto backdrop =
+        isSelected(option) ? std::optional(option.palette.color(QPalette::Highlight)) : std::nullopt;
+    // A column narrower than the whole badge shows its first word, then only its symbol.
+    const bool shortened = badgeWidth(option, index, false) > option.rect.width();
+    const bool compact = shortened && badgeWidth(option, index, true) > option.rect.width();
+    const auto& badge =
+        components_.badge(level, compact, option.palette, ratioOf(painter), backdrop, shortened);
     const auto size = badge.deviceIndependentSize();
     painter.setClipRect(option.rect);
     painter.drawPixmap(

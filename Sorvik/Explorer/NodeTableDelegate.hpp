@@ -1,7 +1,8 @@
 // Draws the node table's cells that are more than text: the Name cell with its category icon, the
 // state and reason of a folder the scan did not read whole and the in-review mark, the Share bar in the
 // category's colour and the Safety badge; the Category, Modified and Items texts in the secondary colour.
-// Only visible cells are drawn.
+// Only visible cells are drawn; a cell narrower than its content elides its text, and the badge
+// drops to its symbol and first word, then to its symbol.
 #pragma once
 
 #include "Sorvik/Components/ComponentPixmaps.hpp"
@@ -25,9 +26,13 @@ public:
                const QModelIndex& index) const override;
     // The width is what the cell needs to show all of its content.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The narrowest the cell is given before the Name column gives way: a badge's symbol and first
+    // word, a text's column minimum.
+    int shortestWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
     int contentWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    int badgeWidth(const QStyleOptionViewItem& option, const QModelIndex& index, bool shortened) const;
     void paintName(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintShare(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintSafety(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

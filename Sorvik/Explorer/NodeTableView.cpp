@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace sorvik {
 
@@ -91,14 +92,36 @@ void NodeTableView::takeSnapshot() {
 
 void NodeTableView::fitColumns() {
     const QScopedValueRollback fitting(fitting_, true);
-    auto* header = horizontalHeader();
+    struct Fit {
+        NodeTableModel::Column column;
+        int width;
+        int shortest;
+    };
+    std::vector<Fit> fits;
+    int wanted =
+        std::min(contentWidth(NodeTableModel::name), NodeTableModel::idealWidth(NodeTableModel::name));
     for (int section = 0; section < NodeTableModel::columns; ++section) {
         const auto column = static_cast<NodeTableModel::Column>(section);
         if (column == NodeTableModel::name)
             continue;
-        const auto set = widths_.find(NodeTableModel::identifier(column));
-        header->resizeSection(section, set != widths_.end() ? set->second : contentWidth(column));
+        // A width the user set holds.
+        if (const auto set = widths_.find(NodeTableModel::identifier(column)); set != widths_.end())
+            fits.push_back({column, set->second, set->second});
+        else
+            fits.push_back({column, contentWidth(column), shortestWidth(column)});
+        wanted += fits.back().width;
     }
+    // Short of room, the others give way before the Name does, the most wordy first.
+    int excess = wanted - viewport()->width();
+    for (const auto column : {NodeTableModel::category, NodeTableModel::safety, NodeTableModel::modified,
+                              NodeTableModel::share}) {
+        auto& fit = *std::ranges::find(fits, column, &Fit::column);
+        const int cut = std::clamp(excess, 0, fit.width - fit.shortest);
+        fit.width -= cut;
+        excess -= cut;
+    }
+    for (const auto& fit : fits)
+        horizontalHeader()->resizeSection(fit.column, fit.width);
 }
 
 int NodeTableView::contentWidth(NodeTableModel::Column column) const {
@@ -110,6 +133,21 @@ int NodeTableView::contentWidth(NodeTableModel::Column column) const {
     for (int row = 0; row < rows; ++row)
         width = std::max(width, delegate_.sizeHint(option, model_.index(row, column)).width());
     return std::max(width, NodeTableModel::minimumWidth(column));
+}
+
+int NodeTableView::shortestWidth(NodeTableModel::Column column) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int width = NodeTableModel::minimumWidth(NodeTableModel::items);
+    const int rows = std::min(model_.rowCount(), measuredRows);
+    for (int row = 0; row < rows; ++row)
+        width = std::max(width, delegate_.shortestWidth(option, model_.index(row, column)));
+    return width;
+}
+
+void NodeTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    fitColumns();
 }
 
 void NodeTableView::rememberWidth(int section, int width) {

@@ -4,7 +4,9 @@
 // secondary click on a row opens the node's context menu.
 // The selection mirrors the explorer controller's; the sort order is this table's own and starts
 // afresh with every table. The Name column takes the room the others leave; each other column fits
-// its content until the user sets its width, which is remembered between launches. Main thread.
+// its content until the user sets its width, which is remembered between launches. Short of room,
+// the Name keeps a readable width while the Category, Safety, Modified and Share columns not set by
+// the user give way, down to their shortest. Main thread.
 #pragma once
 
 #include "Sorvik/Explorer/ExplorerContext.hpp"
@@ -50,6 +52,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -58,9 +61,11 @@ private:
     void reportSelection();
     void sortBy(int section);
     void showSortIndicator();
-    // Gives each column but Name the width the user set, else the width its content needs.
+    // Gives each column but Name the width the user set, else the width its content needs, or less
+    // where the Name would have less than its ideal width or its content's.
     void fitColumns();
     int contentWidth(NodeTableModel::Column column) const;
+    int shortestWidth(NodeTableModel::Column column) const;
     void rememberWidth(int section, int width);
 
     ExplorerContext context_;

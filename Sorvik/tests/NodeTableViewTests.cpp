@@ -1,9 +1,12 @@
 #include "MapSurroundings.hpp"
+#include "PixelContrast.hpp"
+#include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -149,6 +152,96 @@ TEST_F(NodeTableViewTest, HeaderClicksSortExceptOnShare) {
     EXPECT_EQ(view->tableModel().row(0).node->name, "c.bin");
     EXPECT_EQ(header->sortIndicatorSection(), NodeTableModel::name);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+// Rows whose category and safety take the widest texts, beside names a reader needs whole.
+std::shared_ptr<ScanTree> wordyTree() {
+    const auto machines = ruled(3, FileCategory::virtualMachines, SafetyLevel::unknown);
+    const auto unknown = ruled(4, FileCategory::unknown, SafetyLevel::unknown);
+    return listedTree({
+        {"Virtual Machines/", 0, machines},
+        {"Virtual Machines/disk.img", 90'000, machines},
+        {".thunderbird/", 0, unknown},
+        {".thunderbird/profile.db", 50'000, unknown},
+        {"notes.txt", 10'000, cache},
+    });
+}
+
+struct WordyTableTest : ::testing::Test {
+    IcuDefaults icu{"en_US", "UTC"};
+    MapSurroundings map{wordyTree()};
+
+    WordyTableTest() { map.model().refreshExplorerAndInspector(); }
+
+    std::unique_ptr<NodeTableView> shownAt(int width) {
+        auto view = std::make_unique<NodeTableView>(map.context());
+        view->resize(width, 300);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+    // What the Name column needs to show every name whole.
+    static int wholeNames(NodeTableView& view) {
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.font = view.font();
+        option.fontMetrics = view.fontMetrics();
+        int widest = 0;
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            widest =
+                std::max(widest, view.itemDelegate()->sizeHint(option, view.model()->index(row, 0)).width());
+        return widest;
+    }
+};
+
+// Short of room, as beside the inspector, the Name keeps what its names need while Category and
+// Safety give way; a width the user set holds.
+TEST_F(WordyTableTest, TheNameKeepsARoomyWidthBeforeTheOtherColumnsTakeTheirs) {
+    for (const int width : {1400, 760, 620}) {
+        SCOPED_TRACE(width);
+        const auto view = shownAt(width);
+        auto* header = view->horizontalHeader();
+        const int name = header->sectionSize(NodeTableModel::name);
+        EXPECT_GE(name, std::min(wholeNames(*view), NodeTableModel::idealWidth(NodeTableModel::name)));
+        int sum = 0;
+        for (int column = 0; column < NodeTableModel::columns; ++column)
+            sum += header->sectionSize(column);
+        EXPECT_LE(sum, view->viewport()->width());
+    }
+    // At the narrow width the wordy columns were cut; the Size column set by the user stays as set.
+    const auto view = shownAt(620);
+    auto* header = view->horizontalHeader();
+    header->resizeSection(NodeTableModel::safety, 150);
+    view->resize(600, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(NodeTableModel::safety), 150);
+}
+
+// On the selected row, the Safety badge's title reads 4.5:1 against the selection, light and dark.
+TEST_F(WordyTableTest, TheSelectedRowsBadgeReadsAgainstTheSelection) {
+    for (const auto appearance : {Appearance::light, Appearance::dark}) {
+        SCOPED_TRACE(appearance == Appearance::light ? "light" : "dark");
+        const auto view = shownAt(1400);
+        QPalette palette =
+            appearance == Appearance::light ? QPalette(QColor(239, 239, 239)) : QPalette(QColor(53, 53, 53));
+        if (appearance == Appearance::dark)
+            for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(role, QColor(235, 235, 235));
+        palette.setColor(QPalette::Highlight, QColor(48, 140, 198));
+        view->setPalette(palette);
+        const auto id = map.node(".thunderbird");
+        map.explorer().setSelectedID(id);
+        QCoreApplication::processEvents();
+        const auto row = *view->tableModel().rowOf(id);
+        ASSERT_EQ(view->selection(), id);
+        QImage image(view->viewport()->size(), QImage::Format_ARGB32);
+        view->viewport()->render(&image);
+        const auto cell = view->visualRect(view->model()->index(row, NodeTableModel::safety));
+        const auto selection = image.pixelColor(cell.right() - 2, cell.top() + 2);
+        // The title, right of the badge's symbol.
+        const QRect title(cell.left() + 30, cell.top() + 4, 60, cell.height() - 8);
+        EXPECT_GE(testing::strongestContrast(image, title, selection), 4.5);
+    }
 }
 
 } // namespace
