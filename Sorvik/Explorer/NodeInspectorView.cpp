@@ -3,6 +3,7 @@
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/CategoryIcon.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
+#include "Sorvik/Components/ElidedLabel.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
 #include "Sorvik/Components/SymbolButton.hpp"
@@ -12,6 +13,7 @@
 #include "Sorvik/Explorer/InspectorSection.hpp"
 #include "Sorvik/Explorer/NodeContextMenu.hpp"
 #include "Sorvik/Explorer/ScoreRow.hpp"
+#include "Sorvik/Knowledge/ElidedPathLabel.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/ConsequenceSummary.hpp"
 #include "SorvikCore/DateFormatting.hpp"
@@ -50,7 +52,8 @@ ThemedLabel* addText(QBoxLayout& layout, const QString& text, TextStyle style,
     return label;
 }
 
-// A label and its value on one line, the value wrapping at the trailing edge when long.
+// A label and its value on one line, the value cut short at the trailing edge when long (whole in
+// its tooltip and to assistive technologies).
 QWidget* addRow(QBoxLayout& layout, const QString& label, const QString& value, bool monospaced = false) {
     auto* row = add<QWidget>(layout);
     row->setObjectName("inspectorRow." + label);
@@ -61,9 +64,8 @@ QWidget* addRow(QBoxLayout& layout, const QString& label, const QString& value, 
     line->setSpacing(12);
     auto* title = add<ThemedLabel>(*line, label, TextStyle::callout, Theme::secondaryLabel());
     title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* shown = add<ThemedLabel>(*line, value, TextStyle::callout);
+    auto* shown = add<ElidedLabel>(*line, value, TextStyle::callout);
     shown->setObjectName("value");
-    shown->setWordWrap(true);
     shown->setAlignment(Qt::AlignRight | Qt::AlignTop);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (monospaced) {
@@ -229,6 +231,11 @@ std::unique_ptr<QWidget> NodeInspectorView::makeHeader(const FileNode& node,
     name->setFont(textFont(TextStyle::title3, QFont::DemiBold));
     name->setMaximumHeight(2 * name->fontMetrics().lineSpacing());
     name->setWordWrap(true);
+    // A name with nowhere to wrap is cut at the column's edge rather than widening the column; the
+    // whole name is its tooltip and its accessible name.
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setToolTip(qt(node.name).toHtmlEscaped());
+    name->setAccessibleName(qt(node.name));
     QStringList path;
     if (verdict)
         for (const auto& part : verdict->categoryPath())
@@ -253,15 +260,16 @@ std::unique_ptr<QWidget> NodeInspectorView::makeSummary(const FileNode& node,
     if (note)
         size = ScanStateNote::lowerBound(size);
     recommendation->setAccessibleName(qt(title(verdict.safetyLevel())) + ", " + size);
-    // A lower bound is too long to share the line with the badge in the column's width.
-    auto* row = new QBoxLayout(note ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight,
-                               recommendation); // owned by the row's widget
+    // The badge and the size each have a line: side by side, the longest badge and a size are wider
+    // than the column at its narrowest.
+    auto* row = new QVBoxLayout(recommendation); // owned by the row's widget
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(note ? 4 : 10);
+    row->setSpacing(4);
     add<SafetyBadge>(*row, verdict.safetyLevel());
     auto* sizeLabel = add<ThemedLabel>(*row, size, TextStyle::title2);
     sizeLabel->setObjectName("inspectorSize");
     sizeLabel->setFont(textFont(TextStyle::title2, QFont::DemiBold));
+    sizeLabel->setWordWrap(true);
     for (int index = 0; index < row->count(); ++index)
         row->setAlignment(row->itemAt(index)->widget(), Qt::AlignLeft);
     row->addStretch(1);
@@ -364,12 +372,11 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetails(const Inspected& inspect
     const auto& verdict = *inspected.verdict;
     QVBoxLayout* layout = nullptr;
     auto content = column(12, layout);
-    auto* path =
-        addText(*layout, qt(node.path()), TextStyle::caption, Theme::secondaryLabel(), "inspectorPath");
     auto mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(path->font().pointSizeF());
-    path->setFont(mono);
-    path->setWordWrap(true);
+    mono.setPointSizeF(textFont(TextStyle::caption).pointSizeF());
+    // A path has no spaces to wrap at: it breaks anywhere, and its middle is left out past two lines.
+    add<ElidedPathLabel>(*layout, qt(node.path()), mono, Theme::secondaryLabel())
+        ->setObjectName("inspectorPath");
     if (!node.allocatedByteSize || *node.allocatedByteSize != node.byteSize) {
         const bool bound = context_.stateNote(node).has_value();
         const auto shown = [&](std::int64_t bytes) {
@@ -390,8 +397,9 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetails(const Inspected& inspect
         layout->addWidget(makeMetadataSection(*inspected.metadata).release());
     if (!inspected.related.empty())
         layout->addWidget(makeRelatedSection(inspected.related).release());
-    auto* rule = addText(*layout, localized("Rule: %@", {verdict.ruleIdentifier()}), TextStyle::caption,
-                         Theme::tertiaryLabel(), "inspectorRule");
+    auto* rule = add<ElidedLabel>(*layout, localized("Rule: %@", {verdict.ruleIdentifier()}),
+                                  TextStyle::caption, Theme::tertiaryLabel(), Qt::ElideMiddle);
+    rule->setObjectName("inspectorRule");
     rule->setFont(mono);
 
     auto card = std::make_unique<DisclosureCard>(localized("Show details"), "info.circle", std::move(content),
@@ -471,9 +479,13 @@ std::unique_ptr<QWidget> NodeInspectorView::makeRelatedSection(const std::vector
         button->setCursor(Qt::PointingHandCursor);
         auto* line = new QHBoxLayout(button); // owned by the button
         line->setContentsMargins(4, 2, 4, 2);
-        auto* name = add<ThemedLabel>(*line, qt(related.name), TextStyle::callout);
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->addStretch(1);
+        line->setSpacing(8);
+        // The name takes the room the size leaves, cut short rather than pushing the size out.
+        auto* name =
+            add<ElidedLabel>(*line, qt(related.name), TextStyle::callout, std::nullopt, Qt::ElideMiddle);
+        name->setObjectName("inspectorRelatedName");
+        name->setToolTip(button->toolTip());
+        line->setStretch(0, 1);
         add<ThemedLabel>(*line, DisplayFormat::bytes(related.size(SizeMode::allocated)), TextStyle::callout,
                          Theme::secondaryLabel());
         button->setMinimumHeight(name->sizeHint().height() + 6);

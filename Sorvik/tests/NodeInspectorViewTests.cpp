@@ -2,6 +2,7 @@
 #include "MapSurroundings.hpp"
 #include "Sorvik/Components/DisclosureCard.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
+#include "Sorvik/Components/ElidedLabel.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Explorer/ScoreRow.hpp"
 #include "SorvikCleanup/tests/CleanupTestSupport.hpp"
@@ -9,6 +10,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -335,6 +337,70 @@ TEST_F(NodeInspectorViewTest, FollowsTheInspectorControllersLoad) {
     EXPECT_EQ(text("inspectorName"), "b.bin");
     inspector.clear();
     EXPECT_EQ(view.state(), NodeInspectorView::State::placeholder);
+}
+
+// An unknown folder with long texts and values, both cards open: at every width the column can take,
+// nothing on the page reaches past the pane's edge; a value cut short is whole in its tooltip and its
+// accessible name, and each related item names itself.
+TEST_F(NodeInspectorViewTest, NothingRunsOffThePaneAtAnyWidthItCanTake) {
+    ClassificationResult::Fields fields;
+    fields.category = FileCategory::unknown;
+    fields.categoryPath = std::vector<std::string>{"Unknown"};
+    fields.safetyLevel = SafetyLevel::unknown;
+    fields.confidence = 0.2;
+    fields.riskScore = 0.6;
+    fields.explanation =
+        "Sorvik does not recognise this folder. It may hold data an application or a tool of "
+        "yours needs, so check it before removing it.";
+    fields.ruleIdentifier = "fallback.unknown.directory.with-a-long-identifier";
+    fields.recommendedAction = RecommendedAction::review;
+    fields.origin = "org.example.a-tool-with-a-very-long-name-and-no-spaces-at-all";
+    DeepMetadata metadata;
+    metadata.typeDescription = "Folder";
+    metadata.ownerName = "a-rather-long-account-name-from-the-directory";
+    metadata.groupName = "and-a-group-with-a-long-name";
+    metadata.permissions = "drwxr-xr-x";
+    metadata.symbolicLinkDestination = "/opt/toolchains/very/deep/folder/structure/without/spaces/at/all";
+    auto shown = inspected("Docs", ClassificationResult(fields));
+    shown.metadata = metadata;
+    shown.related = {node("Docs/one.txt"), node("b.bin")};
+    view.present(shown);
+    for (auto* card : view.widget()->findChildren<DisclosureCard*>())
+        card->setExpanded(true);
+    for (const int width : {280, 320, 440}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 2000);
+        QCoreApplication::processEvents();
+        auto* pane = view.viewport();
+        EXPECT_LE(view.widget()->width(), pane->width());
+        for (auto* part : view.widget()->findChildren<QWidget*>()) {
+            if (!part->isVisibleTo(view.widget()))
+                continue;
+            const int right = part->mapTo(pane, QPoint(part->width(), 0)).x();
+            EXPECT_LE(right, pane->width())
+                << part->objectName().toStdString() << " " << part->metaObject()->className();
+            // A label that does not wrap shows all of its text, or says the whole of it otherwise.
+            auto* label = qobject_cast<QLabel*>(part);
+            if (!label || label->wordWrap() || label->text().isEmpty())
+                continue;
+            if (auto* elided = qobject_cast<ElidedLabel*>(label); elided && elided->isElided()) {
+                EXPECT_EQ(elided->accessibleName(), elided->wholeText());
+                EXPECT_EQ(elided->toolTip(), elided->wholeText().toHtmlEscaped());
+                continue;
+            }
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+        }
+        // The related items read their names, never a size alone.
+        for (const auto& name : {QString("one.txt"), QString("b.bin")}) {
+            auto* item = find<QPushButton>("inspectorRelated." + name);
+            ASSERT_NE(item, nullptr);
+            auto* shownName = item->findChild<ElidedLabel*>("inspectorRelatedName");
+            ASSERT_NE(shownName, nullptr);
+            EXPECT_EQ(shownName->wholeText(), name);
+            EXPECT_GE(shownName->width(), shownName->fontMetrics().horizontalAdvance(name));
+        }
+    }
 }
 
 } // namespace
