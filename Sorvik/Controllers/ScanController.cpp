@@ -278,8 +278,17 @@ void ScanController::setSession(std::optional<ScanSession> session) {
     emit sessionChanged();
 }
 
+const UnreadParts& ScanController::unreadParts() const {
+    if (unreadPartsRevision_ != treeRevision_) {
+        unreadParts_ = tree_ ? UnreadParts(*tree_) : UnreadParts();
+        unreadPartsRevision_ = treeRevision_;
+    }
+    return unreadParts_;
+}
+
 void ScanController::setTree(std::shared_ptr<ScanTree> tree) {
     tree_ = std::move(tree);
+    unreadPartsRevision_.reset();
     emit treeChanged();
 }
 

@@ -10,6 +10,7 @@
 
 #include "Sorvik/Controllers/ScanPhase.hpp"
 #include "Sorvik/Controllers/ScanPoller.hpp"
+#include "Sorvik/Controllers/UnreadParts.hpp"
 #include "Sorvik/Services/Announcer.hpp"
 #include "Sorvik/Services/AppEnvironment.hpp"
 #include "SorvikCore/NodeID.hpp"
@@ -63,6 +64,9 @@ public:
     const std::vector<ScanIssue>& issues() const { return issues_; }
     // Raised by one whenever readers must re-read the tree; never lowered.
     std::int64_t treeRevision() const { return treeRevision_; }
+    // The folders of the tree that hold a part the scan did not read, worked out again on the first
+    // call after the tree changes; none without a tree.
+    const UnreadParts& unreadParts() const;
     // The latest failure to store or restore scan data, as a sentence for the user.
     const std::optional<QString>& persistenceWarning() const { return persistenceWarning_; }
     std::int64_t interruptedSessionsRecovered() const { return interruptedSessionsRecovered_; }
@@ -126,6 +130,9 @@ private:
     std::shared_ptr<ScanTree> tree_;
     std::vector<ScanIssue> issues_;
     std::int64_t treeRevision_ = 0;
+    // Worked out for the revision it names, when the screens first ask.
+    mutable UnreadParts unreadParts_;
+    mutable std::optional<std::int64_t> unreadPartsRevision_;
     std::optional<QString> persistenceWarning_;
     std::int64_t interruptedSessionsRecovered_ = 0;
     bool isRescanning_ = false;

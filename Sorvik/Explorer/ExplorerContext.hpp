@@ -28,17 +28,29 @@ struct ExplorerContext {
         explorer.focus(id, scan.tree(), settings.settings().sizeMode, scan.treeRevision());
     }
     void goUp() const { explorer.goUp(scan.tree(), settings.settings().sizeMode, scan.treeRevision()); }
-    // What to say of a node the scan did not read whole, with the reason the scan met; none for a
-    // node read whole.
+    // What to say of a node the scan did not read whole, or of a folder holding one, with the
+    // reason the scan met; none for a node read whole with all that it holds.
     std::optional<ScanStateNote> stateNote(const FileNode& node) const {
-        return ScanStateNote::of(node, scan.issues());
+        if (ScanStateNote::applies(node.scanState))
+            return ScanStateNote::of(node, scan.issues());
+        return holding(node.id);
     }
     std::optional<ScanStateNote> stateNote(NodeID id, ScanState state) const {
         if (!ScanStateNote::applies(state))
+            return holding(id);
+        return ScanStateNote::of(state, pathOf(id), scan.issues());
+    }
+    // The note of a folder read whole with a part below it that was not; none for any other node.
+    std::optional<ScanStateNote> holding(NodeID id) const {
+        const auto below = scan.unreadParts().below(id);
+        if (!below)
             return std::nullopt;
+        return ScanStateNote::holding(below->state, pathOf(below->node), scan.issues());
+    }
+    std::string pathOf(NodeID id) const {
         const auto& tree = scan.tree();
         const auto path = tree ? tree->path(id) : std::nullopt;
-        return ScanStateNote::of(state, path.value_or(std::string()), scan.issues());
+        return path.value_or(std::string());
     }
     // Whether the node's path is held by the cleanup review; false without a tree or node.
     bool isInReview(NodeID id) const {

@@ -66,21 +66,24 @@ void ExplorerHeader::follow() {
     up_.setEnabled(focus.parentID.has_value());
     showBreadcrumbs(snapshot->breadcrumbs);
     auto size = DisplayFormat::bytes(focus.size(context_.settings.settings().sizeMode));
-    if (ScanStateNote::applies(focus.scanState))
+    const auto note = context_.stateNote(focus);
+    if (note)
         size = ScanStateNote::lowerBound(size);
     summary_.setText(
         localized("%@ · %@", {size.toStdString(), fileCountText(focus.fileCount).toStdString()}));
 
-    const bool incomplete = focus.scanState != ScanState::complete;
-    if (!incomplete) {
+    // A folder read whole says what below it was not.
+    const auto state = focus.scanState != ScanState::complete ? text(title(focus.scanState))
+                       : note                                 ? note->line()
+                                                              : QString();
+    if (state.isEmpty()) {
         state_.reset();
-    } else if (!state_ || shownState_ != focus.scanState) {
-        state_ = std::make_unique<SymbolLabel>(text(title(focus.scanState)), "hourglass", TextStyle::caption,
-                                               Theme::warning());
+    } else if (!state_ || shownState_ != state) {
+        state_ = std::make_unique<SymbolLabel>(state, "hourglass", TextStyle::caption, Theme::warning());
         state_->setObjectName("explorerScanState");
         row_.insertWidget(row_.indexOf(&search_), state_.get());
     }
-    shownState_ = focus.scanState;
+    shownState_ = state;
 }
 
 void ExplorerHeader::showBreadcrumbs(const std::vector<FileNode>& path) {

@@ -1,6 +1,7 @@
 // The explorer's header: the up button, the folders from the scan root to the focused one, the
-// focused folder's size and file count, its scan state while it is not complete, and the search
-// field. Follows the explorer's snapshot; the breadcrumbs are made again only when the path changes.
+// focused folder's size and file count, its scan state while it is not complete (or what below it
+// was not read), and the search field. Follows the explorer's snapshot; the breadcrumbs are made again only
+// when the path changes.
 #pragma once
 
 #include "Sorvik/Components/SymbolButton.hpp"
@@ -28,7 +29,7 @@ public:
     // Root first.
     const std::vector<BreadcrumbButton*>& breadcrumbs() const { return crumbs_; }
     QLabel& summary() { return summary_; }
-    // None while the focused folder is complete.
+    // None while the focused folder is complete and holds nothing the scan did not read.
     SymbolLabel* scanStateLabel() { return state_.get(); }
     ExplorerSearchField& searchField() { return search_; }
 
@@ -48,7 +49,7 @@ private:
     std::vector<NodeID> crumbIDs_;
     ThemedLabel summary_;
     std::unique_ptr<SymbolLabel> state_;
-    ScanState shownState_ = ScanState::complete;
+    QString shownState_;
     ExplorerSearchField search_;
 };
 

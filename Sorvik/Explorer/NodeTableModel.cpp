@@ -102,8 +102,7 @@ void NodeTableModel::setSnapshot(const ExplorerSnapshot* snapshot) {
             keys_.reserve(snapshot->rows.size());
             for (const auto& node : snapshot->rows) {
                 const auto& made = rows_.emplace_back(ExplorerRow::make(node, snapshot->effectiveSafety));
-                notes_.push_back(noteLookup_ && ScanStateNote::applies(node.scanState) ? noteLookup_(node)
-                                                                                       : std::nullopt);
+                notes_.push_back(noteLookup_ ? noteLookup_(node) : std::nullopt);
                 keys_.push_back({node.id, made.size(), made.modifiedSortKey(), made.itemCount(),
                                  categoryRank_[static_cast<std::size_t>(node.compactClassification.category)],
                                  made.safetyRank(), prefixOf(node.name),

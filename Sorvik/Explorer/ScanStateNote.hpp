@@ -1,6 +1,7 @@
 // What the explorer says of a node the scan did not read whole, a folder it could not open or one
-// whose listing stopped early: the state's title and the reason the scan met at the node's path,
-// and sizes and counts read as lower bounds. Main thread.
+// whose listing stopped early, or of a folder that holds such a node below it: the state's title
+// and the reason the scan met at the path not read, and sizes and counts read as lower bounds.
+// Main thread.
 #pragma once
 
 #include "SorvikCore/FileNode.hpp"
@@ -19,6 +20,8 @@ struct ScanStateNote {
     ScanState state;
     QString title;
     QString reason;
+    // The part not read lies below the node, which was itself read.
+    bool below = false;
 
     // Partially scanned or not accessible: what the node holds is not all known.
     static bool applies(ScanState state);
@@ -30,7 +33,11 @@ struct ScanStateNote {
         return of(node.scanState, node.path(), issues);
     }
 
-    // "Not accessible — Permission denied".
+    // For a node read whole that holds, below it at `path`, a folder in the `unread` state.
+    static ScanStateNote holding(ScanState unread, std::string_view path,
+                                 const std::vector<ScanIssue>& issues);
+
+    // "Not accessible — Permission denied", "Holds an unreadable folder — Permission denied".
     QString line() const;
     // Why the contents are not all known, as a sentence.
     QString explanation() const;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <algorithm>
 
 namespace sorvik {
 
@@ -45,14 +46,18 @@ void SearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawPixmap(rect.left(), middle - iconSize / 2 + 1,
                         components_.categoryIcon(category, iconSize, option.palette, ratio));
 
-    const QRect sizeRect(rect.right() - sizeWidth, rect.top(), sizeWidth, rect.height());
+    // A lower bound ("At least 4 KB") takes the room it needs.
+    const auto size = index.data(SearchResultsModel::sizeRole).toString();
+    const int shownSizeWidth = std::max(sizeWidth, option.fontMetrics.horizontalAdvance(size));
+    const QRect sizeRect(rect.right() - shownSizeWidth, rect.top(), shownSizeWidth, rect.height());
     painter->setPen(primary);
     painter->setFont(option.font);
-    painter->drawText(sizeRect, Qt::AlignRight | Qt::AlignVCenter,
-                      index.data(SearchResultsModel::sizeRole).toString());
+    painter->drawText(sizeRect, Qt::AlignRight | Qt::AlignVCenter, size);
 
     const auto level = static_cast<SafetyLevel>(index.data(SearchResultsModel::safetyRole).toInt());
-    const auto& badge = components_.badge(level, true, option.palette, ratio);
+    const auto& badge =
+        components_.badge(level, true, option.palette, ratio,
+                          selected ? std::optional(option.palette.color(QPalette::Highlight)) : std::nullopt);
     const auto badgeSize = badge.deviceIndependentSize();
     const int badgeLeft = sizeRect.left() - spacing - static_cast<int>(badgeSize.width());
     painter->drawPixmap(QPointF(badgeLeft, middle - badgeSize.height() / 2), badge);
@@ -62,12 +67,23 @@ void SearchResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QFont caption = textFont(TextStyle::caption);
     const QFontMetrics captionMetrics(caption);
     const int top = middle - (option.fontMetrics.height() + captionMetrics.height()) / 2;
-    const QRect nameRect(textLeft, top, textWidth, option.fontMetrics.height());
-    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, textWidth));
+    // The note of a node not read whole follows its name, and keeps at least half the line.
+    const auto note = index.data(SearchResultsModel::stateNoteRole).toString();
+    const int noteAdvance = note.isEmpty() ? 0 : spacing + option.fontMetrics.horizontalAdvance(note);
+    const int nameWidth = textWidth - std::min(noteAdvance, textWidth / 2);
+    const QRect nameRect(textLeft, top, nameWidth, option.fontMetrics.height());
+    const auto shownName = option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, nameWidth);
+    painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter, shownName);
+    if (!note.isEmpty()) {
+        const int noteLeft = textLeft + option.fontMetrics.horizontalAdvance(shownName) + spacing;
+        const QRect noteRect(noteLeft, top, textLeft + textWidth - noteLeft, option.fontMetrics.height());
+        painter->setPen(selected ? primary : Theme::warning().resolved(option.palette));
+        painter->drawText(noteRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(note, Qt::ElideRight, noteRect.width()));
+    }
     painter->setPen(secondary);
     painter->setFont(caption);
-    const QRect pathRect(textLeft, nameRect.bottom() + 1, textWidth, captionMetrics.height());
+    const QRect pathRect(textLeft, top + option.fontMetrics.height(), textWidth, captionMetrics.height());
     painter->drawText(pathRect, Qt::AlignLeft | Qt::AlignVCenter,
                       captionMetrics.elidedText(index.data(SearchResultsModel::pathRole).toString(),
                                                 Qt::ElideMiddle, textWidth));

@@ -5,7 +5,8 @@
 namespace sorvik {
 
 SearchResultsList::SearchResultsList(const ExplorerContext& context, QWidget* parent)
-    : QWidget(parent), context_(context) {
+    : QWidget(parent), context_(context),
+      model_([this](const FileNode& node) { return context_.stateNote(node); }) {
     setObjectName("explorerSearchResults");
     column_.setContentsMargins(0, 0, 0, 0);
     list_.setObjectName("explorerSearchResultsList");

@@ -2,6 +2,8 @@
 
 #include "Sorvik/Components/DisplayFormat.hpp"
 
+#include <QStringList>
+
 namespace sorvik {
 
 void SearchResultsModel::setResults(std::vector<FileNode> results) {
@@ -16,8 +18,14 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(node.name);
-    case Qt::AccessibleTextRole:
-        return QString::fromStdString(node.name) + ", " + QString::fromStdString(node.path());
+    case Qt::AccessibleTextRole: {
+        QStringList parts{QString::fromStdString(node.name), QString::fromStdString(node.path())};
+        if (const auto shown = note(node)) {
+            parts << shown->line();
+            parts << data(index, sizeRole).toString();
+        }
+        return parts.join(", ");
+    }
     case Qt::ToolTipRole:
         return QString::fromStdString(node.path()).toHtmlEscaped();
     case pathRole:
@@ -26,11 +34,21 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
         return static_cast<int>(node.compactClassification.category);
     case safetyRole:
         return static_cast<int>(node.effectiveSafety());
-    case sizeRole:
-        return DisplayFormat::bytes(node.size(SizeMode::allocated));
+    case sizeRole: {
+        const auto size = DisplayFormat::bytes(node.size(SizeMode::allocated));
+        return note(node) ? ScanStateNote::lowerBound(size) : size;
+    }
+    case stateNoteRole: {
+        const auto shown = note(node);
+        return shown ? shown->line() : QString();
+    }
     default:
         return {};
     }
+}
+
+std::optional<ScanStateNote> SearchResultsModel::note(const FileNode& node) const {
+    return noteLookup_ ? noteLookup_(node) : std::nullopt;
 }
 
 } // namespace sorvik

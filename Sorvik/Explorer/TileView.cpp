@@ -313,7 +313,8 @@ void TileView::paintLabel(QPainter& painter, const QRectF& visible, const Contex
 }
 
 const QString* TileView::stateNote(const Context& context) const {
-    if (!context.stateNotes || !tile_.identity.node || !ScanStateNote::applies(tile_.state))
+    // A folder read whole has a note too when it holds one that was not.
+    if (!context.stateNotes || context.stateNotes->empty() || !tile_.identity.node)
         return nullptr;
     const auto found = context.stateNotes->find(*tile_.identity.node);
     return found == context.stateNotes->end() ? nullptr : &found->second;

@@ -48,7 +48,8 @@ public:
         MapFillCache* fills = nullptr;
         // Without it, each tile is painted anew.
         MapTileSprites* sprites = nullptr;
-        // The state and reason of each tile the scan did not read whole ("Not accessible — …").
+        // The state and reason of each tile the scan did not read whole ("Not accessible — …"), or
+        // that holds a folder it did not read whole.
         const std::unordered_map<NodeID, QString>* stateNotes = nullptr;
     };
 

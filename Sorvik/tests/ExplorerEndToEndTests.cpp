@@ -16,6 +16,7 @@
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/SavedColumnWidths.hpp"
+#include "Sorvik/Explorer/SearchResultsList.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -549,6 +550,93 @@ TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) 
     EXPECT_EQ(map->hoverCard().captionLabel().text(), note);
     EXPECT_TRUE(map->hoverCard().size().text().startsWith("At least "));
     EXPECT_EQ(map->stateNotes().at(node(testing::sealed)), note);
+}
+
+// A folder read whole that holds the sealed folder two levels down reads its total as a lower bound
+// with the reason in the list, the header, the map's card and the inspector; the sealed folder
+// itself does so among the search results too.
+TEST_F(UnreadableFolderEndToEnd, AFolderHoldingAnUnreadableOneReadsItsTotalAsALowerBoundEverywhere) {
+    const QString holds = "Holds an unreadable folder — Permission denied";
+    auto& model = application->model();
+    model.explorer().setMode(ExplorerMode::list);
+    auto* table = window().findChild<NodeTableView*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->isVisible() && table->model()->rowCount() > 2; },
+                                testing::patience));
+    auto& rows = table->tableModel();
+    const auto projects = rows.rowOf(node("Projects"));
+    ASSERT_TRUE(projects);
+    const auto cell = [&](NodeTableModel::Column column, int role = Qt::DisplayRole) {
+        return rows.index(*projects, column).data(role).toString();
+    };
+    EXPECT_EQ(cell(NodeTableModel::name, NodeTableModel::stateNoteRole), holds);
+    EXPECT_TRUE(cell(NodeTableModel::size).startsWith("At least "))
+        << cell(NodeTableModel::size).toStdString();
+    EXPECT_TRUE(cell(NodeTableModel::items).startsWith("At least "))
+        << cell(NodeTableModel::items).toStdString();
+    // A folder with nothing unread below it reads as before.
+    const auto documents = rows.rowOf(node("Documents"));
+    ASSERT_TRUE(documents);
+    EXPECT_TRUE(rows.index(*documents, NodeTableModel::name)
+                    .data(NodeTableModel::stateNoteRole)
+                    .toString()
+                    .isEmpty());
+    EXPECT_FALSE(rows.index(*documents, NodeTableModel::size).data().toString().startsWith("At least "));
+
+    // The home's header: the home holds both unreadable folders.
+    auto* view = window().findChild<ExplorerView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->header()->summary().text().startsWith("At least "))
+        << view->header()->summary().text().toStdString();
+    ASSERT_NE(view->header()->scanStateLabel(), nullptr);
+    EXPECT_EQ(view->header()->scanStateLabel()->text(), holds);
+
+    // The inspector on the folder holding it.
+    model.selectNode(node("Projects"));
+    model.setShowInspector(true);
+    auto* panel = window().findChild<NodeInspectorView*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return panel->state() == NodeInspectorView::State::verdict &&
+                   model.inspector().node()->id == node("Projects");
+        },
+        testing::patience));
+    QTest::qWait(50);
+    auto* page = panel->widget();
+    EXPECT_TRUE(page->findChild<QLabel*>("inspectorSize")->text().startsWith("At least "));
+    auto* state = page->findChild<SymbolLabel*>("inspectorScanState");
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->text(), holds);
+    auto* unknown = page->findChild<QLabel*>("inspectorUnknownContents");
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_TRUE(unknown->text().startsWith("Part of its contents is unknown"))
+        << unknown->text().toStdString();
+
+    // The map's card over the folder's tile at the home.
+    model.explorer().setMode(ExplorerMode::map);
+    auto* map = window().findChild<StorageMapView*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return map->isVisible() && tileNamed(*map, "Projects"); }, testing::patience));
+    QTest::mouseMove(map, tileNamed(*map, "Projects")->rect.center().toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map->hoverCard().isVisible(); }, 2000));
+    EXPECT_EQ(map->hoverCard().captionLabel().text(), holds);
+    EXPECT_TRUE(map->hoverCard().size().text().startsWith("At least "));
+
+    // Found by a search, the sealed folder reads as it does in its folder's list.
+    model.explorer().setSearchText("Sealed");
+    SearchResultsList* results = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            results = window().findChild<SearchResultsList*>();
+            return results && results->results().rowCount() > 0;
+        },
+        testing::patience));
+    const auto found = results->results().index(0);
+    EXPECT_EQ(found.data(SearchResultsModel::stateNoteRole).toString(), "Not accessible — Permission denied");
+    EXPECT_TRUE(found.data(SearchResultsModel::sizeRole).toString().startsWith("At least "))
+        << found.data(SearchResultsModel::sizeRole).toString().toStdString();
 }
 
 } // namespace
