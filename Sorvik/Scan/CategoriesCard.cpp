@@ -29,6 +29,7 @@ CategoriesCard::CategoriesCard(const std::vector<CategoryAggregate>& categories,
         rows_.push_back(std::make_unique<CategoryBarRow>(*aggregate, measure));
         content().addWidget(rows_.back().get());
     }
+    CategoryBarRow::alignNames(rows_);
 }
 
 } // namespace sorvik

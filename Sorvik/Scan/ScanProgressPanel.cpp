@@ -154,6 +154,7 @@ void ScanProgressPanel::showCategories(const std::vector<CategoryAggregate>& cat
         rows_.push_back(std::make_unique<CategoryBarRow>(aggregate, total));
         foundColumn_.addWidget(rows_.back().get());
     }
+    CategoryBarRow::alignNames(rows_);
     shownCategories_ = std::move(next);
 }
 

@@ -51,7 +51,8 @@ OnboardingView::OnboardingView(SettingsStore& settings, PermissionsController& p
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A page that fits shows no empty scroll bar beside it.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     // Section 1: who is speaking, and what for.
     icon_.setPixmap(QApplication::windowIcon().pixmap(iconSize, iconSize));
@@ -94,8 +95,8 @@ OnboardingView::OnboardingView(SettingsStore& settings, PermissionsController& p
     other_.setObjectName("onboardingOtherLocations");
     other_.setText(localized("Scan another location"));
     other_.setMenu(&otherMenu_);
-    other_.setPopupMode(QToolButton::InstantPopup);
-    other_.setAutoRaise(true);
+    other_.setFlat(true);
+    other_.setCursor(Qt::PointingHandCursor);
     other_.setFont(textFont(TextStyle::callout));
     skip_.setObjectName("onboardingSkipButton");
     skip_.setText(localized("Skip for now"));

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
 #include <optional>
@@ -45,6 +44,7 @@ public:
     AccessCard& accessCard() { return access_; }
     QPushButton& startScanButton() { return startScan_; }
     QMenu& otherLocations() { return otherMenu_; }
+    QPushButton& otherLocationsButton() { return other_; }
     QPushButton& skipButton() { return skip_; }
     const std::optional<VolumeInfo>& startupDisk() const { return startupDisk_; }
 
@@ -87,7 +87,8 @@ private:
     QVBoxLayout actionsColumn_;
     QPushButton startScan_;
     QHBoxLayout secondary_;
-    QToolButton other_;
+    // A button with a menu: the style leaves room for its arrow, as a tool button does not.
+    QPushButton other_;
     QMenu otherMenu_;
     QPushButton skip_;
     QHBoxLayout promises_;

@@ -1,6 +1,7 @@
 #include "Sorvik/Scan/CategoriesCard.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -75,6 +76,38 @@ TEST_F(CategoriesCardTest, ARowReadsNameSizeAndItemCount) {
         EXPECT_EQ(row.name(), name);
         EXPECT_EQ(row.size(), c.size);
         EXPECT_EQ(row.accessibleName(), c.spoken.arg(name));
+    }
+}
+
+// Every category's name is shown whole where the card has room for it, the longest included, and
+// the bars of the rows start at one edge; in a desktop's larger font too.
+TEST_F(CategoriesCardTest, NamesAreWholeWhereTheCardHasRoomAndTheBarsLineUp) {
+    // The application's font again at the end, however the test ends.
+    const struct Restore {
+        QFont font = QApplication::font();
+        ~Restore() { QApplication::setFont(font); }
+    } restore;
+    auto larger = restore.font;
+    larger.setPointSizeF(restore.font.pointSizeF() * 1.25);
+    QApplication::setFont(larger);
+    const auto all = fileCategoryTable.allCases();
+    for (std::size_t first = 0; first < all.size(); first += CategoriesCard::maximumRows) {
+        std::vector<CategoryAggregate> given;
+        for (auto i = first; i < std::min(all.size(), first + CategoriesCard::maximumRows); ++i)
+            given.push_back({all[i], static_cast<std::int64_t>(1'000'000 * (all.size() - i)), 0, 1});
+        CategoriesCard card(given, 100'000'000);
+        card.resize(620, card.sizeHint().height());
+        card.show();
+        QApplication::processEvents();
+        ASSERT_FALSE(card.rows().empty());
+        const int left = card.rows().front()->nameLabel().x();
+        const int width = card.rows().front()->nameLabel().width();
+        for (const auto& row : card.rows()) {
+            const auto whole = QString::fromStdString(displayName(row->category()));
+            EXPECT_EQ(row->name(), whole);
+            EXPECT_EQ(row->nameLabel().x(), left) << whole.toStdString();
+            EXPECT_EQ(row->nameLabel().width(), width) << whole.toStdString();
+        }
     }
 }
 

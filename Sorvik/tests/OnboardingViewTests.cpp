@@ -4,7 +4,9 @@
 #include "Sorvik/Settings/OnboardingView.hpp"
 
 #include <QAction>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -172,6 +174,30 @@ TEST_F(OnboardingViewTest, TheAccessCardIsShownOnlyInsideTheSandboxInEveryPermis
             EXPECT_EQ(view->accessCard().isHidden(), !sandboxed);
             EXPECT_FALSE(view->accessCard().isWindow());
         }
+}
+
+// The first-launch screen shows a scroll bar only when its page is taller than the window, and
+// "Scan another location" has room for its title beside its menu's arrow.
+TEST_F(OnboardingViewTest, TheScrollBarShowsOnlyWhenNeededAndTheMenuButtonFitsItsTitleAndArrow) {
+    struct Case {
+        QSize size;
+        bool scrolls;
+    };
+    const Case cases[] = {{{1380, 1000}, false}, {{900, 1000}, false}, {{900, 420}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        const auto view = onboardingOver(actions);
+        view->resize(c.size);
+        view->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view->verticalScrollBar()->isVisible(), c.scrolls);
+        EXPECT_EQ(view->verticalScrollBar()->maximum() > 0, c.scrolls);
+
+        auto& other = view->otherLocationsButton();
+        const int arrow = other.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &other);
+        EXPECT_GE(other.width(), other.fontMetrics().horizontalAdvance(other.text()) + arrow);
+        EXPECT_GE(other.width(), other.sizeHint().width());
+    }
 }
 
 } // namespace
