@@ -34,6 +34,7 @@
 #include "Sorvik/Review/DuplicatesView.hpp"
 #include "Sorvik/Review/SuggestionsView.hpp"
 #include "Sorvik/Review/UninstallView.hpp"
+#include "Sorvik/Scan/CategoriesCard.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
@@ -313,16 +314,18 @@ TEST(Screenshots, BannerOverTheDetailColumnInLightAndDark) {
     }
 }
 
-// Shoots the main window at its first size in light and in dark.
-void shootWindow(QWidget& window, const QString& name) {
+// Shoots the main window at its first size, or the one given, in light and in dark.
+void shootWindow(QWidget& window, const QString& name, QSize size = MainWindow::defaultSize) {
     for (const auto appearance : {Appearance::light, Appearance::dark}) {
         SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
         window.setPalette(desktopPalette(appearance));
         // Lay out and show what changed since the last render, as the event loop does before
         // painting; a part added to a shown page is itself shown one turn of the loop later.
         QTest::qWait(50);
-        const auto image = grab(window, MainWindow::defaultSize);
-        EXPECT_EQ(image.size(), MainWindow::defaultSize);
+        window.resize(size);
+        QTest::qWait(50);
+        const auto image = grab(window, size);
+        EXPECT_EQ(image.size(), size);
         EXPECT_GT(distinctColours(image), 30u);
         save(image, name + "-" + suffix(appearance));
     }
@@ -346,6 +349,9 @@ TEST(Screenshots, MainWindowInLightAndDark) {
     window.show();
     const auto shoot = [&window](const QString& name) { shootWindow(window, name); };
     shoot("main-onboarding");
+    shootWindow(window, "main-onboarding-large", {1600, 1000});
+    // As narrow as the window goes.
+    shootWindow(window, "main-onboarding-narrow", {window.minimumSizeHint().width(), 700});
 
     app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -473,12 +479,14 @@ TEST(Screenshots, OverviewInEachStateInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
     testing::LiveModel live("OverviewScreenshots", Gallery::supportOnly());
     const auto home = SampleHome::build(live.fixture(), Date::now());
-    const auto shoot = [](OverviewView& view, const QString& name, std::size_t minimumColours) {
+    // A category with the longest name among the largest.
+    live.fixture().file("home/VirtualBox VMs/Ubuntu/Ubuntu.vdi", 30'000'000);
+    const auto shoot = [](OverviewView& view, const QString& name, std::size_t minimumColours,
+                          QSize size = {1000, 860}) {
         for (const auto appearance : {Appearance::light, Appearance::dark}) {
             SCOPED_TRACE(name.toStdString() + " " + suffix(appearance));
             onCanvas(view, appearance);
             QCoreApplication::sendPostedEvents();
-            const QSize size(1000, 860);
             const auto image = grab(view, size);
             EXPECT_EQ(image.size(), size);
             EXPECT_GT(distinctColours(image), minimumColours);
@@ -492,7 +500,12 @@ TEST(Screenshots, OverviewInEachStateInLightAndDark) {
         auto& view = *owned;
         view.setSuggestions(suggestions);
         live.scanFolder(home.home().string(), "Home");
+        shoot(view, "overview-finished-narrow", 60, {760, 900});
         shoot(view, "overview-finished", 60);
+        // Each category's name is whole: the rows have room for the longest.
+        ASSERT_NE(view.categoriesCard(), nullptr);
+        for (const auto& row : view.categoriesCard()->rows())
+            EXPECT_EQ(row->name().toStdString(), displayName(row->category()));
         // Laid out by the shot: every part of the summary has its height, none overlapping the next.
         for (QWidget* part :
              std::initializer_list<QWidget*>{view.statusStrip(), view.storageCard(),
@@ -533,6 +546,14 @@ TEST(Screenshots, StorageMapInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
     testing::MapSurroundings surroundings;
     const auto home = SampleHome::build(surroundings.fixture(), Date::now());
+    // An unknown folder of a toolchain, and pictures in folders by year beside each other.
+    for (const auto* file :
+         {"home/.conda/pkgs/numpy-1.26.4/lib/libnumpy.so", "home/.conda/envs/base/bin/python"})
+        surroundings.fixture().file(file, 2'000'000);
+    for (const auto& [year, size] :
+         {std::pair{"2022", 266'000}, std::pair{"2023", 2'500'000}, std::pair{"2024", 6'200'000}})
+        surroundings.fixture().file(std::string("home/Pictures/") + year + "/IMG_0001.jpg", size);
+    surroundings.fixture().file("home/Pictures/2024/IMG_0002.jpg", 1'200'000);
     const auto root = home.home().string();
     const auto engine = classificationEngineForFixture(root);
     surroundings.restore(*testing::scannedTree(root, engine), root);
@@ -809,6 +830,14 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
     testing::MapSurroundings surroundings;
     const auto home = SampleHome::build(surroundings.fixture(), Date::now());
+    // An unknown folder of a toolchain, and pictures in folders by year beside each other.
+    for (const auto* file :
+         {"home/.conda/pkgs/numpy-1.26.4/lib/libnumpy.so", "home/.conda/envs/base/bin/python"})
+        surroundings.fixture().file(file, 2'000'000);
+    for (const auto& [year, size] :
+         {std::pair{"2022", 266'000}, std::pair{"2023", 2'500'000}, std::pair{"2024", 6'200'000}})
+        surroundings.fixture().file(std::string("home/Pictures/") + year + "/IMG_0001.jpg", size);
+    surroundings.fixture().file("home/Pictures/2024/IMG_0002.jpg", 1'200'000);
     const auto root = home.home().string();
     const auto engine = classificationEngineForFixture(root);
     surroundings.restore(*testing::scannedTree(root, engine), root);
@@ -853,6 +882,10 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
     shoot(page, "explorer-map");
     explorer.setMode(ExplorerMode::list);
     shoot(page, "explorer-list");
+    // Narrower, as beside the inspector on a smaller window: the Name keeps its room.
+    page.resize(900, 720);
+    shoot(page, "explorer-list-narrow");
+    page.resize(1240, 720);
     explorer.setSearchText("ca");
     explorer.refresh(tree, SizeMode::allocated, model.scan().treeRevision());
     shoot(page, "explorer-search");
@@ -884,6 +917,24 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
         for (auto* card : panel.widget()->findChildren<DisclosureCard*>())
             card->setExpanded(true);
         shoot(panel, name);
+    }
+
+    // An unknown folder and a folder with related items, at the column's first width and its
+    // narrowest, with both cards open: the page is never wider than the pane.
+    for (const auto& [relative, name] : {std::pair{"/.conda", QString("inspector-conda")},
+                                         std::pair{"/Pictures/2024", QString("inspector-related")}}) {
+        const auto id = tree->nodeIDForPath(root + relative);
+        ASSERT_TRUE(id) << relative;
+        inspect(*id);
+        for (auto* card : panel.widget()->findChildren<DisclosureCard*>())
+            card->setExpanded(true);
+        for (const auto& [width, suffixed] :
+             {std::pair{DetailView::inspectorIdealWidth, name},
+              std::pair{DetailView::inspectorMinimumWidth, name + "-narrow"}}) {
+            panel.setFixedSize(width, 1100);
+            shoot(panel, suffixed);
+            EXPECT_LE(panel.widget()->width(), panel.viewport()->width()) << suffixed.toStdString();
+        }
     }
 }
 
