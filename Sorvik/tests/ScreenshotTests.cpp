@@ -931,7 +931,7 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
         for (const auto& [width, suffixed] :
              {std::pair{DetailView::inspectorIdealWidth, name},
               std::pair{DetailView::inspectorMinimumWidth, name + "-narrow"}}) {
-            panel.setFixedSize(width, 1100);
+            panel.setFixedSize(width, 1700);
             shoot(panel, suffixed);
             EXPECT_LE(panel.widget()->width(), panel.viewport()->width()) << suffixed.toStdString();
         }
