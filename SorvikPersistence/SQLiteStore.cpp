@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace sorvik {
@@ -163,7 +164,11 @@ SQLiteStore::SQLiteStore(std::optional<std::string> path) : path_(std::move(path
             connection_ = openMemory();
             return;
         }
-        openFile(*path_);
+        auto found = openFile(*path_);
+        {
+            const std::lock_guard lock(recoveryMutex_);
+            recovery_ = std::move(found);
+        }
         checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
     });
 }
@@ -173,6 +178,15 @@ SQLiteStore::~SQLiteStore() {
         checkpointer_.reset();
         connection_.reset();
     });
+}
+
+std::optional<SQLiteStore::Recovery> SQLiteStore::recovery() const {
+    const std::lock_guard lock(recoveryMutex_);
+    return recovery_;
+}
+
+void SQLiteStore::onRecovery(std::function<void(const Recovery& recovery)> listener) {
+    worker_.run([&] { recoveryListener_ = std::move(listener); });
 }
 
 std::string SQLiteStore::describe(const Recovery& recovery) {
@@ -195,18 +209,18 @@ std::string SQLiteStore::describe(const Recovery& recovery) {
                         {aside, entries});
 }
 
-void SQLiteStore::openFile(const std::string& path) {
+std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& path) {
     StoredFile::preparePrivateFolder(folderOf(path));
     connection_ = openUndamaged(path);
     if (connection_)
-        return;
+        return std::nullopt;
     const auto journal = salvageJournal(path);
     auto aside = moveDamagedFileAside(path);
     ::unlink(damageMarkPath(path).c_str());
     connection_ = std::make_unique<SQLiteConnection>(path);
     migrate(*connection_, false);
     const auto [operations, entries] = restoreJournal(journal);
-    recovery_ = Recovery{std::move(aside), journal.read, operations, entries};
+    return Recovery{std::move(aside), journal.read, operations, entries};
 }
 
 // The pages are checked only when SQLite has reported damage, at this opening or in an earlier
@@ -280,16 +294,53 @@ void SQLiteStore::deleteAllData() {
     perform([&] { deleteAll(); });
 }
 
-// Once per run; the operation's own error tells the caller.
-void SQLiteStore::markDamaged() {
+// The operation's own error tells the caller what it could not do; a recovery tells the listener.
+void SQLiteStore::damageMet() {
     if (!path_ || damageMarked_)
         return;
+    markDamaged();
+    if (sessionInUse_)
+        return;
+    const auto found = reopenChecked();
+    if (found && recoveryListener_)
+        recoveryListener_(*found);
+}
+
+// Also what makes the opening check the pages.
+void SQLiteStore::markDamaged() {
     damageMarked_ = true;
-    SorvikLog::persistence.error("The database reported damage; its pages are checked at the next launch");
+    SorvikLog::persistence.error("The database reported damage; its pages are checked at the next opening");
     const UniqueFd mark(
         ::open(damageMarkPath(*path_).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!mark)
         SorvikLog::persistence.error("The damage could not be marked: " + std::string(std::strerror(errno)));
+}
+
+// The log stays beside the file, so that it goes aside with the file and its salvage reads the
+// journal's latest rows. A file whose pages pass the check is used on as it is. One that cannot be
+// opened again leaves the store refusing every call with the reason.
+std::optional<SQLiteStore::Recovery> SQLiteStore::reopenChecked() {
+    connection_->keepFileUnchangedOnClose();
+    checkpointer_.reset();
+    connection_.reset();
+    try {
+        auto found = openFile(*path_);
+        checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
+        if (found) {
+            damageMarked_ = false;
+            const std::lock_guard lock(recoveryMutex_);
+            recovery_ = found;
+        }
+        return found;
+    } catch (const SQLiteError& error) {
+        closedBy_ = error.detail();
+    } catch (const std::system_error& error) {
+        closedBy_ = error.what();
+    }
+    SorvikLog::persistence.error("The damaged database could not be opened again: " + *closedBy_);
+    checkpointer_.reset();
+    connection_.reset();
+    return std::nullopt;
 }
 
 void SQLiteStore::deleteAll() {

@@ -15,7 +15,9 @@
 #include "SorvikPersistence/SQLiteError.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,8 +37,8 @@ public:
     // "Sorvik.sqlite" in the data folder.
     static std::string defaultDatabasePath();
 
-    // A damaged database found at opening: where the file went, and what of its cleanup journal
-    // was copied into the fresh one so that put back keeps working.
+    // A damaged database moved aside: where the file went, and what of its cleanup journal was
+    // copied into the fresh one so that put back keeps working.
     struct Recovery {
         std::string movedAside;
         // False when not even the journal's tables could be read; nothing was copied then.
@@ -55,6 +57,12 @@ public:
     // `recovery`). The whole check reads every page, so an intact file is never checked. A file of
     // a newer schema version is refused with SQLiteError::openFailed and left as it is. Other
     // failures throw SQLiteError.
+    //
+    // Damage an operation meets later in the run is settled the same way at once, before the
+    // operation throws its error, while no scan session of the file is in use: none was saved in
+    // this run and none had its nodes handed out in full. A scan working with such a session would
+    // go on saving into a file that no longer holds it, so the damage is then only marked and
+    // checked at the next opening.
     explicit SQLiteStore(std::optional<std::string> path = std::nullopt);
     SQLiteStore(const SQLiteStore&) = delete;
     SQLiteStore& operator=(const SQLiteStore&) = delete;
@@ -62,8 +70,13 @@ public:
 
     // The database file; none for an in-memory database.
     const std::optional<std::string>& path() const { return path_; }
-    // None unless the file was found damaged at opening.
-    const std::optional<Recovery>& recovery() const { return recovery_; }
+    // The last time the file was found damaged and moved aside, at opening or since; none before.
+    // Safe from any thread.
+    std::optional<Recovery> recovery() const;
+    // Hears each recovery after the opening, on the worker, once the fresh file is in place and
+    // before the operation that met the damage throws; an empty listener hears none. Returns once
+    // no call to the previous listener is running.
+    void onRecovery(std::function<void(const Recovery& recovery)> listener);
     // For the user: the damaged file, moved aside and named, and what became of its cleanup history.
     static std::string describe(const Recovery& recovery);
 
@@ -113,21 +126,24 @@ private:
         std::vector<CleanupJournalEntry> entries;
     };
 
-    // Runs the body on the worker; damage SQLite reports on the way is marked for the next opening.
+    // Runs the body on the worker; damage SQLite reports on the way is settled before the body's
+    // error goes on to the caller.
     template <class Body> auto perform(Body&& body) {
         return worker_.run([&] {
             try {
+                if (!connection_)
+                    throw SQLiteError::openFailed(*closedBy_);
                 return body();
             } catch (const SQLiteError& error) {
                 if (error.reportsDamage())
-                    markDamaged();
+                    damageMet();
                 throw;
             }
         });
     }
 
-    // Opening, on the worker.
-    void openFile(const std::string& path);
+    // Opening, on the worker; what became of a damaged file, none when it was used as it is.
+    std::optional<Recovery> openFile(const std::string& path);
     static std::unique_ptr<SQLiteConnection> openUndamaged(const std::string& path);
     static std::unique_ptr<SQLiteConnection> openMemory();
     static void migrate(SQLiteConnection& connection, bool inMemory);
@@ -137,7 +153,12 @@ private:
     static SalvagedJournal salvageJournal(const std::string& path);
     // The rows written: an entry whose operation was lost is refused.
     std::pair<std::size_t, std::size_t> restoreJournal(const SalvagedJournal& journal);
+    // Once per file in a run: recovers at once while no session is in use, else marks the damage.
+    void damageMet();
     void markDamaged();
+    // Closes the file and opens it again as the opening does, which checks the pages and moves the
+    // file aside when they are damaged; the recovery, none when the file was kept or not reopened.
+    std::optional<Recovery> reopenChecked();
 
     // The operations themselves, on the worker.
     void upsertSession(const ScanSession& session);
@@ -158,11 +179,18 @@ private:
     void deleteAll();
 
     std::optional<std::string> path_;
+    mutable std::mutex recoveryMutex_;
+    // Guarded by the mutex; written on the worker.
     std::optional<Recovery> recovery_;
     SerialWorker worker_;
     // Touched only on the worker.
     bool damageMarked_ = false;
+    // A scan session of this file was saved, or had its nodes handed out in full, in this run.
+    bool sessionInUse_ = false;
+    std::function<void(const Recovery&)> recoveryListener_;
+    // None only after reopening failed, which `closedBy_` names.
     std::unique_ptr<SQLiteConnection> connection_;
+    std::optional<std::string> closedBy_;
     // For a file only.
     std::unique_ptr<SQLiteCheckpointer> checkpointer_;
 };

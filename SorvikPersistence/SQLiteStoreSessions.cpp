@@ -384,7 +384,10 @@ std::optional<ScanIssue> decodeIssueRow(const SQLiteStatement& row) {
 } // namespace
 
 void SQLiteStore::saveSession(const ScanSession& session) {
-    perform([&] { upsertSession(session); });
+    perform([&] {
+        sessionInUse_ = true;
+        upsertSession(session);
+    });
 }
 
 void SQLiteStore::updateSession(const ScanSession& session) {
@@ -408,13 +411,17 @@ std::vector<PersistedNode> SQLiteStore::loadNodes(const Uuid& sessionID) {
             nodes.insert(nodes.end(), std::make_move_iterator(rows.begin()),
                          std::make_move_iterator(rows.end()));
         });
+        sessionInUse_ = true;
         return nodes;
     });
 }
 
 void SQLiteStore::visitNodes(const Uuid& sessionID,
                              const std::function<void(std::span<const PersistedNode> nodes)>& visit) {
-    perform([&] { selectNodes(sessionID, [&visit](std::vector<PersistedNode>& rows) { visit(rows); }); });
+    perform([&] {
+        selectNodes(sessionID, [&visit](std::vector<PersistedNode>& rows) { visit(rows); });
+        sessionInUse_ = true;
+    });
 }
 
 void SQLiteStore::saveIssues(std::span<const ScanIssue> issues, const Uuid& sessionID) {

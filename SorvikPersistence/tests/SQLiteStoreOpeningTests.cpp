@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -196,14 +197,14 @@ TEST(SQLiteStoreOpening, TheRecoveryNoticeCountsTheCarriedOverHistoryInTheCounts
                     ::testing::HasSubstr(c.counted));
 }
 
-// Damage in the pages of the nodes: the journal's own pages still read, and it is carried over.
-TEST(SQLiteStoreOpening, DamageAnOperationMeetsIsCheckedAtTheNextOpeningAndTheJournalKept) {
-    StoreFolder folder;
-    const auto saved = session(1);
-    const auto cleanup = operation(10);
+// A file with one scan of many nodes and a cleanup of three items moved to the Trash.
+struct ScanAndCleanup {
+    ScanSession saved = session(1);
+    CleanupOperation cleanup = operation(10);
     std::vector<CleanupJournalEntry> entries;
-    {
-        SQLiteStore store(folder.path);
+
+    explicit ScanAndCleanup(const std::string& path) {
+        SQLiteStore store(path);
         store.saveSession(saved);
         std::vector<PersistedNode> rows;
         for (std::uint32_t id = 0; id < 3000; ++id)
@@ -217,42 +218,129 @@ TEST(SQLiteStoreOpening, DamageAnOperationMeetsIsCheckedAtTheNextOpeningAndTheJo
             entries.push_back(row);
         }
     }
-    const auto nodeRoot =
-        RawDatabase(folder.path).integer("SELECT rootpage FROM sqlite_master WHERE name = 'scan_node'");
-    damagePages(folder.path, {nodeRoot});
-    const auto data = fs::path(folder.fixture.path("data"));
-    {
-        SQLiteStore store(folder.path);
-        EXPECT_FALSE(store.recovery()) << "an opening that meets no damage checks nothing";
-        try {
-            store.loadNodes(saved.id);
-            ADD_FAILURE() << "read damaged nodes";
-        } catch (const SQLiteError& error) {
-            EXPECT_TRUE(error.reportsDamage()) << error.detail();
-        }
-    }
-    EXPECT_EQ(
-        std::ranges::count_if(
-            names(data), [](const std::string& name) { return name.find(".bad-") != std::string::npos; }),
-        0);
 
-    std::optional<SQLiteStore> reopened(std::in_place, folder.path);
-    auto& store = *reopened;
+    void expectJournalIn(SQLiteStore& store) const {
+        EXPECT_EQ(store.recentOperations(10), std::vector<CleanupOperation>{cleanup});
+        EXPECT_EQ(store.entriesForOperation(cleanup.id), entries);
+        EXPECT_EQ(store.entriesWithStatus(CleanupEntryStatus::movedToTrash), entries);
+    }
+};
+
+void expectDamageReported(const std::function<void()>& operation) {
+    try {
+        operation();
+        ADD_FAILURE() << "read damaged rows";
+    } catch (const SQLiteError& error) {
+        EXPECT_TRUE(error.reportsDamage()) << error.detail();
+    }
+}
+
+std::int64_t nodeRootPage(const std::string& path) {
+    return RawDatabase(path).integer("SELECT rootpage FROM sqlite_master WHERE name = 'scan_node'");
+}
+
+std::size_t filesAside(const fs::path& folder) {
+    return static_cast<std::size_t>(std::ranges::count_if(
+        names(folder), [](const std::string& name) { return name.find(".bad-") != std::string::npos; }));
+}
+
+// Damage in the pages of the nodes: the journal's own pages still read, and it is carried over by
+// the operation that meets the damage, before its error reaches the caller.
+TEST(SQLiteStoreOpening, DamageAnOperationMeetsMovesTheFileAsideAtOnceAndTheJournalIsKept) {
+    StoreFolder folder;
+    const ScanAndCleanup stored(folder.path);
+    damagePages(folder.path, {nodeRootPage(folder.path)});
+    const auto data = fs::path(folder.fixture.path("data"));
+
+    std::optional<SQLiteStore> opened(std::in_place, folder.path);
+    auto& store = *opened;
+    EXPECT_FALSE(store.recovery()) << "an opening that meets no damage checks nothing";
+    std::vector<SQLiteStore::Recovery> heard;
+    store.onRecovery([&](const SQLiteStore::Recovery& recovery) { heard.push_back(recovery); });
+    expectDamageReported([&] { store.loadNodes(stored.saved.id); });
+
     ASSERT_TRUE(store.recovery());
     EXPECT_EQ(store.recovery()->movedAside, onlyFileStarting(data, "Sorvik.sqlite.bad-"));
     EXPECT_TRUE(store.recovery()->journalRead);
     EXPECT_EQ(store.recovery()->operations, 1u);
     EXPECT_EQ(store.recovery()->entries, 3u);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard.front().movedAside, store.recovery()->movedAside);
     EXPECT_THAT(SQLiteStore::describe(*store.recovery()),
                 ::testing::AllOf(::testing::HasSubstr(store.recovery()->movedAside),
                                  ::testing::HasSubstr("(3 items)")));
-    EXPECT_EQ(store.recentOperations(10), std::vector<CleanupOperation>{cleanup});
-    EXPECT_EQ(store.entriesForOperation(cleanup.id), entries);
-    EXPECT_EQ(store.entriesWithStatus(CleanupEntryStatus::movedToTrash), entries);
-    EXPECT_FALSE(store.loadSession(saved.id)) << "the scans are not carried over";
+    EXPECT_FALSE(fs::exists(folder.path + "-check"));
+    stored.expectJournalIn(store);
+    EXPECT_FALSE(store.loadSession(stored.saved.id)) << "the scans are not carried over";
     expectUsable(store);
-    reopened.reset();
+    opened.reset();
     EXPECT_FALSE(SQLiteStore(folder.path).recovery()) << "the fresh file is not checked again";
+    onlyFileStarting(data, "Sorvik.sqlite.bad-");
+}
+
+// A scan goes on saving into the session it uses: the file stays until the next opening.
+TEST(SQLiteStoreOpening, DamageMetWhileASessionIsInUseIsCheckedAtTheNextOpening) {
+    const struct {
+        const char* name;
+        std::function<void(SQLiteStore& store, const Uuid& intact)> use;
+    } cases[] = {
+        {"a session saved", [](SQLiteStore& store, const Uuid&) { store.saveSession(session(50)); }},
+        {"a session's nodes read",
+         [](SQLiteStore& store, const Uuid& intact) { EXPECT_EQ(store.loadNodes(intact).size(), 1u); }},
+    };
+    for (const auto& [name, use] : cases) {
+        SCOPED_TRACE(name);
+        StoreFolder folder;
+        const ScanAndCleanup stored(folder.path);
+        const auto intact = session(2);
+        {
+            SQLiteStore store(folder.path);
+            store.saveSession(intact);
+            store.saveNodes(std::vector{node(0)}, intact.id);
+        }
+        // A leaf in the middle of the nodes in key order holds rows of the large session only.
+        const auto leaves = RawDatabase(folder.path)
+                                .column("SELECT pageno FROM dbstat WHERE name = 'scan_node' AND "
+                                        "pagetype = 'leaf' ORDER BY path");
+        ASSERT_GE(leaves.size(), 10u);
+        damagePages(folder.path, {std::stoll(leaves[leaves.size() / 2])});
+        const auto data = fs::path(folder.fixture.path("data"));
+        {
+            SQLiteStore store(folder.path);
+            bool heard = false;
+            store.onRecovery([&](const SQLiteStore::Recovery&) { heard = true; });
+            use(store, intact.id);
+            expectDamageReported([&] { store.loadNodes(stored.saved.id); });
+            EXPECT_FALSE(store.recovery());
+            EXPECT_FALSE(heard);
+            EXPECT_TRUE(fs::exists(folder.path + "-check"));
+            EXPECT_EQ(filesAside(data), 0u);
+            expectUsable(store);
+        }
+        SQLiteStore store(folder.path);
+        ASSERT_TRUE(store.recovery());
+        stored.expectJournalIn(store);
+    }
+}
+
+// The data folder can no longer be used: the damaged file stays where it is, and every call says
+// why the store cannot go on.
+TEST(SQLiteStoreOpening, AStoreThatCannotOpenTheFileAgainRefusesEveryCall) {
+    StoreFolder folder;
+    const ScanAndCleanup stored(folder.path);
+    damagePages(folder.path, {nodeRootPage(folder.path)});
+    SQLiteStore store(folder.path);
+    ASSERT_EQ(::chmod(folder.fixture.path("data").c_str(), 0777), 0);
+    expectDamageReported([&] { store.loadNodes(stored.saved.id); });
+    EXPECT_FALSE(store.recovery());
+    EXPECT_EQ(filesAside(fs::path(folder.fixture.path("data"))), 0u);
+    try {
+        store.recentOperations(10);
+        ADD_FAILURE() << "read from a store without its file";
+    } catch (const SQLiteError& error) {
+        EXPECT_EQ(error.which(), SQLiteError::Case::openFailed);
+        EXPECT_THAT(error.detail(), ::testing::HasSubstr(folder.fixture.path("data")));
+    }
 }
 
 TEST(SQLiteStoreOpening, JournalRowsOnDamagedPagesAreSteppedOver) {
@@ -279,12 +367,8 @@ TEST(SQLiteStoreOpening, JournalRowsOnDamagedPagesAreSteppedOver) {
     // Two stretches: one leaf in the middle and the last two.
     damagePages(folder.path,
                 {leaves[leaves.size() / 2], leaves[leaves.size() - 1], leaves[leaves.size() - 2]});
-    {
-        SQLiteStore store(folder.path);
-        EXPECT_THROW(store.entriesForOperation(cleanup.id), SQLiteError);
-    }
-
     SQLiteStore store(folder.path);
+    EXPECT_THROW(store.entriesForOperation(cleanup.id), SQLiteError);
     ASSERT_TRUE(store.recovery());
     const auto kept = store.entriesForOperation(cleanup.id);
     EXPECT_EQ(store.recovery()->entries, kept.size());
@@ -349,9 +433,7 @@ TEST(SQLiteStoreOpening, TheJournalOfADamagedFileIsSalvagedWithOrWithoutTheFolde
         }
         if (older)
             dropFolderColumns(folder.path);
-        damagePages(folder.path,
-                    {RawDatabase(folder.path)
-                         .integer("SELECT rootpage FROM sqlite_master WHERE name = 'scan_node'")});
+        damagePages(folder.path, {nodeRootPage(folder.path)});
         // As an earlier run leaves it when an operation met the damage.
         write(folder.path + "-check", "");
 
