@@ -48,6 +48,8 @@ AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer>
     connect(&scan_, &ScanController::sessionChanged, this, &AppModel::followSessionRoot);
     connect(&cleanup_, &CleanupController::itemsRemoved, this, &AppModel::itemsRemovedByCleanup);
     connect(&cleanup_, &CleanupController::itemsRestored, this, &AppModel::itemsRestored);
+    connect(environment.databaseRecovery.get(), &DatabaseRecovery::recovered, this,
+            &AppModel::databaseRecovered);
     environment_.workspace->reportFailuresTo(
         this, [this](const QString& message) { banners_.show(message, "exclamationmark.triangle"); });
     // The inspector shows the explorer's selection, or nothing, whoever changed it: going up selects
@@ -94,24 +96,58 @@ void AppModel::setFirstScanChoice(ScanScopeKind kind) {
 
 QFuture<void> AppModel::start() {
     if (started_)
-        return QtFuture::makeReadyFuture();
+        return launch_;
     started_ = true;
     emit startedChanged();
-    // Otherwise read only by someone who happens to open Diagnostics.
-    if (environment_.databaseRecovery)
-        banners_.show(localized("The scan database was damaged and has been moved aside. Click for details."),
-                      "externaldrive.badge.exclamationmark", AppSection::diagnostics);
+    if (environment_.databaseRecovery->text())
+        showDatabaseRecoveryBanner();
     permissions_.refresh();
     // Builds the inventory's snapshot before its first real use; the answer itself is not needed.
     runInBackground(
         this, [inventory = environment_.inventory] { inventory->installedApplicationNames(); }, [] {});
-    return runInOrder(this, {[this] { return knowledge_.loadFeedback(); },
-                             [this] {
-                                 applyKnowledgeRefiner();
-                                 return cleanup_.recoverInterruptedOperations();
-                             },
+    launching_ = true;
+    launch_ =
+        runInOrder(this, {[this] { return knowledge_.loadFeedback(); },
+                          [this] {
+                              applyKnowledgeRefiner();
+                              return cleanup_.recoverInterruptedOperations();
+                          },
+                          [this] { return cleanup_.reloadHistory(); },
+                          [this] { return scan_.restoreLastSession(); }, [this] { return finishLaunch(); }});
+    return launch_;
+}
+
+QFuture<void> AppModel::finishLaunch() {
+    launching_ = false;
+    return std::exchange(readAgainAfterLaunch_, false) ? readStoreAgain() : QtFuture::makeReadyFuture();
+}
+
+void AppModel::showDatabaseRecoveryBanner() {
+    // Otherwise read only by someone who happens to open Diagnostics.
+    banners_.show(localized("The scan database was damaged and has been moved aside. Click for details."),
+                  "externaldrive.badge.exclamationmark", AppSection::diagnostics);
+}
+
+void AppModel::databaseRecovered() {
+    showDatabaseRecoveryBanner();
+    // The launch's reads up to the one that met the damage read the file moved aside; they are read
+    // again once the launch is over, so that no answer of the moved file lands after a fresh one.
+    if (launching_)
+        readAgainAfterLaunch_ = true;
+    else
+        readStoreAgain();
+}
+
+QFuture<void> AppModel::readStoreAgain() {
+    return runInOrder(this, {[this] { return cleanup_.recoverInterruptedOperations(); },
                              [this] { return cleanup_.reloadHistory(); },
-                             [this] { return scan_.restoreLastSession(); }});
+                             [this] {
+                                 // A scan begun meanwhile saves into the fresh file: its session is
+                                 // neither one to restore nor one left unfinished.
+                                 return scan_.phase() == ScanController::Phase::idle()
+                                            ? scan_.restoreLastSession()
+                                            : QtFuture::makeReadyFuture();
+                             }});
 }
 
 void AppModel::applyKnowledgeRefiner() {

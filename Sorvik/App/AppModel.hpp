@@ -81,7 +81,8 @@ public:
     // The start-up sequence, once per model: permissions and the application inventory are read in
     // the background; then, in order, the stored feedback joins the knowledge, cut-off cleanups are
     // recovered, the history is read and the newest stored scan is restored. The future finishes
-    // after the restore.
+    // after the restore, and after reading the store again when it moved its file aside meanwhile;
+    // a later call returns it again.
     QFuture<void> start();
     // Hands the knowledge provider, or none, to every controller that refines verdicts.
     void applyKnowledgeRefiner() override;
@@ -146,6 +147,14 @@ signals:
     void startedChanged();
 
 private:
+    // Reads the store again when it moved its file aside during the launch.
+    QFuture<void> finishLaunch();
+    void showDatabaseRecoveryBanner();
+    // The store moved its damaged file aside during the run: says so, and reads the store again.
+    void databaseRecovered();
+    // What was read from the file moved aside is read from the fresh one: the cleanups carried over
+    // are settled, the history shows the journal that could be read, and the restore finds no scan.
+    QFuture<void> readStoreAgain();
     // The scope with the four options the settings decide.
     ScanScope scopeFromSettings(ScanScopeKind kind, std::string_view root,
                                 std::optional<std::string> displayName) const;
@@ -170,6 +179,10 @@ private:
     std::optional<AccessRequest> accessRequest_;
     ScanScopeKind firstScanChoice_ = ScanScopeKind::home;
     bool started_ = false;
+    QFuture<void> launch_;
+    // While the start-up sequence reads the store.
+    bool launching_ = false;
+    bool readAgainAfterLaunch_ = false;
     SettingsStore settings_;
     ScanScopeKind selectedScopeKind_;
     std::optional<ScanScopeKind> preparingScopeKind_;

@@ -350,7 +350,8 @@ QFuture<void> CleanupController::recoverInterruptedOperations() {
     runInBackground(
         this, [coordinator = coordinator_] { return coordinator->recoverInterruptedOperations(); },
         [this, promise](JournalRecoveryReport report) {
-            setRecovery(report.isEmpty() ? std::nullopt : std::optional(std::move(report)));
+            if (!report.isEmpty())
+                setRecovery(std::move(report));
             promise->finish();
         });
     return future;

@@ -138,7 +138,8 @@ public:
     // sets the history error.
     QFuture<void> reloadHistory();
     // Settles the runs a previous process left unfinished and keeps the report as `recovery` when
-    // it found anything. Once, at start.
+    // it found anything; one that finds nothing leaves the last report. At start, and again when
+    // the store has moved its damaged file aside.
     QFuture<void> recoverInterruptedOperations();
 
 signals:

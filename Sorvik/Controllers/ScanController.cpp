@@ -87,16 +87,17 @@ QFuture<void> ScanController::restoreLastSession() {
         [this, promise](Restoration found) {
             if (found.interrupted)
                 setInterruptedSessionsRecovered(*found.interrupted);
-            if (found.failure)
+            // A scan started while the restore ran wins, with what it says of storing its results.
+            if (phase_ == Phase::idle()) {
                 setPersistenceWarning(found.failure);
-            // A scan started while the restore ran wins.
-            if (found.restored && phase_ == Phase::idle()) {
-                setSession(std::move(found.restored->session));
-                setTree(std::move(found.restored->tree));
-                setIssues(std::move(found.restored->issues));
-                setPhase(Phase::finished());
-                raiseTreeRevision();
-                emit resultsChanged();
+                if (found.restored) {
+                    setSession(std::move(found.restored->session));
+                    setTree(std::move(found.restored->tree));
+                    setIssues(std::move(found.restored->issues));
+                    setPhase(Phase::finished());
+                    raiseTreeRevision();
+                    emit resultsChanged();
+                }
             }
             promise->finish();
         });

@@ -81,7 +81,8 @@ public:
     void setPhase(Phase phase);
 
     // Marks the sessions left unfinished by the last run interrupted and shows the newest stored
-    // scan, unless a scan has been started meanwhile. Once per launch.
+    // scan, or why it could not be read, unless a scan has been started meanwhile. Once per launch,
+    // and again when the store has moved its damaged file aside.
     QFuture<void> restoreLastSession();
     // Ignored while a scan runs. A preparation failure keeps the results on screen.
     QFuture<void> startScan(const ScanScope& scope);

@@ -69,6 +69,8 @@ DiagnosticsView::DiagnosticsView(ScanController& scan, KnowledgeController& know
         connect(&scanController_, signal, this, &DiagnosticsView::refreshNotices);
     connect(&cleanupController_, &CleanupController::historyErrorChanged, this,
             &DiagnosticsView::refreshNotices);
+    connect(environment_.databaseRecovery.get(), &DatabaseRecovery::recovered, this,
+            &DiagnosticsView::refreshNotices);
     refreshNotices();
     for (const auto signal : {&KnowledgeController::baseChanged, &KnowledgeController::loadFailuresChanged})
         connect(&knowledgeController_, signal, this, &DiagnosticsView::followKnowledge);
@@ -87,7 +89,7 @@ void DiagnosticsView::showEvent(QShowEvent* event) {
 
 void DiagnosticsView::refreshNotices() {
     const auto text = storageText(environment_.storageWarning, scanController_.persistenceWarning(),
-                                  environment_.databaseRecovery);
+                                  environment_.databaseRecovery->text());
     storage_.setVisible(text.has_value());
     if (text) {
         storageLine_.label().setText(*text);

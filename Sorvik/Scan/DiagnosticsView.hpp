@@ -57,7 +57,7 @@ public:
     ScanNotesCard& scanNotes() { return scanNotes_; }
 
     // "Results could not be saved: …" with the database's fallback reason, else the scan's last
-    // failure to store, after what became of a damaged database found at launch; none with none.
+    // failure to store, after what became of a damaged database; none with none.
     static std::optional<QString> storageText(const std::optional<std::string>& fallback,
                                               const std::optional<QString>& warning,
                                               const std::optional<std::string>& recovery = std::nullopt);

@@ -96,8 +96,7 @@ std::unique_ptr<const AppEnvironment> AppEnvironment::live(LaunchOptions options
     auto [store, warning] = openStore(databasePath);
     e.sqliteStore = std::move(store);
     e.storageWarning = std::move(warning);
-    if (e.sqliteStore && e.sqliteStore->recovery())
-        e.databaseRecovery = SQLiteStore::describe(*e.sqliteStore->recovery());
+    e.databaseRecovery = std::make_shared<DatabaseRecovery>(e.sqliteStore);
 
     e.runningApplications = std::make_shared<RunningApplicationsMonitor>(processTableReader());
     e.knowledgeTrust = KnowledgeTrustPolicy::fromEntries(e.configuration.knowledgePackKeys);

@@ -4,6 +4,7 @@
 // destroyed on the main thread.
 #pragma once
 
+#include "Sorvik/Services/DatabaseRecovery.hpp"
 #include "Sorvik/Services/InstanceLock.hpp"
 #include "Sorvik/Services/LaunchOptions.hpp"
 #include "Sorvik/Services/RunningApplicationsMonitor.hpp"
@@ -95,8 +96,8 @@ public:
     std::shared_ptr<SQLiteStore> sqliteStore;
     // Why the database is in memory; none otherwise.
     std::optional<std::string> storageWarning;
-    // What became of a damaged database found at launch, naming the file moved aside; none otherwise.
-    std::optional<std::string> databaseRecovery;
+    // What became of a damaged database, found at launch or met by a read later: never none.
+    std::shared_ptr<DatabaseRecovery> databaseRecovery;
     KnowledgeTrustPolicy knowledgeTrust;
     // Only when the trust policy holds a key.
     std::shared_ptr<const KnowledgePackInstaller> knowledgeInstaller;

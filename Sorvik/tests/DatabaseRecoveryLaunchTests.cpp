@@ -1,19 +1,28 @@
 // A launch that finds the database damaged tells the user at once: the whole application, offscreen,
 // over a data folder whose database cannot be read, shows a banner that opens Diagnostics, where
-// the recovery is named beside the storage warning.
+// the recovery is named beside the storage warning. A file damaged where only the launch's reads
+// find it is recovered in that launch, with the cleanup history that could be read.
 #include "LaunchedApp.hpp"
+#include "Sorvik/Cleanup/HistoryView.hpp"
 #include "Sorvik/Components/BannerOverlay.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
+#include <QSignalSpy>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 
 namespace sorvik {
 namespace {
+
+namespace fs = std::filesystem;
+using testing::eventually;
 
 constexpr const char* bannerText =
     "The scan database was damaged and has been moved aside. Click for details.";
@@ -36,7 +45,7 @@ TEST_F(DatabaseRecoveryLaunchTest, ABannerAtLaunchOpensDiagnosticsWhereTheRecove
     fixture.file("XDG_DATA_HOME/Sorvik/Sorvik.sqlite", "not a database");
     const auto app = testing::launchedApp();
     auto& model = app->model();
-    const auto& recovery = model.environment().databaseRecovery;
+    const auto& recovery = model.environment().databaseRecovery->text();
     ASSERT_TRUE(recovery);
     auto* banner = app->mainWindow().findChild<BannerOverlay*>("banner");
     ASSERT_NE(banner, nullptr);
@@ -56,8 +65,82 @@ TEST_F(DatabaseRecoveryLaunchTest, ABannerAtLaunchOpensDiagnosticsWhereTheRecove
 TEST_F(DatabaseRecoveryLaunchTest, AnIntactDatabaseShowsNoBanner) {
     { SQLiteStore store(fixture.path("XDG_DATA_HOME/Sorvik/Sorvik.sqlite")); }
     const auto app = testing::launchedApp();
-    EXPECT_FALSE(app->model().environment().databaseRecovery);
+    testing::waitFor(app->model().start());
+    EXPECT_FALSE(app->model().environment().databaseRecovery->text());
     EXPECT_FALSE(app->model().banners().current());
+}
+
+// Writes 4 KB of random bytes over the middle of the closed file.
+void damageMiddle(const std::string& path) {
+    const auto size = fs::file_size(path);
+    std::mt19937 random(7);
+    std::string bytes(4096, '\0');
+    for (auto& byte : bytes)
+        byte = static_cast<char>(random());
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(size / 2));
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The journal lies at the file's end, after the nodes of a scan of many files: the launch reads it
+// well, and meets the damage only as it restores the scan.
+TEST_F(DatabaseRecoveryLaunchTest, AFileDamagedInTheMiddleIsRecoveredInTheLaunchThatMeetsTheDamage) {
+    for (int index = 0; index < 2000; ++index)
+        fixture.file("disk/files/file-with-a-long-name-" + std::to_string(index) + ".txt", 10);
+    fixture.file("disk/Downloads/setup.iso", std::string(3000, 'i'));
+    const auto moved = fixture.path("disk/Downloads/setup.iso");
+    {
+        const auto app = testing::launchedApp();
+        testing::waitFor(app->model().start());
+        QSignalSpy results(&app->model().scan(), &ScanController::resultsChanged);
+        app->model().performScan(
+            ScanScope::make(ScanScopeKind::custom, fixture.path("disk"), "Disk", false, false, {}, 0));
+        while (app->model().scan().phase().isScanning() || results.isEmpty())
+            ASSERT_TRUE(results.wait(30'000)) << "the scan did not finish";
+        const auto id = app->model().scan().tree()->nodeIDForPath(moved);
+        ASSERT_TRUE(id);
+        app->model().addNodeToReview(*id);
+        auto& cleanup = app->model().cleanup();
+        cleanup.setConfirmedHighRiskIDs({moved});
+        cleanup.setConfirmed(true);
+        testing::waitFor(cleanup.execute());
+        ASSERT_FALSE(fs::exists(moved));
+    }
+    const auto database = fixture.path("XDG_DATA_HOME/Sorvik/Sorvik.sqlite");
+    ASSERT_FALSE(fs::exists(database + "-wal")) << "the log is folded into the file at closing";
+    damageMiddle(database);
+
+    const auto app = testing::launchedApp();
+    auto& model = app->model();
+    auto* banner = app->mainWindow().findChild<BannerOverlay*>("banner");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(eventually([&] { return banner->message() == bannerText; }));
+    QTest::mouseClick(banner, Qt::LeftButton, {}, banner->capsuleGeometry().center() - banner->pos());
+    EXPECT_EQ(model.section(), AppSection::diagnostics);
+    testing::waitFor(model.start());
+
+    const auto& recovery = model.environment().databaseRecovery->text();
+    ASSERT_TRUE(recovery);
+    const auto aside = model.environment().sqliteStore->recovery()->movedAside;
+    EXPECT_TRUE(aside.starts_with(database + ".bad-")) << aside;
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_NE(recovery->find("(1 items)"), std::string::npos) << *recovery;
+    auto& diagnostics = testing::shownScreen<DiagnosticsView>(*app);
+    EXPECT_FALSE(diagnostics.storage().isHidden());
+    EXPECT_EQ(diagnostics.storageText().toStdString(), *recovery) << "nothing failed to be saved";
+    EXPECT_FALSE(model.scan().session()) << "earlier scans have to be run again";
+
+    // The history read from the fresh file puts the item back.
+    model.setSection(AppSection::history);
+    auto& history = testing::shownScreen<HistoryView>(*app);
+    ASSERT_TRUE(eventually([&] { return history.detail().rows().rowCount() == 2; }));
+    const auto& entry = std::get<CleanupRow::Entry>(history.detail().rows().row(1).value).entry;
+    EXPECT_EQ(entry.originalPath, moved);
+    EXPECT_EQ(entry.status, CleanupEntryStatus::movedToTrash);
+    QTest::mouseClick(history.detail().viewport(), Qt::LeftButton, {},
+                      history.detail().targetRect(1, CleanupList::Target::control).center());
+    ASSERT_TRUE(eventually([&] { return fs::exists(moved); }));
+    EXPECT_EQ(fs::file_size(moved), 3000u);
 }
 
 } // namespace

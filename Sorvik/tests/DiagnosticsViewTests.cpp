@@ -352,11 +352,12 @@ TEST_F(DiagnosticsViewTest, ADamagedDatabaseMovedAsideAtLaunchIsNamed) {
     auto& screen = make();
     ASSERT_TRUE(environment->sqliteStore);
     EXPECT_FALSE(environment->storageWarning);
-    ASSERT_TRUE(environment->databaseRecovery);
+    const auto& recovery = environment->databaseRecovery->text();
+    ASSERT_TRUE(recovery);
     const auto aside = environment->sqliteStore->recovery()->movedAside;
     EXPECT_TRUE(aside.starts_with(fixture.path("XDG_DATA_HOME/Sorvik/Sorvik.sqlite.bad-"))) << aside;
     EXPECT_FALSE(screen.storage().isHidden());
-    EXPECT_EQ(screen.storageText(), QString::fromStdString(*environment->databaseRecovery));
+    EXPECT_EQ(screen.storageText(), QString::fromStdString(*recovery));
     EXPECT_TRUE(screen.storageText().contains(QString::fromStdString(aside)));
 }
 
