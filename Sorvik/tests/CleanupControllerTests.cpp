@@ -524,6 +524,10 @@ TEST_F(CleanupControllerTest, ARunCutOffByTheLastProcessIsRecoveredAtStart) {
     ASSERT_EQ(controller->recovery()->foundInTrash.size(), 1u);
     EXPECT_TRUE(controller->recovery()->needsVerification.empty());
     EXPECT_TRUE(exists(path("b.bin")));
+    // Run again, as after the database was moved aside, it finds nothing and keeps the report.
+    waitFor(controller->recoverInterruptedOperations());
+    ASSERT_TRUE(controller->recovery());
+    EXPECT_EQ(controller->recovery()->interruptedOperations, 1u);
 
     // The recovered item can be put back like any other.
     waitFor(controller->restore(controller->recovery()->foundInTrash.front()));

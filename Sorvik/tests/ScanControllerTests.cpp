@@ -680,6 +680,10 @@ TEST_F(ScanControllerTest, ARestoreThatFailsShowsAWarningAndStaysIdle) {
         testing::waitFor(controller->restoreLastSession());
         EXPECT_EQ(controller->persistenceWarning(), QString::fromStdString(diskFull));
         EXPECT_EQ(controller->phase(), ScanPhase::idle());
+        // Restored again from a database that now reads, as after a damaged one was moved aside.
+        (*repository).*failure = false;
+        testing::waitFor(controller->restoreLastSession());
+        EXPECT_FALSE(controller->persistenceWarning());
     }
 }
 
