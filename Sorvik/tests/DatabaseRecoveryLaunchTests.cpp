@@ -124,7 +124,7 @@ TEST_F(DatabaseRecoveryLaunchTest, AFileDamagedInTheMiddleIsRecoveredInTheLaunch
     const auto aside = model.environment().sqliteStore->recovery()->movedAside;
     EXPECT_TRUE(aside.starts_with(database + ".bad-")) << aside;
     EXPECT_TRUE(fs::exists(aside));
-    EXPECT_NE(recovery->find("(1 items)"), std::string::npos) << *recovery;
+    EXPECT_NE(recovery->find("(1 item)"), std::string::npos) << *recovery;
     auto& diagnostics = testing::shownScreen<DiagnosticsView>(*app);
     EXPECT_FALSE(diagnostics.storage().isHidden());
     EXPECT_EQ(diagnostics.storageText().toStdString(), *recovery) << "nothing failed to be saved";
