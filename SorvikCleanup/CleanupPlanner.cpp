@@ -231,9 +231,14 @@ CleanupPlanner::Check CleanupPlanner::checkOrKeep(const CleanupRequestItem& requ
         // What was thrown may name the item's path, which the log never holds.
         SorvikLog::cleanup.error("An item of the review could not be checked; it stays where it is");
     }
+    // Placed where its check would place it, as the plan's order depends on the path alone.
     Check kept;
-    kept.length = request.path().size();
     kept.ascii = text::isAscii(request.path());
+    try {
+        kept.length = text::graphemeCount(request.path());
+    } catch (...) {
+        kept.length = request.path().size();
+    }
     kept.reason = CleanupSkipReason::Case::checkFailed;
     return kept;
 }
