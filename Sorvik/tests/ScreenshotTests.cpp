@@ -540,20 +540,24 @@ TEST(Screenshots, OverviewInEachStateInLightAndDark) {
     shoot(view, "overview-cancelled", 60);
 }
 
+// An unknown folder of a toolchain, and pictures in folders by year beside each other.
+void addToolchainAndPictures(FixtureBuilder& fixture) {
+    for (const auto* file :
+         {"home/.conda/pkgs/numpy-1.26.4/lib/libnumpy.so", "home/.conda/envs/base/bin/python"})
+        fixture.file(file, 2'000'000);
+    for (const auto& [year, size] :
+         {std::pair{"2022", 266'000}, std::pair{"2023", 2'500'000}, std::pair{"2024", 6'200'000}})
+        fixture.file(std::string("home/Pictures/") + year + "/IMG_0001.jpg", size);
+    fixture.file("home/Pictures/2024/IMG_0002.jpg", 1'200'000);
+}
+
 // The storage map of the sample home, classified as if it were the user's home: its root, a folder
 // whose tiles hold inner tiles, a highlighted category, and a selected tile beside a hovered one.
 TEST(Screenshots, StorageMapInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
     testing::MapSurroundings surroundings;
     const auto home = SampleHome::build(surroundings.fixture(), Date::now());
-    // An unknown folder of a toolchain, and pictures in folders by year beside each other.
-    for (const auto* file :
-         {"home/.conda/pkgs/numpy-1.26.4/lib/libnumpy.so", "home/.conda/envs/base/bin/python"})
-        surroundings.fixture().file(file, 2'000'000);
-    for (const auto& [year, size] :
-         {std::pair{"2022", 266'000}, std::pair{"2023", 2'500'000}, std::pair{"2024", 6'200'000}})
-        surroundings.fixture().file(std::string("home/Pictures/") + year + "/IMG_0001.jpg", size);
-    surroundings.fixture().file("home/Pictures/2024/IMG_0002.jpg", 1'200'000);
+    addToolchainAndPictures(surroundings.fixture());
     const auto root = home.home().string();
     const auto engine = classificationEngineForFixture(root);
     surroundings.restore(*testing::scannedTree(root, engine), root);
@@ -830,14 +834,7 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
     testing::MapSurroundings surroundings;
     const auto home = SampleHome::build(surroundings.fixture(), Date::now());
-    // An unknown folder of a toolchain, and pictures in folders by year beside each other.
-    for (const auto* file :
-         {"home/.conda/pkgs/numpy-1.26.4/lib/libnumpy.so", "home/.conda/envs/base/bin/python"})
-        surroundings.fixture().file(file, 2'000'000);
-    for (const auto& [year, size] :
-         {std::pair{"2022", 266'000}, std::pair{"2023", 2'500'000}, std::pair{"2024", 6'200'000}})
-        surroundings.fixture().file(std::string("home/Pictures/") + year + "/IMG_0001.jpg", size);
-    surroundings.fixture().file("home/Pictures/2024/IMG_0002.jpg", 1'200'000);
+    addToolchainAndPictures(surroundings.fixture());
     const auto root = home.home().string();
     const auto engine = classificationEngineForFixture(root);
     surroundings.restore(*testing::scannedTree(root, engine), root);
