@@ -22,9 +22,12 @@ constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 std::optional<std::uint64_t> mountOf(int folder, const char* name = "", int flags = AT_EMPTY_PATH) {
     struct statx status {};
-    if (::statx(folder, name, flags | AT_NO_AUTOMOUNT, STATX_MNT_ID, &status) != 0 ||
-        !(status.stx_mask & STATX_MNT_ID))
+    if (::statx(folder, name, flags | AT_NO_AUTOMOUNT, STATX_MNT_ID, &status) != 0)
         return std::nullopt;
+    if (!(status.stx_mask & STATX_MNT_ID)) {
+        errno = ENOTSUP;
+        return std::nullopt;
+    }
     return status.stx_mnt_id;
 }
 
@@ -63,17 +66,25 @@ bool sameFolder(int a, int b) {
 }
 
 // The highest folder above `folder` that is still on its mount, climbed through ".." from where the
-// folder really lies: the path it was reached by may pass through a link from another disk.
+// folder really lies: the path it was reached by may pass through a link from another disk. A step
+// that cannot be taken (EACCES, EMFILE) throws its reason: taking it for the top would make a Trash
+// in the middle of the disk.
 UniqueFd topFolder(int folder, std::uint64_t mountID) {
     constexpr int pathFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     UniqueFd top(::openat(folder, ".", pathFlags));
-    while (top) {
+    while (true) {
+        if (!top)
+            throw TrashServiceError::fromErrno(errno);
         UniqueFd above(::openat(top.get(), "..", pathFlags));
-        if (!above || mountOf(above.get()) != mountID || sameFolder(above.get(), top.get()))
-            break;
+        if (!above)
+            throw TrashServiceError::fromErrno(errno);
+        const auto aboveMount = mountOf(above.get());
+        if (!aboveMount)
+            throw TrashServiceError::fromErrno(errno);
+        if (*aboveMount != mountID || sameFolder(above.get(), top.get()))
+            return top;
         top = std::move(above);
     }
-    return top;
 }
 
 // Where an open folder lies, as the kernel names it; none when it has no name there any more.
@@ -142,7 +153,8 @@ TrashDirectory TrashDirectory::forItem(int folder, std::uint64_t mountID) {
         existing = parentOf(existing);
     if (mountOf(existing) == mountID) {
         trash = TrashDirectory(home, std::nullopt, homeTrash(home));
-    } else if (const auto top = topFolder(folder, mountID)) {
+    } else {
+        const auto top = topFolder(folder, mountID);
         const auto topPath = pathOf(top.get());
         auto place = topPath ? placeBelow(*topPath, folder) : std::nullopt;
         if (place)

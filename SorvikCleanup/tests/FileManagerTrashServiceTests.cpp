@@ -320,6 +320,33 @@ TEST_F(OtherMountTest, AMountPointIsRefusedAsAMountedVolumeBeforeAnythingIsMadeO
     });
 }
 
+// The climb to the top of the mount meets a folder it may not pass: the item is refused with that
+// reason, and no Trash is made in the folder where the climb stopped or anywhere else.
+TEST_F(OtherMountTest, AClimbThatCannotReachTheTopRefusesTheItemAndMakesNoTrash) {
+    runOnTmpfs([&] {
+        const auto locked = mount_ + "/locked";
+        fs::create_directories(locked + "/open");
+        std::ofstream(locked + "/open/y.bin") << "below a locked folder";
+        ::chmod(mount_.c_str(), 0777);
+        ::chmod(locked.c_str(), 0700);
+        ::chmod((locked + "/open").c_str(), 0777);
+        ::chmod((locked + "/open/y.bin").c_str(), 0666);
+        // Opened while the folder can still be passed; the move runs as a user who cannot pass it.
+        const auto item = ItemLocation::below(locked + "/open", locked + "/open/y.bin");
+        const int result = unprivileged::run([&] {
+            const auto failure = failureOf([&] { trash_.moveToTrash(item); });
+            return failure == Case::permissionDenied ? 0 : 1;
+        });
+        if (result != 0)
+            return result == unprivileged::failedToRun ? 2 : 3;
+        for (const auto& folder : {mount_, locked, locked + "/open"})
+            for (const auto& name : {std::string(".Trash"), ".Trash-" + std::to_string(unprivileged::userID)})
+                if (exists(folder + "/" + name))
+                    return 4;
+        return read(locked + "/open/y.bin") == "below a locked folder" ? 0 : 5;
+    });
+}
+
 TEST_F(OtherMountTest, UsesAStickySharedTrash) {
     runOnTmpfs([&] {
         fs::create_directory(mount_ + "/.Trash");
