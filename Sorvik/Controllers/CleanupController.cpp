@@ -154,10 +154,23 @@ void CleanupController::rebuildPlan() {
 }
 
 void CleanupController::replan() {
-    if (requests_.empty())
+    if (requests_.empty()) {
         setPlan(std::nullopt);
-    else
+        return;
+    }
+    try {
         setPlan(planner_.plan(requests_, confirmedHighRiskIDs_, checks_));
+    } catch (const std::exception& error) {
+        // Called from signals of the event loop, which an exception must never cross. The review
+        // stays, every item kept where it is with the reason; the next change plans it again.
+        SorvikLog::cleanup.error(std::string("Planning the cleanup failed: ") + error.what());
+        CleanupPlan kept;
+        kept.skipped.reserve(requests_.size());
+        for (const auto& request : requests_)
+            kept.skipped.push_back(SkippedCleanupItem{request, CleanupSkipReason::Case::checkFailed});
+        setPlan(std::move(kept));
+        announce(localized("Sorvik could not check the items of the review, so they stay where they are."));
+    }
 }
 
 QFuture<void> CleanupController::runDryRun() {

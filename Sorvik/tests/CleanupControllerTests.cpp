@@ -8,11 +8,14 @@
 #include "SorvikCore/PersistedNode.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
+#include "SorvikTestSupport/Unprivileged.hpp"
 
 #include <QSignalSpy>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <thread>
 
 namespace sorvik {
 namespace {
@@ -256,6 +259,48 @@ TEST_F(CleanupControllerTest, RemovingTheLastRequestLeavesNoPlan) {
     controller->clear();
     EXPECT_TRUE(controller->requests().empty());
     EXPECT_FALSE(controller->plan());
+}
+
+// A plan that fails outside any item's check (here its helper threads cannot be started) never
+// leaves the controller, which is called from the event loop: the review stays, every item kept
+// where it is with the reason, and the next plan checks them again.
+TEST_F(CleanupControllerTest, APlanThatFailsOutsideAnyCheckKeepsTheReviewWithTheReason) {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "on one core the plan starts no thread of its own";
+    constexpr std::size_t count = 1100;
+    std::vector<CleanupCandidate> many;
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto name = "many/f" + std::to_string(index);
+        fixture.file("home/" + name, 1);
+        many.push_back(testing::candidate(path(name)));
+    }
+    const int result = unprivileged::run([&] {
+        rlimit saved{};
+        ::getrlimit(RLIMIT_NPROC, &saved);
+        auto none = saved;
+        none.rlim_cur = 0;
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+            return 10;
+        try {
+            controller->addCandidates(many, nullptr, home);
+        } catch (...) {
+            return 1;
+        }
+        ::setrlimit(RLIMIT_NPROC, &saved);
+        const auto& plan = controller->plan();
+        if (controller->requests().size() != count || !plan || !plan->items.empty())
+            return 2;
+        if (skipReasons(*plan) != std::vector<Skip>(count, Skip::checkFailed))
+            return 3;
+        if (announcer->messages().isEmpty() ||
+            announcer->messages().back() !=
+                "Sorvik could not check the items of the review, so they stay where they are.")
+            return 4;
+        controller->rebuildPlan();
+        return controller->plan()->items.size() == count ? 0 : 5;
+    });
+    ASSERT_NE(result, unprivileged::failedToRun) << "the check could not drop its privileges";
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(CleanupControllerTest, ConfirmingAHighRiskItemPlansItAtOnceAndKeepsTheBoxTicked) {

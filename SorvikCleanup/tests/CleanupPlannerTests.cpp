@@ -12,7 +12,10 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 
 namespace sorvik {
 namespace {
@@ -494,6 +497,48 @@ TEST_F(CleanupPlannerTest, AFailingCheckKeepsItsItemAndEveryOtherItemsWarnings) 
     plan = planner.plan(requests, {}, cache);
     expectWarnings(plan, 1201);
     EXPECT_TRUE(plan.skipped.empty());
+}
+
+// A plan that fails outside every item's check, as when its threads cannot be started, reaches the
+// caller and leaves the cache empty, so the next plan checks every item again.
+TEST_F(CleanupPlannerTest, AFailureOutsideTheChecksReachesTheCallerAndEmptiesTheCache) {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "on one core the plan starts no thread of its own";
+    std::vector<CleanupRequestItem> requests;
+    for (int index = 0; index < 1200; ++index) {
+        const auto name = "many/f" + std::to_string(index);
+        fixture_.file("home/" + name, 1);
+        requests.push_back(at(name, {.safety = SafetyLevel::reviewRequired}));
+    }
+    const int result = unprivileged::run([&] {
+        CleanupCheckCache cache;
+        planner_.plan({requests.front()}, {}, cache);
+        rlimit saved{};
+        ::getrlimit(RLIMIT_NPROC, &saved);
+        auto none = saved;
+        none.rlim_cur = 0;
+        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
+            return 10;
+        bool thrown = false;
+        try {
+            planner_.plan(requests, {}, cache);
+        } catch (const std::system_error&) {
+            thrown = true;
+        }
+        ::setrlimit(RLIMIT_NPROC, &saved);
+        if (!thrown)
+            return 1;
+        // A check moved out of the cache and kept there would plan its item without its warning.
+        const auto plan = planner_.plan(requests, {}, cache);
+        if (plan.items.size() != requests.size())
+            return 2;
+        for (const auto& item : plan.items)
+            if (item.warnings.empty())
+                return 3;
+        return 0;
+    });
+    ASSERT_NE(result, unprivileged::failedToRun) << "the check could not drop its privileges";
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(CleanupPlannerTest, KeepsOneCopyOfADuplicate) {
