@@ -144,27 +144,29 @@ SQLiteStore::SalvagedJournal SQLiteStore::salvageJournal(const std::string& path
     return journal;
 }
 
-std::pair<std::size_t, std::size_t> SQLiteStore::restoreJournal(const SalvagedJournal& journal) {
-    std::size_t operations = 0;
-    std::size_t entries = 0;
+// Only a row the fresh schema refuses is left out; any other failure, such as a full disk, leaves the
+// fresh file unfinished and is thrown.
+SQLiteStore::Recovery SQLiteStore::restoreJournal(const SalvagedJournal& journal) {
+    Recovery written;
+    written.journalRead = journal.read;
     SQLiteTransaction transaction(*connection_);
     for (const auto& operation : journal.operations) {
-        try {
-            upsertOperation(operation);
-            ++operations;
-        } catch (const SQLiteError&) {
-        }
+        upsertOperation(operation);
+        ++written.operations;
     }
     for (const auto& entry : journal.entries) {
         try {
             insertEntry(entry);
-            ++entries;
-        } catch (const SQLiteError&) {
+        } catch (const SQLiteError& error) {
             // Its operation was lost with the damaged pages.
+            if (!error.violatesConstraint())
+                throw;
+            continue;
         }
+        ++written.entries;
     }
     transaction.commit();
-    return {operations, entries};
+    return written;
 }
 
 void SQLiteStore::saveOperation(const CleanupOperation& operation) {

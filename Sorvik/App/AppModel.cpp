@@ -124,8 +124,11 @@ QFuture<void> AppModel::finishLaunch() {
 
 void AppModel::showDatabaseRecoveryBanner() {
     // Otherwise read only by someone who happens to open Diagnostics.
-    banners_.show(localized("The scan database was damaged and has been moved aside. Click for details."),
-                  "externaldrive.badge.exclamationmark", AppSection::diagnostics);
+    banners_.show(
+        environment_.databaseRecovery->failed()
+            ? localized("The scan database is damaged and could not be recovered. Click for details.")
+            : localized("The scan database was damaged and has been moved aside. Click for details."),
+        "externaldrive.badge.exclamationmark", AppSection::diagnostics);
 }
 
 void AppModel::databaseRecovered() {

@@ -1,7 +1,8 @@
 // A launch that finds the database damaged tells the user at once: the whole application, offscreen,
 // over a data folder whose database cannot be read, shows a banner that opens Diagnostics, where
-// the recovery is named beside the storage warning. A file damaged where only the launch's reads
-// find it is recovered in that launch, with the cleanup history that could be read.
+// the recovery is named beside the storage warning, or why it could not be recovered. A file damaged
+// where only the launch's reads find it is recovered in that launch, with the cleanup history that
+// could be read.
 #include "LaunchedApp.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
 #include "Sorvik/Components/BannerOverlay.hpp"
@@ -60,6 +61,46 @@ TEST_F(DatabaseRecoveryLaunchTest, ABannerAtLaunchOpensDiagnosticsWhereTheRecove
     auto& diagnostics = testing::shownScreen<DiagnosticsView>(*app);
     EXPECT_FALSE(diagnostics.storage().isHidden());
     EXPECT_EQ(diagnostics.storageText(), QString::fromStdString(*recovery));
+}
+
+// The fresh file cannot be made (a folder holds its temporary name, as a full disk would refuse it):
+// the damaged file stays as it was, the launch says why it could not be recovered, and the next
+// launch, with room for the fresh file, recovers it.
+TEST_F(DatabaseRecoveryLaunchTest, ADatabaseThatCannotBeRecoveredSaysWhyAndTheNextLaunchRecoversIt) {
+    const auto database = fixture.path("XDG_DATA_HOME/Sorvik/Sorvik.sqlite");
+    fixture.file("XDG_DATA_HOME/Sorvik/Sorvik.sqlite", "not a database");
+    fixture.directory("XDG_DATA_HOME/Sorvik/Sorvik.sqlite-fresh/in-the-way");
+    {
+        const auto app = testing::launchedApp();
+        auto& model = app->model();
+        const auto& recovery = model.environment().databaseRecovery->text();
+        ASSERT_TRUE(recovery);
+        EXPECT_NE(recovery->find("could not be recovered (unable to open database file)"), std::string::npos)
+            << *recovery;
+        auto* banner = app->mainWindow().findChild<BannerOverlay*>("banner");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->message(),
+                  "The scan database is damaged and could not be recovered. Click for details.");
+        QTest::mouseClick(banner, Qt::LeftButton, {}, banner->capsuleGeometry().center() - banner->pos());
+        auto& diagnostics = testing::shownScreen<DiagnosticsView>(*app);
+        EXPECT_FALSE(diagnostics.storage().isHidden());
+        EXPECT_TRUE(diagnostics.storageText().startsWith(QString::fromStdString(*recovery)));
+        testing::waitFor(model.start());
+        EXPECT_TRUE(model.cleanup().historyError()) << "an unreadable history is not an empty one";
+    }
+    std::ifstream kept(database);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a database");
+    EXPECT_TRUE(fs::exists(database + "-check"));
+
+    fs::remove_all(database + "-fresh");
+    const auto app = testing::launchedApp();
+    EXPECT_EQ(app->mainWindow().findChild<BannerOverlay*>("banner")->message(), bannerText);
+    const auto& recovered = app->model().environment().sqliteStore->recovery();
+    ASSERT_TRUE(recovered);
+    EXPECT_FALSE(recovered->failure);
+    std::ifstream aside(recovered->movedAside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "not a database");
+    EXPECT_FALSE(fs::exists(database + "-check"));
 }
 
 TEST_F(DatabaseRecoveryLaunchTest, AnIntactDatabaseShowsNoBanner) {

@@ -8,7 +8,12 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace sorvik {
 namespace {
@@ -192,9 +197,14 @@ TEST(SQLiteStoreOpening, TheRecoveryNoticeCountsTheCarriedOverHistoryInTheCounts
         {2, "(2 items), so those items can still be put back."},
         {0, "(0 items), so those items can still be put back."},
     };
-    for (const auto& c : cases)
-        EXPECT_THAT(SQLiteStore::describe({"/data/Sorvik.sqlite.bad-1", true, 1, c.entries}),
-                    ::testing::HasSubstr(c.counted));
+    for (const auto& c : cases) {
+        SQLiteStore::Recovery recovery;
+        recovery.movedAside = "/data/Sorvik.sqlite.bad-1";
+        recovery.journalRead = true;
+        recovery.operations = 1;
+        recovery.entries = c.entries;
+        EXPECT_THAT(SQLiteStore::describe(recovery), ::testing::HasSubstr(c.counted));
+    }
 }
 
 // A file with one scan of many nodes and a cleanup of three items moved to the Trash.
@@ -341,6 +351,99 @@ TEST(SQLiteStoreOpening, AStoreThatCannotOpenTheFileAgainRefusesEveryCall) {
         EXPECT_EQ(error.which(), SQLiteError::Case::openFailed);
         EXPECT_THAT(error.detail(), ::testing::HasSubstr(folder.fixture.path("data")));
     }
+}
+
+// What a check in a mount namespace of its own returns when the namespace or the mount was refused.
+constexpr int cannotMount = 77;
+
+// Runs the check in a child process with a mount namespace of its own, where it may mount a tmpfs
+// without touching the machine's mounts; the result is the child's exit status.
+int inOwnMountNamespace(const std::function<int()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(cannotMount);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+int failedStep(int step, const std::string& seen) {
+    std::cerr << "step " << step << ": " << seen << "\n";
+    return step;
+}
+
+// Writes until the disk has no room left.
+void fillDisk(const std::string& path) {
+    std::ofstream filler(path, std::ios::binary);
+    const std::string block(64 * 1024, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+}
+
+// The data folder on a small disk that fills up while the store is open, as it does for many who
+// reach for a disk cleaner: the damage an operation meets then cannot be recovered. The whole
+// check runs in a child process with a mount namespace of its own, where the disk is a tmpfs; a
+// failing step says what it saw and exits with its number.
+TEST(SQLiteStoreOpening, ADamagedFileThatCannotBeReplacedStaysWithItsMarkAndTheNextOpeningRecovers) {
+    StoreFolder folder;
+    folder.createFolder();
+    const auto data = folder.fixture.path("data");
+    const int result = inOwnMountNamespace([&] {
+        if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=2m,mode=0700") != 0)
+            return cannotMount;
+        const ScanAndCleanup stored(folder.path);
+        damagePages(folder.path, {nodeRootPage(folder.path)});
+        const auto damaged = contents(folder.path);
+        std::optional<SQLiteStore> store(std::in_place, folder.path);
+        std::vector<SQLiteStore::Recovery> heard;
+        store->onRecovery([&](const SQLiteStore::Recovery& recovery) { heard.push_back(recovery); });
+        fillDisk(data + "/filler");
+        try {
+            store->loadNodes(stored.saved.id);
+            return failedStep(1, "read damaged rows");
+        } catch (const SQLiteError& error) {
+            if (!error.reportsDamage())
+                return failedStep(2, error.detail());
+        }
+        if (heard.size() != 1 || !heard.front().failure || !store->recovery() ||
+            store->recovery()->failure != heard.front().failure)
+            return failedStep(3, "the listener heard " + std::to_string(heard.size()) + " recoveries");
+        const auto told = SQLiteStore::describe(heard.front());
+        if (told.find("could not be recovered (database or disk is full)") == std::string::npos ||
+            told.find("tries again at the next launch") == std::string::npos)
+            return failedStep(4, told);
+        if (contents(folder.path) != damaged)
+            return failedStep(5, "the damaged file changed");
+        if (!fs::exists(folder.path + "-check") || filesAside(data) != 0 ||
+            fs::exists(folder.path + "-fresh"))
+            return failedStep(6, "the folder holds the wrong files");
+        try {
+            store->recentOperations(10);
+            return failedStep(7, "read from a file that could not be recovered");
+        } catch (const SQLiteError& error) {
+            if (error.detail().find("could not be recovered: database or disk is full") == std::string::npos)
+                return failedStep(8, error.detail());
+        }
+        store.reset();
+
+        fs::remove(data + "/filler");
+        SQLiteStore again(folder.path);
+        const auto recovered = again.recovery();
+        if (!recovered || recovered->failure || recovered->entries != 3)
+            return failedStep(9, recovered ? recovered->failure.value_or("entries") : "no recovery");
+        if (again.entriesForOperation(stored.cleanup.id) != stored.entries ||
+            again.recentOperations(10) != std::vector{stored.cleanup})
+            return failedStep(10, "the journal was not carried over");
+        if (fs::exists(folder.path + "-check") || contents(recovered->movedAside) != damaged)
+            return failedStep(11, "the damaged file was not moved aside as it was");
+        return 0;
+    });
+    if (result == cannotMount)
+        GTEST_SKIP() << "this machine does not let the tests mount a tmpfs in a mount namespace of their own";
+    EXPECT_EQ(result, 0);
 }
 
 TEST(SQLiteStoreOpening, JournalRowsOnDamagedPagesAreSteppedOver) {
