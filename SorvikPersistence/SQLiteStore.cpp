@@ -248,22 +248,28 @@ std::string SQLiteStore::describe(const Recovery& recovery) {
             "scans, move items to the Trash or put them back.",
             {*recovery.failure});
     const FormatArgument aside(recovery.movedAside);
-    if (!recovery.journalRead)
+    const auto restorable = static_cast<std::int64_t>(recovery.restorable);
+    if (restorable == 0 && (!recovery.journalRead || recovery.rowsLost))
         return L10n::format(
             "db.recovered.journalLost",
             "The local scan database was damaged and has been moved aside as %@. A new one was started, but "
-            "the cleanup history could not be read from the damaged file: items moved to the Trash before "
-            "now stay in the Trash but can no longer be put back from Sorvik.",
+            "the history of earlier cleanups could not be read from the damaged file. What they moved is "
+            "still in the Trash, where the file manager can put it back. Earlier scans have to be run again.",
             {aside});
-    const auto entries = static_cast<std::int64_t>(recovery.entries);
-    return L10n::plural("db.recovered", entries,
+    if (restorable == 0)
+        return L10n::format("db.recovered.nothingToPutBack",
+                            "The local scan database was damaged and has been moved aside as %@. A new one "
+                            "was started with its cleanup history, in which no item waits in the Trash to be "
+                            "put back. Earlier scans have to be run again.",
+                            {aside});
+    return L10n::plural("db.recovered", restorable,
                         "The local scan database was damaged and has been moved aside as %@. A new one was "
                         "started with the cleanup history that could still be read (%ld item), so that "
                         "item can still be put back. Earlier scans have to be run again.",
                         "The local scan database was damaged and has been moved aside as %@. A new one was "
                         "started with the cleanup history that could still be read (%ld items), so those "
                         "items can still be put back. Earlier scans have to be run again.",
-                        {aside, entries});
+                        {aside, restorable});
 }
 
 std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& path) {

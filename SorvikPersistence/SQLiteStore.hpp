@@ -46,6 +46,10 @@ public:
         bool journalRead = false;
         std::size_t operations = 0;
         std::size_t entries = 0;
+        // Of the entries, those whose items lie in the Trash, which can be put back.
+        std::size_t restorable = 0;
+        // Rows of the journal were stepped over as unreadable.
+        bool rowsLost = false;
         // Why no fresh file could take the damaged one's place. The damaged file then stays where it
         // was, marked for the next opening to try again, nothing was copied, and the store refuses
         // every call with the reason.
@@ -129,6 +133,8 @@ private:
     // The cleanup journal's rows that could be read from a damaged file.
     struct SalvagedJournal {
         bool read = false;
+        // No row was stepped over.
+        bool whole = true;
         std::vector<CleanupOperation> operations;
         std::vector<CleanupJournalEntry> entries;
     };

@@ -182,29 +182,52 @@ TEST(SQLiteStoreOpening, FileThatIsNoDatabaseIsMovedAsideAndAFreshOneCreated) {
         ASSERT_TRUE(store.recovery()) << name;
         EXPECT_EQ(store.recovery()->movedAside, aside);
         EXPECT_FALSE(store.recovery()->journalRead) << "nothing of it can be read";
-        EXPECT_THAT(
-            SQLiteStore::describe(*store.recovery()),
-            ::testing::AllOf(::testing::HasSubstr(aside), ::testing::HasSubstr("can no longer be put back")));
+        EXPECT_THAT(SQLiteStore::describe(*store.recovery()),
+                    ::testing::AllOf(::testing::HasSubstr(aside),
+                                     ::testing::HasSubstr("where the file manager can put it back")));
     }
 }
 
-TEST(SQLiteStoreOpening, TheRecoveryNoticeCountsTheCarriedOverHistoryInTheCountsForm) {
+SQLiteStore::Recovery carriedOver(bool journalRead, std::size_t restorable, bool rowsLost) {
+    SQLiteStore::Recovery recovery;
+    recovery.movedAside = "/data/Sorvik.sqlite.bad-1";
+    recovery.journalRead = journalRead;
+    recovery.operations = 1;
+    recovery.entries = restorable + 30;
+    recovery.restorable = restorable;
+    recovery.rowsLost = rowsLost;
+    return recovery;
+}
+
+TEST(SQLiteStoreOpening, TheRecoveryNoticeCountsWhatCanBePutBackAndSaysWhenNoneOfItCouldBeRead) {
+    constexpr const char* lost =
+        "A new one was started, but the history of earlier cleanups could not be read "
+        "from the damaged file. What they moved is still in the Trash, where the file "
+        "manager can put it back.";
+    auto failed = carriedOver(false, 0, false);
+    failed.movedAside.clear();
+    failed.failure = "database or disk is full";
     const struct {
-        std::size_t entries;
-        const char* counted;
-    } cases[] = {
-        {1, "(1 item), so that item can still be put back."},
-        {2, "(2 items), so those items can still be put back."},
-        {0, "(0 items), so those items can still be put back."},
-    };
-    for (const auto& c : cases) {
+        const char* name;
         SQLiteStore::Recovery recovery;
-        recovery.movedAside = "/data/Sorvik.sqlite.bad-1";
-        recovery.journalRead = true;
-        recovery.operations = 1;
-        recovery.entries = c.entries;
-        EXPECT_THAT(SQLiteStore::describe(recovery), ::testing::HasSubstr(c.counted));
-    }
+        const char* said;
+    } cases[] = {
+        {"one", carriedOver(true, 1, false), "(1 item), so that item can still be put back."},
+        {"two", carriedOver(true, 2, false), "(2 items), so those items can still be put back."},
+        {"two of more, some lost", carriedOver(true, 2, true),
+         "(2 items), so those items can still be put back."},
+        {"rows lost, none left to put back", carriedOver(true, 0, true), lost},
+        {"the tables unreadable", carriedOver(false, 0, false), lost},
+        {"read whole, nothing in the Trash", carriedOver(true, 0, false),
+         "A new one was started with its cleanup history, in which no item waits in the Trash to be put "
+         "back."},
+        {"not replaced", failed,
+         "The local scan database is damaged and could not be recovered (database or disk is full). It was "
+         "left "
+         "as it is, with its cleanup history, and Sorvik tries again at the next launch."},
+    };
+    for (const auto& c : cases)
+        EXPECT_THAT(SQLiteStore::describe(c.recovery), ::testing::HasSubstr(c.said)) << c.name;
 }
 
 // A file with one scan of many nodes and a cleanup of three items moved to the Trash.
@@ -274,6 +297,8 @@ TEST(SQLiteStoreOpening, DamageAnOperationMeetsMovesTheFileAsideAtOnceAndTheJour
     EXPECT_TRUE(store.recovery()->journalRead);
     EXPECT_EQ(store.recovery()->operations, 1u);
     EXPECT_EQ(store.recovery()->entries, 3u);
+    EXPECT_EQ(store.recovery()->restorable, 3u);
+    EXPECT_FALSE(store.recovery()->rowsLost);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard.front().movedAside, store.recovery()->movedAside);
     EXPECT_THAT(SQLiteStore::describe(*store.recovery()),
@@ -432,7 +457,7 @@ TEST(SQLiteStoreOpening, ADamagedFileThatCannotBeReplacedStaysWithItsMarkAndTheN
         fs::remove(data + "/filler");
         SQLiteStore again(folder.path);
         const auto recovered = again.recovery();
-        if (!recovered || recovered->failure || recovered->entries != 3)
+        if (!recovered || recovered->failure || recovered->restorable != 3)
             return failedStep(9, recovered ? recovered->failure.value_or("entries") : "no recovery");
         if (again.entriesForOperation(stored.cleanup.id) != stored.entries ||
             again.recentOperations(10) != std::vector{stored.cleanup})
@@ -475,11 +500,71 @@ TEST(SQLiteStoreOpening, JournalRowsOnDamagedPagesAreSteppedOver) {
     ASSERT_TRUE(store.recovery());
     const auto kept = store.entriesForOperation(cleanup.id);
     EXPECT_EQ(store.recovery()->entries, kept.size());
+    EXPECT_TRUE(store.recovery()->rowsLost);
     // About 13 rows fit a page: every row outside the three damaged pages is kept.
     EXPECT_LT(kept.size(), entries.size());
     EXPECT_GE(kept.size(), entries.size() - 3 * 15);
     for (const auto& row : kept)
         EXPECT_NE(std::ranges::find(entries, row), entries.end()) << row.originalPath;
+}
+
+// The root page of the journal's entries damaged: the operation is carried over, but not one of its
+// entries can be read, and the notice does not count what it cannot put back.
+TEST(SQLiteStoreOpening, AJournalWhoseEntriesCannotBeReadSaysWhereTheirItemsAre) {
+    StoreFolder folder;
+    const ScanAndCleanup stored(folder.path);
+    damagePages(folder.path,
+                {RawDatabase(folder.path)
+                     .integer("SELECT rootpage FROM sqlite_master WHERE name = 'cleanup_entry'")});
+    write(folder.path + "-check", "");
+    SQLiteStore store(folder.path);
+    ASSERT_TRUE(store.recovery());
+    const auto recovery = *store.recovery();
+    EXPECT_TRUE(recovery.journalRead);
+    EXPECT_TRUE(recovery.rowsLost);
+    EXPECT_EQ(recovery.operations, 1u);
+    EXPECT_EQ(recovery.entries, 0u);
+    EXPECT_EQ(recovery.restorable, 0u);
+    EXPECT_THAT(SQLiteStore::describe(recovery),
+                ::testing::AllOf(::testing::HasSubstr("the history of earlier cleanups could not be read"),
+                                 ::testing::HasSubstr("where the file manager can put it back"),
+                                 ::testing::Not(::testing::HasSubstr("0 items"))));
+    EXPECT_EQ(store.recentOperations(10), std::vector{stored.cleanup});
+    EXPECT_TRUE(store.entriesForOperation(stored.cleanup.id).empty());
+}
+
+// Only an entry whose item lies in the Trash can be put back: a dry run's, one skipped and one put
+// back already are carried over but not counted.
+TEST(SQLiteStoreOpening, TheNoticeCountsOnlyEntriesWhoseItemsCanBePutBack) {
+    StoreFolder folder;
+    {
+        SQLiteStore store(folder.path);
+        const auto saved = session(1);
+        store.saveSession(saved);
+        store.saveNodes(std::vector{node(0)}, saved.id);
+        const auto dry = operation(5, true);
+        store.saveOperation(dry);
+        for (int index = 0; index < 30; ++index)
+            store.saveEntry(
+                entry(dry.id, "/home/a/dry" + std::to_string(index), 1, CleanupEntryStatus::simulated));
+        const auto real = operation(6);
+        store.saveOperation(real);
+        auto moved = entry(real.id, "/home/a/moved", 1, CleanupEntryStatus::movedToTrash);
+        moved.trashPath = "/home/a/.local/share/Trash/files/moved";
+        store.saveEntry(moved);
+        store.saveEntry(entry(real.id, "/home/a/restored", 1, CleanupEntryStatus::restored));
+        store.saveEntry(entry(real.id, "/home/a/skipped", 1, CleanupEntryStatus::skipped));
+    }
+    damagePages(folder.path, {nodeRootPage(folder.path)});
+    write(folder.path + "-check", "");
+
+    SQLiteStore store(folder.path);
+    ASSERT_TRUE(store.recovery());
+    EXPECT_EQ(store.recovery()->entries, 33u);
+    EXPECT_EQ(store.recovery()->restorable, 1u);
+    EXPECT_FALSE(store.recovery()->rowsLost);
+    EXPECT_THAT(SQLiteStore::describe(*store.recovery()),
+                ::testing::HasSubstr("(1 item), so that item can still be put back."));
 }
 
 // Makes the file as builds wrote it before the journal recorded the folder each item left.
