@@ -445,8 +445,8 @@ std::optional<SQLiteStore::Recovery> SQLiteStore::reopenChecked() {
         if (!connection_)
             return found;
         checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
-        if (found)
-            damageMarked_ = false;
+        // Checked intact or replaced: damage met from now on is settled again.
+        damageMarked_ = false;
         return found;
     } catch (const SQLiteError& error) {
         closedBy_ = error.detail();

@@ -172,7 +172,8 @@ private:
     static SalvagedJournal salvageJournal(const std::string& path);
     // What was written: an entry whose operation was lost is refused.
     Recovery restoreJournal(const SalvagedJournal& journal);
-    // Once per file in a run: recovers at once while no session is in use, else marks the damage.
+    // Once until the file is checked again: recovers at once while no session is in use, else marks
+    // the damage.
     void damageMet();
     void markDamaged();
     // Closes the file and opens it again as the opening does, which checks the pages and moves the

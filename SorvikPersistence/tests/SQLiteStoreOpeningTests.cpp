@@ -358,6 +358,50 @@ TEST(SQLiteStoreOpening, DamageMetWhileASessionIsInUseIsCheckedAtTheNextOpening)
     }
 }
 
+// Makes the index of the entries' status point at an entry that is gone, as damage can: a read
+// through the index meets the missing row, which SQLite reports as damage, while every page holds
+// together and passes the check.
+void breakStatusIndex(const std::string& path, const Uuid& entryID) {
+    const auto index =
+        RawDatabase(path).text("SELECT sql FROM sqlite_master WHERE name = 'cleanup_entry_status'");
+    const auto define = [&](const std::string& sql) {
+        RawDatabase raw(path);
+        raw.execute("PRAGMA writable_schema = ON");
+        raw.execute("UPDATE sqlite_master SET sql = '" + sql + "' WHERE name = 'cleanup_entry_status'");
+    };
+    // While the index holds no row, deleting one leaves the index as it was.
+    define(index + " WHERE 0");
+    RawDatabase(path).execute("DELETE FROM cleanup_entry WHERE id = '" + entryID.string() + "'");
+    define(index);
+}
+
+// Damage whose pages pass the check leaves the file in use; damage met after that in the same run
+// is settled as the first was.
+TEST(SQLiteStoreOpening, DamageMetAfterACheckThatPassedIsSettledToo) {
+    StoreFolder folder;
+    const ScanAndCleanup stored(folder.path);
+    breakStatusIndex(folder.path, stored.entries.front().id);
+    SQLiteStore store(folder.path);
+    std::vector<SQLiteStore::Recovery> heard;
+    store.onRecovery([&](const SQLiteStore::Recovery& recovery) { heard.push_back(recovery); });
+    expectDamageReported([&] { store.entriesWithStatus(CleanupEntryStatus::movedToTrash); });
+    EXPECT_FALSE(store.recovery()) << "the pages pass the check";
+    EXPECT_FALSE(fs::exists(folder.path + "-check"));
+    EXPECT_EQ(filesAside(fs::path(folder.fixture.path("data"))), 0u);
+
+    // The nodes' root page damaged on disk; a write of another connection makes the store read its
+    // pages afresh.
+    damagePages(folder.path, {nodeRootPage(folder.path)});
+    RawDatabase(folder.path)
+        .execute("INSERT INTO file_hash (path, file_identifier, size, modified) VALUES ('/a', 1, 1, 1)");
+    expectDamageReported([&] { store.loadNodes(stored.saved.id); });
+    ASSERT_TRUE(store.recovery());
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(store.entriesForOperation(stored.cleanup.id),
+              std::vector(stored.entries.begin() + 1, stored.entries.end()));
+    expectUsable(store);
+}
+
 // The data folder can no longer be used: the damaged file stays where it is, and every call says
 // why the store cannot go on.
 TEST(SQLiteStoreOpening, AStoreThatCannotOpenTheFileAgainRefusesEveryCall) {
