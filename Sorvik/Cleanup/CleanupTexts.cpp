@@ -29,6 +29,15 @@ QString operationSummary(const CleanupOperation& operation) {
                            {items, size(operation.movedBytes)});
 }
 
+std::optional<QString> lostEntriesNote(const CleanupOperation& operation,
+                                       const std::vector<CleanupJournalEntry>& entries) {
+    const bool wroteEntries = operation.movedBytes > 0 || operation.state == CleanupOperationState::completed;
+    if (operation.isDryRun || operation.itemCount == 0 || !entries.empty() || !wroteEntries)
+        return std::nullopt;
+    return localized("The items of this cleanup could not be read after the database was damaged. What it "
+                     "moved is in the Trash, where the file manager can put it back.");
+}
+
 QString dryRunSentence(const CleanupReport& report) {
     const auto bytes = std::accumulate(
         report.simulated.begin(), report.simulated.end(), std::int64_t{0},

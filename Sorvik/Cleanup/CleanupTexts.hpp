@@ -11,11 +11,16 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace sorvik::CleanupTexts {
 
 // "Dry run · 3 items · 1.2 MB" or "3 items · 1.2 MB moved to Trash", after `isDryRun` alone.
 QString operationSummary(const CleanupOperation& operation);
+// What became of the items of a run whose entries were lost with a damaged database; none for any
+// other run. Only a run that moved something, or completed, has written an entry for each item.
+std::optional<QString> lostEntriesNote(const CleanupOperation& operation,
+                                       const std::vector<CleanupJournalEntry>& entries);
 // What a confirmed run would do now: the simulated items and their size, and every skip, the
 // plan's own included.
 QString dryRunSentence(const CleanupReport& report);

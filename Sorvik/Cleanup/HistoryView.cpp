@@ -11,6 +11,7 @@ namespace sorvik {
 HistoryView::HistoryView(CleanupController& cleanup, std::optional<Uuid> selectedOperation, QWidget* parent)
     : QWidget(parent), cleanup_(cleanup), selectedOperation_(selectedOperation),
       readError_({}, "exclamationmark.triangle", TextStyle::callout, Theme::warning()),
+      lostEntries_({}, "exclamationmark.triangle", TextStyle::callout, Theme::warning()),
       prompt_(localized("Select an operation."), TextStyle::body, Theme::secondaryLabel()) {
     setObjectName("screen.history");
     setAccessibleName(localized("History"));
@@ -29,11 +30,14 @@ HistoryView::HistoryView(CleanupController& cleanup, std::optional<Uuid> selecte
 
     detail_.setObjectName("historyDetail");
     detail_.setAccessibleName(localized("Operation details"));
-    readError_.setContentsMargins(CleanupRowDelegate::sideInset, 0, CleanupRowDelegate::sideInset, 0);
+    for (auto* note : {&readError_, &lostEntries_})
+        note->setContentsMargins(CleanupRowDelegate::sideInset, 0, CleanupRowDelegate::sideInset, 0);
+    lostEntries_.setObjectName("historyLostEntries");
     prompt_.setAlignment(Qt::AlignCenter);
     detailColumn_.setContentsMargins(0, 20, 0, 0);
     detailColumn_.setSpacing(10);
     detailColumn_.addWidget(&readError_);
+    detailColumn_.addWidget(&lostEntries_);
     detailColumn_.addWidget(&detail_, 1);
     detailColumn_.addWidget(&prompt_, 1);
     detailArea_.setLayout(&detailColumn_);
@@ -123,17 +127,26 @@ void HistoryView::refreshDetail() {
     detail_.setVisible(row.has_value());
     prompt_.setVisible(!row.has_value());
     if (!row) {
+        lostEntries_.hide();
         detail_.setRows({});
         return;
     }
     const auto& operation = model_.operations().at(static_cast<std::size_t>(*row));
     std::vector<CleanupRow> rows{{CleanupRow::Heading{CleanupTexts::operationSummary(operation), true}}};
+    std::optional<QString> lost;
     const auto& entries = cleanup_.entriesByOperation();
-    if (const auto found = entries.find(operation.id); found != entries.end())
+    if (const auto found = entries.find(operation.id); found != entries.end()) {
         for (const auto& entry : found->second)
             rows.push_back(
                 {CleanupRow::Entry{entry, CleanupMark::of(entry.status),
                                    CleanupTexts::entryMessage(entry, cleanup_.restoreMessages()), true}});
+        lost = CleanupTexts::lostEntriesNote(operation, found->second);
+    }
+    lostEntries_.setVisible(lost.has_value());
+    if (lost) {
+        lostEntries_.label().setText(*lost);
+        lostEntries_.setAccessibleName(*lost);
+    }
     detail_.setRows(std::move(rows));
 }
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace sorvik {
@@ -121,6 +122,72 @@ void damageMiddle(const std::string& path) {
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(static_cast<std::streamoff>(size / 2));
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The page that roots the table, read from the closed file.
+std::int64_t rootPage(const std::string& path, const std::string& table) {
+    sqlite3* database = nullptr;
+    sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, ("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'").c_str(),
+                       -1, &statement, nullptr);
+    const auto page = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return page;
+}
+
+void damagePage(const std::string& path, std::int64_t page) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>((page - 1) * 4096));
+    const std::string bytes(4096, '\xff');
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Not one entry of the journal can be read once the page that roots them is damaged: the notice
+// says that the history of earlier cleanups could not be read and where their items are, and
+// History says so of the cleanup whose entries were lost rather than show it empty.
+TEST_F(DatabaseRecoveryLaunchTest, AJournalWhoseEntriesCannotBeReadSaysWhereTheirItemsAre) {
+    const auto database = fixture.path("XDG_DATA_HOME/Sorvik/Sorvik.sqlite");
+    const CleanupOperation done{Uuid::random(), Date{1000}, Date{1001}, CleanupOperationState::completed,
+                                false,          10'500'000, 10'500'000, 1};
+    {
+        SQLiteStore store(database);
+        store.saveOperation(done);
+        CleanupJournalEntry moved;
+        moved.id = Uuid::random();
+        moved.operationID = done.id;
+        moved.originalPath = fixture.path("disk/setup.iso");
+        moved.trashPath = fixture.path("XDG_DATA_HOME/Trash/files/setup.iso");
+        moved.allocatedBytes = 10'500'000;
+        moved.status = CleanupEntryStatus::movedToTrash;
+        store.saveEntry(moved);
+    }
+    damagePage(database, rootPage(database, "cleanup_entry"));
+    // As a run that met the damage leaves it.
+    fixture.file("XDG_DATA_HOME/Sorvik/Sorvik.sqlite-check", "");
+
+    const auto app = testing::launchedApp();
+    auto& model = app->model();
+    const auto& recovery = model.environment().databaseRecovery->text();
+    ASSERT_TRUE(recovery);
+    EXPECT_NE(
+        recovery->find("A new one was started, but the history of earlier cleanups could not be read from "
+                       "the damaged file. What they moved is still in the Trash, where the file manager "
+                       "can put it back."),
+        std::string::npos)
+        << *recovery;
+    testing::waitFor(model.start());
+
+    model.setSection(AppSection::history);
+    auto& history = testing::shownScreen<HistoryView>(*app);
+    ASSERT_TRUE(eventually([&] { return model.cleanup().operations() == std::vector{done}; }));
+    ASSERT_TRUE(eventually([&] { return !history.lostEntries().isHidden(); }));
+    EXPECT_EQ(
+        history.lostEntries().text(),
+        "The items of this cleanup could not be read after the database was damaged. What it moved is in "
+        "the Trash, where the file manager can put it back.");
+    EXPECT_EQ(history.detail().rows().rowCount(), 1) << "the heading alone";
 }
 
 // The journal lies at the file's end, after the nodes of a scan of many files: the launch reads it

@@ -1,6 +1,6 @@
 // The history section: every operation newest first, the newest shown while none is selected,
-// summaries with their figures, put-backs from an entry row, and a journal that cannot be read
-// said to be unreadable rather than empty.
+// summaries with their figures, put-backs from an entry row, a journal that cannot be read said
+// to be unreadable rather than empty, and an operation whose entries were lost said to have lost them.
 #include "CleanupScreenFixture.hpp"
 #include "Sorvik/Cleanup/CleanupMark.hpp"
 #include "Sorvik/Cleanup/CleanupTexts.hpp"
@@ -134,6 +134,55 @@ TEST_F(HistoryViewTest, SummariesFollowTheDryRunFlagWithZeroAsAWord) {
         operation.movedBytes = c.moved;
         EXPECT_EQ(CleanupTexts::operationSummary(operation), c.summary);
     }
+}
+
+// Only a run that wrote an entry for each item and has none left lost them with a damaged
+// database; the note says so above its detail.
+TEST_F(HistoryViewTest, AnOperationWhoseEntriesWereLostSaysWhatBecameOfItsItems) {
+    using State = CleanupOperationState;
+    const struct {
+        const char* label;
+        State state;
+        bool dryRun;
+        std::int64_t items;
+        std::int64_t moved;
+        std::vector<Status> entries;
+        bool lost;
+    } cases[] = {
+        {"a completed run without entries", State::completed, false, 1, 10'500'000, {}, true},
+        {"a cut-off run that had moved some", State::interrupted, false, 200, 3'584'000, {}, true},
+        {"a completed run that moved nothing", State::completed, false, 2, 0, {}, true},
+        {"a run with its entries", State::completed, false, 1, 10'500'000, {Status::movedToTrash}, false},
+        {"a run stopped before its first item", State::cancelled, false, 3, 0, {}, false},
+        {"a run whose journal refused every entry", State::completedWithIssues, false, 2, 0, {}, false},
+        {"a run cut off before its first item", State::interrupted, false, 2, 0, {}, false},
+        {"a dry run", State::dryRun, true, 30, 0, {}, false},
+        {"a run of nothing", State::completed, false, 0, 0, {}, false},
+    };
+    auto& shown = show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto operation = stored(1000, c.entries);
+        operation.state = c.state;
+        operation.isDryRun = c.dryRun;
+        operation.itemCount = c.items;
+        operation.movedBytes = c.moved;
+        journal->stored->saveOperation(operation);
+        waitFor(cleanup->reloadHistory());
+        shown.setSelectedOperation(operation.id);
+        EXPECT_EQ(shown.lostEntries().isHidden(), !c.lost);
+        if (c.lost) {
+            EXPECT_EQ(shown.lostEntries().text(),
+                      "The items of this cleanup could not be read after the database was damaged. What it "
+                      "moved is in the Trash, where the file manager can put it back.");
+        }
+    }
+    // Past the newest thirty, whose entries are read, nothing is known of an operation's entries.
+    for (int index = 0; index < 30; ++index)
+        stored(2000 + index);
+    waitFor(cleanup->reloadHistory());
+    shown.setSelectedOperation(cleanup->operations().back().id);
+    EXPECT_TRUE(shown.lostEntries().isHidden());
 }
 
 TEST_F(HistoryViewTest, StatesAndStatusesHaveTheirMarks) {
