@@ -5,6 +5,9 @@
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QItemSelectionModel>
+#include <cstdint>
+#include <map>
+#include <utility>
 
 namespace sorvik {
 
@@ -61,9 +64,8 @@ HistoryView::HistoryView(CleanupController& cleanup, std::optional<Uuid> selecte
     connect(&detail_, &CleanupList::activated, this, &HistoryView::putBack);
     for (const auto signal : {&CleanupController::operationsChanged, &CleanupController::historyErrorChanged})
         connect(&cleanup_, signal, this, &HistoryView::refresh);
-    for (const auto signal :
-         {&CleanupController::entriesByOperationChanged, &CleanupController::restoreMessagesChanged})
-        connect(&cleanup_, signal, this, &HistoryView::refreshDetail);
+    connect(&cleanup_, &CleanupController::entriesByOperationChanged, this, &HistoryView::refreshEntries);
+    connect(&cleanup_, &CleanupController::restoreMessagesChanged, this, &HistoryView::refreshDetail);
     refresh();
 }
 
@@ -118,6 +120,14 @@ void HistoryView::refresh() {
     readError_.setVisible(error.has_value());
     if (error)
         readError_.label().setText(*error);
+    refreshEntries();
+}
+
+void HistoryView::refreshEntries() {
+    std::map<Uuid, std::int64_t> moved;
+    for (const auto& [id, entries] : cleanup_.entriesByOperation())
+        moved.emplace(id, CleanupTexts::movedItems(entries));
+    model_.setMovedItems(std::move(moved));
     refreshDetail();
 }
 
@@ -132,7 +142,7 @@ void HistoryView::refreshDetail() {
         return;
     }
     const auto& operation = model_.operations().at(static_cast<std::size_t>(*row));
-    std::vector<CleanupRow> rows{{CleanupRow::Heading{CleanupTexts::operationSummary(operation), true}}};
+    std::vector<CleanupRow> rows{{CleanupRow::Heading{model_.summary(operation), true}}};
     std::optional<QString> lost;
     const auto& entries = cleanup_.entriesByOperation();
     if (const auto found = entries.find(operation.id); found != entries.end()) {

@@ -54,6 +54,8 @@ protected:
 
 private:
     void refresh();
+    // The entries read anew: the operations' counts of moved items, then the detail.
+    void refreshEntries();
     void refreshDetail();
     void putBack(int row);
 

@@ -123,6 +123,9 @@ TEST_F(HistoryViewTest, SummariesFollowTheDryRunFlagWithZeroAsAWord) {
          0, "1 item · 0 bytes moved to Trash"},
         {"the flag decides, not the state", true, CleanupOperationState::interrupted, 1, 0, 0,
          "Dry run · 1 item · 0 bytes"},
+        {"an interrupted run whose entries were not read keeps to what it planned", false,
+         CleanupOperationState::interrupted, 200, 20'480'000, 3'584'000,
+         "200 items planned · 3.6 MB moved to Trash"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -134,6 +137,42 @@ TEST_F(HistoryViewTest, SummariesFollowTheDryRunFlagWithZeroAsAWord) {
         operation.movedBytes = c.moved;
         EXPECT_EQ(CleanupTexts::operationSummary(operation), c.summary);
     }
+}
+
+// A run cut off after 35 of its 200 items: its row and its detail count the items its entries show
+// in the Trash, put back since or not, against the planned ones.
+TEST_F(HistoryViewTest, AnInterruptedRunSaysHowManyOfItsPlannedItemsItMoved) {
+    std::vector<Status> statuses(33, Status::movedToTrash);
+    statuses.insert(statuses.end(),
+                    {Status::restored, Status::restoring, Status::skipped, Status::needsVerification});
+    auto operation = stored(1000, statuses);
+    operation.state = CleanupOperationState::interrupted;
+    operation.itemCount = 200;
+    operation.movedBytes = 3'584'000;
+    journal->stored->saveOperation(operation);
+    auto& shown = show();
+    const auto row = shown.operationList().model()->index(0, 0);
+    const QString summary = "35 of 200 items · 3.6 MB moved to Trash";
+    EXPECT_EQ(row.data(OperationListModel::summaryRole).toString(), summary);
+    EXPECT_TRUE(row.data(Qt::AccessibleTextRole).toString().endsWith(summary));
+    EXPECT_EQ(testing::CleanupScreenFixture::texts(shown.detail()).first(), summary);
+
+    auto single = stored(2000, {Status::movedToTrash});
+    single.state = CleanupOperationState::interrupted;
+    journal->stored->saveOperation(single);
+    stored(500, {Status::skipped});
+    waitFor(cleanup->reloadHistory());
+    const auto summaryOf = [&](int index) {
+        return shown.operationList()
+            .model()
+            ->index(index, 0)
+            .data(OperationListModel::summaryRole)
+            .toString();
+    };
+    EXPECT_EQ(summaryOf(0), "1 of 1 item · 0 bytes moved to Trash");
+    EXPECT_EQ(summaryOf(1), summary);
+    EXPECT_EQ(summaryOf(2), "1 item · 0 bytes moved to Trash")
+        << "a run that reached its end keeps its count";
 }
 
 // Only a run that wrote an entry for each item and has none left lost them with a damaged
