@@ -304,6 +304,8 @@ CleanupCoordinator::RestoreResult CleanupCoordinator::putBack(const CleanupJourn
     return restored;
 }
 
+// The entries are settled first, so that an interrupted run's figures count every item that
+// reached the Trash.
 JournalRecoveryReport CleanupCoordinator::recover() {
     JournalRecoveryReport report;
     std::vector<CleanupOperation> operations;
@@ -311,19 +313,6 @@ JournalRecoveryReport CleanupCoordinator::recover() {
         operations = journal_->recentOperations(recoveryWindow);
     } catch (...) {
         // Read as none.
-    }
-    for (auto operation : operations) {
-        if (operation.state != CleanupOperationState::running)
-            continue;
-        operation.state = CleanupOperationState::interrupted;
-        if (!operation.finishedAt)
-            operation.finishedAt = Date::now();
-        try {
-            journal_->updateOperation(operation);
-        } catch (...) {
-            // Counted all the same: the report says what recovery found.
-        }
-        ++report.interruptedOperations;
     }
 
     std::vector<CleanupJournalEntry> pending;
@@ -343,7 +332,37 @@ JournalRecoveryReport CleanupCoordinator::recover() {
     }
     for (auto& entry : restoring)
         settleRestoring(std::move(entry), report);
+
+    for (auto operation : operations) {
+        if (operation.state != CleanupOperationState::running)
+            continue;
+        operation.state = CleanupOperationState::interrupted;
+        if (!operation.finishedAt)
+            operation.finishedAt = Date::now();
+        operation.movedBytes = movedBytes(operation);
+        try {
+            journal_->updateOperation(operation);
+        } catch (...) {
+            // Counted all the same: the report says what recovery found.
+        }
+        ++report.interruptedOperations;
+    }
     return report;
+}
+
+// The run never recorded its figures; its item count stays the planned one.
+std::int64_t CleanupCoordinator::movedBytes(const CleanupOperation& operation) const {
+    std::vector<CleanupJournalEntry> entries;
+    try {
+        entries = journal_->entriesForOperation(operation.id);
+    } catch (...) {
+        return operation.movedBytes;
+    }
+    std::int64_t bytes = 0;
+    for (const auto& entry : entries)
+        if (entry.reachedTrash())
+            bytes += entry.allocatedBytes;
+    return bytes;
 }
 
 void CleanupCoordinator::settleRestoring(CleanupJournalEntry entry, JournalRecoveryReport& report) {

@@ -47,8 +47,8 @@ public:
     // it; on failure the journal and the item stay as they were.
     RestoreResult restore(const CleanupJournalEntry& entry);
 
-    // Marks running operations interrupted and settles every pending entry, and every entry left
-    // being put back, by where its item is.
+    // Marks running operations interrupted, with the bytes their entries moved to the Trash, and
+    // settles every pending entry, and every entry left being put back, by where its item is.
     JournalRecoveryReport recoverInterruptedOperations();
 
 private:
@@ -67,6 +67,9 @@ private:
     void recordOutcome(CleanupJournalEntry& entry);
     RestoreResult putBack(const CleanupJournalEntry& entry);
     JournalRecoveryReport recover();
+    // The bytes of the interrupted operation's items that reached the Trash, from its entries; the
+    // stored figure when they cannot be read.
+    std::int64_t movedBytes(const CleanupOperation& operation) const;
     void settlePending(CleanupJournalEntry entry, JournalRecoveryReport& report);
     void settleRestoring(CleanupJournalEntry entry, JournalRecoveryReport& report);
 

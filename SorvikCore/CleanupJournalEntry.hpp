@@ -39,6 +39,11 @@ struct CleanupJournalEntry {
     std::string displayName() const;
     // In the Trash at a known place.
     bool canRestore() const { return status == CleanupEntryStatus::movedToTrash && trashPath.has_value(); }
+    // Its run moved the item to the Trash, whether it was put back since or not.
+    bool reachedTrash() const {
+        return status == CleanupEntryStatus::movedToTrash || status == CleanupEntryStatus::restoring ||
+               status == CleanupEntryStatus::restored;
+    }
 
     friend bool operator==(const CleanupJournalEntry&, const CleanupJournalEntry&) = default;
 };

@@ -45,6 +45,10 @@ bool SQLiteError::reportsDamage() const {
     return code_ == SQLITE_CORRUPT || code_ == SQLITE_NOTADB;
 }
 
+bool SQLiteError::violatesConstraint() const {
+    return code_ == SQLITE_CONSTRAINT;
+}
+
 std::string SQLiteError::message() const {
     return describe(which_, detail_);
 }

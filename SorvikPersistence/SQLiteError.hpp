@@ -19,6 +19,8 @@ public:
     int code() const { return code_; }
     // SQLite found the file is no database or its pages do not hold together.
     bool reportsDamage() const;
+    // SQLite refused a row that breaks a constraint of the schema, such as a missing parent row.
+    bool violatesConstraint() const;
     // SQLite's own text, or ours where SQLite has none.
     const std::string& detail() const { return detail_; }
     // The localised description shown to the user, naming the detail.

@@ -75,16 +75,19 @@ struct Reader {
 
 } // namespace
 
-void readRows(SQLiteConnection& connection, const std::string& selectAfter, int rowidColumn,
+bool readRows(SQLiteConnection& connection, const std::string& selectAfter, int rowidColumn,
               const std::function<void(const SQLiteStatement&)>& row) {
     const Reader reader{connection, selectAfter, rowidColumn};
     RowID after = std::numeric_limits<RowID>::min();
+    bool whole = true;
     while (!reader.readFrom(after, row)) {
+        whole = false;
         const auto resumed = reader.resumption(after);
         if (!resumed)
-            return;
+            break;
         after = *resumed;
     }
+    return whole;
 }
 
 } // namespace sorvik::SQLiteSalvage

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace sorvik {
 
@@ -127,24 +129,71 @@ std::string damageMarkPath(const std::string& path) {
     return path + "-check";
 }
 
+// Also what makes the opening check the pages.
+void placeDamageMark(const std::string& path) {
+    const UniqueFd mark(
+        ::open(damageMarkPath(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!mark)
+        SorvikLog::persistence.error("The damage could not be marked: " + std::string(std::strerror(errno)));
+}
+
 bool exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The log SQLite would replay into whatever file next takes the name goes aside with the file; the
-// shared-memory index is rebuilt from the log and can go.
-std::string moveDamagedFileAside(const std::string& path) {
-    const auto when = Date::now();
-    for (const auto* companion : {"-wal", "-journal"}) {
-        const auto companionPath = path + companion;
-        if (exists(companionPath))
-            StoredFile::moveAside(companionPath, when);
+// The damaged file and the companions that go with it, moved aside. The log SQLite would replay
+// into whatever file next takes the name goes aside with the file; the shared-memory index is
+// rebuilt from the log and can go.
+class DamagedFiles {
+public:
+    // Every file is back where it was when one of them cannot be moved.
+    static DamagedFiles moveAside(const std::string& path) {
+        const auto when = Date::now();
+        DamagedFiles files;
+        try {
+            for (const auto* companion : {"-wal", "-journal"})
+                if (const auto companionPath = path + companion; exists(companionPath))
+                    files.moved_.emplace_back(companionPath, StoredFile::moveAside(companionPath, when));
+            files.moved_.emplace_back(path, StoredFile::moveAside(path, when));
+        } catch (const std::system_error&) {
+            files.putBack();
+            throw;
+        }
+        ::unlink((path + "-shm").c_str());
+        return files;
     }
-    ::unlink((path + "-shm").c_str());
-    auto aside = StoredFile::moveAside(path, when);
-    SorvikLog::persistence.error("Damaged database moved aside to " + SorvikLog::loggablePath(aside));
-    return aside;
+
+    // Where the database file went.
+    const std::string& file() const { return moved_.back().second; }
+
+    void putBack() const {
+        for (auto each = moved_.rbegin(); each != moved_.rend(); ++each)
+            if (::rename(each->second.c_str(), each->first.c_str()) != 0)
+                SorvikLog::persistence.error("The damaged database could not be put back from " +
+                                             SorvikLog::loggablePath(each->second) + ": " +
+                                             std::strerror(errno));
+    }
+
+private:
+    // (where it was, where it went), the database file last.
+    std::vector<std::pair<std::string, std::string>> moved_;
+};
+
+// A fresh file is made beside the damaged one under this name, and takes its place only once complete.
+std::string freshPath(const std::string& path) {
+    return path + "-fresh";
+}
+
+void removeDatabaseFiles(const std::string& path) {
+    for (const auto* suffix : {"", "-journal", "-wal", "-shm"})
+        ::unlink((path + suffix).c_str());
+}
+
+void sync(const std::string& path, int flags) {
+    const UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+    if (!fd || ::fsync(fd.get()) != 0)
+        throw std::system_error(errno, std::generic_category(), "fsync " + path);
 }
 
 std::string folderOf(const std::string& path) {
@@ -169,7 +218,8 @@ SQLiteStore::SQLiteStore(std::optional<std::string> path) : path_(std::move(path
             const std::lock_guard lock(recoveryMutex_);
             recovery_ = std::move(found);
         }
-        checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
+        if (connection_)
+            checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
     });
 }
 
@@ -190,23 +240,36 @@ void SQLiteStore::onRecovery(std::function<void(const Recovery& recovery)> liste
 }
 
 std::string SQLiteStore::describe(const Recovery& recovery) {
+    if (recovery.failure)
+        return L10n::format(
+            "db.recoveryFailed",
+            "The local scan database is damaged and could not be recovered (%@). It was left as it is, with "
+            "its cleanup history, and Sorvik tries again at the next launch. Until then Sorvik cannot save "
+            "scans, move items to the Trash or put them back.",
+            {*recovery.failure});
     const FormatArgument aside(recovery.movedAside);
-    if (!recovery.journalRead)
+    const auto restorable = static_cast<std::int64_t>(recovery.restorable);
+    if (restorable == 0 && (!recovery.journalRead || recovery.rowsLost))
         return L10n::format(
             "db.recovered.journalLost",
             "The local scan database was damaged and has been moved aside as %@. A new one was started, but "
-            "the cleanup history could not be read from the damaged file: items moved to the Trash before "
-            "now stay in the Trash but can no longer be put back from Sorvik.",
+            "the history of earlier cleanups could not be read from the damaged file. What they moved is "
+            "still in the Trash, where the file manager can put it back. Earlier scans have to be run again.",
             {aside});
-    const auto entries = static_cast<std::int64_t>(recovery.entries);
-    return L10n::plural("db.recovered", entries,
+    if (restorable == 0)
+        return L10n::format("db.recovered.nothingToPutBack",
+                            "The local scan database was damaged and has been moved aside as %@. A new one "
+                            "was started with its cleanup history, in which no item waits in the Trash to be "
+                            "put back. Earlier scans have to be run again.",
+                            {aside});
+    return L10n::plural("db.recovered", restorable,
                         "The local scan database was damaged and has been moved aside as %@. A new one was "
                         "started with the cleanup history that could still be read (%ld item), so that "
                         "item can still be put back. Earlier scans have to be run again.",
                         "The local scan database was damaged and has been moved aside as %@. A new one was "
                         "started with the cleanup history that could still be read (%ld items), so those "
                         "items can still be put back. Earlier scans have to be run again.",
-                        {aside, entries});
+                        {aside, restorable});
 }
 
 std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& path) {
@@ -214,13 +277,66 @@ std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& pa
     connection_ = openUndamaged(path);
     if (connection_)
         return std::nullopt;
-    const auto journal = salvageJournal(path);
-    auto aside = moveDamagedFileAside(path);
-    ::unlink(damageMarkPath(path).c_str());
+    auto recovery = replaceDamaged(path);
+    if (recovery.failure) {
+        closedBy_ = "it is damaged and could not be recovered: " + *recovery.failure;
+        return recovery;
+    }
     connection_ = std::make_unique<SQLiteConnection>(path);
+    migrate(*connection_, true);
+    return recovery;
+}
+
+// Until the fresh file is complete, the damaged one keeps its name and its mark, so that nothing is
+// lost when the disk is full, and a later opening tries again.
+SQLiteStore::Recovery SQLiteStore::replaceDamaged(const std::string& path) {
+    const auto journal = salvageJournal(path);
+    const auto fresh = freshPath(path);
+    std::string failure;
+    try {
+        auto recovery = buildFresh(fresh, journal);
+        const auto damaged = DamagedFiles::moveAside(path);
+        if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+            const std::system_error error(errno, std::generic_category(), "rename into place");
+            damaged.putBack();
+            throw error;
+        }
+        recovery.movedAside = damaged.file();
+        SorvikLog::persistence.error("Damaged database moved aside to " +
+                                     SorvikLog::loggablePath(recovery.movedAside));
+        ::unlink(damageMarkPath(path).c_str());
+        try {
+            sync(folderOf(path), O_RDONLY | O_DIRECTORY);
+        } catch (const std::system_error& error) {
+            // The fresh file is in place; only a crash before the folder reaches the disk could undo that.
+            SorvikLog::persistence.error(std::string("The data folder could not be synced: ") + error.what());
+        }
+        return recovery;
+    } catch (const SQLiteError& error) {
+        failure = error.detail();
+    } catch (const std::system_error& error) {
+        failure = error.what();
+    }
+    connection_.reset();
+    removeDatabaseFiles(fresh);
+    placeDamageMark(path);
+    SorvikLog::persistence.error("The damaged database could not be replaced and stays as it is: " + failure);
+    Recovery failed;
+    failed.failure = failure;
+    return failed;
+}
+
+// In the rollback journal's mode, so that the closed file holds everything and has no log to go
+// with it when renamed. Works on the store's connection, which the journal's writes use.
+SQLiteStore::Recovery SQLiteStore::buildFresh(const std::string& fresh, const SalvagedJournal& journal) {
+    // Left by an attempt that was cut off.
+    removeDatabaseFiles(fresh);
+    connection_ = std::make_unique<SQLiteConnection>(fresh);
     migrate(*connection_, false);
-    const auto [operations, entries] = restoreJournal(journal);
-    return Recovery{std::move(aside), journal.read, operations, entries};
+    auto written = restoreJournal(journal);
+    connection_.reset();
+    sync(fresh, O_RDONLY);
+    return written;
 }
 
 // The pages are checked only when SQLite has reported damage, at this opening or in an earlier
@@ -230,7 +346,7 @@ std::unique_ptr<SQLiteConnection> SQLiteStore::openUndamaged(const std::string& 
     auto connection = std::make_unique<SQLiteConnection>(path);
     try {
         if (!exists(mark) || !isDamaged(*connection)) {
-            migrate(*connection, false);
+            migrate(*connection, true);
             ::unlink(mark.c_str());
             return connection;
         }
@@ -245,20 +361,20 @@ std::unique_ptr<SQLiteConnection> SQLiteStore::openUndamaged(const std::string& 
 
 std::unique_ptr<SQLiteConnection> SQLiteStore::openMemory() {
     auto connection = std::make_unique<SQLiteConnection>(SQLiteConnection::memoryPath);
-    migrate(*connection, true);
+    migrate(*connection, false);
     return connection;
 }
 
 // The version is read before any pragma, so a file of a newer version is refused before anything
 // (not even its journal mode) is written to it.
-void SQLiteStore::migrate(SQLiteConnection& connection, bool inMemory) {
+void SQLiteStore::migrate(SQLiteConnection& connection, bool writeAheadLog) {
     const auto version = readVersion(connection);
     if (version > schemaVersion) {
         connection.keepFileUnchangedOnClose();
         throw SQLiteError::openFailed("it was written by a newer version of Sorvik, schema version " +
                                       std::to_string(version));
     }
-    if (!inMemory)
+    if (writeAheadLog)
         connection.execute("PRAGMA journal_mode = WAL");
     connection.execute("PRAGMA synchronous = NORMAL");
     connection.execute("PRAGMA foreign_keys = ON");
@@ -271,7 +387,7 @@ void SQLiteStore::migrate(SQLiteConnection& connection, bool inMemory) {
             addFolderColumns(connection);
         }
     } catch (const SQLiteError& error) {
-        throw SQLiteError::migrationFailed(error.message(), error.code());
+        throw SQLiteError::migrationFailed(error.detail(), error.code());
     }
 }
 
@@ -306,14 +422,10 @@ void SQLiteStore::damageMet() {
         recoveryListener_(*found);
 }
 
-// Also what makes the opening check the pages.
 void SQLiteStore::markDamaged() {
     damageMarked_ = true;
     SorvikLog::persistence.error("The database reported damage; its pages are checked at the next opening");
-    const UniqueFd mark(
-        ::open(damageMarkPath(*path_).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!mark)
-        SorvikLog::persistence.error("The damage could not be marked: " + std::string(std::strerror(errno)));
+    placeDamageMark(*path_);
 }
 
 // The log stays beside the file, so that it goes aside with the file and its salvage reads the
@@ -325,12 +437,16 @@ std::optional<SQLiteStore::Recovery> SQLiteStore::reopenChecked() {
     connection_.reset();
     try {
         auto found = openFile(*path_);
-        checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
         if (found) {
-            damageMarked_ = false;
             const std::lock_guard lock(recoveryMutex_);
             recovery_ = found;
         }
+        // A file that could not be replaced leaves the store refusing every call.
+        if (!connection_)
+            return found;
+        checkpointer_ = std::make_unique<SQLiteCheckpointer>(*path_, *connection_);
+        // Checked intact or replaced: damage met from now on is settled again.
+        damageMarked_ = false;
         return found;
     } catch (const SQLiteError& error) {
         closedBy_ = error.detail();

@@ -38,13 +38,22 @@ public:
     static std::string defaultDatabasePath();
 
     // A damaged database moved aside: where the file went, and what of its cleanup journal was
-    // copied into the fresh one so that put back keeps working.
+    // copied into the fresh one so that put back keeps working. Or why it could not be replaced.
     struct Recovery {
+        // Empty when the file could not be replaced.
         std::string movedAside;
         // False when not even the journal's tables could be read; nothing was copied then.
         bool journalRead = false;
         std::size_t operations = 0;
         std::size_t entries = 0;
+        // Of the entries, those whose items lie in the Trash, which can be put back.
+        std::size_t restorable = 0;
+        // Rows of the journal were stepped over as unreadable.
+        bool rowsLost = false;
+        // Why no fresh file could take the damaged one's place. The damaged file then stays where it
+        // was, marked for the next opening to try again, nothing was copied, and the store refuses
+        // every call with the reason.
+        std::optional<std::string> failure;
     };
 
     // Opens the database at the path, or an in-memory one that lives as long as the store when there
@@ -52,11 +61,12 @@ public:
     // its mode and is refused (std::system_error) when others can write to it.
     //
     // A file SQLite finds damaged, at this opening or in an operation of an earlier run, has its
-    // pages checked; when the check fails the file is moved aside as "<name>.bad-<date>", a fresh
-    // database is created and the readable rows of the cleanup journal are copied into it (see
-    // `recovery`). The whole check reads every page, so an intact file is never checked. A file of
-    // a newer schema version is refused with SQLiteError::openFailed and left as it is. Other
-    // failures throw SQLiteError.
+    // pages checked; when the check fails a fresh database is made under a temporary name with the
+    // readable rows of the cleanup journal, then the damaged file is moved aside as
+    // "<name>.bad-<date>" and the fresh one renamed into its place (see `recovery`). When the fresh
+    // file cannot be made or put in place, the damaged one stays as it was. The whole check reads
+    // every page, so an intact file is never checked. A file of a newer schema version is refused
+    // with SQLiteError::openFailed and left as it is. Other failures throw SQLiteError.
     //
     // Damage an operation meets later in the run is settled the same way at once, before the
     // operation throws its error, while no scan session of the file is in use: none was saved in
@@ -70,14 +80,15 @@ public:
 
     // The database file; none for an in-memory database.
     const std::optional<std::string>& path() const { return path_; }
-    // The last time the file was found damaged and moved aside, at opening or since; none before.
-    // Safe from any thread.
+    // The last time the file was found damaged and moved aside, or could not be, at opening or
+    // since; none before. Safe from any thread.
     std::optional<Recovery> recovery() const;
-    // Hears each recovery after the opening, on the worker, once the fresh file is in place and
-    // before the operation that met the damage throws; an empty listener hears none. Returns once
-    // no call to the previous listener is running.
+    // Hears each recovery after the opening, on the worker, once the fresh file is in place or has
+    // failed to be, before the operation that met the damage throws; an empty listener hears none.
+    // Returns once no call to the previous listener is running.
     void onRecovery(std::function<void(const Recovery& recovery)> listener);
-    // For the user: the damaged file, moved aside and named, and what became of its cleanup history.
+    // For the user: the damaged file, moved aside and named, and what became of its cleanup history;
+    // or why it could not be replaced.
     static std::string describe(const Recovery& recovery);
 
     // -- Scan sessions
@@ -122,6 +133,8 @@ private:
     // The cleanup journal's rows that could be read from a damaged file.
     struct SalvagedJournal {
         bool read = false;
+        // No row was stepped over.
+        bool whole = true;
         std::vector<CleanupOperation> operations;
         std::vector<CleanupJournalEntry> entries;
     };
@@ -142,22 +155,30 @@ private:
         });
     }
 
-    // Opening, on the worker; what became of a damaged file, none when it was used as it is.
+    // Opening, on the worker; what became of a damaged file, none when it was used as it is. Without
+    // a connection afterwards when the damaged file could not be replaced.
     std::optional<Recovery> openFile(const std::string& path);
+    // Puts a fresh file with the salvaged journal in the damaged one's place, or leaves everything
+    // as it was and says why.
+    Recovery replaceDamaged(const std::string& path);
+    // The fresh database under the temporary name, complete and closed; what it holds.
+    Recovery buildFresh(const std::string& fresh, const SalvagedJournal& journal);
     static std::unique_ptr<SQLiteConnection> openUndamaged(const std::string& path);
     static std::unique_ptr<SQLiteConnection> openMemory();
-    static void migrate(SQLiteConnection& connection, bool inMemory);
+    static void migrate(SQLiteConnection& connection, bool writeAheadLog);
     // Whether the journal's table has the columns of the folder each item left.
     static bool hasFolderColumns(SQLiteConnection& connection);
     static void addFolderColumns(SQLiteConnection& connection);
     static SalvagedJournal salvageJournal(const std::string& path);
-    // The rows written: an entry whose operation was lost is refused.
-    std::pair<std::size_t, std::size_t> restoreJournal(const SalvagedJournal& journal);
-    // Once per file in a run: recovers at once while no session is in use, else marks the damage.
+    // What was written: an entry whose operation was lost is refused.
+    Recovery restoreJournal(const SalvagedJournal& journal);
+    // Once until the file is checked again: recovers at once while no session is in use, else marks
+    // the damage.
     void damageMet();
     void markDamaged();
     // Closes the file and opens it again as the opening does, which checks the pages and moves the
     // file aside when they are damaged; the recovery, none when the file was kept or not reopened.
+    // Damage met afterwards is settled again, unless the file could not be replaced.
     std::optional<Recovery> reopenChecked();
 
     // The operations themselves, on the worker.

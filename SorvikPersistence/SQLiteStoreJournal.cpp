@@ -126,16 +126,23 @@ SQLiteStore::SalvagedJournal SQLiteStore::salvageJournal(const std::string& path
     try {
         SQLiteConnection damaged(path, SQLiteConnection::Access::readOnly);
         damaged.keepFileUnchangedOnClose();
-        SQLiteSalvage::readRows(damaged, salvageOperationsSQL, 8, [&](const SQLiteStatement& row) {
-            if (auto operation = decodeOperationRow(row))
-                journal.operations.push_back(*operation);
-        });
+        // A row that reads but cannot be understood is as lost as one on a damaged page.
+        const bool operationsWhole =
+            SQLiteSalvage::readRows(damaged, salvageOperationsSQL, 8, [&](const SQLiteStatement& row) {
+                if (auto operation = decodeOperationRow(row))
+                    journal.operations.push_back(*operation);
+                else
+                    journal.whole = false;
+            });
         const auto entriesSQL = salvageEntriesSQL(hasFolderColumns(damaged));
-        SQLiteSalvage::readRows(damaged, entriesSQL, salvageEntryRowidColumn,
-                                [&](const SQLiteStatement& row) {
-                                    if (auto entry = decodeEntryRow(row))
-                                        journal.entries.push_back(std::move(*entry));
-                                });
+        const bool entriesWhole = SQLiteSalvage::readRows(
+            damaged, entriesSQL, salvageEntryRowidColumn, [&](const SQLiteStatement& row) {
+                if (auto entry = decodeEntryRow(row))
+                    journal.entries.push_back(std::move(*entry));
+                else
+                    journal.whole = false;
+            });
+        journal.whole = journal.whole && operationsWhole && entriesWhole;
         journal.read = true;
     } catch (const SQLiteError& error) {
         SorvikLog::persistence.error("The cleanup journal of the damaged database could not be read: " +
@@ -144,27 +151,33 @@ SQLiteStore::SalvagedJournal SQLiteStore::salvageJournal(const std::string& path
     return journal;
 }
 
-std::pair<std::size_t, std::size_t> SQLiteStore::restoreJournal(const SalvagedJournal& journal) {
-    std::size_t operations = 0;
-    std::size_t entries = 0;
+// Only a row the fresh schema refuses is left out; any other failure, such as a full disk, leaves the
+// fresh file unfinished and is thrown.
+SQLiteStore::Recovery SQLiteStore::restoreJournal(const SalvagedJournal& journal) {
+    Recovery written;
+    written.journalRead = journal.read;
+    written.rowsLost = !journal.whole;
     SQLiteTransaction transaction(*connection_);
     for (const auto& operation : journal.operations) {
-        try {
-            upsertOperation(operation);
-            ++operations;
-        } catch (const SQLiteError&) {
-        }
+        upsertOperation(operation);
+        ++written.operations;
     }
     for (const auto& entry : journal.entries) {
         try {
             insertEntry(entry);
-            ++entries;
-        } catch (const SQLiteError&) {
+        } catch (const SQLiteError& error) {
             // Its operation was lost with the damaged pages.
+            if (!error.violatesConstraint())
+                throw;
+            written.rowsLost = true;
+            continue;
         }
+        ++written.entries;
+        if (entry.canRestore())
+            ++written.restorable;
     }
     transaction.commit();
-    return {operations, entries};
+    return written;
 }
 
 void SQLiteStore::saveOperation(const CleanupOperation& operation) {

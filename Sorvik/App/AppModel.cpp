@@ -50,6 +50,7 @@ AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer>
     connect(&cleanup_, &CleanupController::itemsRestored, this, &AppModel::itemsRestored);
     connect(environment.databaseRecovery.get(), &DatabaseRecovery::recovered, this,
             &AppModel::databaseRecovered);
+    connect(&cleanup_, &CleanupController::recoveryChanged, this, &AppModel::cleanupsSettled);
     environment_.workspace->reportFailuresTo(
         this, [this](const QString& message) { banners_.show(message, "exclamationmark.triangle"); });
     // The inspector shows the explorer's selection, or nothing, whoever changed it: going up selects
@@ -124,8 +125,11 @@ QFuture<void> AppModel::finishLaunch() {
 
 void AppModel::showDatabaseRecoveryBanner() {
     // Otherwise read only by someone who happens to open Diagnostics.
-    banners_.show(localized("The scan database was damaged and has been moved aside. Click for details."),
-                  "externaldrive.badge.exclamationmark", AppSection::diagnostics);
+    banners_.show(
+        environment_.databaseRecovery->failed()
+            ? localized("The scan database is damaged and could not be recovered. Click for details.")
+            : localized("The scan database was damaged and has been moved aside. Click for details."),
+        "externaldrive.badge.exclamationmark", AppSection::diagnostics);
 }
 
 void AppModel::databaseRecovered() {
@@ -136,6 +140,14 @@ void AppModel::databaseRecovered() {
         readAgainAfterLaunch_ = true;
     else
         readStoreAgain();
+}
+
+void AppModel::cleanupsSettled() {
+    // The review's notice is read only by someone who opens the review with items in it.
+    if (cleanup_.recovery())
+        banners_.show(localized("A previous cleanup was interrupted and has been settled. Click to see it in "
+                                "History."),
+                      "exclamationmark.arrow.triangle.2.circlepath", AppSection::history);
 }
 
 QFuture<void> AppModel::readStoreAgain() {

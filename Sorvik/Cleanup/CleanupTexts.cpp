@@ -3,6 +3,8 @@
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
+#include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 
@@ -20,13 +22,33 @@ FormatArgument size(std::int64_t bytes) {
 
 } // namespace
 
-QString operationSummary(const CleanupOperation& operation) {
+QString operationSummary(const CleanupOperation& operation, std::optional<std::int64_t> movedItems) {
     const auto items = operation.itemCount;
     if (operation.isDryRun)
         return localizedPlural(items, "Dry run · %lld item · %@", "Dry run · %lld items · %@",
                                {items, size(operation.plannedBytes)});
-    return localizedPlural(items, "%lld item · %@ moved to Trash", "%lld items · %@ moved to Trash",
-                           {items, size(operation.movedBytes)});
+    const auto moved = size(operation.movedBytes);
+    if (operation.state != CleanupOperationState::interrupted)
+        return localizedPlural(items, "%lld item · %@ moved to Trash", "%lld items · %@ moved to Trash",
+                               {items, moved});
+    if (!movedItems)
+        return localizedPlural(items, "%lld item planned · %@ moved to Trash",
+                               "%lld items planned · %@ moved to Trash", {items, moved});
+    return localizedPlural(items, "%lld of %lld item · %@ moved to Trash",
+                           "%lld of %lld items · %@ moved to Trash", {*movedItems, items, moved});
+}
+
+std::int64_t movedItems(const std::vector<CleanupJournalEntry>& entries) {
+    return std::ranges::count_if(entries, &CleanupJournalEntry::reachedTrash);
+}
+
+std::optional<QString> lostEntriesNote(const CleanupOperation& operation,
+                                       const std::vector<CleanupJournalEntry>& entries) {
+    const bool wroteEntries = operation.movedBytes > 0 || operation.state == CleanupOperationState::completed;
+    if (operation.isDryRun || operation.itemCount == 0 || !entries.empty() || !wroteEntries)
+        return std::nullopt;
+    return localized("The items of this cleanup could not be read after the database was damaged. What it "
+                     "moved is in the Trash, where the file manager can put it back.");
 }
 
 QString dryRunSentence(const CleanupReport& report) {
@@ -47,11 +69,15 @@ QString recoverySentence(const JournalRecoveryReport& recovery) {
     // Two counts, each with its own noun: a sentence for each, in the form of its count.
     const auto notMoved = static_cast<std::int64_t>(recovery.notMoved.size());
     const auto unsure = static_cast<std::int64_t>(recovery.needsVerification.size());
-    return localizedPlural(notMoved, "%lld item was not moved.", "%lld items were not moved.", {notMoved}) +
-           " " +
-           localizedPlural(unsure, "%lld item may have been moved — check the Trash.",
-                           "%lld items may have been moved — check the Trash.", {unsure}) +
-           " " + localized("Details are in History.");
+    QStringList sentences;
+    if (notMoved > 0)
+        sentences << localizedPlural(notMoved, "%lld item was not moved.", "%lld items were not moved.",
+                                     {notMoved});
+    if (unsure > 0)
+        sentences << localizedPlural(unsure, "%lld item may have been moved — check the Trash.",
+                                     "%lld items may have been moved — check the Trash.", {unsure});
+    sentences << localized("Details are in History.");
+    return sentences.join(' ');
 }
 
 std::optional<QString> entryMessage(const CleanupJournalEntry& entry,

@@ -9,16 +9,28 @@
 #include "SorvikCore/Uuid.hpp"
 
 #include <QString>
+#include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace sorvik::CleanupTexts {
 
-// "Dry run · 3 items · 1.2 MB" or "3 items · 1.2 MB moved to Trash", after `isDryRun` alone.
-QString operationSummary(const CleanupOperation& operation);
+// "Dry run · 3 items · 1.2 MB" or "3 items · 1.2 MB moved to Trash", after `isDryRun` alone. An
+// interrupted run never reached its planned count: "35 of 200 items · 3.6 MB moved to Trash" with
+// the items its entries show moved, "200 items planned · 3.6 MB moved to Trash" without them.
+QString operationSummary(const CleanupOperation& operation,
+                         std::optional<std::int64_t> movedItems = std::nullopt);
+// How many of the entries' items their run moved to the Trash.
+std::int64_t movedItems(const std::vector<CleanupJournalEntry>& entries);
+// What became of the items of a run whose entries were lost with a damaged database; none for any
+// other run. Only a run that moved something, or completed, has written an entry for each item.
+std::optional<QString> lostEntriesNote(const CleanupOperation& operation,
+                                       const std::vector<CleanupJournalEntry>& entries);
 // What a confirmed run would do now: the simulated items and their size, and every skip, the
 // plan's own included.
 QString dryRunSentence(const CleanupReport& report);
+// Counts only what there is: a count of 0 leaves its sentence out.
 QString recoverySentence(const JournalRecoveryReport& recovery);
 // The outcome of the entry's last put-back, else the journal's message, else none.
 std::optional<QString> entryMessage(const CleanupJournalEntry& entry,

@@ -5,12 +5,16 @@
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QItemSelectionModel>
+#include <cstdint>
+#include <map>
+#include <utility>
 
 namespace sorvik {
 
 HistoryView::HistoryView(CleanupController& cleanup, std::optional<Uuid> selectedOperation, QWidget* parent)
     : QWidget(parent), cleanup_(cleanup), selectedOperation_(selectedOperation),
       readError_({}, "exclamationmark.triangle", TextStyle::callout, Theme::warning()),
+      lostEntries_({}, "exclamationmark.triangle", TextStyle::callout, Theme::warning()),
       prompt_(localized("Select an operation."), TextStyle::body, Theme::secondaryLabel()) {
     setObjectName("screen.history");
     setAccessibleName(localized("History"));
@@ -29,11 +33,14 @@ HistoryView::HistoryView(CleanupController& cleanup, std::optional<Uuid> selecte
 
     detail_.setObjectName("historyDetail");
     detail_.setAccessibleName(localized("Operation details"));
-    readError_.setContentsMargins(CleanupRowDelegate::sideInset, 0, CleanupRowDelegate::sideInset, 0);
+    for (auto* note : {&readError_, &lostEntries_})
+        note->setContentsMargins(CleanupRowDelegate::sideInset, 0, CleanupRowDelegate::sideInset, 0);
+    lostEntries_.setObjectName("historyLostEntries");
     prompt_.setAlignment(Qt::AlignCenter);
     detailColumn_.setContentsMargins(0, 20, 0, 0);
     detailColumn_.setSpacing(10);
     detailColumn_.addWidget(&readError_);
+    detailColumn_.addWidget(&lostEntries_);
     detailColumn_.addWidget(&detail_, 1);
     detailColumn_.addWidget(&prompt_, 1);
     detailArea_.setLayout(&detailColumn_);
@@ -57,9 +64,8 @@ HistoryView::HistoryView(CleanupController& cleanup, std::optional<Uuid> selecte
     connect(&detail_, &CleanupList::activated, this, &HistoryView::putBack);
     for (const auto signal : {&CleanupController::operationsChanged, &CleanupController::historyErrorChanged})
         connect(&cleanup_, signal, this, &HistoryView::refresh);
-    for (const auto signal :
-         {&CleanupController::entriesByOperationChanged, &CleanupController::restoreMessagesChanged})
-        connect(&cleanup_, signal, this, &HistoryView::refreshDetail);
+    connect(&cleanup_, &CleanupController::entriesByOperationChanged, this, &HistoryView::refreshEntries);
+    connect(&cleanup_, &CleanupController::restoreMessagesChanged, this, &HistoryView::refreshDetail);
     refresh();
 }
 
@@ -114,6 +120,14 @@ void HistoryView::refresh() {
     readError_.setVisible(error.has_value());
     if (error)
         readError_.label().setText(*error);
+    refreshEntries();
+}
+
+void HistoryView::refreshEntries() {
+    std::map<Uuid, std::int64_t> moved;
+    for (const auto& [id, entries] : cleanup_.entriesByOperation())
+        moved.emplace(id, CleanupTexts::movedItems(entries));
+    model_.setMovedItems(std::move(moved));
     refreshDetail();
 }
 
@@ -123,17 +137,26 @@ void HistoryView::refreshDetail() {
     detail_.setVisible(row.has_value());
     prompt_.setVisible(!row.has_value());
     if (!row) {
+        lostEntries_.hide();
         detail_.setRows({});
         return;
     }
     const auto& operation = model_.operations().at(static_cast<std::size_t>(*row));
-    std::vector<CleanupRow> rows{{CleanupRow::Heading{CleanupTexts::operationSummary(operation), true}}};
+    std::vector<CleanupRow> rows{{CleanupRow::Heading{model_.summary(operation), true}}};
+    std::optional<QString> lost;
     const auto& entries = cleanup_.entriesByOperation();
-    if (const auto found = entries.find(operation.id); found != entries.end())
+    if (const auto found = entries.find(operation.id); found != entries.end()) {
         for (const auto& entry : found->second)
             rows.push_back(
                 {CleanupRow::Entry{entry, CleanupMark::of(entry.status),
                                    CleanupTexts::entryMessage(entry, cleanup_.restoreMessages()), true}});
+        lost = CleanupTexts::lostEntriesNote(operation, found->second);
+    }
+    lostEntries_.setVisible(lost.has_value());
+    if (lost) {
+        lostEntries_.label().setText(*lost);
+        lostEntries_.setAccessibleName(*lost);
+    }
     detail_.setRows(std::move(rows));
 }
 

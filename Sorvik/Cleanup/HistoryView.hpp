@@ -1,7 +1,7 @@
 // The history section: every cleanup and dry run the journal holds, newest first, and the entries
 // of the selected one (the newest while none is selected), from which a moved item can be put
 // back. Reloads the history each time it is shown. A journal that could not be read is said to be
-// unreadable, never shown as an empty history.
+// unreadable, never shown as an empty history, and an operation whose entries were lost says so.
 #pragma once
 
 #include "Sorvik/Cleanup/CleanupList.hpp"
@@ -45,12 +45,17 @@ public:
     bool showsSelectPrompt() const { return !prompt_.isHidden(); }
     // The history's read error above the detail; hidden while everything was read.
     SymbolLabel& readError() { return readError_; }
+    // Above the detail of an operation whose entries were lost with a damaged database; hidden for
+    // any other.
+    SymbolLabel& lostEntries() { return lostEntries_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
+    // The entries read anew: the operations' counts of moved items, then the detail.
+    void refreshEntries();
     void refreshDetail();
     void putBack(int row);
 
@@ -67,6 +72,7 @@ private:
     QWidget detailArea_;
     QVBoxLayout detailColumn_;
     SymbolLabel readError_;
+    SymbolLabel lostEntries_;
     CleanupList detail_;
     ThemedLabel prompt_;
 };

@@ -4,6 +4,7 @@
 #include "Sorvik/Components/DisplayFormat.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace sorvik {
 
@@ -20,6 +21,20 @@ std::optional<int> OperationListModel::rowOf(const Uuid& id) const {
     return static_cast<int>(found - rows().begin());
 }
 
+void OperationListModel::setMovedItems(std::map<Uuid, std::int64_t> counts) {
+    if (counts == movedItems_)
+        return;
+    movedItems_ = std::move(counts);
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {summaryRole, Qt::AccessibleTextRole});
+}
+
+QString OperationListModel::summary(const CleanupOperation& operation) const {
+    const auto found = movedItems_.find(operation.id);
+    return CleanupTexts::operationSummary(
+        operation, found == movedItems_.end() ? std::nullopt : std::optional(found->second));
+}
+
 QVariant OperationListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
@@ -28,9 +43,9 @@ QVariant OperationListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
         return DisplayFormat::date(operation.createdAt);
     case summaryRole:
-        return CleanupTexts::operationSummary(operation);
+        return summary(operation);
     case Qt::AccessibleTextRole:
-        return DisplayFormat::date(operation.createdAt) + ", " + CleanupTexts::operationSummary(operation);
+        return DisplayFormat::date(operation.createdAt) + ", " + summary(operation);
     default:
         return {};
     }

@@ -30,6 +30,11 @@ DiagnosticsView::DiagnosticsView(ScanController& scan, KnowledgeController& know
       interruptionLine_(localized("A previous scan was interrupted before it finished. Its partial results "
                                   "were kept."),
                         "exclamationmark.arrow.circlepath", TextStyle::body),
+      cleanupRecovery_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
+      cleanupRecoveryLine_(localized("A previous cleanup was interrupted before it finished. Sorvik settled "
+                                     "each of its items by where it found it; History shows what was "
+                                     "moved and what stayed."),
+                           "exclamationmark.arrow.triangle.2.circlepath", TextStyle::body),
       knowledge_(settings), scanNotes_(scan, permissions) {
     setObjectName("screen.diagnostics");
     setAccessibleName(localized("Diagnostics"));
@@ -44,11 +49,13 @@ DiagnosticsView::DiagnosticsView(ScanController& scan, KnowledgeController& know
     history_.content().addWidget(&historyLine_);
     interruption_.setObjectName("diagnosticsInterruption");
     interruption_.content().addWidget(&interruptionLine_);
+    cleanupRecovery_.setObjectName("diagnosticsCleanupRecovery");
+    cleanupRecovery_.content().addWidget(&cleanupRecoveryLine_);
 
     column_.setContentsMargins(24, 24, 24, 24);
     column_.setSpacing(18);
     for (auto* card : std::initializer_list<QWidget*>{&access_, &storage_, &history_, &interruption_,
-                                                      &knowledge_, &scanNotes_})
+                                                      &cleanupRecovery_, &knowledge_, &scanNotes_})
         column_.addWidget(card);
     column_.addStretch(1);
     content_.setLayout(&column_);
@@ -67,8 +74,8 @@ DiagnosticsView::DiagnosticsView(ScanController& scan, KnowledgeController& know
     for (const auto signal :
          {&ScanController::persistenceWarningChanged, &ScanController::interruptedSessionsRecoveredChanged})
         connect(&scanController_, signal, this, &DiagnosticsView::refreshNotices);
-    connect(&cleanupController_, &CleanupController::historyErrorChanged, this,
-            &DiagnosticsView::refreshNotices);
+    for (const auto signal : {&CleanupController::historyErrorChanged, &CleanupController::recoveryChanged})
+        connect(&cleanupController_, signal, this, &DiagnosticsView::refreshNotices);
     connect(environment_.databaseRecovery.get(), &DatabaseRecovery::recovered, this,
             &DiagnosticsView::refreshNotices);
     refreshNotices();
@@ -96,6 +103,7 @@ void DiagnosticsView::refreshNotices() {
         storageLine_.setAccessibleName(*text);
     }
     interruption_.setVisible(scanController_.interruptedSessionsRecovered() >= 1);
+    cleanupRecovery_.setVisible(cleanupController_.recovery().has_value());
     const auto& history = cleanupController_.historyError();
     history_.setVisible(history.has_value());
     if (history) {

@@ -1,5 +1,5 @@
 // The diagnostics screen: what Sorvik may read, whether scan results could be stored, whether an
-// earlier scan was interrupted, which knowledge explains the results and what the last scan left
+// earlier scan or cleanup was interrupted, which knowledge explains the results and what the last scan left
 // unmeasured, with a plain-text summary to copy into a support request. Reads its controllers live;
 // changes nothing but the clipboard.
 #pragma once
@@ -53,6 +53,9 @@ public:
     QString historyText() const { return historyLine_.text(); }
     // Shown only after unfinished scans were found at launch.
     Card& interruption() { return interruption_; }
+    // Shown only after recovery settled unfinished cleanups.
+    Card& cleanupRecovery() { return cleanupRecovery_; }
+    QString cleanupRecoveryText() const { return cleanupRecoveryLine_.text(); }
     KnowledgeCard& knowledge() { return knowledge_; }
     ScanNotesCard& scanNotes() { return scanNotes_; }
 
@@ -95,6 +98,8 @@ private:
     SymbolLabel historyLine_;
     Card interruption_;
     SymbolLabel interruptionLine_;
+    Card cleanupRecovery_;
+    SymbolLabel cleanupRecoveryLine_;
     KnowledgeCard knowledge_;
     ScanNotesCard scanNotes_;
 };

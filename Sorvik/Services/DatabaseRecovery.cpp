@@ -9,13 +9,14 @@ DatabaseRecovery::DatabaseRecovery(std::shared_ptr<SQLiteStore> store, QObject* 
     : QObject(parent), store_(std::move(store)) {
     if (!store_)
         return;
-    if (const auto opening = store_->recovery())
+    if (const auto opening = store_->recovery()) {
         text_ = SQLiteStore::describe(*opening);
+        failed_ = opening->failure.has_value();
+    }
     // The destructor stops the listener before this goes, and Qt drops the calls still queued.
     store_->onRecovery([this](const SQLiteStore::Recovery& recovery) {
         QMetaObject::invokeMethod(
-            this, [this, text = SQLiteStore::describe(recovery)]() mutable { setText(std::move(text)); },
-            Qt::QueuedConnection);
+            this, [this, recovery] { setRecovery(recovery); }, Qt::QueuedConnection);
     });
 }
 
@@ -24,8 +25,9 @@ DatabaseRecovery::~DatabaseRecovery() {
         store_->onRecovery({});
 }
 
-void DatabaseRecovery::setText(std::string text) {
-    text_ = std::move(text);
+void DatabaseRecovery::setRecovery(const SQLiteStore::Recovery& recovery) {
+    text_ = SQLiteStore::describe(recovery);
+    failed_ = recovery.failure.has_value();
     emit recovered();
 }
 

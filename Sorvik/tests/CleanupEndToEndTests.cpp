@@ -1,13 +1,16 @@
 // The whole application offscreen, in its own XDG folders with the real Trash of that data folder:
 // items of a scan go into the review, a dry run moves nothing, the confirmed run moves them to the
-// Trash, one is put back with its bytes, and the next launch lists the run in the history.
+// Trash, one is put back with its bytes, and the next launch lists the run in the history; a run
+// cut off by a kill is settled at the next launch, which says so.
 #include "FuturesForTests.hpp"
 #include "LaunchedApp.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Cleanup/CleanupReviewView.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
+#include "Sorvik/Components/BannerOverlay.hpp"
 #include "Sorvik/Scan/DiagnosticsView.hpp"
 #include "SorvikCore/StoredFile.hpp"
+#include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
@@ -218,6 +221,68 @@ TEST_F(CleanupEndToEndTest, AnUnreadableJournalIsSaidToBeUnreadableInTheHistoryA
     EXPECT_FALSE(diagnostics.history().isHidden());
     EXPECT_TRUE(diagnostics.historyText().startsWith("The cleanup history could not be read: "))
         << diagnostics.historyText().toStdString();
+}
+
+// What a cleanup of 200 items of 100 KB cut off by a kill leaves: 34 items in the Trash with their
+// entries, the 35th moved before its entry could say so, the 36th still in place, and no entry
+// for the rest. The next launch settles it, says so though the review is empty, and History counts
+// the items that reached the Trash against the planned ones.
+TEST_F(CleanupEndToEndTest, ACleanupCutOffByAKillIsSettledAtTheNextLaunchWithItsTrueFigures) {
+    constexpr std::int64_t itemBytes = 102'400;
+    const auto trash = fixture.path("XDG_DATA_HOME/Trash/files");
+    const CleanupOperation cut{
+        Uuid::random(),  Date{1000}, std::nullopt, CleanupOperationState::running, false,
+        200 * itemBytes, 0,          200};
+    {
+        StoredFile::preparePrivateFolder(StoredFile::dataFolderPath());
+        SQLiteStore store(SQLiteStore::defaultDatabasePath());
+        store.saveOperation(cut);
+        for (int index = 0; index < 36; ++index) {
+            const auto name = "item-" + std::to_string(index) + ".bin";
+            const bool moved = index < 35;
+            fixture.file((moved ? "XDG_DATA_HOME/Trash/files/" : "disk/") + name, std::string(100, 'x'));
+            CleanupJournalEntry entry;
+            entry.id = Uuid::random();
+            entry.operationID = cut.id;
+            entry.originalPath = fixture.path("disk/" + name);
+            entry.trashPath = moved ? std::optional(trash + "/" + name) : std::nullopt;
+            entry.allocatedBytes = itemBytes;
+            entry.status = index < 34 ? Status::movedToTrash : Status::pending;
+            store.saveEntry(entry);
+        }
+    }
+
+    launch();
+    auto& model = app->model();
+    testing::waitFor(model.start());
+    EXPECT_TRUE(model.cleanup().requests().empty());
+    ASSERT_TRUE(model.cleanup().recovery());
+    EXPECT_EQ(model.cleanup().recovery()->foundInTrash.size(), 1u);
+    EXPECT_EQ(model.cleanup().recovery()->notMoved.size(), 1u);
+    auto* banner = app->mainWindow().findChild<BannerOverlay*>("banner");
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(eventually([&] {
+        return banner->message() ==
+               "A previous cleanup was interrupted and has been settled. Click to see it in History.";
+    }));
+    QTest::mouseClick(banner, Qt::LeftButton, {}, banner->capsuleGeometry().center() - banner->pos());
+    EXPECT_EQ(model.section(), AppSection::history);
+
+    auto& history = screen<HistoryView>();
+    const auto row = history.operationList().model()->index(0, 0);
+    ASSERT_TRUE(eventually([&] { return row.data(OperationListModel::summaryRole).isValid(); }));
+    const QString summary = "35 of 200 items · 3.6 MB moved to Trash";
+    EXPECT_TRUE(eventually([&] { return row.data(OperationListModel::summaryRole).toString() == summary; }))
+        << row.data(OperationListModel::summaryRole).toString().toStdString();
+    const auto& settled = model.cleanup().operations().front();
+    EXPECT_EQ(settled.movedBytes, 35 * itemBytes);
+    EXPECT_EQ(settled.itemCount, 200);
+
+    model.setSection(AppSection::diagnostics);
+    auto& diagnostics = screen<DiagnosticsView>();
+    EXPECT_FALSE(diagnostics.cleanupRecovery().isHidden());
+    EXPECT_TRUE(diagnostics.cleanupRecoveryText().contains("History"))
+        << diagnostics.cleanupRecoveryText().toStdString();
 }
 
 // A folder that holds a browser's saved passwords is planned with a warning that says so, in the

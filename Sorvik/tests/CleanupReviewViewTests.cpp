@@ -243,15 +243,27 @@ TEST_F(CleanupReviewViewTest, TheRecoveryNoticeStaysWhileTheControllerHoldsTheRe
     add({"a.bin"});
     show();
     EXPECT_TRUE(review().recovery().isHidden());
-    JournalRecoveryReport recovery;
-    recovery.interruptedOperations = 1;
-    recovery.notMoved.resize(2);
-    recovery.needsVerification.resize(1);
-    cleanup->setRecovery(recovery);
-    EXPECT_FALSE(review().recovery().isHidden());
-    EXPECT_EQ(
-        review().recovery().text(),
-        "2 items were not moved. 1 item may have been moved — check the Trash. Details are in History.");
+    // A count of 0 leaves its sentence out.
+    const struct {
+        std::size_t notMoved;
+        std::size_t unsure;
+        QString said;
+    } cases[] = {
+        {2, 1,
+         "2 items were not moved. 1 item may have been moved — check the Trash. Details are in History."},
+        {1, 0, "1 item was not moved. Details are in History."},
+        {0, 3, "3 items may have been moved — check the Trash. Details are in History."},
+        {0, 0, "Details are in History."},
+    };
+    for (const auto& c : cases) {
+        JournalRecoveryReport recovery;
+        recovery.interruptedOperations = 1;
+        recovery.notMoved.resize(c.notMoved);
+        recovery.needsVerification.resize(c.unsure);
+        cleanup->setRecovery(recovery);
+        EXPECT_FALSE(review().recovery().isHidden());
+        EXPECT_EQ(review().recovery().text(), c.said);
+    }
 }
 
 TEST_F(CleanupReviewViewTest, ProgressShowsWhileARunIsUnderWay) {

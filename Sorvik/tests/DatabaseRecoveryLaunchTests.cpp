@@ -1,7 +1,8 @@
 // A launch that finds the database damaged tells the user at once: the whole application, offscreen,
 // over a data folder whose database cannot be read, shows a banner that opens Diagnostics, where
-// the recovery is named beside the storage warning. A file damaged where only the launch's reads
-// find it is recovered in that launch, with the cleanup history that could be read.
+// the recovery is named beside the storage warning, or why it could not be recovered. A file damaged
+// where only the launch's reads find it is recovered in that launch, with the cleanup history that
+// could be read.
 #include "LaunchedApp.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
 #include "Sorvik/Components/BannerOverlay.hpp"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace sorvik {
@@ -62,6 +64,46 @@ TEST_F(DatabaseRecoveryLaunchTest, ABannerAtLaunchOpensDiagnosticsWhereTheRecove
     EXPECT_EQ(diagnostics.storageText(), QString::fromStdString(*recovery));
 }
 
+// The fresh file cannot be made (a folder holds its temporary name, as a full disk would refuse it):
+// the damaged file stays as it was, the launch says why it could not be recovered, and the next
+// launch, with room for the fresh file, recovers it.
+TEST_F(DatabaseRecoveryLaunchTest, ADatabaseThatCannotBeRecoveredSaysWhyAndTheNextLaunchRecoversIt) {
+    const auto database = fixture.path("XDG_DATA_HOME/Sorvik/Sorvik.sqlite");
+    fixture.file("XDG_DATA_HOME/Sorvik/Sorvik.sqlite", "not a database");
+    fixture.directory("XDG_DATA_HOME/Sorvik/Sorvik.sqlite-fresh/in-the-way");
+    {
+        const auto app = testing::launchedApp();
+        auto& model = app->model();
+        const auto& recovery = model.environment().databaseRecovery->text();
+        ASSERT_TRUE(recovery);
+        EXPECT_NE(recovery->find("could not be recovered (unable to open database file)"), std::string::npos)
+            << *recovery;
+        auto* banner = app->mainWindow().findChild<BannerOverlay*>("banner");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->message(),
+                  "The scan database is damaged and could not be recovered. Click for details.");
+        QTest::mouseClick(banner, Qt::LeftButton, {}, banner->capsuleGeometry().center() - banner->pos());
+        auto& diagnostics = testing::shownScreen<DiagnosticsView>(*app);
+        EXPECT_FALSE(diagnostics.storage().isHidden());
+        EXPECT_TRUE(diagnostics.storageText().startsWith(QString::fromStdString(*recovery)));
+        testing::waitFor(model.start());
+        EXPECT_TRUE(model.cleanup().historyError()) << "an unreadable history is not an empty one";
+    }
+    std::ifstream kept(database);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not a database");
+    EXPECT_TRUE(fs::exists(database + "-check"));
+
+    fs::remove_all(database + "-fresh");
+    const auto app = testing::launchedApp();
+    EXPECT_EQ(app->mainWindow().findChild<BannerOverlay*>("banner")->message(), bannerText);
+    const auto& recovered = app->model().environment().sqliteStore->recovery();
+    ASSERT_TRUE(recovered);
+    EXPECT_FALSE(recovered->failure);
+    std::ifstream aside(recovered->movedAside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), "not a database");
+    EXPECT_FALSE(fs::exists(database + "-check"));
+}
+
 TEST_F(DatabaseRecoveryLaunchTest, AnIntactDatabaseShowsNoBanner) {
     { SQLiteStore store(fixture.path("XDG_DATA_HOME/Sorvik/Sorvik.sqlite")); }
     const auto app = testing::launchedApp();
@@ -80,6 +122,72 @@ void damageMiddle(const std::string& path) {
     std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
     file.seekp(static_cast<std::streamoff>(size / 2));
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The page that roots the table, read from the closed file.
+std::int64_t rootPage(const std::string& path, const std::string& table) {
+    sqlite3* database = nullptr;
+    sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, ("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'").c_str(),
+                       -1, &statement, nullptr);
+    const auto page = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return page;
+}
+
+void damagePage(const std::string& path, std::int64_t page) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>((page - 1) * 4096));
+    const std::string bytes(4096, '\xff');
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Not one entry of the journal can be read once the page that roots them is damaged: the notice
+// says that the history of earlier cleanups could not be read and where their items are, and
+// History says so of the cleanup whose entries were lost rather than show it empty.
+TEST_F(DatabaseRecoveryLaunchTest, AJournalWhoseEntriesCannotBeReadSaysWhereTheirItemsAre) {
+    const auto database = fixture.path("XDG_DATA_HOME/Sorvik/Sorvik.sqlite");
+    const CleanupOperation done{Uuid::random(), Date{1000}, Date{1001}, CleanupOperationState::completed,
+                                false,          10'500'000, 10'500'000, 1};
+    {
+        SQLiteStore store(database);
+        store.saveOperation(done);
+        CleanupJournalEntry moved;
+        moved.id = Uuid::random();
+        moved.operationID = done.id;
+        moved.originalPath = fixture.path("disk/setup.iso");
+        moved.trashPath = fixture.path("XDG_DATA_HOME/Trash/files/setup.iso");
+        moved.allocatedBytes = 10'500'000;
+        moved.status = CleanupEntryStatus::movedToTrash;
+        store.saveEntry(moved);
+    }
+    damagePage(database, rootPage(database, "cleanup_entry"));
+    // As a run that met the damage leaves it.
+    fixture.file("XDG_DATA_HOME/Sorvik/Sorvik.sqlite-check", "");
+
+    const auto app = testing::launchedApp();
+    auto& model = app->model();
+    const auto& recovery = model.environment().databaseRecovery->text();
+    ASSERT_TRUE(recovery);
+    EXPECT_NE(
+        recovery->find("A new one was started, but the history of earlier cleanups could not be read from "
+                       "the damaged file. What they moved is still in the Trash, where the file manager "
+                       "can put it back."),
+        std::string::npos)
+        << *recovery;
+    testing::waitFor(model.start());
+
+    model.setSection(AppSection::history);
+    auto& history = testing::shownScreen<HistoryView>(*app);
+    ASSERT_TRUE(eventually([&] { return model.cleanup().operations() == std::vector{done}; }));
+    ASSERT_TRUE(eventually([&] { return !history.lostEntries().isHidden(); }));
+    EXPECT_EQ(
+        history.lostEntries().text(),
+        "The items of this cleanup could not be read after the database was damaged. What it moved is in "
+        "the Trash, where the file manager can put it back.");
+    EXPECT_EQ(history.detail().rows().rowCount(), 1) << "the heading alone";
 }
 
 // The journal lies at the file's end, after the nodes of a scan of many files: the launch reads it

@@ -1,6 +1,6 @@
 // The history section: every operation newest first, the newest shown while none is selected,
-// summaries with their figures, put-backs from an entry row, and a journal that cannot be read
-// said to be unreadable rather than empty.
+// summaries with their figures, put-backs from an entry row, a journal that cannot be read said
+// to be unreadable rather than empty, and an operation whose entries were lost said to have lost them.
 #include "CleanupScreenFixture.hpp"
 #include "Sorvik/Cleanup/CleanupMark.hpp"
 #include "Sorvik/Cleanup/CleanupTexts.hpp"
@@ -123,6 +123,9 @@ TEST_F(HistoryViewTest, SummariesFollowTheDryRunFlagWithZeroAsAWord) {
          0, "1 item · 0 bytes moved to Trash"},
         {"the flag decides, not the state", true, CleanupOperationState::interrupted, 1, 0, 0,
          "Dry run · 1 item · 0 bytes"},
+        {"an interrupted run whose entries were not read keeps to what it planned", false,
+         CleanupOperationState::interrupted, 200, 20'480'000, 3'584'000,
+         "200 items planned · 3.6 MB moved to Trash"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -134,6 +137,91 @@ TEST_F(HistoryViewTest, SummariesFollowTheDryRunFlagWithZeroAsAWord) {
         operation.movedBytes = c.moved;
         EXPECT_EQ(CleanupTexts::operationSummary(operation), c.summary);
     }
+}
+
+// A run cut off after 35 of its 200 items: its row and its detail count the items its entries show
+// in the Trash, put back since or not, against the planned ones.
+TEST_F(HistoryViewTest, AnInterruptedRunSaysHowManyOfItsPlannedItemsItMoved) {
+    std::vector<Status> statuses(33, Status::movedToTrash);
+    statuses.insert(statuses.end(),
+                    {Status::restored, Status::restoring, Status::skipped, Status::needsVerification});
+    auto operation = stored(1000, statuses);
+    operation.state = CleanupOperationState::interrupted;
+    operation.itemCount = 200;
+    operation.movedBytes = 3'584'000;
+    journal->stored->saveOperation(operation);
+    auto& shown = show();
+    const auto row = shown.operationList().model()->index(0, 0);
+    const QString summary = "35 of 200 items · 3.6 MB moved to Trash";
+    EXPECT_EQ(row.data(OperationListModel::summaryRole).toString(), summary);
+    EXPECT_TRUE(row.data(Qt::AccessibleTextRole).toString().endsWith(summary));
+    EXPECT_EQ(testing::CleanupScreenFixture::texts(shown.detail()).first(), summary);
+
+    auto single = stored(2000, {Status::movedToTrash});
+    single.state = CleanupOperationState::interrupted;
+    journal->stored->saveOperation(single);
+    stored(500, {Status::skipped});
+    waitFor(cleanup->reloadHistory());
+    const auto summaryOf = [&](int index) {
+        return shown.operationList()
+            .model()
+            ->index(index, 0)
+            .data(OperationListModel::summaryRole)
+            .toString();
+    };
+    EXPECT_EQ(summaryOf(0), "1 of 1 item · 0 bytes moved to Trash");
+    EXPECT_EQ(summaryOf(1), summary);
+    EXPECT_EQ(summaryOf(2), "1 item · 0 bytes moved to Trash")
+        << "a run that reached its end keeps its count";
+}
+
+// Only a run that wrote an entry for each item and has none left lost them with a damaged
+// database; the note says so above its detail.
+TEST_F(HistoryViewTest, AnOperationWhoseEntriesWereLostSaysWhatBecameOfItsItems) {
+    using State = CleanupOperationState;
+    const struct {
+        const char* label;
+        State state;
+        bool dryRun;
+        std::int64_t items;
+        std::int64_t moved;
+        std::vector<Status> entries;
+        bool lost;
+    } cases[] = {
+        {"a completed run without entries", State::completed, false, 1, 10'500'000, {}, true},
+        {"a cut-off run that had moved some", State::interrupted, false, 200, 3'584'000, {}, true},
+        {"a completed run that moved nothing", State::completed, false, 2, 0, {}, true},
+        {"a run with its entries", State::completed, false, 1, 10'500'000, {Status::movedToTrash}, false},
+        {"a run stopped before its first item", State::cancelled, false, 3, 0, {}, false},
+        {"a run whose journal refused every entry", State::completedWithIssues, false, 2, 0, {}, false},
+        {"a run cut off before its first item", State::interrupted, false, 2, 0, {}, false},
+        {"a dry run", State::dryRun, true, 30, 0, {}, false},
+        {"a run of nothing", State::completed, false, 0, 0, {}, false},
+    };
+    auto& shown = show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto operation = stored(1000, c.entries);
+        operation.state = c.state;
+        operation.isDryRun = c.dryRun;
+        operation.itemCount = c.items;
+        operation.movedBytes = c.moved;
+        journal->stored->saveOperation(operation);
+        waitFor(cleanup->reloadHistory());
+        shown.setSelectedOperation(operation.id);
+        EXPECT_EQ(shown.lostEntries().isHidden(), !c.lost);
+        if (c.lost) {
+            EXPECT_EQ(shown.lostEntries().text(),
+                      "The items of this cleanup could not be read after the database was damaged. What it "
+                      "moved is in the Trash, where the file manager can put it back.");
+        }
+    }
+    // Past the newest thirty, whose entries are read, nothing is known of an operation's entries.
+    for (int index = 0; index < 30; ++index)
+        stored(2000 + index);
+    waitFor(cleanup->reloadHistory());
+    shown.setSelectedOperation(cleanup->operations().back().id);
+    EXPECT_TRUE(shown.lostEntries().isHidden());
 }
 
 TEST_F(HistoryViewTest, StatesAndStatusesHaveTheirMarks) {

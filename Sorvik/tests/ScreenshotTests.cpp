@@ -294,24 +294,35 @@ TEST(Screenshots, AboutWindowInLightAndDark) {
 }
 
 TEST(Screenshots, BannerOverTheDetailColumnInLightAndDark) {
-    for (const auto appearance : {Appearance::light, Appearance::dark}) {
-        SCOPED_TRACE(suffix(appearance));
-        BannerCenter banners(std::make_shared<RecordingAnnouncer>(), std::chrono::hours(1));
-        QWidget column;
-        onCanvas(column, appearance);
-        column.resize(640, 120);
-        BannerOverlay overlay(banners, column);
-        column.show();
-        banners.show("Moved 12 items to the Trash.", "trash");
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return overlay.capsuleGeometry().top() == BannerOverlay::topOffset; }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay.graphicsEffect()->isEnabled(); }));
-        const auto image = grab(column, column.size());
-        // The capsule stands out from the page.
-        const auto capsule = overlay.capsuleGeometry();
-        EXPECT_NE(image.pixel(capsule.center().x(), capsule.top() + 2), image.pixel(2, 2));
-        save(image, QString("banner-") + suffix(appearance));
-    }
+    const struct {
+        const char* name;
+        const char* message;
+        const char* symbol;
+    } shown[] = {
+        {"banner", "Moved 12 items to the Trash.", "trash"},
+        {"banner-cleanup-settled",
+         "A previous cleanup was interrupted and has been settled. Click to see it in History.",
+         "exclamationmark.arrow.triangle.2.circlepath"},
+    };
+    for (const auto& banner : shown)
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            SCOPED_TRACE(std::string(banner.name) + " " + suffix(appearance));
+            BannerCenter banners(std::make_shared<RecordingAnnouncer>(), std::chrono::hours(1));
+            QWidget column;
+            onCanvas(column, appearance);
+            column.resize(640, 120);
+            BannerOverlay overlay(banners, column);
+            column.show();
+            banners.show(banner.message, banner.symbol);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return overlay.capsuleGeometry().top() == BannerOverlay::topOffset; }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay.graphicsEffect()->isEnabled(); }));
+            const auto image = grab(column, column.size());
+            // The capsule stands out from the page.
+            const auto capsule = overlay.capsuleGeometry();
+            EXPECT_NE(image.pixel(capsule.center().x(), capsule.top() + 2), image.pixel(2, 2));
+            save(image, QString(banner.name) + "-" + suffix(appearance));
+        }
 }
 
 // Shoots the main window at its first size, or the one given, in light and in dark.
@@ -718,6 +729,39 @@ TEST(Screenshots, CleanupScreensInEachStateInLightAndDark) {
         HistoryView view(cleanup);
         testing::waitFor(cleanup.reloadHistory());
         shoot(view, "cleanup-history");
+    }
+    // A run cut off after 35 of its 200 items, and one whose entries were lost with a damaged database.
+    const CleanupOperation lost{Uuid::random(),
+                                Date{Date::now().secondsSinceReference - 60},
+                                Date{Date::now().secondsSinceReference - 59},
+                                CleanupOperationState::completed,
+                                false,
+                                10'500'000,
+                                10'500'000,
+                                1};
+    journal->stored->saveOperation(lost);
+    const CleanupOperation cut{Uuid::random(), Date::now(), Date::now(), CleanupOperationState::interrupted,
+                               false,          20'480'000,  3'584'000,   200};
+    journal->stored->saveOperation(cut);
+    for (int index = 0; index < 36; ++index) {
+        CleanupJournalEntry entry;
+        entry.id = Uuid::random();
+        entry.operationID = cut.id;
+        entry.originalPath =
+            home + "/Library/Caches/com.example.Browser/Cache_Data/f_" + std::to_string(index);
+        entry.trashPath =
+            index < 35 ? std::optional(fixture.path("trash/f_" + std::to_string(index))) : std::nullopt;
+        entry.allocatedBytes = 102'400;
+        entry.status = index < 35 ? CleanupEntryStatus::movedToTrash : CleanupEntryStatus::skipped;
+        journal->stored->saveEntry(entry);
+    }
+    {
+        HistoryView view(cleanup);
+        testing::waitFor(cleanup.reloadHistory());
+        shoot(view, "cleanup-history-interrupted");
+        view.setSelectedOperation(lost.id);
+        EXPECT_FALSE(view.lostEntries().isHidden());
+        shoot(view, "cleanup-history-lost-entries");
     }
     cleanup.setLastReport(std::nullopt);
     journal->failOperation = [](const CleanupOperation&) { return true; };

@@ -672,6 +672,42 @@ TEST_P(RecoveryTest, SettlesRunningOperationsAndPendingEntries) {
     EXPECT_TRUE(cleanup.recoverInterruptedOperations().isEmpty());
 }
 
+// A run cut off after 35 of its 200 items reached the Trash, the last of them moved before its
+// entry could say so: its figures become those of the 35, and its item count stays the planned one.
+TEST_P(RecoveryTest, AnInterruptedOperationCountsTheBytesOfTheEntriesThatReachedTheTrash) {
+    auto cleanup = coordinator(std::make_shared<FileManagerTrashService>());
+    constexpr std::int64_t itemBytes = 102'400;
+    const CleanupOperation running{Uuid::random(),  Date{100}, std::nullopt, State::running, false,
+                                   200 * itemBytes, 0,         200};
+    journal_->stored->saveOperation(running);
+    const auto item = [&](const std::string& name, std::optional<std::string> trashPath, Status status) {
+        auto entry = pending(running, path(name), std::move(trashPath));
+        entry.allocatedBytes = itemBytes;
+        entry.status = status;
+        journal_->stored->saveEntry(entry);
+    };
+    for (int index = 0; index < 33; ++index) {
+        const auto name = "moved-" + std::to_string(index);
+        item(name, data_ + "/Trash/files/" + name, Status::movedToTrash);
+    }
+    // Put back since: its run moved it all the same.
+    item("restored.bin", std::nullopt, Status::restored);
+    fixture_.file("data/Trash/files/last.bin", "moved");
+    item("last.bin", data_ + "/Trash/files/last.bin", Status::pending);
+    item("a.bin", std::nullopt, Status::pending);
+
+    const auto report = cleanup.recoverInterruptedOperations();
+    EXPECT_EQ(report.interruptedOperations, 1u);
+    EXPECT_EQ(originals(report.foundInTrash), std::vector<std::string>{"last.bin"});
+    EXPECT_EQ(originals(report.notMoved), std::vector<std::string>{"a.bin"});
+    const auto settled = journal_->stored->recentOperations(1);
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_EQ(settled[0].state, State::interrupted);
+    EXPECT_EQ(settled[0].movedBytes, 35 * itemBytes);
+    EXPECT_EQ(settled[0].itemCount, 200);
+    EXPECT_EQ(settled[0].plannedBytes, 200 * itemBytes);
+}
+
 TEST_P(RecoveryTest, OnlyTheNewestOperationsButEveryPendingEntry) {
     auto cleanup = coordinator();
     const auto old = operation(State::running, 1);

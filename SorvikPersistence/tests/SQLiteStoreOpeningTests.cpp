@@ -8,7 +8,12 @@
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace sorvik {
 namespace {
@@ -177,24 +182,52 @@ TEST(SQLiteStoreOpening, FileThatIsNoDatabaseIsMovedAsideAndAFreshOneCreated) {
         ASSERT_TRUE(store.recovery()) << name;
         EXPECT_EQ(store.recovery()->movedAside, aside);
         EXPECT_FALSE(store.recovery()->journalRead) << "nothing of it can be read";
-        EXPECT_THAT(
-            SQLiteStore::describe(*store.recovery()),
-            ::testing::AllOf(::testing::HasSubstr(aside), ::testing::HasSubstr("can no longer be put back")));
+        EXPECT_THAT(SQLiteStore::describe(*store.recovery()),
+                    ::testing::AllOf(::testing::HasSubstr(aside),
+                                     ::testing::HasSubstr("where the file manager can put it back")));
     }
 }
 
-TEST(SQLiteStoreOpening, TheRecoveryNoticeCountsTheCarriedOverHistoryInTheCountsForm) {
+SQLiteStore::Recovery carriedOver(bool journalRead, std::size_t restorable, bool rowsLost) {
+    SQLiteStore::Recovery recovery;
+    recovery.movedAside = "/data/Sorvik.sqlite.bad-1";
+    recovery.journalRead = journalRead;
+    recovery.operations = 1;
+    recovery.entries = restorable + 30;
+    recovery.restorable = restorable;
+    recovery.rowsLost = rowsLost;
+    return recovery;
+}
+
+TEST(SQLiteStoreOpening, TheRecoveryNoticeCountsWhatCanBePutBackAndSaysWhenNoneOfItCouldBeRead) {
+    constexpr const char* lost =
+        "A new one was started, but the history of earlier cleanups could not be read "
+        "from the damaged file. What they moved is still in the Trash, where the file "
+        "manager can put it back.";
+    auto failed = carriedOver(false, 0, false);
+    failed.movedAside.clear();
+    failed.failure = "database or disk is full";
     const struct {
-        std::size_t entries;
-        const char* counted;
+        const char* name;
+        SQLiteStore::Recovery recovery;
+        const char* said;
     } cases[] = {
-        {1, "(1 item), so that item can still be put back."},
-        {2, "(2 items), so those items can still be put back."},
-        {0, "(0 items), so those items can still be put back."},
+        {"one", carriedOver(true, 1, false), "(1 item), so that item can still be put back."},
+        {"two", carriedOver(true, 2, false), "(2 items), so those items can still be put back."},
+        {"two of more, some lost", carriedOver(true, 2, true),
+         "(2 items), so those items can still be put back."},
+        {"rows lost, none left to put back", carriedOver(true, 0, true), lost},
+        {"the tables unreadable", carriedOver(false, 0, false), lost},
+        {"read whole, nothing in the Trash", carriedOver(true, 0, false),
+         "A new one was started with its cleanup history, in which no item waits in the Trash to be put "
+         "back."},
+        {"not replaced", failed,
+         "The local scan database is damaged and could not be recovered (database or disk is full). It was "
+         "left "
+         "as it is, with its cleanup history, and Sorvik tries again at the next launch."},
     };
     for (const auto& c : cases)
-        EXPECT_THAT(SQLiteStore::describe({"/data/Sorvik.sqlite.bad-1", true, 1, c.entries}),
-                    ::testing::HasSubstr(c.counted));
+        EXPECT_THAT(SQLiteStore::describe(c.recovery), ::testing::HasSubstr(c.said)) << c.name;
 }
 
 // A file with one scan of many nodes and a cleanup of three items moved to the Trash.
@@ -264,6 +297,8 @@ TEST(SQLiteStoreOpening, DamageAnOperationMeetsMovesTheFileAsideAtOnceAndTheJour
     EXPECT_TRUE(store.recovery()->journalRead);
     EXPECT_EQ(store.recovery()->operations, 1u);
     EXPECT_EQ(store.recovery()->entries, 3u);
+    EXPECT_EQ(store.recovery()->restorable, 3u);
+    EXPECT_FALSE(store.recovery()->rowsLost);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard.front().movedAside, store.recovery()->movedAside);
     EXPECT_THAT(SQLiteStore::describe(*store.recovery()),
@@ -323,6 +358,50 @@ TEST(SQLiteStoreOpening, DamageMetWhileASessionIsInUseIsCheckedAtTheNextOpening)
     }
 }
 
+// Makes the index of the entries' status point at an entry that is gone, as damage can: a read
+// through the index meets the missing row, which SQLite reports as damage, while every page holds
+// together and passes the check.
+void breakStatusIndex(const std::string& path, const Uuid& entryID) {
+    const auto index =
+        RawDatabase(path).text("SELECT sql FROM sqlite_master WHERE name = 'cleanup_entry_status'");
+    const auto define = [&](const std::string& sql) {
+        RawDatabase raw(path);
+        raw.execute("PRAGMA writable_schema = ON");
+        raw.execute("UPDATE sqlite_master SET sql = '" + sql + "' WHERE name = 'cleanup_entry_status'");
+    };
+    // While the index holds no row, deleting one leaves the index as it was.
+    define(index + " WHERE 0");
+    RawDatabase(path).execute("DELETE FROM cleanup_entry WHERE id = '" + entryID.string() + "'");
+    define(index);
+}
+
+// Damage whose pages pass the check leaves the file in use; damage met after that in the same run
+// is settled as the first was.
+TEST(SQLiteStoreOpening, DamageMetAfterACheckThatPassedIsSettledToo) {
+    StoreFolder folder;
+    const ScanAndCleanup stored(folder.path);
+    breakStatusIndex(folder.path, stored.entries.front().id);
+    SQLiteStore store(folder.path);
+    std::vector<SQLiteStore::Recovery> heard;
+    store.onRecovery([&](const SQLiteStore::Recovery& recovery) { heard.push_back(recovery); });
+    expectDamageReported([&] { store.entriesWithStatus(CleanupEntryStatus::movedToTrash); });
+    EXPECT_FALSE(store.recovery()) << "the pages pass the check";
+    EXPECT_FALSE(fs::exists(folder.path + "-check"));
+    EXPECT_EQ(filesAside(fs::path(folder.fixture.path("data"))), 0u);
+
+    // The nodes' root page damaged on disk; a write of another connection makes the store read its
+    // pages afresh.
+    damagePages(folder.path, {nodeRootPage(folder.path)});
+    RawDatabase(folder.path)
+        .execute("INSERT INTO file_hash (path, file_identifier, size, modified) VALUES ('/a', 1, 1, 1)");
+    expectDamageReported([&] { store.loadNodes(stored.saved.id); });
+    ASSERT_TRUE(store.recovery());
+    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(store.entriesForOperation(stored.cleanup.id),
+              std::vector(stored.entries.begin() + 1, stored.entries.end()));
+    expectUsable(store);
+}
+
 // The data folder can no longer be used: the damaged file stays where it is, and every call says
 // why the store cannot go on.
 TEST(SQLiteStoreOpening, AStoreThatCannotOpenTheFileAgainRefusesEveryCall) {
@@ -341,6 +420,99 @@ TEST(SQLiteStoreOpening, AStoreThatCannotOpenTheFileAgainRefusesEveryCall) {
         EXPECT_EQ(error.which(), SQLiteError::Case::openFailed);
         EXPECT_THAT(error.detail(), ::testing::HasSubstr(folder.fixture.path("data")));
     }
+}
+
+// What a check in a mount namespace of its own returns when the namespace or the mount was refused.
+constexpr int cannotMount = 77;
+
+// Runs the check in a child process with a mount namespace of its own, where it may mount a tmpfs
+// without touching the machine's mounts; the result is the child's exit status.
+int inOwnMountNamespace(const std::function<int()>& check) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(cannotMount);
+        ::_exit(check());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+int failedStep(int step, const std::string& seen) {
+    std::cerr << "step " << step << ": " << seen << "\n";
+    return step;
+}
+
+// Writes until the disk has no room left.
+void fillDisk(const std::string& path) {
+    std::ofstream filler(path, std::ios::binary);
+    const std::string block(64 * 1024, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+}
+
+// The data folder on a small disk that fills up while the store is open, as it does for many who
+// reach for a disk cleaner: the damage an operation meets then cannot be recovered. The whole
+// check runs in a child process with a mount namespace of its own, where the disk is a tmpfs; a
+// failing step says what it saw and exits with its number.
+TEST(SQLiteStoreOpening, ADamagedFileThatCannotBeReplacedStaysWithItsMarkAndTheNextOpeningRecovers) {
+    StoreFolder folder;
+    folder.createFolder();
+    const auto data = folder.fixture.path("data");
+    const int result = inOwnMountNamespace([&] {
+        if (::mount("tmpfs", data.c_str(), "tmpfs", 0, "size=2m,mode=0700") != 0)
+            return cannotMount;
+        const ScanAndCleanup stored(folder.path);
+        damagePages(folder.path, {nodeRootPage(folder.path)});
+        const auto damaged = contents(folder.path);
+        std::optional<SQLiteStore> store(std::in_place, folder.path);
+        std::vector<SQLiteStore::Recovery> heard;
+        store->onRecovery([&](const SQLiteStore::Recovery& recovery) { heard.push_back(recovery); });
+        fillDisk(data + "/filler");
+        try {
+            store->loadNodes(stored.saved.id);
+            return failedStep(1, "read damaged rows");
+        } catch (const SQLiteError& error) {
+            if (!error.reportsDamage())
+                return failedStep(2, error.detail());
+        }
+        if (heard.size() != 1 || !heard.front().failure || !store->recovery() ||
+            store->recovery()->failure != heard.front().failure)
+            return failedStep(3, "the listener heard " + std::to_string(heard.size()) + " recoveries");
+        const auto told = SQLiteStore::describe(heard.front());
+        if (told.find("could not be recovered (database or disk is full)") == std::string::npos ||
+            told.find("tries again at the next launch") == std::string::npos)
+            return failedStep(4, told);
+        if (contents(folder.path) != damaged)
+            return failedStep(5, "the damaged file changed");
+        if (!fs::exists(folder.path + "-check") || filesAside(data) != 0 ||
+            fs::exists(folder.path + "-fresh"))
+            return failedStep(6, "the folder holds the wrong files");
+        try {
+            store->recentOperations(10);
+            return failedStep(7, "read from a file that could not be recovered");
+        } catch (const SQLiteError& error) {
+            if (error.detail().find("could not be recovered: database or disk is full") == std::string::npos)
+                return failedStep(8, error.detail());
+        }
+        store.reset();
+
+        fs::remove(data + "/filler");
+        SQLiteStore again(folder.path);
+        const auto recovered = again.recovery();
+        if (!recovered || recovered->failure || recovered->restorable != 3)
+            return failedStep(9, recovered ? recovered->failure.value_or("entries") : "no recovery");
+        if (again.entriesForOperation(stored.cleanup.id) != stored.entries ||
+            again.recentOperations(10) != std::vector{stored.cleanup})
+            return failedStep(10, "the journal was not carried over");
+        if (fs::exists(folder.path + "-check") || contents(recovered->movedAside) != damaged)
+            return failedStep(11, "the damaged file was not moved aside as it was");
+        return 0;
+    });
+    if (result == cannotMount)
+        GTEST_SKIP() << "this machine does not let the tests mount a tmpfs in a mount namespace of their own";
+    EXPECT_EQ(result, 0);
 }
 
 TEST(SQLiteStoreOpening, JournalRowsOnDamagedPagesAreSteppedOver) {
@@ -372,11 +544,71 @@ TEST(SQLiteStoreOpening, JournalRowsOnDamagedPagesAreSteppedOver) {
     ASSERT_TRUE(store.recovery());
     const auto kept = store.entriesForOperation(cleanup.id);
     EXPECT_EQ(store.recovery()->entries, kept.size());
+    EXPECT_TRUE(store.recovery()->rowsLost);
     // About 13 rows fit a page: every row outside the three damaged pages is kept.
     EXPECT_LT(kept.size(), entries.size());
     EXPECT_GE(kept.size(), entries.size() - 3 * 15);
     for (const auto& row : kept)
         EXPECT_NE(std::ranges::find(entries, row), entries.end()) << row.originalPath;
+}
+
+// The root page of the journal's entries damaged: the operation is carried over, but not one of its
+// entries can be read, and the notice does not count what it cannot put back.
+TEST(SQLiteStoreOpening, AJournalWhoseEntriesCannotBeReadSaysWhereTheirItemsAre) {
+    StoreFolder folder;
+    const ScanAndCleanup stored(folder.path);
+    damagePages(folder.path,
+                {RawDatabase(folder.path)
+                     .integer("SELECT rootpage FROM sqlite_master WHERE name = 'cleanup_entry'")});
+    write(folder.path + "-check", "");
+    SQLiteStore store(folder.path);
+    ASSERT_TRUE(store.recovery());
+    const auto recovery = *store.recovery();
+    EXPECT_TRUE(recovery.journalRead);
+    EXPECT_TRUE(recovery.rowsLost);
+    EXPECT_EQ(recovery.operations, 1u);
+    EXPECT_EQ(recovery.entries, 0u);
+    EXPECT_EQ(recovery.restorable, 0u);
+    EXPECT_THAT(SQLiteStore::describe(recovery),
+                ::testing::AllOf(::testing::HasSubstr("the history of earlier cleanups could not be read"),
+                                 ::testing::HasSubstr("where the file manager can put it back"),
+                                 ::testing::Not(::testing::HasSubstr("0 items"))));
+    EXPECT_EQ(store.recentOperations(10), std::vector{stored.cleanup});
+    EXPECT_TRUE(store.entriesForOperation(stored.cleanup.id).empty());
+}
+
+// Only an entry whose item lies in the Trash can be put back: a dry run's, one skipped and one put
+// back already are carried over but not counted.
+TEST(SQLiteStoreOpening, TheNoticeCountsOnlyEntriesWhoseItemsCanBePutBack) {
+    StoreFolder folder;
+    {
+        SQLiteStore store(folder.path);
+        const auto saved = session(1);
+        store.saveSession(saved);
+        store.saveNodes(std::vector{node(0)}, saved.id);
+        const auto dry = operation(5, true);
+        store.saveOperation(dry);
+        for (int index = 0; index < 30; ++index)
+            store.saveEntry(
+                entry(dry.id, "/home/a/dry" + std::to_string(index), 1, CleanupEntryStatus::simulated));
+        const auto real = operation(6);
+        store.saveOperation(real);
+        auto moved = entry(real.id, "/home/a/moved", 1, CleanupEntryStatus::movedToTrash);
+        moved.trashPath = "/home/a/.local/share/Trash/files/moved";
+        store.saveEntry(moved);
+        store.saveEntry(entry(real.id, "/home/a/restored", 1, CleanupEntryStatus::restored));
+        store.saveEntry(entry(real.id, "/home/a/skipped", 1, CleanupEntryStatus::skipped));
+    }
+    damagePages(folder.path, {nodeRootPage(folder.path)});
+    write(folder.path + "-check", "");
+
+    SQLiteStore store(folder.path);
+    ASSERT_TRUE(store.recovery());
+    EXPECT_EQ(store.recovery()->entries, 33u);
+    EXPECT_EQ(store.recovery()->restorable, 1u);
+    EXPECT_FALSE(store.recovery()->rowsLost);
+    EXPECT_THAT(SQLiteStore::describe(*store.recovery()),
+                ::testing::HasSubstr("(1 item), so that item can still be put back."));
 }
 
 // Makes the file as builds wrote it before the journal recorded the folder each item left.
