@@ -185,6 +185,15 @@ std::string freshPath(const std::string& path) {
     return path + "-fresh";
 }
 
+// A recovery cut off between moving the damaged file aside and renaming the fresh one into its place
+// left the fresh file complete, as it is synced before anything moves: it takes the place now.
+void finishCutOffSwap(const std::string& path) {
+    const auto fresh = freshPath(path);
+    if (!exists(path) && exists(fresh) &&
+        ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        ::unlink(damageMarkPath(path).c_str());
+}
+
 void removeDatabaseFiles(const std::string& path) {
     for (const auto* suffix : {"", "-journal", "-wal", "-shm"})
         ::unlink((path + suffix).c_str());
@@ -274,6 +283,7 @@ std::string SQLiteStore::describe(const Recovery& recovery) {
 
 std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& path) {
     StoredFile::preparePrivateFolder(folderOf(path));
+    finishCutOffSwap(path);
     connection_ = openUndamaged(path);
     if (connection_)
         return std::nullopt;

@@ -515,6 +515,20 @@ TEST(SQLiteStoreOpening, ADamagedFileThatCannotBeReplacedStaysWithItsMarkAndTheN
     EXPECT_EQ(result, 0);
 }
 
+// A recovery cut off after the damaged file went aside leaves the complete fresh file under its
+// temporary name: the next opening puts it in place rather than start an empty one.
+TEST(SQLiteStoreOpening, AFreshFileLeftUnderItsTemporaryNameTakesItsPlaceAtTheNextOpening) {
+    StoreFolder folder;
+    const ScanAndCleanup stored(folder.path);
+    fs::rename(folder.path, folder.path + "-fresh");
+    write(folder.path + "-check", "");
+    SQLiteStore store(folder.path);
+    EXPECT_FALSE(store.recovery());
+    stored.expectJournalIn(store);
+    EXPECT_FALSE(fs::exists(folder.path + "-fresh"));
+    EXPECT_FALSE(fs::exists(folder.path + "-check"));
+}
+
 TEST(SQLiteStoreOpening, JournalRowsOnDamagedPagesAreSteppedOver) {
     StoreFolder folder;
     const auto cleanup = operation(10);
