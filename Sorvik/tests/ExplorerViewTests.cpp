@@ -1,4 +1,5 @@
 #include "MapSurroundings.hpp"
+#include "ShownToolTip.hpp"
 #include "Sorvik/Components/CountText.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
@@ -170,6 +171,24 @@ TEST_F(ExplorerViewTest, PickingAResultEndsTheSearchAndRevealsTheNode) {
     EXPECT_EQ(view.content(), ExplorerView::Content::map);
     // The list goes once control is back in the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A result's path that holds "&", a tag and quotes reads in its tooltip exactly as it is.
+TEST_F(ExplorerViewTest, AResultsTooltipShowsItsPathExactly) {
+    MapSurroundings odd{listedTree({{oddName.toStdString(), 5'000}})};
+    odd.model().refreshExplorerAndInspector();
+    ExplorerView shown{odd.context(), true};
+    shown.resize(900, 600);
+    shown.show();
+    auto& field = shown.header()->searchField().field();
+    field.setFocus();
+    QTest::keyClicks(&field, "b>.txt");
+    odd.model().refreshExplorerAndInspector();
+    auto* results = dynamic_cast<SearchResultsList*>(shown.body());
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->results().rowCount(), 1);
+    const auto tip = results->results().index(0).data(Qt::ToolTipRole).toString();
+    EXPECT_EQ(shownToolTip(tip), QString::fromUtf8(listedRoot.data(), listedRoot.size()) + "/" + oddName);
 }
 
 } // namespace

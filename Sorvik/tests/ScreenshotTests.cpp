@@ -10,6 +10,7 @@
 #include "ReviewFixtures.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "ShownToolTip.hpp"
 #include "Sorvik/App/AboutView.hpp"
 #include "Sorvik/App/DetailView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
@@ -72,6 +73,7 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <functional>
@@ -914,6 +916,37 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
         for (auto* card : panel.widget()->findChildren<DisclosureCard*>())
             card->setExpanded(true);
         shoot(panel, name);
+    }
+
+    // A name that holds "&", a tag and quotes, in the header and in its tooltip as it is.
+    {
+        const auto id = tree->nodeIDForPath(root + "/" + std::string(SampleHome::Path::document));
+        ASSERT_TRUE(id);
+        inspect(*id);
+        auto odd = *tree->node(*id);
+        odd.name = testing::oddName.toStdString();
+        panel.present(NodeInspectorView::Inspected{
+            odd, inspector.classification(), inspector.metadata(), std::nullopt, {}});
+        panel.setFixedSize(DetailView::inspectorIdealWidth, 900);
+        shoot(panel, "inspector-odd-name");
+        auto* name = panel.widget()->findChild<QLabel*>("inspectorName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), testing::oddName);
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            qApp->setPalette(desktopPalette(appearance));
+            QToolTip::showText(name->mapToGlobal(QPoint(8, 8)), name->toolTip(), name);
+            QWidget* tip = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (auto* widget : QApplication::topLevelWidgets())
+                    if (widget->objectName() == "qtooltip_label" && widget->isVisible())
+                        tip = widget;
+                return tip != nullptr;
+            }));
+            EXPECT_EQ(testing::shownToolTip(static_cast<QLabel*>(tip)->text()), testing::oddName);
+            save(tip->grab().toImage(), QString("inspector-odd-name-tooltip-") + suffix(appearance));
+            QToolTip::hideText();
+        }
+        qApp->setPalette(QPalette());
     }
 
     // An unknown folder and a folder with related items, at the column's first width and its
