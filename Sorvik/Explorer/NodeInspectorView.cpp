@@ -420,7 +420,8 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetailsSection(const FileNode& n
                note ? note->count(node.fileCount) : DisplayFormat::count(node.fileCount));
     if (node.modifiedAt)
         addRow(layout, localized("Modified"), DisplayFormat::date(*node.modifiedAt));
-    if (node.isContainer() && node.newestModifiedAt)
+    // Of a folder that could not be read, that date is its own: nothing inside was seen.
+    if (node.isContainer() && node.newestModifiedAt && node.scanState != ScanState::inaccessible)
         addRow(layout, localized("Newest item inside"), DisplayFormat::date(*node.newestModifiedAt));
     if (!node.isContainer() && node.accessedAt)
         addRow(layout, localized("Last opened"), dateAlone(*node.accessedAt));

@@ -8,6 +8,7 @@
 #include "Sorvik/App/MainWindow.hpp"
 #include "Sorvik/App/SidebarView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
+#include "Sorvik/Components/DisclosureCard.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Explorer/ExplorerHeader.hpp"
@@ -535,6 +536,18 @@ TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) 
     if (auto* add = page->findChild<QPushButton*>("inspectorAddToReview")) {
         EXPECT_LT(unknown->mapTo(page, QPoint()).y(), add->mapTo(page, QPoint()).y());
     }
+    // Nothing inside was read: the cards say so and claim nothing about what it holds, though the
+    // folder's own date is recent.
+    for (auto* card : page->findChildren<DisclosureCard*>())
+        card->setExpanded(true);
+    QStringList texts;
+    for (const auto* label : page->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_EQ(texts.filter("Its contents could not be read").size(), 1) << texts.join("\n").toStdString();
+    EXPECT_TRUE(texts.filter("inside", Qt::CaseInsensitive).filter("changed").isEmpty());
+    EXPECT_TRUE(texts.filter("Nothing inside").isEmpty());
+    EXPECT_EQ(page->findChild<QWidget*>("inspectorRow.Newest item inside"), nullptr);
+    EXPECT_EQ(page->findChild<QWidget*>("activelyUsedNotice"), nullptr);
 
     // Two levels down on the map, the sealed folder's tile and its card say the same.
     model.explorer().setMode(ExplorerMode::map);
