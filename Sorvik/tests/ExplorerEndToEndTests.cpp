@@ -19,6 +19,7 @@
 #include "Sorvik/Explorer/SavedColumnWidths.hpp"
 #include "Sorvik/Explorer/SearchResultsList.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
+#include "Sorvik/Scan/OverviewView.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/SampleHome.hpp"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -565,6 +567,22 @@ TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) 
     EXPECT_EQ(map->stateNotes().at(node(testing::sealed)), note);
 }
 
+// The overview's totals leave out the unreadable folders: each reads as a lower bound, in the words
+// of the explorer.
+TEST_F(UnreadableFolderEndToEnd, TheOverviewGivesItsTotalsAsLowerBounds) {
+    application->model().setSection(AppSection::overview);
+    OverviewView* overview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            overview = window().findChild<OverviewView*>();
+            return overview && overview->isVisible() && overview->storageCard();
+        },
+        testing::patience));
+    const auto& card = *overview->storageCard();
+    for (const auto* tile : {&card.scannedTile(), &card.filesTile(), &card.foldersTile()})
+        EXPECT_TRUE(tile->value().startsWith("At least ")) << tile->value().toStdString();
+}
+
 // A folder read whole that holds the sealed folder two levels down reads its total as a lower bound
 // with the reason in the list, the header, the map's card and the inspector; the sealed folder
 // itself does so among the search results too.
@@ -596,11 +614,13 @@ TEST_F(UnreadableFolderEndToEnd, AFolderHoldingAnUnreadableOneReadsItsTotalAsALo
                     .isEmpty());
     EXPECT_FALSE(rows.index(*documents, NodeTableModel::size).data().toString().startsWith("At least "));
 
-    // The home's header: the home holds both unreadable folders.
+    // The home's header: the home holds both unreadable folders, so its size and its count are
+    // lower bounds.
     auto* view = window().findChild<ExplorerView*>();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->header()->summary().text().startsWith("At least "))
-        << view->header()->summary().text().toStdString();
+    const auto summary = view->header()->summary().text().replace(QChar::Nbsp, ' ');
+    EXPECT_TRUE(QRegularExpression("^At least [^·]+ · At least [0-9,]+ files$").match(summary).hasMatch())
+        << summary.toStdString();
     ASSERT_NE(view->header()->scanStateLabel(), nullptr);
     EXPECT_EQ(view->header()->scanStateLabel()->text(), holds);
 

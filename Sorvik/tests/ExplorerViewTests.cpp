@@ -103,11 +103,12 @@ TEST_F(ExplorerViewTest, TheHeaderShowsThePathTheSizeAndTheWayUp) {
     EXPECT_FALSE(header->upButton().isEnabled());
     QTest::keyClick(&view, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(map.explorer().focusID(), NodeID::root);
-    // With a folder never listed, the root is not read whole: its size is a lower bound.
+    // With a folder never listed, the root is not read whole: its size and its count are lower bounds.
     const auto& root = map.explorer().snapshot()->focus;
     ASSERT_TRUE(root.scanState == ScanState::partial || root.scanState == ScanState::inaccessible);
-    EXPECT_EQ(header->summary().text(), "At least " + DisplayFormat::bytes(root.size(SizeMode::allocated)) +
-                                            " · " + fileCountText(root.fileCount));
+    EXPECT_EQ(header->summary().text().replace(QChar::Nbsp, ' '),
+              "At least " + DisplayFormat::bytes(root.size(SizeMode::allocated)) + " · At least " +
+                  fileCountText(root.fileCount));
 
     map.context().focus(map.node("Docs/Deep"));
     EXPECT_EQ(crumbNames(), (std::vector<std::string>{"ann", "Docs", "Deep*"}));

@@ -1002,6 +1002,15 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
     shoot("explorer-unreadable-list-deeper");
     model.explorer().setMode(ExplorerMode::map);
     shoot("explorer-unreadable-map-deeper");
+
+    // The overview's totals leave out the unreadable folders: they read as lower bounds.
+    model.setSection(AppSection::overview);
+    shoot("overview-unreadable");
+    auto* overview = window.findChild<OverviewView*>();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_NE(overview->storageCard(), nullptr);
+    EXPECT_TRUE(overview->storageCard()->scannedTile().value().startsWith("At least "));
+    EXPECT_TRUE(overview->storageCard()->filesTile().value().startsWith("At least "));
 }
 
 // Shoots a screen of the review sections in light and in dark.
