@@ -15,6 +15,7 @@
 #include "Sorvik/Explorer/ExplorerModePicker.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
+#include "Sorvik/Explorer/NodeTableDelegate.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/SavedColumnWidths.hpp"
 #include "Sorvik/Explorer/SearchResultsList.hpp"
@@ -465,6 +466,45 @@ TEST_F(ExplorerEndToEnd, TheNameTakesTheSpareWidthAndTheWidthsSetAreRemembered) 
     table = shownTable();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->horizontalHeader()->sectionSize(NodeTableModel::size), wider);
+}
+
+// Beside the inspector, down to the window's smallest width, the Name keeps room for a readable name
+// (its widest name, if shorter): the other columns give way first, the Safety badge to its symbol and
+// the Category to a few characters.
+TEST_F(ExplorerEndToEnd, BesideTheInspectorTheNameKeepsAReadableWidthDownToTheSmallestWindow) {
+    app().model().setShowInspector(true);
+    app().model().explorer().setMode(ExplorerMode::list);
+    NodeTableView* table = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            table = window().findChild<NodeTableView*>();
+            return table && table->isVisible() && table->model()->rowCount() > 2;
+        },
+        testing::patience));
+    ASSERT_NE(window().findChild<NodeInspectorView*>(), nullptr);
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.fontMetrics = table->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        widest =
+            std::max(widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, 0)).width());
+    const int readable =
+        std::min(widest, NodeTableDelegate::readableNameWidth(option, NodeTableView::readableCharacters));
+    const int smallest = window().minimumSizeHint().expandedTo(window().minimumSize()).width();
+    for (const int width : {1100, smallest}) {
+        SCOPED_TRACE(width);
+        window().resize(width, 800);
+        QTest::qWait(100);
+        ASSERT_EQ(window().width(), width);
+        auto* header = table->horizontalHeader();
+        EXPECT_GE(header->sectionSize(NodeTableModel::name), readable);
+        int sum = 0;
+        for (int column = 0; column < NodeTableModel::columns; ++column)
+            sum += header->sectionSize(column);
+        EXPECT_LE(sum, table->viewport()->width());
+    }
 }
 
 // A scan that could not read two folders, restored at launch: the list's row, the map's tile and

@@ -30,6 +30,8 @@
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
+#include "Sorvik/Explorer/NodeTableDelegate.hpp"
+#include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Knowledge/KnowledgeSettings.hpp"
 #include "Sorvik/Review/DuplicatesView.hpp"
@@ -62,6 +64,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -1011,6 +1014,31 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
     ASSERT_NE(overview->storageCard(), nullptr);
     EXPECT_TRUE(overview->storageCard()->scannedTile().value().startsWith("At least "));
     EXPECT_TRUE(overview->storageCard()->filesTile().value().startsWith("At least "));
+
+    // The list at the window's smallest width beside the inspector: the Name keeps room for a
+    // readable name, or its widest one.
+    model.setSection(AppSection::explorer);
+    model.explorer().setMode(ExplorerMode::list);
+    model.setShowInspector(true);
+    model.revealInExplorer(*tree.nodeIDForPath(home + "/Private"), AppSection::explorer);
+    const int smallest = window.minimumSizeHint().expandedTo(window.minimumSize()).width();
+    shootWindow(window, "explorer-list-smallest", {smallest, 760});
+    NodeTableView* table = nullptr;
+    for (auto* shown : window.findChildren<NodeTableView*>())
+        if (shown->isVisible())
+            table = shown;
+    ASSERT_NE(table, nullptr);
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.fontMetrics = table->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        widest =
+            std::max(widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, 0)).width());
+    EXPECT_GE(
+        table->horizontalHeader()->sectionSize(NodeTableModel::name),
+        std::min(widest, NodeTableDelegate::readableNameWidth(option, NodeTableView::readableCharacters)));
 }
 
 // Shoots a screen of the review sections in light and in dark.
