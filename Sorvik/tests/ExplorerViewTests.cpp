@@ -176,20 +176,23 @@ TEST_F(ExplorerViewTest, PickingAResultEndsTheSearchAndRevealsTheNode) {
 
 // A result's path that holds "&", a tag and quotes reads in its tooltip exactly as it is.
 TEST_F(ExplorerViewTest, AResultsTooltipShowsItsPathExactly) {
-    MapSurroundings odd{listedTree({{oddName.toStdString(), 5'000}})};
+    MapSurroundings odd{listedTree({{oddName.toStdString(), 5'000}, {ampersandName.toStdString(), 4'000}})};
     odd.model().refreshExplorerAndInspector();
     ExplorerView shown{odd.context(), true};
     shown.resize(900, 600);
     shown.show();
     auto& field = shown.header()->searchField().field();
     field.setFocus();
-    QTest::keyClicks(&field, "b>.txt");
+    QTest::keyClicks(&field, ".txt");
     odd.model().refreshExplorerAndInspector();
     auto* results = dynamic_cast<SearchResultsList*>(shown.body());
     ASSERT_NE(results, nullptr);
-    ASSERT_EQ(results->results().rowCount(), 1);
-    const auto tip = results->results().index(0).data(Qt::ToolTipRole).toString();
-    EXPECT_EQ(shownToolTip(tip), QString::fromUtf8(listedRoot.data(), listedRoot.size()) + "/" + oddName);
+    QStringList tips;
+    for (int row = 0; row < results->results().rowCount(); ++row)
+        tips << shownToolTip(results->results().index(row).data(Qt::ToolTipRole).toString());
+    tips.sort();
+    const auto root = QString::fromUtf8(listedRoot.data(), listedRoot.size()) + "/";
+    EXPECT_EQ(tips, (QStringList{root + oddName, root + ampersandName}));
 }
 
 } // namespace

@@ -323,6 +323,13 @@ TEST_F(NodeInspectorViewTest, TooltipsShowANameExactly) {
     EXPECT_EQ(item->accessibleName(), oddName);
     EXPECT_EQ(shownToolTip(item->findChild<ElidedLabel*>("inspectorRelatedName")->toolTip()),
               "/home/ann/Docs/" + oddName);
+
+    shown.node.name = ampersandName.toStdString();
+    metadata.ownerName = ampersandName.toStdString();
+    shown.metadata = metadata;
+    view.present(shown);
+    EXPECT_EQ(tip("inspectorName"), ampersandName);
+    EXPECT_EQ(valueTip("Owner"), ampersandName + ":staff");
 }
 
 TEST_F(NodeInspectorViewTest, TheActionRowRevealsRescansAndExcludes) {

@@ -237,10 +237,12 @@ TEST_F(NodeTableModelTest, SafetyComesFromThePassThenTheVerdictThenTheCompactCla
 }
 
 TEST_F(NodeTableModelTest, NamesInTheReviewAreMarkedAndTooltipsShowNamesExactly) {
-    const auto snapshot = snapshotOf({{testing::oddName.toStdString(), 300}, {"plain", 100}});
+    const auto snapshot = snapshotOf(
+        {{testing::oddName.toStdString(), 300}, {"plain", 100}, {testing::ampersandName.toStdString(), 50}});
     review.insert("/Users/ann/plain");
     model.setSnapshot(&snapshot);
     EXPECT_EQ(testing::shownToolTip(text(0, NodeTableModel::name, Qt::ToolTipRole)), testing::oddName);
+    EXPECT_EQ(testing::shownToolTip(text(2, NodeTableModel::name, Qt::ToolTipRole)), testing::ampersandName);
     EXPECT_EQ(testing::shownToolTip(text(1, NodeTableModel::name, Qt::ToolTipRole)),
               "plain\nIn cleanup review");
     EXPECT_FALSE(model.data(model.index(0, NodeTableModel::name), NodeTableModel::inReviewRole).toBool());

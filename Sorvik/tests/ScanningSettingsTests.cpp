@@ -169,13 +169,16 @@ TEST_F(ScanningSettingsTest, ALongPathKeepsItsBeginningAndEndOnOneLine) {
 // announced.
 TEST_F(ScanningSettingsTest, APathsTooltipShowsItExactly) {
     UserSettings stored;
-    const auto path = "/home/me/" + testing::oddName.toStdString();
-    stored.exclusions = {path};
+    stored.exclusions = {"/home/me/" + testing::oddName.toStdString(),
+                         "/home/me/" + testing::ampersandName.toStdString()};
     open(stored);
-    const auto* label = pane->exclusionRows()[0]->findChild<QLabel*>();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(testing::shownToolTip(label->toolTip()).toStdString(), path);
-    EXPECT_EQ(label->accessibleName().toStdString(), path);
+    ASSERT_EQ(pane->exclusionRows().size(), 2u);
+    for (std::size_t row = 0; row < 2; ++row) {
+        const auto* label = pane->exclusionRows()[row]->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(testing::shownToolTip(label->toolTip()).toStdString(), stored.exclusions[row]);
+        EXPECT_EQ(label->accessibleName().toStdString(), stored.exclusions[row]);
+    }
 }
 
 } // namespace

@@ -73,18 +73,18 @@ TEST(ThemedLabel, ShowsMarkupAsText) {
 
 // Whatever a name, path or message holds, its tooltip shows it as it is.
 TEST(PlainToolTip, ShowsTheTextExactly) {
-    for (const auto& text :
-         {testing::oddName, QString("<qt>not markup</qt>"), QString("two  spaces and a\ttab"),
-          QString("one line\nand the next"), QString("&amp; stays &amp;"), QString("plain")}) {
+    for (const auto& text : {testing::oddName, testing::ampersandName, QString("<qt>not markup</qt>"),
+                             QString("two  spaces and a\ttab"), QString("one line\nand the next"),
+                             QString("&amp; stays &amp;"), QString("plain")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(Qt::mightBeRichText(plainToolTip(text)));
         EXPECT_EQ(testing::shownToolTip(plainToolTip(text)), text);
     }
     EXPECT_TRUE(plainToolTip({}).isEmpty());
     // An elided label's tooltip is its whole text; its accessible name is that text too.
-    const ElidedLabel label(testing::oddName, TextStyle::body);
-    EXPECT_EQ(testing::shownToolTip(label.toolTip()), testing::oddName);
-    EXPECT_EQ(label.accessibleName(), testing::oddName);
+    const ElidedLabel label(testing::ampersandName, TextStyle::body);
+    EXPECT_EQ(testing::shownToolTip(label.toolTip()), testing::ampersandName);
+    EXPECT_EQ(label.accessibleName(), testing::ampersandName);
 }
 
 TEST(StatTile, ReadsAsOneElementOfTitleValueAndDetail) {

@@ -10,6 +10,9 @@ namespace sorvik::testing {
 
 // An ampersand, a tag and quotes.
 inline const QString oddName = QStringLiteral("Tom & Jerry's \"mix\" <b>1</b>.txt");
+// An ampersand and quotes with no "<": escaped, such a text has nothing that makes Qt read it as
+// rich text, so it would show its entities.
+inline const QString ampersandName = QStringLiteral("Tom & Jerry's \"mix\".txt");
 
 inline QString shownToolTip(const QString& tip) {
     if (!Qt::mightBeRichText(tip))

@@ -100,6 +100,10 @@ TEST_F(StatusStripTest, AFailedSaveShowsAWarningMarkWithTheWarningAsHelp) {
     EXPECT_EQ(warned.warningSymbol()->symbolName(), "externaldrive.badge.exclamationmark");
     EXPECT_EQ(testing::shownToolTip(warned.warningSymbol()->toolTip()),
               "The scan could not be saved: disk <full>.");
+    StatusStrip named(sessionOf(ScanSessionState::completed, std::nullopt),
+                      QString("The scan could not be saved to \"Data & Backups\"."), [] {});
+    EXPECT_EQ(testing::shownToolTip(named.warningSymbol()->toolTip()),
+              "The scan could not be saved to \"Data & Backups\".");
     EXPECT_EQ(warned.warningSymbol()->accessibleName(), "The scan could not be saved: disk <full>.");
 }
 
