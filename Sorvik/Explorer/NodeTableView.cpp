@@ -90,6 +90,16 @@ void NodeTableView::takeSnapshot() {
     followSelection();
 }
 
+namespace {
+
+// The columns that give way to the Name; Size and Items keep their figures whole.
+bool givesWay(NodeTableModel::Column column) {
+    return column == NodeTableModel::category || column == NodeTableModel::safety ||
+           column == NodeTableModel::modified || column == NodeTableModel::share;
+}
+
+} // namespace
+
 void NodeTableView::fitColumns() {
     const QScopedValueRollback fitting(fitting_, true);
     struct Fit {
@@ -107,10 +117,14 @@ void NodeTableView::fitColumns() {
         if (column == NodeTableModel::name)
             continue;
         // A width the user set holds.
-        if (const auto set = widths_.find(NodeTableModel::identifier(column)); set != widths_.end())
+        if (const auto set = widths_.find(NodeTableModel::identifier(column)); set != widths_.end()) {
             fits.push_back({column, set->second, set->second, set->second});
-        else
+        } else if (givesWay(column)) {
             fits.push_back({column, contentWidth(column), shortestWidth(column), leastWidth(column)});
+        } else {
+            const int width = contentWidth(column);
+            fits.push_back({column, width, width, width});
+        }
         wanted += fits.back().width;
     }
     int excess = wanted - viewport()->width();
