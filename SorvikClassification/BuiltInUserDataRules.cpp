@@ -84,7 +84,7 @@ const std::vector<ClassificationRule>& userDataRules() {
         make({
             .id = "location.media-folders",
             .priority = 60,
-            .paths = {"~/Pictures/**", "~/Movies/**", "~/Music/**"},
+            .paths = {"~/Pictures/**", "~/Movies/**", "~/Music/**", "~/Videos/**"},
             .category = FileCategory::userData,
             .categoryPath = {"User Data", "Media Folders"},
             .safety = SafetyLevel::highRisk,
@@ -92,7 +92,7 @@ const std::vector<ClassificationRule>& userDataRules() {
             .action = RecommendedAction::keep,
             .scope = RuleScope::item,
             .isFallback = true,
-            .evidence = {"Located in your Pictures, Movies or Music folder."},
+            .evidence = {"Located in your Pictures, Videos or Music folder."},
             .explanation = "Stored in one of your media folders, so Sorvik treats it as your data.",
         }),
         make({

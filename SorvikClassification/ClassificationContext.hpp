@@ -23,6 +23,8 @@ struct ClassificationContext {
     std::string fileExtension; // lower-cased, derived from the name by the constructor
     NodeKind kind = NodeKind::file;
     NodeFlags flags;
+    // A folder the scan could not open: nothing inside it was read, and its dates are its own.
+    bool contentsUnread = false;
     std::int64_t logicalSize = 0;
     std::int64_t allocatedSize = 0;
     std::optional<Date> modified;

@@ -191,9 +191,14 @@ ClassificationResult ClassificationEngine::classify(const ClassificationContext&
             draft.lines.push_back(verdict->explanation);
     }
 
-    // Age and activity.
+    // Age and activity. Of a folder that could not be read, its own dates say nothing of what it holds.
     const bool container = isContainer(context.kind);
-    const auto latest = context.latestModification();
+    const bool unread = container && context.contentsUnread;
+    if (unread)
+        draft.add(Kind::heuristic, localized("evidence.unreadContents",
+                                             "Its contents could not be read, so nothing is known about "
+                                             "what it holds or when it last changed."));
+    const auto latest = unread ? std::nullopt : context.latestModification();
     std::int64_t ageDays = 0;
     bool active = false;
     if (latest) {

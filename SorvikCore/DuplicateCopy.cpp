@@ -8,10 +8,6 @@ std::string DuplicateCopy::id() const {
     return FileURL::filePath(url);
 }
 
-bool DuplicateCopy::isInAppBundle() const {
-    return url.find(".app/") != std::string::npos;
-}
-
 void to_json(Json& json, const DuplicateCopy& copy) {
     json = Json{
         {"url", FileURL::encode(copy.url)},

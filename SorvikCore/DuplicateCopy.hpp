@@ -27,9 +27,6 @@ struct DuplicateCopy {
 
     // The copy's identity: its path without a trailing slash.
     std::string id() const;
-    // Inside a macOS application bundle (a folder "….app" above it): its sensitive place is named in
-    // the words of that system; elsewhere it is an application or package-managed folder of Linux.
-    bool isInAppBundle() const;
 
     friend bool operator==(const DuplicateCopy&, const DuplicateCopy&) = default;
 };

@@ -83,12 +83,6 @@ std::string DuplicateGroup::recommendation() const {
         return L10n::string("duplicates.recommendation.shared",
                             "These entries share the same storage (hard links or clones). Removing one will "
                             "not free space.");
-    if (std::any_of(copies.begin(), copies.end(), [](const DuplicateCopy& copy) {
-            return copy.isInSensitiveLocation && copy.isInAppBundle();
-        }))
-        return L10n::string("duplicates.recommendation.sensitive",
-                            "Some copies are inside app bundles or package-managed folders. Review manually; "
-                            "tools may expect every copy.");
     if (hasSensitiveCopy())
         return L10n::string("duplicates.recommendation.sensitive.linux",
                             "Some copies are inside application folders or package-managed folders. Review "

@@ -48,6 +48,20 @@ std::string userName() {
     return userDatabaseField(&passwd::pw_name).value_or("");
 }
 
+std::string fullName() {
+    return fullNameOf(userDatabaseField(&passwd::pw_gecos).value_or(""));
+}
+
+std::string fullNameOf(std::string_view comment) {
+    auto name = comment.substr(0, comment.find(','));
+    const auto first = name.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    name.remove_prefix(first);
+    name.remove_suffix(name.size() - 1 - name.find_last_not_of(' '));
+    return std::string(name);
+}
+
 bool isSandboxed() {
     return std::getenv("APP_SANDBOX_CONTAINER_ID") != nullptr;
 }

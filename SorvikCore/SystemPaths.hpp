@@ -1,9 +1,10 @@
-// Where the running user's places are, and who the user is: the real home folder, the account name,
-// whether the process is sandboxed, and the user's Trash folder. Paths are normalised and have no trailing
-// "/".
+// Where the running user's places are, and who the user is: the real home folder, the account name
+// and the full name, whether the process is sandboxed, and the user's Trash folder. Paths are
+// normalised and have no trailing "/".
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace sorvik::SystemPaths {
 
@@ -18,6 +19,12 @@ std::string homeFolder(bool sandboxed, const char* homeVariable);
 
 // The running user's account name from the user database; empty when it has none.
 std::string userName();
+// The running user's full name from the user database, fullNameOf its comment field; empty when it
+// has none.
+std::string fullName();
+// The full name in an account's comment field, which may add the office and telephones after
+// commas: the text before the first comma, without the spaces around it.
+std::string fullNameOf(std::string_view comment);
 
 // True while the environment holds APP_SANDBOX_CONTAINER_ID, whatever its value; read on every call.
 bool isSandboxed();

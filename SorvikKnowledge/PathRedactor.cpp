@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <span>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -288,6 +289,39 @@ std::optional<std::string> fileExtension(std::string_view component, const std::
     return extension;
 }
 
+// Lower-cased and without the spaces, dots, hyphens and underscores that join the parts of a name,
+// so that "Ann Smith" is found in "ann_smith-notes" and "AnnSmith".
+std::string folded(std::string_view name) {
+    auto lowered = text::lowercased(name);
+    std::erase_if(lowered, [](char c) { return c == ' ' || c == '.' || c == '-' || c == '_'; });
+    return lowered;
+}
+
+// A name this short is found only as a word of its own: "me" is in ".me-notes", not in "com.example".
+constexpr std::size_t shortName = 4;
+
+// Whether the word stands in the text with no letter or digit right before or after it.
+bool holdsWord(std::string_view text, std::string_view word) {
+    const auto joins = [&](std::size_t at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        return c >= 0x80 || std::isalnum(c);
+    };
+    for (auto start = text.find(word); start != std::string_view::npos; start = text.find(word, start + 1)) {
+        const auto end = start + word.size();
+        if ((start == 0 || !joins(start - 1)) && (end == text.size() || !joins(end)))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> ownNames(std::string_view userName, std::string_view fullName) {
+    std::vector<std::string> names;
+    for (const auto name : {userName, fullName})
+        if (auto made = folded(name); !made.empty())
+            names.push_back(std::move(made));
+    return names;
+}
+
 // /Users/<name> of macOS other than the shared folder, and /home/<name> of Linux.
 bool isAnotherUsersHome(const std::vector<std::string>& lowered) {
     if (lowered.size() < 2)
@@ -346,16 +380,30 @@ std::string title(PathRedactor::Redaction::Kind kind) {
 }
 
 PathRedactor::PathRedactor(std::string_view homeDirectory, const std::vector<std::string>& extraKnownNames,
-                           std::string_view userName)
+                           std::string_view userName, std::string_view fullName)
     : homeDirectory_(PathUtilities::normalize(homeDirectory)),
       homeComponents_(components(text::lowercased(homeDirectory_))),
-      homeHoldsUserName_(!userName.empty() &&
-                         std::find(homeComponents_.begin(), homeComponents_.end(),
-                                   text::lowercased(userName)) != homeComponents_.end()) {
+      homeHoldsUserName_(!userName.empty() && std::find(homeComponents_.begin(), homeComponents_.end(),
+                                                        text::lowercased(userName)) != homeComponents_.end()),
+      ownNames_(ownNames(userName, fullName)) {
     for (const auto name : builtInKnownNames)
         knownNames_.emplace(name);
     for (const auto& name : extraKnownNames)
         knownNames_.insert(text::lowercased(name));
+}
+
+std::optional<PathRedactor::Redaction::Kind> PathRedactor::ownersPart(std::string_view component,
+                                                                      const std::string& lowered) const {
+    if (knownNames_.contains(lowered))
+        return std::nullopt;
+    const auto name = folded(component);
+    if (std::any_of(ownNames_.begin(), ownNames_.end(), [&](const std::string& own) {
+            return own.size() < shortName ? holdsWord(lowered, own) : name.find(own) != std::string::npos;
+        }))
+        return Kind::userName;
+    if (component.find('@') != std::string_view::npos)
+        return Kind::projectOrFolderName;
+    return std::nullopt;
 }
 
 PathRedactor::Result PathRedactor::redact(std::string_view path) const {
@@ -406,9 +454,14 @@ PathRedactor::Result PathRedactor::redact(std::string_view path) const {
         } else if (readable &&
                    (place == HomePlace::applicationName || ownerFolderNames().contains(previous) ||
                     looksLikeBundleIdentifier(component) || knownNames_.contains(lower))) {
-            auto name = shortApplicationName(component);
-            walk.written.push_back(name);
-            walk.named.push_back(std::move(name));
+            if (const auto own = ownersPart(component, lower)) {
+                walk.written.emplace_back("<name>");
+                walk.count(*own);
+            } else {
+                auto name = shortApplicationName(component);
+                walk.written.push_back(name);
+                walk.named.push_back(std::move(name));
+            }
         } else if (const auto extension =
                        readable && isLast ? fileExtension(component, lower) : std::nullopt) {
             walk.written.push_back("<file>." + *extension);

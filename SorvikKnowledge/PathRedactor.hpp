@@ -2,8 +2,10 @@
 // is without saying whose it is: the user's name, their own folder and file names, version folders
 // and identifiers unique to this machine become placeholders, while well-known folder, file, tool
 // and application names stay, and so do the names that applications give the folders of a Linux home
-// (a hidden folder directly in it, a child of ~/.config, ~/.cache, ~/.local/share or ~/.var/app). The
-// pattern keys the user's feedback; its search terms are all that a community search ever sends.
+// (a hidden folder directly in it, a child of ~/.config, ~/.cache, ~/.local/share or ~/.var/app)
+// unless such a name is the user's own: one that holds the account's name or the user's full name,
+// or an "@" as an address does. The pattern keys the user's feedback; its search terms are all that a
+// community search ever sends.
 #pragma once
 
 #include "SorvikCore/EnumTable.hpp"
@@ -49,10 +51,13 @@ public:
     // The extra names (a pack's creators) stay in a path like the built-in names of tools, vendors
     // and applications, whatever their letter case. `userName` is the account's name: the home's
     // removal counts as removing the user's name only when one of the home's components is that name,
-    // whatever its letter case; without a name it never does.
+    // whatever its letter case; without a name it never does. `fullName` is the user's name as the
+    // account database gives it. A name that would stay is left out as the user's name when it holds
+    // either, whatever its letter case and the spaces, dots, hyphens and underscores in either (a name
+    // of fewer than four letters only as a word of its own), unless it is one of the known names.
     explicit PathRedactor(std::string_view homeDirectory,
                           const std::vector<std::string>& extraKnownNames = {},
-                          std::string_view userName = {});
+                          std::string_view userName = {}, std::string_view fullName = {});
 
     // Normalised.
     const std::string& homeDirectory() const { return homeDirectory_; }
@@ -69,10 +74,15 @@ public:
     friend bool operator==(const PathRedactor&, const PathRedactor&) = default;
 
 private:
+    // What a name that would stay in the pattern says of the user, if anything: their name, or, with
+    // an "@", a name of theirs.
+    std::optional<Redaction::Kind> ownersPart(std::string_view component, const std::string& lowered) const;
+
     std::string homeDirectory_;
     std::vector<std::string> homeComponents_; // lower-cased
     bool homeHoldsUserName_;
     std::unordered_set<std::string> knownNames_;
+    std::vector<std::string> ownNames_; // the account's and the full name, folded; none empty
 };
 
 inline constexpr EnumTable<PathRedactor::Redaction::Kind, 5> redactionKindTable{

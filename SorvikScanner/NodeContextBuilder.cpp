@@ -71,6 +71,7 @@ std::optional<ClassificationContext> NodeContextBuilder::context(NodeID id,
     context.modified = reader.modified(id);
     if (isGroup || isFolder)
         context.newestModified = reader.newestModified(id);
+    context.contentsUnread = isFolder && reader.state(id) == ScanState::inaccessible;
     context.accessed = reader.accessed(id);
     context.created = reader.created(id);
     context.fileCount = reader.fileCount(id);

@@ -1,6 +1,7 @@
 #include "Sorvik/App/ScanToolbarButtons.hpp"
 
 #include "Sorvik/App/AppCommands.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
@@ -85,7 +86,7 @@ void ScanToolbarButtons::refresh() {
                        : localized("Scan ") + QString::fromStdString(title(model_.selectedScopeKind())));
         setIcon(SystemSymbol::tintedIcon("arrow.clockwise.circle", iconSize().width(), *this,
                                          QPalette::ButtonText));
-        setToolTip(text());
+        setToolTip(plainToolTip(text()));
         setMenu(&menu_);
         setPopupMode(QToolButton::MenuButtonPopup);
     }

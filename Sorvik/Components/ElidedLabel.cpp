@@ -1,5 +1,7 @@
 #include "Sorvik/Components/ElidedLabel.hpp"
 
+#include "Sorvik/Components/PlainToolTip.hpp"
+
 #include <QEvent>
 
 namespace sorvik {
@@ -15,7 +17,7 @@ ElidedLabel::ElidedLabel(const QString& text, TextStyle style, std::optional<The
                          Qt::TextElideMode mode, QWidget* parent)
     : ThemedLabel(text, style, std::move(color), parent), whole_(text), mode_(mode) {
     setWordWrap(false);
-    setToolTip(whole_.toHtmlEscaped());
+    setToolTip(plainToolTip(whole_));
     setAccessibleName(whole_);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

@@ -59,14 +59,10 @@ std::vector<Evidence> evidence(const DuplicateCopy& copy, const DuplicateGroup& 
     for (std::size_t i = 0; i < std::min(others.size(), listedCopies); ++i)
         lines.push_back({Evidence::Kind::location, localized("Other copy: %@", {others[i]}), 0, 0});
     if (copy.isInSensitiveLocation)
-        lines.push_back(
-            {Evidence::Kind::packageStructure,
-             copy.isInAppBundle()
-                 ? localized("This copy is inside an app bundle or package-managed folder; tools may "
-                             "expect it to be there.")
-                 : localized("This copy is inside an application folder or package-managed folder; "
-                             "tools may expect it to be there."),
-             0, 0.3});
+        lines.push_back({Evidence::Kind::packageStructure,
+                         localized("This copy is inside an application folder or package-managed folder; "
+                                   "tools may expect it to be there."),
+                         0, 0.3});
     return lines;
 }
 

@@ -40,18 +40,19 @@ KnowledgeController::KnowledgeController(KnowledgeLoadReport initial, KnowledgeT
                                          std::shared_ptr<FeedbackRepository> repository,
                                          std::string homeDirectory, std::string applicationVersion,
                                          EnabledCheck isEnabled, std::shared_ptr<FilePanel> panel,
-                                         QObject* parent)
+                                         Account account, QObject* parent)
     : QObject(parent), base_(std::move(initial.base)), loadFailures_(std::move(initial.failures)),
       trust_(std::move(trust)), installer_(std::move(installer)), repository_(std::move(repository)),
       homeDirectory_(std::move(homeDirectory)), applicationVersion_(std::move(applicationVersion)),
-      isEnabled_(std::move(isEnabled)), panel_(std::move(panel)) {}
+      isEnabled_(std::move(isEnabled)), panel_(std::move(panel)), account_(std::move(account)) {}
 
 KnowledgeController::KnowledgeController(const AppEnvironment& environment, EnabledCheck isEnabled,
                                          std::shared_ptr<FilePanel> panel, QObject* parent)
     : KnowledgeController(environment.loadKnowledge(), environment.knowledgeTrust,
                           environment.knowledgeInstaller, environment.feedbackRepository,
                           environment.homeDirectory, environment.configuration.version, std::move(isEnabled),
-                          std::move(panel), parent) {}
+                          std::move(panel), Account{SystemPaths::userName(), SystemPaths::fullName()},
+                          parent) {}
 
 std::shared_ptr<const KnowledgeBaseClassificationProvider> KnowledgeController::makeProvider() const {
     if (!isEnabled_() || base_.isEmpty())
@@ -73,7 +74,7 @@ PathRedactor KnowledgeController::makeRedactor() const {
     for (const auto& entry : base_.pack().entries)
         if (entry.creator())
             creators.push_back(*entry.creator());
-    return PathRedactor(homeDirectory_, creators, SystemPaths::userName());
+    return PathRedactor(homeDirectory_, creators, account_.name, account_.fullName);
 }
 
 void KnowledgeController::reload() {

@@ -42,15 +42,21 @@ public:
 
     static constexpr std::string_view exportFileName = "sorvik-feedback.json";
 
+    // The user whose paths the community search describes, as the account database names them.
+    struct Account {
+        std::string name;
+        std::string fullName;
+    };
+
     // `initial` is the load the application made at start; `installer` is none when the build
     // trusts no knowledge key. `panel` asks for the pack file and the export's place.
     KnowledgeController(KnowledgeLoadReport initial, KnowledgeTrustPolicy trust,
                         std::shared_ptr<const KnowledgePackInstaller> installer,
                         std::shared_ptr<FeedbackRepository> repository, std::string homeDirectory,
                         std::string applicationVersion, EnabledCheck isEnabled,
-                        std::shared_ptr<FilePanel> panel, QObject* parent = nullptr);
+                        std::shared_ptr<FilePanel> panel, Account account, QObject* parent = nullptr);
     // Loads the knowledge through the environment and takes its trust policy, installer, feedback
-    // repository, home folder and release version.
+    // repository, home folder and release version; the account is the running user's.
     KnowledgeController(const AppEnvironment& environment, EnabledCheck isEnabled,
                         std::shared_ptr<FilePanel> panel, QObject* parent = nullptr);
 
@@ -76,7 +82,8 @@ public:
     std::shared_ptr<const KnowledgeBaseClassificationProvider> makeProvider() const;
     // The messages of the base's warnings, in order; errors are left out.
     std::vector<std::string> validationWarnings() const;
-    // The community search's redactor: it keeps the creators of the pack's entries.
+    // The community search's redactor: it keeps the creators of the pack's entries and leaves out
+    // the account's names.
     PathRedactor makeRedactor() const;
     // Loads the built-in knowledge, or the installed pack when it verifies and is newer.
     void reload();
@@ -127,6 +134,7 @@ private:
     const std::string applicationVersion_;
     const EnabledCheck isEnabled_;
     std::shared_ptr<FilePanel> panel_;
+    const Account account_;
 };
 
 } // namespace sorvik

@@ -47,6 +47,7 @@ ExplorerHeader::ExplorerHeader(const ExplorerContext& context, QWidget* parent)
     trail_.setAutoFillBackground(false);
 
     summary_.setObjectName("explorerSummary");
+    summary_.setWordWrap(true);
     row_.addWidget(&up_);
     row_.addWidget(&scroller_, 1);
     row_.addWidget(&summary_);
@@ -66,11 +67,17 @@ void ExplorerHeader::follow() {
     up_.setEnabled(focus.parentID.has_value());
     showBreadcrumbs(snapshot->breadcrumbs);
     auto size = DisplayFormat::bytes(focus.size(context_.settings.settings().sizeMode));
+    auto files = fileCountText(focus.fileCount);
     const auto note = context_.stateNote(focus);
-    if (note)
+    if (note) {
         size = ScanStateNote::lowerBound(size);
-    summary_.setText(
-        localized("%@ · %@", {size.toStdString(), fileCountText(focus.fileCount).toStdString()}));
+        files = ScanStateNote::lowerBound(files);
+    }
+    // Where the row is short of room, the two figures stand on two lines, each whole, the separator
+    // ending the first.
+    const auto whole = [](QString figure) { return figure.replace(' ', QChar::Nbsp).toStdString(); };
+    summary_.setText(localized("%@ · %@", {whole(size), whole(files)})
+                         .replace(QStringLiteral(" ·"), QString(QChar::Nbsp) + QStringLiteral("·")));
 
     // A folder read whole says what below it was not.
     const auto state = focus.scanState != ScanState::complete ? text(title(focus.scanState))

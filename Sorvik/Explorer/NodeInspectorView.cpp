@@ -5,6 +5,7 @@
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/ElidedLabel.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
 #include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
@@ -234,7 +235,7 @@ std::unique_ptr<QWidget> NodeInspectorView::makeHeader(const FileNode& node,
     // A name with nowhere to wrap is cut at the column's edge rather than widening the column; the
     // whole name is its tooltip and its accessible name.
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    name->setToolTip(qt(node.name).toHtmlEscaped());
+    name->setToolTip(plainToolTip(qt(node.name)));
     name->setAccessibleName(qt(node.name));
     QStringList path;
     if (verdict)
@@ -419,7 +420,8 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetailsSection(const FileNode& n
                note ? note->count(node.fileCount) : DisplayFormat::count(node.fileCount));
     if (node.modifiedAt)
         addRow(layout, localized("Modified"), DisplayFormat::date(*node.modifiedAt));
-    if (node.isContainer() && node.newestModifiedAt)
+    // Of a folder that could not be read, that date is its own: nothing inside was seen.
+    if (node.isContainer() && node.newestModifiedAt && node.scanState != ScanState::inaccessible)
         addRow(layout, localized("Newest item inside"), DisplayFormat::date(*node.newestModifiedAt));
     if (!node.isContainer() && node.accessedAt)
         addRow(layout, localized("Last opened"), dateAlone(*node.accessedAt));
@@ -460,10 +462,10 @@ std::unique_ptr<QWidget> NodeInspectorView::makeMetadataSection(const DeepMetada
     if (!metadata.extendedAttributeNames.empty()) {
         QStringList names;
         for (const auto& name : metadata.extendedAttributeNames)
-            names << qt(name).toHtmlEscaped();
+            names << qt(name);
         addRow(layout, localized("Extended attributes"),
                DisplayFormat::count(static_cast<std::int64_t>(metadata.extendedAttributeNames.size())))
-            ->setToolTip(names.join("<br>"));
+            ->setToolTip(plainToolTip(names.join('\n')));
     }
     return section;
 }
@@ -475,7 +477,7 @@ std::unique_ptr<QWidget> NodeInspectorView::makeRelatedSection(const std::vector
         button->setObjectName("inspectorRelated." + qt(related.name));
         button->setFlat(true);
         button->setAccessibleName(qt(related.name));
-        button->setToolTip(qt(related.path()).toHtmlEscaped());
+        button->setToolTip(plainToolTip(qt(related.path())));
         button->setCursor(Qt::PointingHandCursor);
         auto* line = new QHBoxLayout(button); // owned by the button
         line->setContentsMargins(4, 2, 4, 2);

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int sideInset = 6;
 constexpr int rowHeight = 28;
+// What a text cut to its least shows: three characters and the ellipsis.
+constexpr int fewCharacters = 4;
 
 bool isSelected(const QStyleOptionViewItem& option) {
     return option.state.testFlag(QStyle::State_Selected);
@@ -54,7 +56,7 @@ int NodeTableDelegate::contentWidth(const QStyleOptionViewItem& option, const QM
         // A bar shows any share at any width: it takes no more than it must.
         return NodeTableModel::minimumWidth(NodeTableModel::share);
     case NodeTableModel::safety:
-        return badgeWidth(option, index, false);
+        return badgeWidth(option, index, Badge::whole);
     default:
         // A pixel for the rounding of the text's advance.
         return 2 * sideInset + textWidth + 1;
@@ -64,14 +66,33 @@ int NodeTableDelegate::contentWidth(const QStyleOptionViewItem& option, const QM
 int NodeTableDelegate::shortestWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto column = static_cast<NodeTableModel::Column>(index.column());
     if (column == NodeTableModel::safety)
-        return std::min(badgeWidth(option, index, true), contentWidth(option, index));
+        return std::min(badgeWidth(option, index, Badge::shortened), contentWidth(option, index));
     return std::min(NodeTableModel::minimumWidth(column), contentWidth(option, index));
 }
 
+int NodeTableDelegate::leastWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    switch (index.column()) {
+    case NodeTableModel::safety:
+        return std::min(badgeWidth(option, index, Badge::symbol), contentWidth(option, index));
+    case NodeTableModel::category:
+    case NodeTableModel::modified:
+    case NodeTableModel::share:
+        return std::min(2 * sideInset + fewCharacters * option.fontMetrics.averageCharWidth(),
+                        contentWidth(option, index));
+    default:
+        return contentWidth(option, index);
+    }
+}
+
+int NodeTableDelegate::readableNameWidth(const QStyleOptionViewItem& option, int characters) {
+    return 2 * sideInset + iconSize + spacing + characters * option.fontMetrics.averageCharWidth();
+}
+
 int NodeTableDelegate::badgeWidth(const QStyleOptionViewItem& option, const QModelIndex& index,
-                                  bool shortened) const {
+                                  Badge shown) const {
     const auto level = static_cast<SafetyLevel>(index.data(NodeTableModel::safetyRole).toInt());
-    const auto& badge = components_.badge(level, false, option.palette, 1.0, std::nullopt, shortened);
+    const auto& badge = components_.badge(level, shown == Badge::symbol, option.palette, 1.0, std::nullopt,
+                                          shown == Badge::shortened);
     return 2 * sideInset + static_cast<int>(std::ceil(badge.deviceIndependentSize().width()));
 }
 
@@ -178,8 +199,8 @@ void NodeTableDelegate::paintSafety(QPainter& painter, const QStyleOptionViewIte
     const auto backdrop =
         isSelected(option) ? std::optional(option.palette.color(QPalette::Highlight)) : std::nullopt;
     // A column narrower than the whole badge shows its first word, then only its symbol.
-    const bool shortened = badgeWidth(option, index, false) > option.rect.width();
-    const bool compact = shortened && badgeWidth(option, index, true) > option.rect.width();
+    const bool shortened = badgeWidth(option, index, Badge::whole) > option.rect.width();
+    const bool compact = shortened && badgeWidth(option, index, Badge::shortened) > option.rect.width();
     const auto& badge =
         components_.badge(level, compact, option.palette, ratioOf(painter), backdrop, shortened);
     const auto size = badge.deviceIndependentSize();

@@ -29,10 +29,18 @@ public:
     // The narrowest the cell is given before the Name column gives way: a badge's symbol and first
     // word, a text's column minimum.
     int shortestWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The narrowest the cell is given before the Name column has less than a readable width: a badge's
+    // symbol, a few characters of the Category and Modified texts, a short Share bar; the Size and
+    // Items figures whole.
+    int leastWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // A Name cell with room for that many average characters beside its icon.
+    static int readableNameWidth(const QStyleOptionViewItem& option, int characters);
 
 private:
+    enum class Badge { whole, shortened, symbol };
+
     int contentWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    int badgeWidth(const QStyleOptionViewItem& option, const QModelIndex& index, bool shortened) const;
+    int badgeWidth(const QStyleOptionViewItem& option, const QModelIndex& index, Badge badge) const;
     void paintName(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintShare(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintSafety(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -1,6 +1,7 @@
 #include "Sorvik/Explorer/NodeTableModel.hpp"
 
 #include "Sorvik/Components/DisplayFormat.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/DateFormatting.hpp"
 #include "SorvikCore/FileCategory.hpp"
@@ -334,12 +335,12 @@ QVariant NodeTableModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole: {
         if (column != name)
             return {};
-        QStringList lines{text(shown.node->name).toHtmlEscaped()};
+        QStringList lines{text(shown.node->name)};
         if (shownNote)
-            lines << shownNote->line().toHtmlEscaped();
+            lines << shownNote->line();
         if (inReview_(shown.node->path()))
             lines << localized("In cleanup review");
-        return lines.join("<br>");
+        return plainToolTip(lines.join('\n'));
     }
     case stateNoteRole:
         return shownNote ? shownNote->line() : QString();

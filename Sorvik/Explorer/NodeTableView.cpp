@@ -41,7 +41,7 @@ NodeTableView::NodeTableView(const ExplorerContext& context, std::unique_ptr<Sav
     header->setSortIndicatorShown(true);
     header->setHighlightSections(false);
     header->setStretchLastSection(false);
-    header->setMinimumSectionSize(NodeTableModel::minimumWidth(NodeTableModel::items));
+    header->setMinimumSectionSize(narrowestColumn);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionResizeMode(NodeTableModel::name, QHeaderView::Stretch);
     connect(header, &QHeaderView::sectionClicked, this, &NodeTableView::sortBy);
@@ -90,36 +90,61 @@ void NodeTableView::takeSnapshot() {
     followSelection();
 }
 
+namespace {
+
+// The columns that give way to the Name; Size and Items keep their figures whole.
+bool givesWay(NodeTableModel::Column column) {
+    return column == NodeTableModel::category || column == NodeTableModel::safety ||
+           column == NodeTableModel::modified || column == NodeTableModel::share;
+}
+
+} // namespace
+
 void NodeTableView::fitColumns() {
     const QScopedValueRollback fitting(fitting_, true);
     struct Fit {
         NodeTableModel::Column column;
         int width;
         int shortest;
+        int least;
     };
     std::vector<Fit> fits;
-    int wanted =
-        std::min(contentWidth(NodeTableModel::name), NodeTableModel::idealWidth(NodeTableModel::name));
+    const int names = contentWidth(NodeTableModel::name);
+    const int name = std::min(names, NodeTableModel::idealWidth(NodeTableModel::name));
+    int wanted = name;
     for (int section = 0; section < NodeTableModel::columns; ++section) {
         const auto column = static_cast<NodeTableModel::Column>(section);
         if (column == NodeTableModel::name)
             continue;
         // A width the user set holds.
-        if (const auto set = widths_.find(NodeTableModel::identifier(column)); set != widths_.end())
-            fits.push_back({column, set->second, set->second});
-        else
-            fits.push_back({column, contentWidth(column), shortestWidth(column)});
+        if (const auto set = widths_.find(NodeTableModel::identifier(column)); set != widths_.end()) {
+            fits.push_back({column, set->second, set->second, set->second});
+        } else if (givesWay(column)) {
+            fits.push_back({column, contentWidth(column), shortestWidth(column), leastWidth(column)});
+        } else {
+            const int width = contentWidth(column);
+            fits.push_back({column, width, width, width});
+        }
         wanted += fits.back().width;
     }
-    // Short of room, the others give way before the Name does, the most wordy first.
     int excess = wanted - viewport()->width();
-    for (const auto column : {NodeTableModel::category, NodeTableModel::safety, NodeTableModel::modified,
-                              NodeTableModel::share}) {
-        auto& fit = *std::ranges::find(fits, column, &Fit::column);
-        const int cut = std::clamp(excess, 0, fit.width - fit.shortest);
-        fit.width -= cut;
-        excess -= cut;
-    }
+    const auto giveWay = [&](std::initializer_list<NodeTableModel::Column> columns, int Fit::*floor) {
+        for (const auto column : columns) {
+            auto& fit = *std::ranges::find(fits, column, &Fit::column);
+            const int cut = std::clamp(excess, 0, fit.width - std::min(fit.*floor, fit.width));
+            fit.width -= cut;
+            excess -= cut;
+        }
+    };
+    // Short of room, the others give way before the Name does, the most wordy first; then the Name,
+    // down to a readable width; then the others again, as far as they can still say something.
+    giveWay(
+        {NodeTableModel::category, NodeTableModel::safety, NodeTableModel::modified, NodeTableModel::share},
+        &Fit::shortest);
+    excess -= std::clamp(excess, 0, name - std::min(names, readableNameWidth()));
+    giveWay(
+        {NodeTableModel::safety, NodeTableModel::category, NodeTableModel::share, NodeTableModel::modified},
+        &Fit::least);
     for (const auto& fit : fits)
         horizontalHeader()->resizeSection(fit.column, fit.width);
 }
@@ -143,6 +168,22 @@ int NodeTableView::shortestWidth(NodeTableModel::Column column) const {
     for (int row = 0; row < rows; ++row)
         width = std::max(width, delegate_.shortestWidth(option, model_.index(row, column)));
     return width;
+}
+
+int NodeTableView::leastWidth(NodeTableModel::Column column) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int width = narrowestColumn;
+    const int rows = std::min(model_.rowCount(), measuredRows);
+    for (int row = 0; row < rows; ++row)
+        width = std::max(width, delegate_.leastWidth(option, model_.index(row, column)));
+    return width;
+}
+
+int NodeTableView::readableNameWidth() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return NodeTableDelegate::readableNameWidth(option, readableCharacters);
 }
 
 void NodeTableView::resizeEvent(QResizeEvent* event) {

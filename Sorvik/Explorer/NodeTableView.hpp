@@ -5,8 +5,10 @@
 // The selection mirrors the explorer controller's; the sort order is this table's own and starts
 // afresh with every table. The Name column takes the room the others leave; each other column fits
 // its content until the user sets its width, which is remembered between launches. Short of room,
-// the Name keeps a readable width while the Category, Safety, Modified and Share columns not set by
-// the user give way, down to their shortest. Main thread.
+// the Category, Safety, Modified and Share columns not set by the user give way, down to their
+// shortest, while the Name keeps its ideal width; then the Name gives way down to a readable width;
+// then those columns go down to their least (the badge's symbol, a few characters) before the Name
+// has less. Main thread.
 #pragma once
 
 #include "Sorvik/Explorer/ExplorerContext.hpp"
@@ -28,6 +30,10 @@ class NodeTableView : public QTableView {
 public:
     // How many rows, in the order shown, a column's content width is measured over.
     static constexpr int measuredRows = 1000;
+    // A readable Name shows this many average characters, or its widest name whole if shorter.
+    static constexpr int readableCharacters = 14;
+    // The narrowest a column is ever made, by the table or by the user.
+    static constexpr int narrowestColumn = 28;
     // A width the user sets is saved once the header has been still this long.
     static constexpr int saveDelayMilliseconds = 500;
 
@@ -62,10 +68,14 @@ private:
     void sortBy(int section);
     void showSortIndicator();
     // Gives each column but Name the width the user set, else the width its content needs, or less
-    // where the Name would have less than its ideal width or its content's.
+    // where the Name would have less than its ideal width or its content's, and less again where it
+    // would have less than a readable width.
     void fitColumns();
     int contentWidth(NodeTableModel::Column column) const;
     int shortestWidth(NodeTableModel::Column column) const;
+    int leastWidth(NodeTableModel::Column column) const;
+    // The Name's width for the readable characters beside its icon.
+    int readableNameWidth() const;
     void rememberWidth(int section, int width);
 
     ExplorerContext context_;

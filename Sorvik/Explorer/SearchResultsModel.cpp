@@ -1,6 +1,7 @@
 #include "Sorvik/Explorer/SearchResultsModel.hpp"
 
 #include "Sorvik/Components/DisplayFormat.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 
 #include <QStringList>
 
@@ -27,7 +28,7 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
         return parts.join(", ");
     }
     case Qt::ToolTipRole:
-        return QString::fromStdString(node.path()).toHtmlEscaped();
+        return plainToolTip(QString::fromStdString(node.path()));
     case pathRole:
         return QString::fromStdString(node.path());
     case categoryRole:

@@ -1,7 +1,7 @@
 #include "Sorvik/Knowledge/CommunityBadge.hpp"
 
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/Theme.hpp"
-#include "Sorvik/Knowledge/KnowledgeStyle.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 namespace sorvik {
@@ -11,8 +11,7 @@ CommunityBadge::CommunityBadge(bool isOnlySource, QWidget* parent)
                     "person.2", Theme::warning(), parent),
       isOnlySource_(isOnlySource) {
     setObjectName("communityBadge");
-    setToolTip(
-        KnowledgeStyle::toolTip(localized("Community reports never make something safe on their own.")));
+    setToolTip(plainToolTip(localized("Community reports never make something safe on their own.")));
 }
 
 } // namespace sorvik

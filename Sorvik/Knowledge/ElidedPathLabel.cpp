@@ -1,6 +1,6 @@
 #include "Sorvik/Knowledge/ElidedPathLabel.hpp"
 
-#include "Sorvik/Knowledge/KnowledgeStyle.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 
 #include <QPainter>
 #include <QTextOption>
@@ -22,7 +22,7 @@ int wrappedHeight(const QFontMetrics& metrics, const QString& text, int width) {
 ElidedPathLabel::ElidedPathLabel(const QString& path, const QFont& font, ThemeColor color, QWidget* parent)
     : QWidget(parent), path_(path), color_(std::move(color)) {
     setFont(font);
-    setToolTip(KnowledgeStyle::toolTip(path_));
+    setToolTip(plainToolTip(path_));
     setAccessibleName(path_);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);

@@ -1,5 +1,6 @@
 #include "Sorvik/Knowledge/EvidenceTierBadge.hpp"
 
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Knowledge/KnowledgeStyle.hpp"
 
@@ -11,7 +12,7 @@ EvidenceTierBadge::EvidenceTierBadge(EvidenceTier tier, QWidget* parent)
     : TintedCapsule(qt(shortTitle(tier)), std::string(sorvik::symbolName(tier)), tint(tier), parent),
       tier_(tier) {
     setObjectName("evidenceTierBadge");
-    setToolTip(KnowledgeStyle::toolTip(qt(summary(tier))));
+    setToolTip(plainToolTip(qt(summary(tier))));
     setAccessibleName(qt(sorvik::title(tier)));
 }
 

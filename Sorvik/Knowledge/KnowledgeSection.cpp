@@ -1,6 +1,7 @@
 #include "Sorvik/Knowledge/KnowledgeSection.hpp"
 
 #include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Knowledge/CommunityBadge.hpp"
 #include "Sorvik/Knowledge/KnowledgeStyle.hpp"
@@ -163,7 +164,7 @@ void KnowledgeSection::addActions() {
     const QFont small = textFont(TextStyle::subheadline);
     search_.setObjectName("searchCommunitySources");
     search_.setFont(small);
-    search_.setToolTip(KnowledgeStyle::toolTip(localized("You see exactly what would be sent first.")));
+    search_.setToolTip(plainToolTip(localized("You see exactly what would be sent first.")));
     connect(&search_, &QPushButton::clicked, this, &KnowledgeSection::startCommunitySearch);
     actions_.addWidget(&search_, 0, Qt::AlignLeft);
 
@@ -174,7 +175,7 @@ void KnowledgeSection::addActions() {
         const auto title = qt(sorvik::title(verdict));
         button.setObjectName(QString("feedback.") + qt(rawValue(verdict)));
         button.setAccessibleName(title);
-        button.setToolTip(KnowledgeStyle::toolTip(title));
+        button.setToolTip(plainToolTip(title));
         button.setFlat(true);
         button.setFont(small);
         connect(&button, &QPushButton::clicked, this, [this, verdict] { submitFeedback(verdict); });

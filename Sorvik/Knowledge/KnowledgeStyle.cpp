@@ -39,11 +39,6 @@ QString qt(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Rich text, so that the escaped characters show as themselves.
-QString toolTip(const QString& text) {
-    return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
-}
-
 std::unique_ptr<SymbolLabel> heading(const QString& text, std::string symbolName, const ThemeColor& color) {
     auto label = std::make_unique<SymbolLabel>(text, std::move(symbolName), TextStyle::caption, color);
     label->label().setFont(textFont(TextStyle::caption, QFont::DemiBold));

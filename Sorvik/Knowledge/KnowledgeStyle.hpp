@@ -26,8 +26,6 @@ QFont caption2();
 QFont monospacedCaption();
 
 QString qt(std::string_view text);
-// A tooltip that shows the text as it is, whatever characters it holds.
-QString toolTip(const QString& text);
 
 // A group's heading: the symbol and the text in the semibold caption, in the secondary colour unless
 // another is given.

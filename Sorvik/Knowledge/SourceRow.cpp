@@ -1,5 +1,6 @@
 #include "Sorvik/Knowledge/SourceRow.hpp"
 
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Knowledge/KnowledgeStyle.hpp"
 #include "SorvikCore/ExternalLinkPolicy.hpp"
@@ -21,7 +22,7 @@ SourceRow::SourceRow(SourceReference source, LinkController& links, QWidget* par
     titleLine_.addWidget(&link_, 1);
     link_.setObjectName("sourceLink");
     link_.setEnabled(source_.hasSecureLink());
-    link_.setToolTip(KnowledgeStyle::toolTip(qt(source_.url)));
+    link_.setToolTip(plainToolTip(qt(source_.url)));
     connect(&link_, &LinkButton::clicked, this, &SourceRow::openSource);
     column_.addLayout(&titleLine_);
 

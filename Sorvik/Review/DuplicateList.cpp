@@ -16,13 +16,6 @@ QRect DuplicateList::targetRect(int row, Target target) const {
     return delegate_.targetRect(model_.row(row), visualRect(model_.index(row)), target);
 }
 
-QString DuplicateList::sensitivePlace(int row) const {
-    const auto* copy = std::get_if<DuplicateRow::Copy>(&model_.row(row).value);
-    return copy && copy->copy.isInAppBundle()
-               ? localized("Inside an app bundle or package-managed folder")
-               : localized("Inside an application folder or package-managed folder");
-}
-
 void DuplicateList::clicked(int row, Target target) {
     // The keeper's and the sensitive place's marks only explain themselves.
     if (target == Target::checkbox || target == Target::reveal)
@@ -32,11 +25,12 @@ void DuplicateList::clicked(int row, Target target) {
 bool DuplicateList::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const auto [row, target] = targetAt(help->pos());
-        const auto tip = target == Target::keeper      ? localized("Suggested copy to keep")
-                         : target == Target::sensitive ? sensitivePlace(row)
-                         : target == Target::reveal    ? localized("Show in File Manager")
-                                                       : QString();
+        const auto target = targetAt(help->pos()).second;
+        const auto tip = target == Target::keeper ? localized("Suggested copy to keep")
+                         : target == Target::sensitive
+                             ? localized("Inside an application folder or package-managed folder")
+                         : target == Target::reveal ? localized("Show in File Manager")
+                                                    : QString();
         if (!tip.isEmpty()) {
             QToolTip::showText(help->globalPos(), tip, viewport());
             return true;

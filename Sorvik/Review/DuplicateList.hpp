@@ -25,8 +25,6 @@ protected:
 
 private:
     void clicked(int row, Target target) override;
-    // The tip of a copy's sensitive-place mark, in the words of the system whose place it is.
-    QString sensitivePlace(int row) const;
 };
 
 } // namespace sorvik

@@ -2,6 +2,7 @@
 
 #include "Sorvik/Components/CountText.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 
@@ -74,8 +75,7 @@ QVariant DuplicateRowModel::data(const QModelIndex& index, int role) const {
                 .join(", ");
         return text(std::get<DuplicateRow::Recommendation>(shown.value).text);
     case Qt::ToolTipRole:
-        // Paths come from disk: escaped, so that a name is never read as markup.
-        return copy ? "<p>" + text(copy->copy.url).toHtmlEscaped() + "</p>" : QVariant();
+        return copy ? plainToolTip(text(copy->copy.url)) : QVariant();
     case controlRole:
         if (!copy || copy->isKeeper)
             return QString();

@@ -1,6 +1,7 @@
 #include "Sorvik/Review/UninstallItemModel.hpp"
 
 #include "Sorvik/Components/DisplayFormat.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Review/MatchBadge.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
@@ -39,8 +40,7 @@ QVariant UninstallItemModel::data(const QModelIndex& index, int role) const {
         return parts.join(", ");
     }
     case Qt::ToolTipRole:
-        // Paths come from disk: escaped, so that a name is never read as markup.
-        return "<p>" + text(leftover.url).toHtmlEscaped() + "</p>";
+        return plainToolTip(text(leftover.url));
     case identifierRole:
         return "uninstallItem." + text(leftover.name());
     case detailsIdentifierRole:

@@ -1,5 +1,6 @@
 #include "Sorvik/Scan/IssueGroupRow.hpp"
 
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
@@ -29,7 +30,7 @@ public:
         setFont(font);
         setTextInteractionFlags(Qt::TextSelectableByMouse);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(full_.toHtmlEscaped()));
+        setToolTip(plainToolTip(full_));
         setAccessibleName(full_);
         setText(full_);
     }

@@ -4,6 +4,21 @@
 
 namespace sorvik {
 
+namespace {
+
+// Whether the scan's totals leave out a folder it could not read or did not list whole.
+bool leavesOutUnread(const ScanController& scan) {
+    const auto& tree = scan.tree();
+    if (!tree)
+        return false;
+    if (scan.unreadParts().below(NodeID::root))
+        return true;
+    const auto root = tree->node(NodeID::root);
+    return root && (root->scanState == ScanState::inaccessible || root->scanState == ScanState::partial);
+}
+
+} // namespace
+
 OverviewView::OverviewView(ScanController& scan, SuggestionsController& suggestions, LinkController& links,
                            AppActions& actions, ShowsSupportCard showsSupportCard, bool reduceMotion,
                            QWidget* parent)
@@ -98,7 +113,7 @@ void OverviewView::showSummary(const ScanSession* session) {
     }
     strip_.setState(std::make_unique<StatusStrip>(*session, scan_.persistenceWarning(),
                                                   [this] { actions_.setSection(AppSection::diagnostics); }));
-    storage_.setState(std::make_unique<StorageSummaryCard>(*session));
+    storage_.setState(std::make_unique<StorageSummaryCard>(*session, leavesOutUnread(scan_)));
     cleanup_.setState(std::make_unique<SuggestedCleanupCard>(
         suggestions_, [this] { actions_.setSection(AppSection::suggestions); },
         [this] { actions_.setSection(AppSection::explorer); }));

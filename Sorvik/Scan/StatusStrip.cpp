@@ -2,6 +2,7 @@
 
 #include "Sorvik/Components/CountText.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/SystemSymbol.hpp"
 #include "Sorvik/Components/Theme.hpp"
 
@@ -43,7 +44,7 @@ StatusStrip::StatusStrip(const ScanSession& session, const std::optional<QString
     if (persistenceWarning) {
         warning_.emplace("externaldrive.badge.exclamationmark", 20, Theme::warning());
         warning_->setObjectName("persistenceWarning");
-        warning_->setToolTip(persistenceWarning->toHtmlEscaped());
+        warning_->setToolTip(plainToolTip(*persistenceWarning));
         warning_->setAccessibleName(*persistenceWarning);
         content().addWidget(&*warning_, 0, Qt::AlignVCenter);
     }

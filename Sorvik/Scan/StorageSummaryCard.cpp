@@ -12,17 +12,23 @@ std::string bytesText(std::int64_t bytes) {
     return DisplayFormat::bytes(bytes).toStdString();
 }
 
+// In the words the explorer gives a lower bound.
+QString figure(const QString& value, bool lowerBound) {
+    return lowerBound ? DisplayFormat::text("At least %@", {value.toStdString()}) : value;
+}
+
 } // namespace
 
-StorageSummaryCard::StorageSummaryCard(const ScanSession& session, QWidget* parent)
+StorageSummaryCard::StorageSummaryCard(const ScanSession& session, bool lowerBounds, QWidget* parent)
     : Card(QBoxLayout::TopToBottom, 16, 14, parent), figures_(StorageFigures::of(session)),
       title_(DisplayFormat::text("Storage"), "internaldrive", TextStyle::headline),
-      scanned_(DisplayFormat::text("Scanned"), DisplayFormat::bytes(figures_.measured),
+      scanned_(DisplayFormat::text("Scanned"), figure(DisplayFormat::bytes(figures_.measured), lowerBounds),
                DisplayFormat::text("on disk"), "square.stack.3d.up"),
-      files_(DisplayFormat::text("Files"), DisplayFormat::count(session.summary.fileCount), std::nullopt,
-             "doc"),
-      folders_(DisplayFormat::text("Folders"), DisplayFormat::count(session.summary.directoryCount),
-               std::nullopt, "folder") {
+      files_(DisplayFormat::text("Files"),
+             figure(DisplayFormat::count(session.summary.fileCount), lowerBounds), std::nullopt, "doc"),
+      folders_(DisplayFormat::text("Folders"),
+               figure(DisplayFormat::count(session.summary.directoryCount), lowerBounds), std::nullopt,
+               "folder") {
     setObjectName("storageSummaryCard");
     setAccessibleName(DisplayFormat::text("Storage"));
     // The heading spans the card, so that its height follows the width it is given.

@@ -1,5 +1,6 @@
 // How full the scanned volume is and how much of it the scan measured, with the scan's totals
-// below; every figure comes from the session's stored summary and volume record.
+// below; every figure comes from the session's stored summary and volume record. Totals that leave
+// out what the scan could not read read as lower bounds.
 #pragma once
 
 #include "Sorvik/Components/Card.hpp"
@@ -20,7 +21,9 @@ class StorageSummaryCard : public Card {
     Q_OBJECT
 
 public:
-    explicit StorageSummaryCard(const ScanSession& session, QWidget* parent = nullptr);
+    // With `lowerBounds`, the scan left out a folder it could not read or did not list whole.
+    explicit StorageSummaryCard(const ScanSession& session, bool lowerBounds = false,
+                                QWidget* parent = nullptr);
 
     const StorageFigures& figures() const { return figures_; }
     // None without a usable volume record.

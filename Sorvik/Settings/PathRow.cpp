@@ -1,5 +1,6 @@
 #include "Sorvik/Settings/PathRow.hpp"
 
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/TextStyle.hpp"
 
 #include <QFontDatabase>
@@ -13,7 +14,7 @@ PathRow::PathRow(const std::string& path, const QString& action, QWidget* parent
     font.setPointSizeF(textFont(TextStyle::callout).pointSizeF());
     label_.setFont(font);
     label_.setTextFormat(Qt::PlainText);
-    label_.setToolTip(text_.toHtmlEscaped());
+    label_.setToolTip(plainToolTip(text_));
     label_.setAccessibleName(text_);
     // The row's width decides how much of the path shows, never the path the row's width.
     label_.setMinimumWidth(1);

@@ -285,20 +285,13 @@ TEST(DuplicatesCandidateTest, ACopyIsProposedForReviewWithTheOtherCopiesAsEviden
     EXPECT_EQ(verdict.evidence(), evidence);
 }
 
-// The sensitive place is named in the words of the system it belongs to.
+// The sensitive place is named in Linux words, also under a folder whose name ends in ".app".
 TEST(DuplicatesCandidateTest, ACopyInASensitivePlaceIsHighRiskAndSaysWhy) {
-    const struct {
-        const char* path;
-        const char* why;
-    } cases[] = {
-        {"/h/App.app/data",
-         "This copy is inside an app bundle or package-managed folder; tools may expect it to be there."},
-        {"/h/Games/Atlas/data", "This copy is inside an application folder or package-managed folder; tools "
-                                "may expect it to be there."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::vector<DuplicateCopy> copies{copyAt(c.path, 1, true), copyAt("/h/Docs/data", 2)};
+    const std::string why = "This copy is inside an application folder or package-managed folder; tools may "
+                            "expect it to be there.";
+    for (const auto* path : {"/h/Games/Atlas/data", "/opt/Atlas.app/data"}) {
+        SCOPED_TRACE(path);
+        const std::vector<DuplicateCopy> copies{copyAt(path, 1, true), copyAt("/h/Docs/data", 2)};
         const auto verdict = DuplicatesController::makeCandidate(copies[0], groupOf(copies)).classification();
         EXPECT_EQ(verdict.safetyLevel(), SafetyLevel::highRisk);
         EXPECT_DOUBLE_EQ(verdict.riskScore(), 0.8);
@@ -307,7 +300,7 @@ TEST(DuplicatesCandidateTest, ACopyInASensitivePlaceIsHighRiskAndSaysWhy) {
         ASSERT_EQ(verdict.evidence().size(), 3u);
         EXPECT_EQ(verdict.evidence()[0].summary,
                   "Byte-for-byte identical to 1 other copy (SHA-256 cccccccccccc\u2026).");
-        EXPECT_EQ(verdict.evidence()[2], (Evidence{Evidence::Kind::packageStructure, c.why, 0, 0.3}));
+        EXPECT_EQ(verdict.evidence()[2], (Evidence{Evidence::Kind::packageStructure, why, 0, 0.3}));
     }
 }
 

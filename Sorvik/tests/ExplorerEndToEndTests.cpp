@@ -8,16 +8,19 @@
 #include "Sorvik/App/MainWindow.hpp"
 #include "Sorvik/App/SidebarView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
+#include "Sorvik/Components/DisclosureCard.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Explorer/ExplorerHeader.hpp"
 #include "Sorvik/Explorer/ExplorerModePicker.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
+#include "Sorvik/Explorer/NodeTableDelegate.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/SavedColumnWidths.hpp"
 #include "Sorvik/Explorer/SearchResultsList.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
+#include "Sorvik/Scan/OverviewView.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/SampleHome.hpp"
@@ -31,6 +34,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -464,6 +468,45 @@ TEST_F(ExplorerEndToEnd, TheNameTakesTheSpareWidthAndTheWidthsSetAreRemembered) 
     EXPECT_EQ(table->horizontalHeader()->sectionSize(NodeTableModel::size), wider);
 }
 
+// Beside the inspector, down to the window's smallest width, the Name keeps room for a readable name
+// (its widest name, if shorter): the other columns give way first, the Safety badge to its symbol and
+// the Category to a few characters.
+TEST_F(ExplorerEndToEnd, BesideTheInspectorTheNameKeepsAReadableWidthDownToTheSmallestWindow) {
+    app().model().setShowInspector(true);
+    app().model().explorer().setMode(ExplorerMode::list);
+    NodeTableView* table = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            table = window().findChild<NodeTableView*>();
+            return table && table->isVisible() && table->model()->rowCount() > 2;
+        },
+        testing::patience));
+    ASSERT_NE(window().findChild<NodeInspectorView*>(), nullptr);
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.fontMetrics = table->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        widest =
+            std::max(widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, 0)).width());
+    const int readable =
+        std::min(widest, NodeTableDelegate::readableNameWidth(option, NodeTableView::readableCharacters));
+    const int smallest = window().minimumSizeHint().expandedTo(window().minimumSize()).width();
+    for (const int width : {1100, smallest}) {
+        SCOPED_TRACE(width);
+        window().resize(width, 800);
+        QTest::qWait(100);
+        ASSERT_EQ(window().width(), width);
+        auto* header = table->horizontalHeader();
+        EXPECT_GE(header->sectionSize(NodeTableModel::name), readable);
+        int sum = 0;
+        for (int column = 0; column < NodeTableModel::columns; ++column)
+            sum += header->sectionSize(column);
+        EXPECT_LE(sum, table->viewport()->width());
+    }
+}
+
 // A scan that could not read two folders, restored at launch: the list's row, the map's tile and
 // the inspector say so and why, and read the size as a lower bound.
 struct UnreadableFolderEndToEnd : ::testing::Test {
@@ -535,6 +578,18 @@ TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) 
     if (auto* add = page->findChild<QPushButton*>("inspectorAddToReview")) {
         EXPECT_LT(unknown->mapTo(page, QPoint()).y(), add->mapTo(page, QPoint()).y());
     }
+    // Nothing inside was read: the cards say so and claim nothing about what it holds, though the
+    // folder's own date is recent.
+    for (auto* card : page->findChildren<DisclosureCard*>())
+        card->setExpanded(true);
+    QStringList texts;
+    for (const auto* label : page->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_EQ(texts.filter("Its contents could not be read").size(), 1) << texts.join("\n").toStdString();
+    EXPECT_TRUE(texts.filter("inside", Qt::CaseInsensitive).filter("changed").isEmpty());
+    EXPECT_TRUE(texts.filter("Nothing inside").isEmpty());
+    EXPECT_EQ(page->findChild<QWidget*>("inspectorRow.Newest item inside"), nullptr);
+    EXPECT_EQ(page->findChild<QWidget*>("activelyUsedNotice"), nullptr);
 
     // Two levels down on the map, the sealed folder's tile and its card say the same.
     model.explorer().setMode(ExplorerMode::map);
@@ -550,6 +605,22 @@ TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) 
     EXPECT_EQ(map->hoverCard().captionLabel().text(), note);
     EXPECT_TRUE(map->hoverCard().size().text().startsWith("At least "));
     EXPECT_EQ(map->stateNotes().at(node(testing::sealed)), note);
+}
+
+// The overview's totals leave out the unreadable folders: each reads as a lower bound, in the words
+// of the explorer.
+TEST_F(UnreadableFolderEndToEnd, TheOverviewGivesItsTotalsAsLowerBounds) {
+    application->model().setSection(AppSection::overview);
+    OverviewView* overview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            overview = window().findChild<OverviewView*>();
+            return overview && overview->isVisible() && overview->storageCard();
+        },
+        testing::patience));
+    const auto& card = *overview->storageCard();
+    for (const auto* tile : {&card.scannedTile(), &card.filesTile(), &card.foldersTile()})
+        EXPECT_TRUE(tile->value().startsWith("At least ")) << tile->value().toStdString();
 }
 
 // A folder read whole that holds the sealed folder two levels down reads its total as a lower bound
@@ -583,11 +654,13 @@ TEST_F(UnreadableFolderEndToEnd, AFolderHoldingAnUnreadableOneReadsItsTotalAsALo
                     .isEmpty());
     EXPECT_FALSE(rows.index(*documents, NodeTableModel::size).data().toString().startsWith("At least "));
 
-    // The home's header: the home holds both unreadable folders.
+    // The home's header: the home holds both unreadable folders, so its size and its count are
+    // lower bounds.
     auto* view = window().findChild<ExplorerView*>();
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->header()->summary().text().startsWith("At least "))
-        << view->header()->summary().text().toStdString();
+    const auto summary = view->header()->summary().text().replace(QChar::Nbsp, ' ');
+    EXPECT_TRUE(QRegularExpression("^At least [^·]+ · At least [0-9,]+ files$").match(summary).hasMatch())
+        << summary.toStdString();
     ASSERT_NE(view->header()->scanStateLabel(), nullptr);
     EXPECT_EQ(view->header()->scanStateLabel()->text(), holds);
 

@@ -1,4 +1,5 @@
 #include "MapSurroundings.hpp"
+#include "ShownToolTip.hpp"
 #include "Sorvik/Components/CountText.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
@@ -102,11 +103,12 @@ TEST_F(ExplorerViewTest, TheHeaderShowsThePathTheSizeAndTheWayUp) {
     EXPECT_FALSE(header->upButton().isEnabled());
     QTest::keyClick(&view, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(map.explorer().focusID(), NodeID::root);
-    // With a folder never listed, the root is not read whole: its size is a lower bound.
+    // With a folder never listed, the root is not read whole: its size and its count are lower bounds.
     const auto& root = map.explorer().snapshot()->focus;
     ASSERT_TRUE(root.scanState == ScanState::partial || root.scanState == ScanState::inaccessible);
-    EXPECT_EQ(header->summary().text(), "At least " + DisplayFormat::bytes(root.size(SizeMode::allocated)) +
-                                            " · " + fileCountText(root.fileCount));
+    EXPECT_EQ(header->summary().text().replace(QChar::Nbsp, ' '),
+              "At least " + DisplayFormat::bytes(root.size(SizeMode::allocated)) + " · At least " +
+                  fileCountText(root.fileCount));
 
     map.context().focus(map.node("Docs/Deep"));
     EXPECT_EQ(crumbNames(), (std::vector<std::string>{"ann", "Docs", "Deep*"}));
@@ -170,6 +172,27 @@ TEST_F(ExplorerViewTest, PickingAResultEndsTheSearchAndRevealsTheNode) {
     EXPECT_EQ(view.content(), ExplorerView::Content::map);
     // The list goes once control is back in the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A result's path that holds "&", a tag and quotes reads in its tooltip exactly as it is.
+TEST_F(ExplorerViewTest, AResultsTooltipShowsItsPathExactly) {
+    MapSurroundings odd{listedTree({{oddName.toStdString(), 5'000}, {ampersandName.toStdString(), 4'000}})};
+    odd.model().refreshExplorerAndInspector();
+    ExplorerView shown{odd.context(), true};
+    shown.resize(900, 600);
+    shown.show();
+    auto& field = shown.header()->searchField().field();
+    field.setFocus();
+    QTest::keyClicks(&field, ".txt");
+    odd.model().refreshExplorerAndInspector();
+    auto* results = dynamic_cast<SearchResultsList*>(shown.body());
+    ASSERT_NE(results, nullptr);
+    QStringList tips;
+    for (int row = 0; row < results->results().rowCount(); ++row)
+        tips << shownToolTip(results->results().index(row).data(Qt::ToolTipRole).toString());
+    tips.sort();
+    const auto root = QString::fromUtf8(listedRoot.data(), listedRoot.size()) + "/";
+    EXPECT_EQ(tips, (QStringList{root + oddName, root + ampersandName}));
 }
 
 } // namespace

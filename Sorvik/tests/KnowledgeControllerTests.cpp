@@ -78,7 +78,7 @@ struct KnowledgeControllerTest : ::testing::Test {
         auto report = initial ? *initial : KnowledgeLoader::load(std::nullopt, trust, version, Date::now());
         return std::make_unique<KnowledgeController>(
             std::move(report), trust, withInstaller ? installer : nullptr, repository, home, version,
-            [this] { return enabled; }, panel);
+            [this] { return enabled; }, panel, KnowledgeController::Account{"annsmith", "Ann Smith"});
     }
 
     // A signed pack file of this version with one entry per title.
@@ -296,6 +296,9 @@ TEST_F(KnowledgeControllerTest, TheSearchRedactorKnowsThePacksCreators) {
     EXPECT_EQ(redactor.homeDirectory(), home);
     EXPECT_TRUE(redactor.knownNames().contains("acme tools"));
     EXPECT_FALSE(PathRedactor(home).knownNames().contains("acme tools"));
+    // It leaves out the account's names.
+    EXPECT_EQ(redactor.redactedPattern(home + "/.config/annsmith"), "~/.config/<name>");
+    EXPECT_EQ(redactor.redactedPattern(home + "/.config/Ann Smith"), "~/.config/<name>");
 }
 
 TEST_F(KnowledgeControllerTest, DeletingAllFeedbackReadsTheListAgainEvenWhenTheDeletionFails) {

@@ -53,7 +53,7 @@ public:
                                   : nullptr),
           knowledge(
               KnowledgeLoader::load(std::nullopt, trust, version, Date::now()), trust, installer, repository,
-              home, version, [this] { return enabled; }, panel) {}
+              home, version, [this] { return enabled; }, panel, account) {}
 
     KnowledgeSection::Services services() { return {knowledge, links, banners, actions}; }
 
@@ -82,6 +82,8 @@ public:
     std::shared_ptr<FeedbackRepository> repository;
     std::shared_ptr<const KnowledgePackInstaller> installer;
     std::shared_ptr<ScriptedFilePanel> panel = std::make_shared<ScriptedFilePanel>();
+    // Not the account running the tests, so that no result depends on it.
+    KnowledgeController::Account account{"annsmith", "Ann Smith"};
     bool enabled = true;
     KnowledgeController knowledge;
     std::shared_ptr<RecordingWorkspaceActions> workspace = std::make_shared<RecordingWorkspaceActions>();

@@ -270,5 +270,39 @@ TEST_F(KnowledgeSectionTest, TheSearchOfALinuxPlaceKeepsTheApplicationsNameAndLe
     }
 }
 
+// A name in an application's place that holds the account's name, the full name or an address is
+// the user's: the search leaves it out and the sheet says so; the applications' names stay.
+TEST_F(KnowledgeSectionTest, TheSearchLeavesOutTheNamesThatAreTheUsers) {
+    ASSERT_EQ(screens.account.name, "annsmith");
+    ASSERT_EQ(screens.account.fullName, "Ann Smith");
+    const QString userName = "Removed your user name.";
+    const QString folder = "Removed a folder name that is yours, not the app's.";
+    const struct {
+        const char* place;
+        const char* query;
+        QString leftOut;
+    } cases[] = {
+        {"/.annsmith-diary", "Linux folder safe to delete", userName},
+        {"/.config/annsmith", "Linux .config safe to delete", userName},
+        {"/.cache/annsmith@example.com", "Linux .cache safe to delete", userName},
+        {"/.local/share/Ann Smith's Notes", "Linux folder safe to delete", userName},
+        {"/.cache/notes@example.com", "Linux .cache safe to delete", folder},
+        {"/.conda", "Linux .conda safe to delete", {}},
+        {"/.mozilla", "Linux .mozilla safe to delete", {}},
+        {"/.config/Code", "Linux Code .config safe to delete", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        const auto section = screens.section(testing::describedCache(), screens.home + c.place);
+        section->searchButton().click();
+        ASSERT_NE(section->searchSheet(), nullptr);
+        EXPECT_EQ(section->searchSheet()->queryField().text(), c.query);
+        EXPECT_EQ(section->searchSheet()->redactionLines().filter("Removed"),
+                  c.leftOut.isEmpty() ? QStringList() : QStringList{c.leftOut});
+        section->searchSheet()->reject();
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 } // namespace sorvik

@@ -120,7 +120,7 @@ TEST_F(KnowledgeSettingsTest, APackWithoutEntriesHasNoOldestCheck) {
     testing::KnowledgeScreenFixture empty("KnowledgeSettingsEmpty");
     KnowledgeController knowledge(
         KnowledgeLoadReport{KnowledgeBase::empty()}, empty.trust, empty.installer, empty.repository,
-        empty.home, "1.0", [] { return true; }, empty.panel);
+        empty.home, "1.0", [] { return true; }, empty.panel, empty.account);
     KnowledgeSettings emptyPane(knowledge, settings, empty.links, empty.actions);
     const auto details = emptyPane.details();
     ASSERT_EQ(details.size(), 6);

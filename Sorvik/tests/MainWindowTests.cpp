@@ -3,6 +3,7 @@
 #include "FuturesForTests.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "ShownToolTip.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "Sorvik/Services/RecordingAnnouncer.hpp"
@@ -690,7 +691,7 @@ TEST_F(MainWindowTest, TheToolbarOffersTheRescanOfAChosenFolder) {
     waitForResults([&] { button.scopeMenu().findChild<QAction*>("scan.chooseFolder")->trigger(); });
     EXPECT_EQ(button.objectName(), "toolbarScanButton");
     EXPECT_EQ(button.text(), "Rescan \u201cProjects\u201d");
-    EXPECT_EQ(button.toolTip(), button.text());
+    EXPECT_EQ(testing::shownToolTip(button.toolTip()), button.text());
     EXPECT_EQ(button.accessibleName(), button.text());
 
     const auto first = model.scan().session()->id;
@@ -904,7 +905,7 @@ TEST_F(MainWindowTest, TheToolbarFollowsTheSectionAndTheScanPhase) {
     auto& scan = window.scanButton();
     EXPECT_EQ(scan.objectName(), "toolbarScanButton");
     EXPECT_EQ(scan.text(), "Scan " + QString::fromStdString(title(model.selectedScopeKind())));
-    EXPECT_EQ(scan.toolTip(), scan.text());
+    EXPECT_EQ(testing::shownToolTip(scan.toolTip()), scan.text());
     QStringList items;
     for (const auto* item : scan.scopeMenu().actions())
         items << (item->isSeparator() ? "-" : item->objectName());

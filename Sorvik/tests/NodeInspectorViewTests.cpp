@@ -1,5 +1,6 @@
 #include "FuturesForTests.hpp"
 #include "MapSurroundings.hpp"
+#include "ShownToolTip.hpp"
 #include "Sorvik/Components/DisclosureCard.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/ElidedLabel.hpp"
@@ -272,8 +273,63 @@ TEST_F(NodeInspectorViewTest, MetadataRowsShowWhatWasRead) {
     EXPECT_EQ(row("Owner"), "ann:");
     EXPECT_EQ(row("Permissions"), "rw-r--r--");
     EXPECT_EQ(row("Extended attributes"), "2");
-    EXPECT_EQ(find("inspectorRow.Extended attributes")->toolTip(), "user.&lt;tag&gt;<br>user.xdg.origin.url");
+    EXPECT_EQ(shownToolTip(find("inspectorRow.Extended attributes")->toolTip()),
+              "user.<tag>\nuser.xdg.origin.url");
     EXPECT_EQ(row("Version"), "");
+}
+
+// A name with "&", a tag and quotes reads exactly as it is in every tooltip that shows it: the
+// header's, the values', the rule's and the related items'.
+TEST_F(NodeInspectorViewTest, TooltipsShowANameExactly) {
+    const auto odd = oddName.toStdString();
+    auto shown = inspected("b.bin", verdict(SafetyLevel::safe));
+    shown.node.name = odd;
+    auto fields = shown.verdict->fields();
+    fields.origin = odd;
+    fields.ruleIdentifier = odd;
+    shown.verdict = ClassificationResult(fields);
+    DeepMetadata metadata;
+    metadata.ownerName = odd;
+    metadata.groupName = "staff";
+    metadata.symbolicLinkDestination = "/home/ann/" + odd;
+    metadata.extendedAttributeNames = {"user.<tag>", odd};
+    shown.metadata = metadata;
+    auto related = node("Docs/one.txt");
+    related.name = odd;
+    related.url = "/home/ann/Docs/" + odd;
+    shown.related = {related};
+    view.present(shown);
+    for (auto* card : view.widget()->findChildren<DisclosureCard*>())
+        card->setExpanded(true);
+
+    const auto tip = [&](const QString& name) {
+        const auto* found = find(name);
+        return found ? shownToolTip(found->toolTip()) : QString("(none)");
+    };
+    const auto valueTip = [&](const QString& label) {
+        const auto* row = find("inspectorRow." + label);
+        return row ? shownToolTip(row->findChild<QLabel*>("value")->toolTip()) : QString("(none)");
+    };
+    EXPECT_EQ(tip("inspectorName"), oddName);
+    EXPECT_EQ(find("inspectorName")->accessibleName(), oddName);
+    EXPECT_EQ(valueTip("Probable origin"), oddName);
+    EXPECT_EQ(valueTip("Owner"), oddName + ":staff");
+    EXPECT_EQ(valueTip("Points to"), "/home/ann/" + oddName);
+    EXPECT_EQ(tip("inspectorRule"), "Rule: " + oddName);
+    EXPECT_EQ(tip("inspectorRow.Extended attributes"), "user.<tag>\n" + oddName);
+    auto* item = find<QPushButton>("inspectorRelated." + oddName);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(shownToolTip(item->toolTip()), "/home/ann/Docs/" + oddName);
+    EXPECT_EQ(item->accessibleName(), oddName);
+    EXPECT_EQ(shownToolTip(item->findChild<ElidedLabel*>("inspectorRelatedName")->toolTip()),
+              "/home/ann/Docs/" + oddName);
+
+    shown.node.name = ampersandName.toStdString();
+    metadata.ownerName = ampersandName.toStdString();
+    shown.metadata = metadata;
+    view.present(shown);
+    EXPECT_EQ(tip("inspectorName"), ampersandName);
+    EXPECT_EQ(valueTip("Owner"), ampersandName + ":staff");
 }
 
 TEST_F(NodeInspectorViewTest, TheActionRowRevealsRescansAndExcludes) {
@@ -385,7 +441,7 @@ TEST_F(NodeInspectorViewTest, NothingRunsOffThePaneAtAnyWidthItCanTake) {
                 continue;
             if (auto* elided = qobject_cast<ElidedLabel*>(label); elided && elided->isElided()) {
                 EXPECT_EQ(elided->accessibleName(), elided->wholeText());
-                EXPECT_EQ(elided->toolTip(), elided->wholeText().toHtmlEscaped());
+                EXPECT_EQ(shownToolTip(elided->toolTip()), elided->wholeText());
                 continue;
             }
             EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())

@@ -1,4 +1,5 @@
 #include "ReportedRowChanges.hpp"
+#include "ShownToolTip.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Explorer/NodeTableModel.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -235,11 +236,15 @@ TEST_F(NodeTableModelTest, SafetyComesFromThePassThenTheVerdictThenTheCompactCla
     EXPECT_EQ(model.row(2).safety, SafetyLevel::lowRisk);
 }
 
-TEST_F(NodeTableModelTest, NamesInTheReviewAreMarkedAndTooltipsAreEscaped) {
-    const auto snapshot = snapshotOf({{"<b>bold</b>", 300}, {"plain", 100}});
+TEST_F(NodeTableModelTest, NamesInTheReviewAreMarkedAndTooltipsShowNamesExactly) {
+    const auto snapshot = snapshotOf(
+        {{testing::oddName.toStdString(), 300}, {"plain", 100}, {testing::ampersandName.toStdString(), 50}});
     review.insert("/Users/ann/plain");
     model.setSnapshot(&snapshot);
-    EXPECT_EQ(text(0, NodeTableModel::name, Qt::ToolTipRole), "&lt;b&gt;bold&lt;/b&gt;");
+    EXPECT_EQ(testing::shownToolTip(text(0, NodeTableModel::name, Qt::ToolTipRole)), testing::oddName);
+    EXPECT_EQ(testing::shownToolTip(text(2, NodeTableModel::name, Qt::ToolTipRole)), testing::ampersandName);
+    EXPECT_EQ(testing::shownToolTip(text(1, NodeTableModel::name, Qt::ToolTipRole)),
+              "plain\nIn cleanup review");
     EXPECT_FALSE(model.data(model.index(0, NodeTableModel::name), NodeTableModel::inReviewRole).toBool());
     EXPECT_TRUE(model.data(model.index(1, NodeTableModel::name), NodeTableModel::inReviewRole).toBool());
     EXPECT_EQ(text(1, NodeTableModel::name, Qt::AccessibleTextRole), "plain, In cleanup review");

@@ -1,6 +1,7 @@
 #include "FuturesForTests.hpp"
 #include "RecordingSettingsRepository.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "ShownToolTip.hpp"
 #include "Sorvik/Services/RecordingWorkspaceActions.hpp"
 #include "Sorvik/Settings/ScanningSettings.hpp"
 #include "SorvikCore/InMemoryBookmarkStore.hpp"
@@ -162,6 +163,22 @@ TEST_F(ScanningSettingsTest, ALongPathKeepsItsBeginningAndEndOnOneLine) {
     EXPECT_TRUE(shown.endsWith("the-end")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
     EXPECT_FALSE(shown.contains('\n'));
+}
+
+// A path that holds "&", a tag and quotes reads in its row's tooltip exactly as it is, and so it is
+// announced.
+TEST_F(ScanningSettingsTest, APathsTooltipShowsItExactly) {
+    UserSettings stored;
+    stored.exclusions = {"/home/me/" + testing::oddName.toStdString(),
+                         "/home/me/" + testing::ampersandName.toStdString()};
+    open(stored);
+    ASSERT_EQ(pane->exclusionRows().size(), 2u);
+    for (std::size_t row = 0; row < 2; ++row) {
+        const auto* label = pane->exclusionRows()[row]->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(testing::shownToolTip(label->toolTip()).toStdString(), stored.exclusions[row]);
+        EXPECT_EQ(label->accessibleName().toStdString(), stored.exclusions[row]);
+    }
 }
 
 } // namespace

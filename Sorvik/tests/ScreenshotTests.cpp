@@ -10,6 +10,7 @@
 #include "ReviewFixtures.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
+#include "ShownToolTip.hpp"
 #include "Sorvik/App/AboutView.hpp"
 #include "Sorvik/App/DetailView.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
@@ -29,6 +30,8 @@
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
+#include "Sorvik/Explorer/NodeTableDelegate.hpp"
+#include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Knowledge/KnowledgeSettings.hpp"
 #include "Sorvik/Review/DuplicatesView.hpp"
@@ -61,6 +64,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -72,6 +76,7 @@
 #include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <functional>
@@ -960,6 +965,37 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
         shoot(panel, name);
     }
 
+    // A name that holds "&", a tag and quotes, in the header and in its tooltip as it is.
+    {
+        const auto id = tree->nodeIDForPath(root + "/" + std::string(SampleHome::Path::document));
+        ASSERT_TRUE(id);
+        inspect(*id);
+        auto odd = *tree->node(*id);
+        odd.name = testing::oddName.toStdString();
+        panel.present(NodeInspectorView::Inspected{
+            odd, inspector.classification(), inspector.metadata(), std::nullopt, {}});
+        panel.setFixedSize(DetailView::inspectorIdealWidth, 900);
+        shoot(panel, "inspector-odd-name");
+        auto* name = panel.widget()->findChild<QLabel*>("inspectorName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), testing::oddName);
+        for (const auto appearance : {Appearance::light, Appearance::dark}) {
+            qApp->setPalette(desktopPalette(appearance));
+            QToolTip::showText(name->mapToGlobal(QPoint(8, 8)), name->toolTip(), name);
+            QWidget* tip = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                for (auto* widget : QApplication::topLevelWidgets())
+                    if (widget->objectName() == "qtooltip_label" && widget->isVisible())
+                        tip = widget;
+                return tip != nullptr;
+            }));
+            EXPECT_EQ(testing::shownToolTip(static_cast<QLabel*>(tip)->text()), testing::oddName);
+            save(tip->grab().toImage(), QString("inspector-odd-name-tooltip-") + suffix(appearance));
+            QToolTip::hideText();
+        }
+        qApp->setPalette(QPalette());
+    }
+
     // An unknown folder and a folder with related items, at the column's first width and its
     // narrowest, with both cards open: the page is never wider than the pane.
     for (const auto& [relative, name] : {std::pair{"/.conda", QString("inspector-conda")},
@@ -1013,6 +1049,40 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
     shoot("explorer-unreadable-list-deeper");
     model.explorer().setMode(ExplorerMode::map);
     shoot("explorer-unreadable-map-deeper");
+
+    // The overview's totals leave out the unreadable folders: they read as lower bounds.
+    model.setSection(AppSection::overview);
+    shoot("overview-unreadable");
+    auto* overview = window.findChild<OverviewView*>();
+    ASSERT_NE(overview, nullptr);
+    ASSERT_NE(overview->storageCard(), nullptr);
+    EXPECT_TRUE(overview->storageCard()->scannedTile().value().startsWith("At least "));
+    EXPECT_TRUE(overview->storageCard()->filesTile().value().startsWith("At least "));
+
+    // The list at the window's smallest width beside the inspector: the Name keeps room for a
+    // readable name, or its widest one.
+    model.setSection(AppSection::explorer);
+    model.explorer().setMode(ExplorerMode::list);
+    model.setShowInspector(true);
+    model.revealInExplorer(*tree.nodeIDForPath(home + "/Private"), AppSection::explorer);
+    const int smallest = window.minimumSizeHint().expandedTo(window.minimumSize()).width();
+    shootWindow(window, "explorer-list-smallest", {smallest, 760});
+    NodeTableView* table = nullptr;
+    for (auto* shown : window.findChildren<NodeTableView*>())
+        if (shown->isVisible())
+            table = shown;
+    ASSERT_NE(table, nullptr);
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.fontMetrics = table->fontMetrics();
+    int widest = 0;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        widest =
+            std::max(widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, 0)).width());
+    EXPECT_GE(
+        table->horizontalHeader()->sectionSize(NodeTableModel::name),
+        std::min(widest, NodeTableDelegate::readableNameWidth(option, NodeTableView::readableCharacters)));
 }
 
 // Shoots a screen of the review sections in light and in dark.

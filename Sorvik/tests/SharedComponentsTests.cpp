@@ -1,9 +1,12 @@
 // The shared components: what each shows, what it announces, and what it does when used.
+#include "ShownToolTip.hpp"
 #include "Sorvik/Components/ApplicationIcon.hpp"
 #include "Sorvik/Components/ApplicationIconCache.hpp"
 #include "Sorvik/Components/Card.hpp"
 #include "Sorvik/Components/DisclosureCard.hpp"
+#include "Sorvik/Components/ElidedLabel.hpp"
 #include "Sorvik/Components/EmptyStateView.hpp"
+#include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/SafetyBadge.hpp"
 #include "Sorvik/Components/StatTile.hpp"
 #include "Sorvik/Components/Theme.hpp"
@@ -66,6 +69,22 @@ TEST(ThemedLabel, TakesTheVariantOfTheWindowItSitsIn) {
 TEST(ThemedLabel, ShowsMarkupAsText) {
     const ThemedLabel label("<b>name</b>", TextStyle::body, Theme::secondaryLabel());
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
+}
+
+// Whatever a name, path or message holds, its tooltip shows it as it is.
+TEST(PlainToolTip, ShowsTheTextExactly) {
+    for (const auto& text : {testing::oddName, testing::ampersandName, QString("<qt>not markup</qt>"),
+                             QString("two  spaces and a\ttab"), QString("one line\nand the next"),
+                             QString("&amp; stays &amp;"), QString("plain")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(Qt::mightBeRichText(plainToolTip(text)));
+        EXPECT_EQ(testing::shownToolTip(plainToolTip(text)), text);
+    }
+    EXPECT_TRUE(plainToolTip({}).isEmpty());
+    // An elided label's tooltip is its whole text; its accessible name is that text too.
+    const ElidedLabel label(testing::ampersandName, TextStyle::body);
+    EXPECT_EQ(testing::shownToolTip(label.toolTip()), testing::ampersandName);
+    EXPECT_EQ(label.accessibleName(), testing::ampersandName);
 }
 
 TEST(StatTile, ReadsAsOneElementOfTitleValueAndDetail) {

@@ -1,3 +1,4 @@
+#include "ShownToolTip.hpp"
 #include "Sorvik/Scan/StatusStrip.hpp"
 #include "SorvikCore/DateFormatting.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -97,7 +98,12 @@ TEST_F(StatusStripTest, AFailedSaveShowsAWarningMarkWithTheWarningAsHelp) {
                        QString("The scan could not be saved: disk <full>."), [] {});
     ASSERT_NE(warned.warningSymbol(), nullptr);
     EXPECT_EQ(warned.warningSymbol()->symbolName(), "externaldrive.badge.exclamationmark");
-    EXPECT_EQ(warned.warningSymbol()->toolTip(), "The scan could not be saved: disk &lt;full&gt;.");
+    EXPECT_EQ(testing::shownToolTip(warned.warningSymbol()->toolTip()),
+              "The scan could not be saved: disk <full>.");
+    StatusStrip named(sessionOf(ScanSessionState::completed, std::nullopt),
+                      QString("The scan could not be saved to \"Data & Backups\"."), [] {});
+    EXPECT_EQ(testing::shownToolTip(named.warningSymbol()->toolTip()),
+              "The scan could not be saved to \"Data & Backups\".");
     EXPECT_EQ(warned.warningSymbol()->accessibleName(), "The scan could not be saved: disk <full>.");
 }
 

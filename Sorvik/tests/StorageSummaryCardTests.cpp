@@ -49,6 +49,15 @@ TEST_F(StorageSummaryCardTest, TheTilesShowWhatTheScanMeasured) {
     EXPECT_EQ(card.foldersTile().value(), "0");
 }
 
+// Totals that leave out a folder the scan could not read are lower bounds, in the explorer's words.
+TEST_F(StorageSummaryCardTest, TotalsThatLeaveOutWhatWasNotReadAreLowerBounds) {
+    const StorageSummaryCard card(sessionOf("/Users/me", 12'345'678'901, std::nullopt), true);
+    EXPECT_EQ(card.scannedTile().value(), "At least 12.35 GB");
+    EXPECT_EQ(card.scannedTile().accessibleName(), "Scanned, At least 12.35 GB, on disk");
+    EXPECT_EQ(card.filesTile().value(), "At least 1,234,567");
+    EXPECT_EQ(card.foldersTile().value(), "At least 0");
+}
+
 TEST_F(StorageSummaryCardTest, TheVolumeBlockNeedsATotalOfAtLeastOneByte) {
     struct Case {
         const char* name;

@@ -243,6 +243,8 @@ const std::vector<Case> cases{
     {{"/Users/user/Movies/clip.mov", file, 50 * MiB - 1}, "location.media-folders"},
     {{"/Users/user/Downloads/song.mp3", file, 60 * MiB}, "downloads.item"},
     {{"/Users/user/Music/song.mp3", file, 60 * MiB}, "location.media-folders"},
+    {{"/Users/user/Videos/clip.mp4", file, 50 * MiB - 1}, "location.media-folders"},
+    {{"/Users/user/Videos/Holidays"}, "location.media-folders"},
     {{"/Volumes/Music/song.mp3", file, 60 * MiB}, ""},
     // Documents, user data and locations
     {{"/Users/user/Documents/report.pdf", file}, "documents.file"},
@@ -287,6 +289,14 @@ TEST(BuiltInRuleMatching, EachPlaceReceivesItsRule) {
             << label << " with its folder's filter";
         EXPECT_EQ(firstByScanning(catalog, item), c.expected) << label << " without indexes";
     }
+}
+
+// The media folders are named as a Linux home names them.
+TEST(BuiltInRuleMatching, TheMediaFoldersRuleSaysVideos) {
+    const auto* rule = RuleCatalog::builtIn().ruleWithIdentifier("location.media-folders");
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->evidence(),
+              std::vector<std::string>{"Located in your Pictures, Videos or Music folder."});
 }
 
 } // namespace

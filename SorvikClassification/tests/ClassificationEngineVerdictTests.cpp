@@ -173,6 +173,7 @@ struct Row {
     NodeFlags flags{};
     std::optional<double> modifiedDaysAgo{};
     std::optional<double> accessedDaysAgo{};
+    bool contentsUnread = false;
     std::int64_t size = 0;
     ProjectMarkers parentMarkers{};
     std::optional<ProjectMarkers> ownMarkers{};
@@ -224,6 +225,9 @@ TEST(ClassificationEngineVerdict, Steps) {
         "Apps "
         "installed outside the standard Applications folders are not detected, so check before removing it.";
     const std::vector<std::string> appCaches{"Caches", "App Caches"};
+    const Evidence unread{Kind::heuristic,
+                          "Its contents could not be read, so nothing is known about what it "
+                          "holds or when it last changed."};
 
     const Row table[]{
         {.label = "protected keychain, whatever rule the stored classification names",
@@ -299,6 +303,22 @@ TEST(ClassificationEngineVerdict, Steps) {
          .origin = "Safari",
          .reproducible = true,
          .active = true},
+        // Of a folder that could not be read, its own date says nothing of what is inside.
+        {.label = "the same cache unread, its own date an hour ago",
+         .path = "/Users/ann/Library/Caches/com.apple.Safari",
+         .modifiedDaysAgo = 1.0 / 24,
+         .contentsUnread = true,
+         .ruleIdentifier = "cache.app",
+         .category = FileCategory::caches,
+         .categoryPath = appCaches,
+         .safety = safe,
+         .confidence = 0.9,
+         .risk = 0.04,
+         .action = moveToTrash,
+         .explanation = "Cache data for Safari.",
+         .evidence = {cacheLine, reproducible, unread},
+         .origin = "Safari",
+         .reproducible = true},
         {.label = "inherited item",
          .path = "/Users/ann/Library/Caches/com.apple.Safari/fsCachedData/blob",
          .kind = NodeKind::file,
@@ -472,6 +492,19 @@ TEST(ClassificationEngineVerdict, Steps) {
                       {Kind::modificationAge,
                        "Unchanged for 45 days; this kind of data is considered stale after 30 days.", 0.02,
                        -0.05}}},
+        {.label = "unread low-risk data, its own date old, stays as it is",
+         .path = "/Users/ann/Tools/old",
+         .modifiedDaysAgo = 45,
+         .contentsUnread = true,
+         .ruleIdentifier = "tools.data",
+         .category = FileCategory::developerArtifacts,
+         .categoryPath = {"Developer Artifacts"},
+         .safety = lowRisk,
+         .confidence = 0.6,
+         .risk = 0.2,
+         .action = moveToTrash,
+         .explanation = "Tool data.",
+         .evidence = {unread}},
         {.label = "stale data with credentials inside stays as it is",
          .path = "/Users/ann/Tools/keys",
          .flags = NodeFlags{NodeFlags::directory, NodeFlags::containsCredentials},
@@ -847,6 +880,7 @@ TEST(ClassificationEngineVerdict, Steps) {
             context.modified = daysAgo(*row.modifiedDaysAgo);
         if (row.accessedDaysAgo)
             context.accessed = daysAgo(*row.accessedDaysAgo);
+        context.contentsUnread = row.contentsUnread;
         context.logicalSize = context.allocatedSize = row.size;
         context.parentMarkers = row.parentMarkers;
         context.ownMarkers = row.ownMarkers;

@@ -116,8 +116,6 @@ TEST(DuplicateCopy, IdIsThePathWithoutTrailingSlash) {
 TEST(DuplicateGroup, StorageFiguresAndRecommendation) {
     const std::string shared =
         "These entries share the same storage (hard links or clones). Removing one will not free space.";
-    const std::string inBundle = "Some copies are inside app bundles or package-managed folders. Review "
-                                 "manually; tools may expect every copy.";
     const std::string sensitive = "Some copies are inside application folders or package-managed folders. "
                                   "Review manually; tools may expect every copy.";
     const std::string keepOne =
@@ -155,14 +153,9 @@ TEST(DuplicateGroup, StorageFiguresAndRecommendation) {
          2000,
          false,
          sensitive},
-        {"independent copies, one sensitive in an app bundle",
-         {copyAt("/a", 1), copyAt("/Applications/Atlas.app/c", 3, {}, {}, true)},
-         2,
-         1000,
-         false,
-         inBundle},
-        {"a copy in an app bundle that is not the sensitive one",
-         {copyAt("/Atlas.app/a", 1), copyAt("/opt/atlas/c", 3, {}, {}, true)},
+        // On Linux no folder is an app bundle, whatever its name ends in.
+        {"independent copies, one sensitive under a folder named like an app bundle",
+         {copyAt("/a", 1), copyAt("/opt/Atlas.app/c", 3, {}, {}, true)},
          2,
          1000,
          false,

@@ -34,6 +34,24 @@ TEST(SystemPaths, HomeComesFromHomeOutsideTheSandboxAndFromTheUserDatabaseInside
             << c.sandboxed << " " << (c.variable ? c.variable : "(unset)");
 }
 
+TEST(SystemPaths, TheFullNameIsTheCommentsFirstField) {
+    const struct {
+        const char* comment;
+        const char* name;
+    } cases[] = {
+        {"Ann Smith,Room 4,555-0100,555-0199,", "Ann Smith"},
+        {"Ann Smith", "Ann Smith"},
+        {"  Ann Smith  ,", "Ann Smith"},
+        {",,,", ""},
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.comment);
+        EXPECT_EQ(SystemPaths::fullNameOf(c.comment), c.name);
+    }
+}
+
 TEST(SystemPaths, SandboxedWhileTheContainerVariableIsSetToAnyValue) {
     const std::vector<std::pair<std::optional<std::string>, bool>> cases{
         {std::nullopt, false},

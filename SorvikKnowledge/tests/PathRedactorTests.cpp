@@ -381,6 +381,81 @@ TEST(PathRedactor, KeepsTheNamesApplicationsGiveTheFoldersOfALinuxHome) {
     });
 }
 
+// A name an application would give is the user's own when it holds the account's name or the full
+// name, whatever the letter case and the separators, or an "@" as an address does: it is left out and
+// said to be removed. The applications' names stay.
+TEST(PathRedactor, LeavesOutTheNamesOfAnApplicationsPlaceThatAreTheUsers) {
+    const PathRedactor redactor("/home/annsmith", {}, "annsmith", "Ann Smith");
+    const Redactions user{{Kind::userName, 1}};
+    const Redactions userTwice{{Kind::userName, 2}};
+    const struct {
+        const char* path;
+        const char* pattern;
+        Terms terms;
+        Redactions redactions;
+    } cases[] = {
+        {"/home/annsmith/.annsmith-diary", "~/<name>", {"Linux", "folder", "safe to delete"}, userTwice},
+        {"/home/annsmith/.config/annsmith",
+         "~/.config/<name>",
+         {"Linux", ".config", "safe to delete"},
+         userTwice},
+        {"/home/annsmith/.cache/annsmith@example.com",
+         "~/.cache/<name>",
+         {"Linux", ".cache", "safe to delete"},
+         userTwice},
+        {"/home/annsmith/.config/AnnSmith-Tools/settings.ini",
+         "~/.config/<name>/<file>.ini",
+         {"Linux", ".config", "ini file", "safe to delete"},
+         {{Kind::fileName, 1}, {Kind::userName, 2}}},
+        {"/home/annsmith/.local/share/ann_smith notes",
+         "~/.local/share/<name>",
+         {"Linux", "folder", "safe to delete"},
+         userTwice},
+        {"/home/annsmith/.var/app/org.example.AnnSmith/cache",
+         "~/.var/app/<name>/cache",
+         {"Linux", "cache", "safe to delete"},
+         userTwice},
+        {"/home/annsmith/Library/Application Support/Ann Smith's Notes",
+         "~/Library/Application Support/<name>",
+         {"Linux", "Application Support", "safe to delete"},
+         userTwice},
+        {"/home/annsmith/.cache/bob@example.com",
+         "~/.cache/<name>",
+         {"Linux", ".cache", "safe to delete"},
+         {{Kind::projectOrFolderName, 1}, {Kind::userName, 1}}},
+        {"/home/annsmith/.conda", "~/.conda", {"Linux", ".conda", "safe to delete"}, user},
+        {"/home/annsmith/.mozilla", "~/.mozilla", {"Linux", ".mozilla", "safe to delete"}, user},
+        {"/home/annsmith/.config/Code",
+         "~/.config/Code",
+         {"Linux", "Code", ".config", "safe to delete"},
+         user},
+        {"/home/annsmith/.cache/smith-tools",
+         "~/.cache/smith-tools",
+         {"Linux", "smith-tools", ".cache", "safe to delete"},
+         user},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto result = redactor.redact(c.path);
+        EXPECT_EQ(result.genericPattern, c.pattern);
+        EXPECT_EQ(result.terms, c.terms);
+        EXPECT_EQ(result.redactions, c.redactions);
+    }
+    // A short account name is the user's only as a word of its own.
+    const PathRedactor shortName("/home/al", {}, "al");
+    EXPECT_EQ(shortName.redactedPattern("/home/al/.al-notes"), "~/<name>");
+    EXPECT_EQ(shortName.redactedPattern("/home/al/.config/Al"), "~/.config/<name>");
+    EXPECT_EQ(shortName.redactedPattern("/home/al/.config/pulseaudio"), "~/.config/pulseaudio");
+    EXPECT_EQ(shortName.redactedPattern("/home/al/.var/app/org.gnome.Calendar"), "~/.var/app/Calendar");
+    // A known name is an application's even where the account is named so.
+    EXPECT_EQ(PathRedactor("/home/code", {}, "code").redactedPattern("/home/code/.config/Code"),
+              "~/.config/Code");
+    // Without an account or a full name, only an address is the user's.
+    const PathRedactor nameless("/home/annsmith");
+    EXPECT_EQ(nameless.redactedPattern("/home/annsmith/.config/annsmith"), "~/.config/annsmith");
+    EXPECT_EQ(nameless.redactedPattern("/home/annsmith/.config/ann@example.com"), "~/.config/<name>");
+}
+
 TEST(PathRedactor, ExtraKnownNamesStayWhateverTheirCase) {
     const PathRedactor redactor("/home/me", {"Atlas Tools", "FLATPAK"});
     EXPECT_TRUE(redactor.knownNames().contains("atlas tools"));

@@ -202,6 +202,21 @@ TEST(NodeContextMarkers, ParentMarkersAndOwnMarkersOnceAFolderIsListed) {
     EXPECT_EQ(builder.workContext(project[0], tree)->parentMarkers, ProjectMarkers::cargo);
 }
 
+// Of a folder the scan could not open nothing inside is known; one listed, even in part, was read.
+TEST(NodeContextContents, AFolderThatCouldNotBeOpenedHasItsContentsUnread) {
+    const NodeContextBuilder builder(firstEngine());
+    ScanTree tree("/Users/ann/Code");
+    const auto folders = tree.insertListing(
+        listing(NodeID::root, {folderEntry("sealed"), folderEntry("cut"), folderEntry("read")}));
+    tree.finishDirectory(folders[0], ScanState::inaccessible);
+    tree.finishDirectory(folders[1], ScanState::partial);
+    tree.insertListing(listing(folders[2], {}));
+    EXPECT_TRUE(builder.context(folders[0], tree)->contentsUnread);
+    EXPECT_FALSE(builder.context(folders[1], tree)->contentsUnread);
+    EXPECT_FALSE(builder.context(folders[2], tree)->contentsUnread);
+    EXPECT_FALSE(builder.context(NodeID::root, tree)->contentsUnread);
+}
+
 struct RefinementCase {
     const char* item;
     FileCategory expectedCategory;
