@@ -88,11 +88,14 @@ StorageMapView::StorageMapView(const ExplorerContext& context, bool reduceMotion
     const auto& explorer = context_.explorer;
     connect(&explorer, &ExplorerController::snapshotChanged, this, &StorageMapView::takeSnapshot);
     connect(&explorer, &ExplorerController::selectedIDChanged, this, [this] {
-        update();
+        refreshFlags();
         announceSelection();
     });
-    connect(&explorer, &ExplorerController::highlightedFamiliesChanged, this, qOverload<>(&QWidget::update));
-    connect(&context_.cleanup, &CleanupController::requestsChanged, this, qOverload<>(&QWidget::update));
+    connect(&explorer, &ExplorerController::highlightedFamiliesChanged, this, &StorageMapView::refreshFlags);
+    connect(&context_.cleanup, &CleanupController::requestsChanged, this, [this] {
+        findReviewed();
+        refreshFlags();
+    });
     takeSnapshot();
 }
 
@@ -116,6 +119,7 @@ void StorageMapView::takeSnapshot() {
         if (tile.identity.node)
             if (const auto note = context_.stateNote(*tile.identity.node, tile.state))
                 stateNotes_.emplace(*tile.identity.node, note->line());
+    findReviewed();
     relayout();
     forgetAccessibleTiles(false);
     if (QAccessible::isActive()) {
@@ -129,6 +133,21 @@ void StorageMapView::relayout() {
     showEmptyNotice();
     showHoverCard();
     updateSpinner();
+    refreshFlags();
+}
+
+void StorageMapView::findReviewed() {
+    std::vector<NodeID> ids;
+    for (const auto& tile : tiles_)
+        if (tile.identity.node)
+            ids.push_back(*tile.identity.node);
+    reviewed_ = context_.inReview(ids);
+}
+
+void StorageMapView::refreshFlags() {
+    placedFlags_.clear();
+    for (const auto& placed : placed_)
+        placedFlags_.push_back(flags(*placed.tile));
     update();
 }
 
@@ -163,7 +182,7 @@ TileView::Flags StorageMapView::flags(const MapTile& tile) const {
     return {.isSelected = node && context_.explorer.selectedID() == node,
             .isHovered = hovered_ == tile.identity,
             .isEmphasised = families.empty() || families.contains(rootCategory(tile.displayCategory)),
-            .isInReview = node && context_.isInReview(*node)};
+            .isInReview = node && reviewed_.contains(*node)};
 }
 
 bool StorageMapView::isOpenable(const MapTile& tile) {
@@ -325,7 +344,7 @@ void StorageMapView::setHovered(std::optional<MapTile::Identity> identity) {
         return;
     hovered_ = identity;
     showHoverCard();
-    update();
+    refreshFlags();
 }
 
 void StorageMapView::showHoverCard() {
@@ -386,11 +405,7 @@ TileView::Context StorageMapView::paintContext() const {
 
 void StorageMapView::renderLayer() {
     const auto context = paintContext();
-    std::vector<TileView::Flags> tileFlags;
-    tileFlags.reserve(placed_.size());
-    for (const auto& placed : placed_)
-        tileFlags.push_back(flags(*placed.tile));
-    MapPainter::prepareSymbols(placed_, tileFlags, context);
+    MapPainter::prepareSymbols(placed_, placedFlags_, context);
     fills_.beginFrame();
     sprites_.beginFrame();
     const QSize pixels(static_cast<int>(std::ceil(width() * context.devicePixelRatio)),
@@ -400,7 +415,7 @@ void StorageMapView::renderLayer() {
     layer_.setDevicePixelRatio(context.devicePixelRatio);
     layer_.fill(Qt::transparent);
     MapPainter::paintOnPool(
-        layer_, [](QPainter&) {}, placed_, tileFlags, context);
+        layer_, [](QPainter&) {}, placed_, placedFlags_, context);
 }
 
 void StorageMapView::paintEvent(QPaintEvent*) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace sorvik {
@@ -49,6 +50,8 @@ public:
 
     // The placed tile whose rounded shape holds the point; none over a gap or the background.
     const PlacedTile* tileAt(QPointF point) const;
+    // The tile's flags as the map worked them out when the snapshot, the review, the selection, the
+    // hover or the highlight last changed: a frame reads them and nothing of the scan's tree.
     TileView::Flags flags(const MapTile& tile) const;
     // A node tile of a folder or package that is not removed and holds something.
     static bool isOpenable(const MapTile& tile);
@@ -95,6 +98,10 @@ protected:
 private:
     void takeSnapshot();
     void relayout();
+    // The tiles in the cleanup review, read from the tree.
+    void findReviewed();
+    // Every placed tile's flags, then a frame.
+    void refreshFlags();
     void setHovered(std::optional<MapTile::Identity> identity);
     void showHoverCard();
     void showEmptyNotice();
@@ -115,6 +122,9 @@ private:
     std::vector<MapTile> tiles_;
     std::optional<FileNode> focus_;
     std::vector<PlacedTile> placed_;
+    // The flags of the placed tiles, in their order.
+    std::vector<TileView::Flags> placedFlags_;
+    std::unordered_set<NodeID> reviewed_;
     std::optional<MapTile::Identity> hovered_;
     std::unique_ptr<EmptyStateView> emptyNotice_;
     MapHoverCard hoverCard_;

@@ -10,10 +10,14 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace sorvik {
 namespace {
@@ -314,6 +318,33 @@ TEST_F(StorageMapTest, HighlightsAndTheReviewMarkFollowTheirControllers) {
                                        std::string(listedRoot));
     EXPECT_TRUE(view.flags(c).isInReview);
     EXPECT_FALSE(view.flags(b).isInReview);
+}
+
+// A frame reads nothing of the scan's tree: drawn while a scan's thread holds the tree, as one that
+// inserts listings does, it does not wait for the tree, and it still shows the review's marks.
+TEST_F(StorageMapTest, AFrameIsDrawnWithoutWaitingForTheTree) {
+    map.model().cleanup().addCandidate(testing::candidate(std::string(listedRoot) + "/c.bin"), &map.tree(),
+                                       std::string(listedRoot));
+    std::atomic<bool> held = false;
+    std::atomic<bool> drawn = false;
+    std::atomic<bool> gaveUp = false;
+    std::thread scan([&] {
+        map.tree().read([&](const ScanTreeReader&) {
+            held = true;
+            held.notify_all();
+            const QDeadlineTimer patience(10'000);
+            while (!drawn && !patience.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            gaveUp = !drawn;
+            return 0;
+        });
+    });
+    held.wait(false);
+    view.repaint();
+    drawn = true;
+    scan.join();
+    EXPECT_FALSE(gaveUp) << "the frame waited for the tree";
+    EXPECT_TRUE(view.flags(*placed("c.bin").tile).isInReview);
 }
 
 TEST(StorageMapAccessibility, ATileIsLabelledByNameSizeCategorySafetyAndUnfinishedState) {
