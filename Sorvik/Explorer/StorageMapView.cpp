@@ -61,7 +61,7 @@ std::optional<double> StorageMapView::navigationScore(Qt::Key key, QPointF from,
 }
 
 StorageMapView::StorageMapView(const ExplorerContext& context, bool reduceMotion, QWidget* parent)
-    : QWidget(parent), context_(context), reduceMotion_(reduceMotion), hoverCard_(this) {
+    : QWidget(parent), context_(context), desktopReducesMotion_(reduceMotion), hoverCard_(this) {
     StorageMapAccessible::install();
     setObjectName("storageMap");
     setFocusPolicy(Qt::StrongFocus);
@@ -84,6 +84,7 @@ StorageMapView::StorageMapView(const ExplorerContext& context, bool reduceMotion
     spinner_.setDuration(spinnerTurnMilliseconds);
     spinner_.setLoopCount(-1);
     connect(&spinner_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&context_.settings, &SettingsStore::settingsChanged, this, &StorageMapView::updateSpinner);
 
     const auto& explorer = context_.explorer;
     connect(&explorer, &ExplorerController::snapshotChanged, this, &StorageMapView::takeSnapshot);
@@ -106,7 +107,7 @@ StorageMapView::~StorageMapView() {
 void StorageMapView::takeSnapshot() {
     const auto& snapshot = context_.explorer.snapshot();
     const bool newFolder = focus_ && (!snapshot || snapshot->focus.id != focus_->id);
-    if (newFolder && !reduceMotion_ && isVisible() && !placed_.empty()) {
+    if (newFolder && !reducesMotion() && isVisible() && !placed_.empty()) {
         renderLayer();
         outgoing_ = std::exchange(layer_, {});
         transition_.stop();
@@ -162,6 +163,10 @@ void StorageMapView::showEvent(QShowEvent*) {
 
 void StorageMapView::hideEvent(QHideEvent*) {
     spinner_.stop();
+}
+
+bool StorageMapView::reducesMotion() const {
+    return desktopReducesMotion_ || context_.settings.settings().reduceVisualizationMotion;
 }
 
 const PlacedTile* StorageMapView::tileAt(QPointF point) const {
@@ -382,7 +387,7 @@ void StorageMapView::showEmptyNotice() {
 
 void StorageMapView::updateSpinner() {
     const bool spinning =
-        !reduceMotion_ && isVisible() && std::ranges::any_of(placed_, [](const PlacedTile& p) {
+        !reducesMotion() && isVisible() && std::ranges::any_of(placed_, [](const PlacedTile& p) {
             return TileView(*p.tile, p.inner, p.rect.size(), {}).showsSpinner();
         });
     if (!spinning)

@@ -36,7 +36,8 @@ public:
     static constexpr double transitionScale = 0.985;
     static constexpr int transitionMilliseconds = 250;
 
-    // `reduceMotion` replaces the tiles of a new folder at once and keeps spinners still.
+    // `reduceMotion`, the desktop's request, and the setting "Reduce map animations" each replace the
+    // tiles of a new folder at once and keep spinners still.
     StorageMapView(const ExplorerContext& context, bool reduceMotion, QWidget* parent = nullptr);
     ~StorageMapView() override;
 
@@ -81,6 +82,10 @@ public:
     NodeContextMenu* contextMenu() { return menu_.get(); }
     // The old folder's tiles are still fading out.
     bool isTransitioning() const { return transition_.state() == QAbstractAnimation::Running; }
+    // The spinners of folders being scanned are turning.
+    bool isSpinning() const { return spinner_.state() == QAbstractAnimation::Running; }
+    // The desktop or the settings ask for the map to keep still.
+    bool reducesMotion() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -118,7 +123,7 @@ private:
     void renderLayer();
 
     ExplorerContext context_;
-    const bool reduceMotion_;
+    const bool desktopReducesMotion_;
     std::vector<MapTile> tiles_;
     std::optional<FileNode> focus_;
     std::vector<PlacedTile> placed_;
