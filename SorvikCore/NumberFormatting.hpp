@@ -1,4 +1,5 @@
-// Whole numbers as the screens show them: grouped for the user's locale ("1,234,567" in English).
+// Whole numbers as the screens show them: grouped for the user's locale ("1,234,567" in English, and
+// in the C locale).
 #pragma once
 
 #include <cstdint>

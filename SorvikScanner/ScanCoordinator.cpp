@@ -173,8 +173,11 @@ std::optional<ScanCoordinator::RestoredSession> ScanCoordinator::restoreSession(
             throw;
         return std::nullopt; // a session whose nodes were never saved
     }
-    if (session->ruleCatalogVersion != RuleCatalog::version)
+    if (session->ruleCatalogVersion != RuleCatalog::version) {
         TreeReclassifier::reclassify(*tree, classifier_, now);
+        // The stored summary counted the categories as the older catalogue classified the files.
+        session->summary.categories = tree->categoryAggregates();
+    }
     auto issues = repository_->loadIssues(sessionID);
     return RestoredSession{std::move(*session), std::move(tree), std::move(issues)};
 }

@@ -33,6 +33,11 @@ void AppCommands::cancelScan(AppModel& model) {
         run->cancel();
 }
 
+void AppCommands::leaveFirstLaunch() {
+    if (!model_.settings().settings().hasCompletedOnboarding)
+        model_.settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+}
+
 QMenu& AppCommands::addMenu(QMenuBar& menuBar, const QString& objectName, const QString& title) {
     auto& menu = *menuBar.addMenu(title);
     menu.setObjectName(objectName);
@@ -43,11 +48,22 @@ void AppCommands::buildFileMenu(QMenuBar& menuBar) {
     auto& menu = addMenu(menuBar, "menu.file", localized("&File"));
     scanHome_ = addAction(
         menu, "command.scanHome", localized("Scan Home Folder"),
-        [this] { model_.startScan(ScanScopeKind::home); }, QKeySequence(Qt::CTRL | Qt::Key_R));
+        [this] {
+            leaveFirstLaunch();
+            model_.startScan(ScanScopeKind::home);
+        },
+        QKeySequence(Qt::CTRL | Qt::Key_R));
     scanFolder_ = addAction(
         menu, "command.scanFolder", localized("Scan Folder or Volume…"),
-        [this] { model_.chooseFolderAndScan(); }, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    rescan_ = addAction(menu, "command.rescan", {}, [this] { model_.rescanChosenScope(); });
+        [this] {
+            leaveFirstLaunch();
+            model_.chooseFolderAndScan();
+        },
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    rescan_ = addAction(menu, "command.rescan", {}, [this] {
+        leaveFirstLaunch();
+        model_.rescanChosenScope();
+    });
     // Esc cancels too while the progress is on show (the main window's own key handling): as a
     // shortcut it would take Esc from the map, the search field and the sheets.
     cancelScan_ = addAction(

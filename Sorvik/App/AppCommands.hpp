@@ -42,6 +42,8 @@ private:
     // is left out rather than shown disabled.
     void addLinkAction(QMenu& menu, const QString& objectName, const QString& title,
                        LinkController::Destination destination);
+    // The first-launch page shows no scan: a scan command leaves it, as the page's own buttons do.
+    void leaveFirstLaunch();
     void updateScanCommands();
     void updateViewCommands();
     void updateGoCommands();

@@ -1,8 +1,7 @@
 #include "Sorvik/Components/AccessCard.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Services/Localized.hpp"
-
-#include <QLocale>
 
 namespace sorvik {
 
@@ -21,7 +20,7 @@ AccessCard::AccessCard(const PermissionsController& permissions, QWidget* parent
 
 void AccessCard::refresh() {
     const auto& state = permissions_.state();
-    grantedFolders_.setValue(QLocale().toString(static_cast<qlonglong>(state.bookmarkedFolders.size())));
+    grantedFolders_.setValue(DisplayFormat::count(static_cast<std::int64_t>(state.bookmarkedFolders.size())));
     // Showing a card that has no parent yet would open it as a window of its own.
     if (!state.isSandboxed)
         hide();

@@ -1,8 +1,7 @@
 #include "Sorvik/Components/CountText.hpp"
 
 #include "Sorvik/Services/Localized.hpp"
-
-#include <QLocale>
+#include "SorvikCore/NumberFormatting.hpp"
 
 namespace sorvik {
 
@@ -10,8 +9,7 @@ namespace {
 
 // The number grouped for the current locale, in the text's form for the count.
 QString countText(std::int64_t count, std::string_view one, std::string_view other) {
-    return localizedPlural(count, one, other,
-                           {QLocale().toString(static_cast<qlonglong>(count)).toStdString()});
+    return localizedPlural(count, one, other, {NumberFormatting::grouped(count)});
 }
 
 } // namespace

@@ -11,6 +11,13 @@
 #include "Sorvik/Services/SettingsStore.hpp"
 #include "Sorvik/Services/WorkspaceActions.hpp"
 #include "SorvikCore/NodeID.hpp"
+#include "SorvikCore/ScanTreeReader.hpp"
+
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace sorvik {
 
@@ -52,13 +59,25 @@ struct ExplorerContext {
         const auto path = tree ? tree->path(id) : std::nullopt;
         return path.value_or(std::string());
     }
-    // Whether the node's path is held by the cleanup review; false without a tree or node.
-    bool isInReview(NodeID id) const {
+    // The nodes among `ids` whose paths the cleanup review holds, their paths read in one hold of
+    // the tree's lock, and none read while the review is empty: a scan inserting listings waits
+    // while it is held.
+    std::unordered_set<NodeID> inReview(std::span<const NodeID> ids) const {
         const auto& tree = scan.tree();
-        if (!tree)
-            return false;
-        const auto path = tree->path(id);
-        return path && cleanup.containsPath(*path);
+        if (!tree || cleanup.requests().empty() || ids.empty())
+            return {};
+        const auto paths = tree->read([&](const ScanTreeReader& reader) {
+            std::vector<std::pair<NodeID, std::string>> found;
+            for (const auto id : ids)
+                if (reader.contains(id))
+                    found.emplace_back(id, reader.path(id));
+            return found;
+        });
+        std::unordered_set<NodeID> held;
+        for (const auto& [id, path] : paths)
+            if (cleanup.containsPath(path))
+                held.insert(id);
+        return held;
     }
 };
 

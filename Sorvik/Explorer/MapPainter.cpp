@@ -105,22 +105,13 @@ std::optional<qreal> exactScale(const QPainter& painter, const QImage& image) {
     return ratio;
 }
 
-// The tile's pixels over `under`, in a rectangle of whole device pixels at `pixels` of the image,
-// painted as the painter would paint them there.
-QImage paintSprite(const QPainter& painter, const PlacedTile& placed, const TileView& view,
-                   const TileView::Context& context, const QRect& pixels, QRgb under, qreal ratio) {
-    QImage made(pixels.size(), QImage::Format_ARGB32_Premultiplied);
-    made.fill(under);
-    made.setDevicePixelRatio(ratio);
-    QPainter tile(&made);
-    // The raster engine rounds the edges of a clipped fill a step apart from an unclipped one.
-    if (painter.hasClipping())
-        tile.setClipRect(QRectF(QPointF(0, 0), QSizeF(made.size()) / ratio));
-    tile.setOpacity(painter.opacity());
-    tile.translate(placed.rect.x() - pixels.x() / ratio, placed.rect.y() - pixels.y() / ratio);
-    view.paint(tile, context);
-    return made;
-}
+// Rows a piece of a tile is about to paint, which the kept tiles take once they are painted.
+struct Offer {
+    MapTileSprites::Look look;
+    QImage* image = nullptr;
+    QRect pixels; // the tile's rectangle of device pixels in the image
+    QRect rows;   // the piece's part of it
+};
 
 void copyRows(QImage& image, const QRect& area, const QImage& sprite, QPoint corner) {
     const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
@@ -131,14 +122,14 @@ void copyRows(QImage& image, const QRect& area, const QImage& sprite, QPoint cor
                     bytes);
 }
 
-// Lays the tile's kept pixels into the part of the painter's image it may change, painting them
-// first when the tile looks as in an earlier frame; false where the tile is to be painted as
-// before. The pixels are those the painter would leave, but for the odd rounding step of a clipped
-// fill or a gradient: the tile lies at the same offset within a device pixel, with every coordinate
-// a whole number of pixels away, over a rectangle of the same one colour, as under every tile of
-// the map.
+// Lays the tile's kept still picture into the part of the painter's image it may change; false where
+// the tile is to be painted, and then `offer` says where the kept tiles may take the rows painted.
+// The pixels are those the tile left in an earlier frame, which it would paint again but for the odd
+// rounding step of a clipped fill or a gradient: it lies at the same offset within a device pixel,
+// with every coordinate a whole number of pixels away, over a rectangle of the same one colour, as
+// under every tile of the map.
 bool drawKept(QPainter& painter, const PlacedTile& placed, const TileView& view,
-              const TileView::Context& context) {
+              const TileView::Context& context, std::optional<Offer>& offer) {
     auto* device = painter.device();
     if (!context.sprites || !device || device->devType() != QInternal::Image)
         return false;
@@ -158,23 +149,23 @@ bool drawKept(QPainter& painter, const PlacedTile& placed, const TileView& view,
     if (!under)
         return false;
     const auto* note = view.stateNote(context);
-    const MapTileSprites::Look look{.tile = *placed.tile,
-                                    .inner = placed.inner,
-                                    .size = placed.rect.size(),
-                                    .within = origin - whole,
-                                    .ratio = *ratio,
-                                    .opacity = painter.opacity(),
-                                    .flags = view.flags(),
-                                    .appearance = context.appearance,
-                                    .accent = context.accent.rgba(),
-                                    .spinnerAngle = view.showsSpinner() ? context.spinnerAngle : 0,
-                                    .note = note ? *note : QString(),
-                                    .font = QApplication::font(),
-                                    .under = *under};
-    const auto sprite = context.sprites->sprite(
-        look, [&] { return paintSprite(painter, placed, view, context, pixels, *under, *ratio); });
-    if (!sprite)
+    MapTileSprites::Look look{.tile = *placed.tile,
+                              .inner = placed.inner,
+                              .size = placed.rect.size(),
+                              .within = origin - whole,
+                              .ratio = *ratio,
+                              .opacity = painter.opacity(),
+                              .flags = view.flags(),
+                              .appearance = context.appearance,
+                              .accent = context.accent.rgba(),
+                              .note = note ? *note : QString(),
+                              .font = QApplication::font(),
+                              .under = *under};
+    const auto sprite = context.sprites->sprite(look);
+    if (!sprite) {
+        offer = Offer{.look = std::move(look), .image = &image, .pixels = pixels, .rows = area};
         return false;
+    }
     copyRows(image, area, *sprite, corner);
     return true;
 }
@@ -222,11 +213,16 @@ void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles, std::span<
         if (!placed.rect.intersects(visible))
             continue;
         const TileView view(*placed.tile, placed.inner, placed.rect.size(), flags[index]);
-        if (drawKept(painter, placed, view, context))
-            continue;
+        std::optional<Offer> offer;
+        const bool kept = drawKept(painter, placed, view, context, offer);
         painter.save();
         painter.translate(placed.rect.topLeft());
-        view.paint(painter, context);
+        if (!kept) {
+            view.paintStill(painter, context);
+            if (offer)
+                context.sprites->keep(offer->look, *offer->image, offer->pixels, offer->rows);
+        }
+        view.paintSpinner(painter, context);
         painter.restore();
     }
 }

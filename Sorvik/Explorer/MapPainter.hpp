@@ -37,8 +37,9 @@ void prepareSymbols(std::span<const PlacedTile> tiles, std::span<const TileView:
                     const TileView::Context& context);
 
 // Paints the tiles with their flags, given in the same order. A tile that looks as in an earlier
-// frame of the context's kept tiles is copied from its pixels there, where they are those it would
-// paint but for the odd rounding step; elsewhere, as at a fractional pixel ratio, it is painted anew.
+// frame of the context's kept tiles is copied from the pixels it left there, where they are those it
+// would paint but for the odd rounding step, and its spinner drawn over them; elsewhere, as at a
+// fractional pixel ratio, it is painted anew.
 void paintTiles(QPainter& painter, std::span<const PlacedTile> tiles, std::span<const TileView::Flags> flags,
                 const TileView::Context& context);
 

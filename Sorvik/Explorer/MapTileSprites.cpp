@@ -1,5 +1,6 @@
 #include "Sorvik/Explorer/MapTileSprites.hpp"
 
+#include <cstring>
 #include <utility>
 
 namespace sorvik {
@@ -24,9 +25,9 @@ bool operator==(const MapTileSprites::Look& one, const MapTileSprites::Look& oth
     return one.size.width() == other.size.width() && one.size.height() == other.size.height() &&
            one.within.x() == other.within.x() && one.within.y() == other.within.y() &&
            one.ratio == other.ratio && one.opacity == other.opacity && one.flags == other.flags &&
-           one.appearance == other.appearance && one.accent == other.accent &&
-           one.spinnerAngle == other.spinnerAngle && one.under == other.under && one.tile == other.tile &&
-           samePlaces(one.inner, other.inner) && one.note == other.note && one.font == other.font;
+           one.appearance == other.appearance && one.accent == other.accent && one.under == other.under &&
+           one.tile == other.tile && samePlaces(one.inner, other.inner) && one.note == other.note &&
+           one.font == other.font;
 }
 
 void MapTileSprites::beginFrame() {
@@ -41,32 +42,65 @@ std::size_t MapTileSprites::copiedInFrame() {
     return copied_;
 }
 
-std::optional<QImage> MapTileSprites::sprite(const Look& look, const std::function<QImage()>& paint) {
+std::optional<QImage> MapTileSprites::sprite(const Look& look) {
+    const std::lock_guard lock(mutex_);
+    auto [found, added] = kept_.try_emplace(look.tile.identity);
+    auto& kept = found->second;
+    if (added || !(kept.look == look)) {
+        kept = Kept{.look = look, .lastFrame = frame_};
+        return std::nullopt;
+    }
+    kept.lastFrame = frame_;
+    if (!kept.image)
+        return std::nullopt;
+    if (std::exchange(kept.copiedFrame, frame_) != frame_)
+        ++copied_;
+    return kept.image;
+}
+
+void MapTileSprites::keep(const Look& look, const QImage& image, const QRect& pixels, const QRect& rows) {
+    if (!image.rect().contains(pixels) || !pixels.contains(rows) || rows.left() != pixels.left() ||
+        rows.width() != pixels.width())
+        return;
+    Kept* kept = nullptr;
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    std::vector<int> taken;
     {
         const std::lock_guard lock(mutex_);
-        auto [found, added] = kept_.try_emplace(look.tile.identity);
-        auto& kept = found->second;
-        if (added || !(kept.look == look)) {
-            // A tile seen once in a look, as while the pointer crosses it, may never be seen so again.
-            kept = Kept{.look = look, .firstFrame = frame_, .lastFrame = frame_};
-            return std::nullopt;
+        const auto found = kept_.find(look.tile.identity);
+        if (found == kept_.end())
+            return;
+        kept = &found->second;
+        if (kept->image || !(kept->look == look))
+            return;
+        if (std::exchange(kept->fillingFrame, frame_) != frame_) {
+            kept->filling = QImage(pixels.size(), image.format());
+            kept->given.assign(static_cast<std::size_t>(pixels.height()), false);
+            kept->rowsLeft = kept->given.size();
         }
-        kept.lastFrame = frame_;
-        if (kept.firstFrame == frame_)
-            return std::nullopt;
-        if (kept.image) {
-            if (std::exchange(kept.copiedFrame, frame_) != frame_)
-                ++copied_;
-            return kept.image;
+        for (int y = rows.top(); y <= rows.bottom(); ++y) {
+            const auto row = static_cast<std::size_t>(y - pixels.top());
+            if (kept->given[row])
+                continue;
+            kept->given[row] = true;
+            taken.push_back(y);
         }
+        bits = kept->filling.bits();
+        stride = kept->filling.bytesPerLine();
     }
-    // Painted outside the lock so the other threads go on; two slices of one tile may both paint it.
-    auto painted = paint();
+    // The rows are copied outside the lock, so that the threads of a frame copy theirs at once; each
+    // thread writes only the rows it took, and no frame begins before the last one ends.
+    const auto bytes = static_cast<std::size_t>(pixels.width()) * sizeof(QRgb);
+    for (const int y : taken)
+        std::memcpy(bits + (y - pixels.top()) * stride,
+                    reinterpret_cast<const QRgb*>(image.constScanLine(y)) + pixels.left(), bytes);
     const std::lock_guard lock(mutex_);
-    auto found = kept_.find(look.tile.identity);
-    if (found != kept_.end() && found->second.look == look && !found->second.image)
-        found->second.image = painted;
-    return painted;
+    kept->rowsLeft -= taken.size();
+    if (kept->rowsLeft == 0 && !taken.empty()) {
+        kept->image = std::exchange(kept->filling, {});
+        kept->given.clear();
+    }
 }
 
 } // namespace sorvik

@@ -1,7 +1,9 @@
 // The tiles' pixels kept from one frame of the storage map to the next. A frame drawn again for a
-// hover, a selection or a turn of the spinner paints only the tiles whose look changed and copies
-// every other tile from the pixels it left in an earlier frame, drawn over the same colour at the
-// same offset within a device pixel, so the frame holds the pixels its tiles would paint.
+// hover or a selection paints only the tiles whose look changed and copies every other tile from the
+// pixels it painted in an earlier frame, over the same colour at the same offset within a device
+// pixel, so the frame holds the pixels its tiles would paint. The pixels are taken from the frame as
+// it is painted, a piece at a time from the threads that paint it, and are a tile's still picture:
+// a turn of its spinner is drawn over them.
 #pragma once
 
 #include "Sorvik/Explorer/PlacedTile.hpp"
@@ -10,9 +12,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -34,7 +36,6 @@ public:
         TileView::Flags flags{};
         Appearance appearance = Appearance::light;
         QRgb accent = 0;
-        double spinnerAngle = 0;
         QString note{};
         QFont font{};
         // The colour every pixel of the tile's rectangle held before it was painted.
@@ -47,9 +48,16 @@ public:
     void beginFrame();
 
     // The tile's pixels for `look`, its rectangle of whole device pixels with a pixel to spare on each
-    // side; none for a look not drawn in an earlier frame, which the caller paints as before. The
-    // threads of one frame ask at once.
-    std::optional<QImage> sprite(const Look& look, const std::function<QImage()>& paint);
+    // side; none for a look not kept whole in an earlier frame, which the caller paints and offers to
+    // `keep`. The threads of one frame ask at once.
+    std::optional<QImage> sprite(const Look& look);
+
+    // Takes `rows`, a part of the tile's rectangle `pixels` (both in device pixels of `image`, the
+    // rows as wide as the rectangle), just painted in the look a sprite was asked for: the look is
+    // kept once one frame has given every row of its rectangle, and copied from the next frame on. A
+    // rectangle not wholly in the image is never kept. Taking rows costs a copy of them, far less
+    // than painting them: a look seen once, as while the pointer crosses a tile, costs little.
+    void keep(const Look& look, const QImage& image, const QRect& pixels, const QRect& rows);
 
     // How many tiles of the frame begun last were copied from pixels kept since an earlier frame,
     // with nothing painted; every other tile of the frame was painted.
@@ -59,7 +67,11 @@ private:
     struct Kept {
         Look look;
         std::optional<QImage> image{};
-        std::uint64_t firstFrame = 0;
+        // The rows given in the frame `fillingFrame`, and which of them.
+        QImage filling{};
+        std::vector<bool> given{};
+        std::size_t rowsLeft = 0;
+        std::uint64_t fillingFrame = 0;
         std::uint64_t lastFrame = 0;
         // The last frame that copied the kept pixels; a tile cut in slices asks once a slice.
         std::uint64_t copiedFrame = 0;

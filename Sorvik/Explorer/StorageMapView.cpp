@@ -61,7 +61,7 @@ std::optional<double> StorageMapView::navigationScore(Qt::Key key, QPointF from,
 }
 
 StorageMapView::StorageMapView(const ExplorerContext& context, bool reduceMotion, QWidget* parent)
-    : QWidget(parent), context_(context), reduceMotion_(reduceMotion), hoverCard_(this) {
+    : QWidget(parent), context_(context), desktopReducesMotion_(reduceMotion), hoverCard_(this) {
     StorageMapAccessible::install();
     setObjectName("storageMap");
     setFocusPolicy(Qt::StrongFocus);
@@ -84,15 +84,19 @@ StorageMapView::StorageMapView(const ExplorerContext& context, bool reduceMotion
     spinner_.setDuration(spinnerTurnMilliseconds);
     spinner_.setLoopCount(-1);
     connect(&spinner_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&context_.settings, &SettingsStore::settingsChanged, this, &StorageMapView::updateSpinner);
 
     const auto& explorer = context_.explorer;
     connect(&explorer, &ExplorerController::snapshotChanged, this, &StorageMapView::takeSnapshot);
     connect(&explorer, &ExplorerController::selectedIDChanged, this, [this] {
-        update();
+        refreshFlags();
         announceSelection();
     });
-    connect(&explorer, &ExplorerController::highlightedFamiliesChanged, this, qOverload<>(&QWidget::update));
-    connect(&context_.cleanup, &CleanupController::requestsChanged, this, qOverload<>(&QWidget::update));
+    connect(&explorer, &ExplorerController::highlightedFamiliesChanged, this, &StorageMapView::refreshFlags);
+    connect(&context_.cleanup, &CleanupController::requestsChanged, this, [this] {
+        findReviewed();
+        refreshFlags();
+    });
     takeSnapshot();
 }
 
@@ -103,7 +107,7 @@ StorageMapView::~StorageMapView() {
 void StorageMapView::takeSnapshot() {
     const auto& snapshot = context_.explorer.snapshot();
     const bool newFolder = focus_ && (!snapshot || snapshot->focus.id != focus_->id);
-    if (newFolder && !reduceMotion_ && isVisible() && !placed_.empty()) {
+    if (newFolder && !reducesMotion() && isVisible() && !placed_.empty()) {
         renderLayer();
         outgoing_ = std::exchange(layer_, {});
         transition_.stop();
@@ -116,6 +120,7 @@ void StorageMapView::takeSnapshot() {
         if (tile.identity.node)
             if (const auto note = context_.stateNote(*tile.identity.node, tile.state))
                 stateNotes_.emplace(*tile.identity.node, note->line());
+    findReviewed();
     relayout();
     forgetAccessibleTiles(false);
     if (QAccessible::isActive()) {
@@ -129,6 +134,21 @@ void StorageMapView::relayout() {
     showEmptyNotice();
     showHoverCard();
     updateSpinner();
+    refreshFlags();
+}
+
+void StorageMapView::findReviewed() {
+    std::vector<NodeID> ids;
+    for (const auto& tile : tiles_)
+        if (tile.identity.node)
+            ids.push_back(*tile.identity.node);
+    reviewed_ = context_.inReview(ids);
+}
+
+void StorageMapView::refreshFlags() {
+    placedFlags_.clear();
+    for (const auto& placed : placed_)
+        placedFlags_.push_back(flags(*placed.tile));
     update();
 }
 
@@ -143,6 +163,10 @@ void StorageMapView::showEvent(QShowEvent*) {
 
 void StorageMapView::hideEvent(QHideEvent*) {
     spinner_.stop();
+}
+
+bool StorageMapView::reducesMotion() const {
+    return desktopReducesMotion_ || context_.settings.settings().reduceVisualizationMotion;
 }
 
 const PlacedTile* StorageMapView::tileAt(QPointF point) const {
@@ -163,7 +187,7 @@ TileView::Flags StorageMapView::flags(const MapTile& tile) const {
     return {.isSelected = node && context_.explorer.selectedID() == node,
             .isHovered = hovered_ == tile.identity,
             .isEmphasised = families.empty() || families.contains(rootCategory(tile.displayCategory)),
-            .isInReview = node && context_.isInReview(*node)};
+            .isInReview = node && reviewed_.contains(*node)};
 }
 
 bool StorageMapView::isOpenable(const MapTile& tile) {
@@ -325,7 +349,7 @@ void StorageMapView::setHovered(std::optional<MapTile::Identity> identity) {
         return;
     hovered_ = identity;
     showHoverCard();
-    update();
+    refreshFlags();
 }
 
 void StorageMapView::showHoverCard() {
@@ -363,7 +387,7 @@ void StorageMapView::showEmptyNotice() {
 
 void StorageMapView::updateSpinner() {
     const bool spinning =
-        !reduceMotion_ && isVisible() && std::ranges::any_of(placed_, [](const PlacedTile& p) {
+        !reducesMotion() && isVisible() && std::ranges::any_of(placed_, [](const PlacedTile& p) {
             return TileView(*p.tile, p.inner, p.rect.size(), {}).showsSpinner();
         });
     if (!spinning)
@@ -386,11 +410,7 @@ TileView::Context StorageMapView::paintContext() const {
 
 void StorageMapView::renderLayer() {
     const auto context = paintContext();
-    std::vector<TileView::Flags> tileFlags;
-    tileFlags.reserve(placed_.size());
-    for (const auto& placed : placed_)
-        tileFlags.push_back(flags(*placed.tile));
-    MapPainter::prepareSymbols(placed_, tileFlags, context);
+    MapPainter::prepareSymbols(placed_, placedFlags_, context);
     fills_.beginFrame();
     sprites_.beginFrame();
     const QSize pixels(static_cast<int>(std::ceil(width() * context.devicePixelRatio)),
@@ -400,7 +420,7 @@ void StorageMapView::renderLayer() {
     layer_.setDevicePixelRatio(context.devicePixelRatio);
     layer_.fill(Qt::transparent);
     MapPainter::paintOnPool(
-        layer_, [](QPainter&) {}, placed_, tileFlags, context);
+        layer_, [](QPainter&) {}, placed_, placedFlags_, context);
 }
 
 void StorageMapView::paintEvent(QPaintEvent*) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace sorvik {
@@ -35,7 +36,8 @@ public:
     static constexpr double transitionScale = 0.985;
     static constexpr int transitionMilliseconds = 250;
 
-    // `reduceMotion` replaces the tiles of a new folder at once and keeps spinners still.
+    // `reduceMotion`, the desktop's request, and the setting "Reduce map animations" each replace the
+    // tiles of a new folder at once and keep spinners still.
     StorageMapView(const ExplorerContext& context, bool reduceMotion, QWidget* parent = nullptr);
     ~StorageMapView() override;
 
@@ -49,6 +51,8 @@ public:
 
     // The placed tile whose rounded shape holds the point; none over a gap or the background.
     const PlacedTile* tileAt(QPointF point) const;
+    // The tile's flags as the map worked them out when the snapshot, the review, the selection, the
+    // hover or the highlight last changed: a frame reads them and nothing of the scan's tree.
     TileView::Flags flags(const MapTile& tile) const;
     // A node tile of a folder or package that is not removed and holds something.
     static bool isOpenable(const MapTile& tile);
@@ -78,6 +82,10 @@ public:
     NodeContextMenu* contextMenu() { return menu_.get(); }
     // The old folder's tiles are still fading out.
     bool isTransitioning() const { return transition_.state() == QAbstractAnimation::Running; }
+    // The spinners of folders being scanned are turning.
+    bool isSpinning() const { return spinner_.state() == QAbstractAnimation::Running; }
+    // The desktop or the settings ask for the map to keep still.
+    bool reducesMotion() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -95,6 +103,10 @@ protected:
 private:
     void takeSnapshot();
     void relayout();
+    // The tiles in the cleanup review, read from the tree.
+    void findReviewed();
+    // Every placed tile's flags, then a frame.
+    void refreshFlags();
     void setHovered(std::optional<MapTile::Identity> identity);
     void showHoverCard();
     void showEmptyNotice();
@@ -111,10 +123,13 @@ private:
     void renderLayer();
 
     ExplorerContext context_;
-    const bool reduceMotion_;
+    const bool desktopReducesMotion_;
     std::vector<MapTile> tiles_;
     std::optional<FileNode> focus_;
     std::vector<PlacedTile> placed_;
+    // The flags of the placed tiles, in their order.
+    std::vector<TileView::Flags> placedFlags_;
+    std::unordered_set<NodeID> reviewed_;
     std::optional<MapTile::Identity> hovered_;
     std::unique_ptr<EmptyStateView> emptyNotice_;
     MapHoverCard hoverCard_;

@@ -173,6 +173,11 @@ void TileView::prepareSymbols(const Context& context) const {
 }
 
 void TileView::paint(QPainter& painter, const Context& context) const {
+    paintStill(painter, context);
+    paintSpinner(painter, context);
+}
+
+void TileView::paintStill(QPainter& painter, const Context& context) const {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * opacity());
@@ -200,8 +205,6 @@ void TileView::paint(QPainter& painter, const Context& context) const {
         paintMark(painter, context, reviewSymbol, context.accent, false);
         painter.restore();
     }
-    if (showsSpinner())
-        paintSpinner(painter, context);
     paintBorder(painter, context);
     painter.restore();
 }
@@ -355,6 +358,11 @@ void TileView::paintMark(QPainter& painter, const Context& context, std::string_
 }
 
 void TileView::paintSpinner(QPainter& painter, const Context& context) const {
+    if (!showsSpinner())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * opacity());
     const QRectF circle(size_.width() / 2 - spinnerDiameter / 2.0, size_.height() / 2 - spinnerDiameter / 2.0,
                         spinnerDiameter, spinnerDiameter);
     painter.setBrush(Qt::NoBrush);
@@ -363,6 +371,7 @@ void TileView::paintSpinner(QPainter& painter, const Context& context) const {
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
     // Angles in sixteenths of a degree, counter-clockwise: the arc turns clockwise as the angle grows.
     painter.drawArc(circle, static_cast<int>(-context.spinnerAngle * 16), 100 * 16);
+    painter.restore();
 }
 
 void TileView::paintBorder(QPainter& painter, const Context& context) const {

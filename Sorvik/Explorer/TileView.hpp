@@ -100,8 +100,14 @@ public:
     // Puts the symbols the tile draws into the context's cache (see MapPainter::prepareSymbols).
     void prepareSymbols(const Context& context) const;
 
-    // Draws the tile with its top-left corner at the painter's origin.
+    // Draws the tile with its top-left corner at the painter's origin: its still picture, then the
+    // spinner over it.
     void paint(QPainter& painter, const Context& context) const;
+    // Everything but the spinner, whose turn alone changes from one frame of a scan to the next: the
+    // pixels the map keeps of a tile.
+    void paintStill(QPainter& painter, const Context& context) const;
+    // The spinner at the context's turn, over the still picture; nothing for a tile that shows none.
+    void paintSpinner(QPainter& painter, const Context& context) const;
 
     // The tile's line in the context's notes; none for a tile read whole.
     const QString* stateNote(const Context& context) const;
@@ -115,7 +121,6 @@ private:
     QRectF markArea(bool top) const;
     void paintMark(QPainter& painter, const Context& context, std::string_view symbol, const QColor& fill,
                    bool top) const;
-    void paintSpinner(QPainter& painter, const Context& context) const;
     void paintBorder(QPainter& painter, const Context& context) const;
 
     const MapTile& tile_;

@@ -4,6 +4,7 @@
 #include "Sorvik/Components/Theme.hpp"
 
 #include <algorithm>
+#include <span>
 
 namespace sorvik {
 
@@ -14,19 +15,17 @@ CategoriesCard::CategoriesCard(const std::vector<CategoryAggregate>& categories,
     setObjectName("categoriesCard");
     // The heading spans the card, so that its height follows the width it is given.
     content().addWidget(&title_);
-    // A category that takes no space on disk (empty files only) has nothing to show.
-    std::vector<const CategoryAggregate*> shown;
-    for (const auto& aggregate : categories)
-        if (aggregate.allocatedBytes > 0 && shown.size() < maximumRows)
-            shown.push_back(&aggregate);
+    // Every category the summary keeps has items or bytes: one of sparse or empty files, which take
+    // nothing on disk, is listed with its items.
+    const auto shown = std::span(categories).first(std::min(categories.size(), maximumRows));
     if (shown.empty()) {
         empty_.emplace(DisplayFormat::text("No data yet."), TextStyle::body, Theme::secondaryLabel());
         content().addWidget(&*empty_);
     }
     // The summary keeps its categories largest first; they are shown as kept.
     const auto measure = std::max<std::int64_t>(total, 1);
-    for (const auto* aggregate : shown) {
-        rows_.push_back(std::make_unique<CategoryBarRow>(*aggregate, measure));
+    for (const auto& aggregate : shown) {
+        rows_.push_back(std::make_unique<CategoryBarRow>(aggregate, measure));
         content().addWidget(rows_.back().get());
     }
     CategoryBarRow::alignNames(rows_);

@@ -1,5 +1,5 @@
 // The largest file categories of a session, one bar row each against the session's size on disk,
-// in the order the summary keeps them; categories that take no space are left out.
+// in the order the summary keeps them, those with items but no bytes on disk included.
 #pragma once
 
 #include "Sorvik/Components/Card.hpp"
@@ -25,7 +25,7 @@ public:
                    QWidget* parent = nullptr);
 
     const std::vector<std::unique_ptr<CategoryBarRow>>& rows() const { return rows_; }
-    // Present only without categories that take space.
+    // Present only without categories.
     const ThemedLabel* emptyText() const { return empty_ ? &*empty_ : nullptr; }
 
 private:

@@ -1,11 +1,11 @@
 #include "Sorvik/Scan/IssueGroupRow.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/PlainToolTip.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QFontDatabase>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
@@ -61,7 +61,7 @@ IssueGroupRow::IssueGroupRow(ScanIssue::Kind kind, std::int64_t count, std::vect
                              std::optional<QString> note, QWidget* parent)
     : QWidget(parent), kind_(kind), symbol_(std::string(symbolName(kind)), 16, symbolColor(kind)),
       title_(qText(title(kind)), TextStyle::body),
-      count_(QLocale().toString(static_cast<qlonglong>(count)), TextStyle::body, Theme::secondaryLabel()),
+      count_(DisplayFormat::count(count), TextStyle::body, Theme::secondaryLabel()),
       explanation_(qText(explanation(kind)), TextStyle::callout, Theme::secondaryLabel()) {
     setObjectName("issueGroup." + QString::fromUtf8(rawValue(kind)));
     setAccessibleName(title_.text());

@@ -1,9 +1,8 @@
 #include "Sorvik/Scan/KnowledgeCard.hpp"
 
+#include "Sorvik/Components/DisplayFormat.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Services/Localized.hpp"
-
-#include <QLocale>
 
 namespace sorvik {
 
@@ -57,7 +56,7 @@ void KnowledgeCard::refresh() {
     const auto& descriptor = status_->descriptor;
     activePack_.setValue(localized("%@, version %lld", {descriptor.title, descriptor.version}));
     origin_.setValue(QString::fromStdString(title(descriptor.origin)));
-    entries_.setValue(QLocale().toString(static_cast<qlonglong>(descriptor.entryCount)));
+    entries_.setValue(DisplayFormat::count(descriptor.entryCount));
     const auto addLine = [this](const std::string& text, const char* symbol, TextStyle style,
                                 const ThemeColor& color) {
         problemLines_.push_back(

@@ -39,24 +39,26 @@ TEST_F(CategoriesCardTest, ShowsAtMostTenRowsInTheSummarysOrder) {
     EXPECT_EQ(empty.emptyText()->text(), "No data yet.");
 }
 
-// Empty files give a category items but no size on disk: such a category is not listed, and does not
-// take the place of one that has size.
-TEST_F(CategoriesCardTest, CategoriesThatTakeNoSpaceAreLeftOut) {
+// Sparse and empty files give a category items but no size on disk: such a category is listed with
+// its items, in the summary's place for it, and a summary of such categories alone is no empty card.
+TEST_F(CategoriesCardTest, CategoriesWithItemsButNoBytesAreListed) {
     auto given = categories(12);
     for (const auto index : {1, 4})
         given[static_cast<std::size_t>(index)].allocatedBytes = 0;
     const CategoriesCard card(given, 100'000'000);
     ASSERT_EQ(card.rows().size(), 10u);
-    EXPECT_EQ(card.rows()[1]->category(), given[2].category);
-    EXPECT_EQ(card.rows()[9]->category(), given[11].category);
+    EXPECT_EQ(card.rows()[1]->category(), given[1].category);
+    EXPECT_EQ(card.rows()[1]->size(), "0 bytes");
+    EXPECT_EQ(card.rows()[9]->category(), given[9].category);
     EXPECT_EQ(card.emptyText(), nullptr);
 
-    auto none = categories(2);
-    for (auto& aggregate : none)
+    auto sparse = categories(2);
+    for (auto& aggregate : sparse)
         aggregate.allocatedBytes = 0;
-    const CategoriesCard empty(none, 0);
-    EXPECT_TRUE(empty.rows().empty());
-    ASSERT_NE(empty.emptyText(), nullptr);
+    const CategoriesCard shown(sparse, 0);
+    ASSERT_EQ(shown.rows().size(), 2u);
+    EXPECT_EQ(shown.rows()[0]->category(), sparse[0].category);
+    EXPECT_EQ(shown.emptyText(), nullptr);
 }
 
 TEST_F(CategoriesCardTest, ARowReadsNameSizeAndItemCount) {

@@ -1,15 +1,14 @@
 #include "Sorvik/Components/CountText.hpp"
+#include "Sorvik/Components/DisplayFormat.hpp"
+#include "SorvikTestSupport/IcuDefaults.hpp"
 
-#include <QLocale>
 #include <gtest/gtest.h>
 
 namespace sorvik {
 namespace {
 
-class CountText : public ::testing::Test {
-protected:
-    void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+struct CountText : ::testing::Test {
+    IcuDefaults icu{"en_US", "UTC"};
 };
 
 TEST_F(CountText, OneIsSingularEveryOtherCountPluralAndGrouped) {
@@ -38,9 +37,20 @@ TEST_F(CountText, OneIsSingularEveryOtherCountPluralAndGrouped) {
         EXPECT_EQ(c.text(c.count), c.expected) << c.count;
 }
 
-TEST_F(CountText, TheNumberFollowsTheCurrentLocale) {
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(fileCountText(1234), "1.234 files");
+// A count in words and a count alone take one form, the figures' own, whatever the locale: the C
+// locale of a plain environment groups too.
+TEST_F(CountText, TheNumberTakesTheFiguresFormForTheCurrentLocale) {
+    struct Case {
+        const char* locale;
+        QString files;
+    };
+    const Case cases[] = {
+        {"en_US", "91,614 files"}, {"de_DE", "91.614 files"}, {"en_US_POSIX", "91,614 files"}};
+    for (const auto& c : cases) {
+        const IcuDefaults locale(c.locale, "UTC");
+        EXPECT_EQ(fileCountText(91614), c.files) << c.locale;
+        EXPECT_EQ(fileCountText(91614), DisplayFormat::count(91614) + " files") << c.locale;
+    }
 }
 
 } // namespace

@@ -53,9 +53,11 @@ public:
     // Scans the small folder and waits until the scan has finished.
     void scanDisk() { scanFolder(fixture_.path("disk"), "Disk"); }
 
-    void scanFolder(const std::string& path, const std::string& name) {
+    // Every file its own node unless files below `retentionThreshold` bytes are to be grouped.
+    void scanFolder(const std::string& path, const std::string& name, std::int64_t retentionThreshold = 0) {
         QSignalSpy results(&scan(), &ScanController::resultsChanged);
-        model_->performScan(ScanScope::make(ScanScopeKind::custom, path, name, false, false, {}, 0));
+        model_->performScan(
+            ScanScope::make(ScanScopeKind::custom, path, name, false, false, {}, retentionThreshold));
         while (scan().phase().isScanning() || results.isEmpty())
             ASSERT_TRUE(results.wait(20'000)) << "no result";
     }

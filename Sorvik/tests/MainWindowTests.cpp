@@ -513,6 +513,44 @@ TEST_F(MainWindowTest, OnboardingComesFirstAndItsCompletionShowsTheSplitView) {
     EXPECT_FALSE(app->mainWindow().root().showsOnboarding());
 }
 
+// A scan command given on the first-launch page does what the page's own scan buttons do: the page
+// gives way to the split view, whose overview shows the scan and then its results.
+TEST_F(MainWindowTest, AScanCommandOnTheFirstLaunchPageShowsTheScan) {
+    variables.set("HOME", fixture.path("disk"));
+    panel->answer = fixture.path("disk/Projects");
+    struct Case {
+        QKeySequence keys;
+        std::string root;
+    };
+    const Case cases[] = {{QKeySequence(Qt::CTRL | Qt::Key_R), fixture.path("disk")},
+                          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), fixture.path("disk/Projects")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.toString().toStdString());
+        auto& model = make().model();
+        model.settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = false; });
+        auto& window = app->mainWindow();
+        auto& root = window.root();
+        ASSERT_TRUE(root.showsOnboarding());
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QSignalSpy results(&model.scan(), &ScanController::resultsChanged);
+        QTest::keySequence(&window, c.keys);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(root.showsOnboarding());
+        EXPECT_TRUE(model.settings().settings().hasCompletedOnboarding);
+        EXPECT_EQ(model.section(), AppSection::overview);
+        auto* overview = root.findChild<OverviewView*>("screen.overview");
+        ASSERT_NE(overview, nullptr);
+        EXPECT_TRUE(overview->isVisible());
+        while (model.scan().phase().isScanning() || results.isEmpty())
+            ASSERT_TRUE(results.wait(10'000)) << "no result";
+        ASSERT_TRUE(model.scan().session());
+        EXPECT_EQ(PathUtilities::normalize(model.scan().session()->scope.rootURL), c.root);
+        EXPECT_NE(overview->storageCard(), nullptr);
+    }
+}
+
 TEST_F(MainWindowTest, TheAccessSheetAppearsOverOnboardingAndAnyClosingDropsTheRequest) {
     auto& model = make({}, true).model();
     auto& root = app->mainWindow().root();

@@ -288,7 +288,7 @@ TEST(MapPainter, KeptTilesLeaveThePixelsOfPaintedOnes) {
 }
 
 // A frame drawn again copies every tile whose look is unchanged and paints the one that changed.
-// A tile's pixels are kept from the second frame that draws it in the same look.
+// A tile's pixels are kept from the frame that paints it in a look.
 TEST(MapPainter, AFrameDrawnAgainCopiesEveryTileButTheOneThatChanged) {
     const QSizeF size(900, 700);
     std::vector<MapTile> tiles;
@@ -312,12 +312,60 @@ TEST(MapPainter, AFrameDrawnAgainCopiesEveryTileButTheOneThatChanged) {
         return sprites.copiedInFrame();
     };
     EXPECT_EQ(copiedInAFrame(), 0u) << "nothing is kept before the first frame";
-    EXPECT_EQ(copiedInAFrame(), 0u) << "the second frame paints the pixels it keeps";
     EXPECT_EQ(copiedInAFrame(), placed.size());
     flags[5].isInReview = !flags[5].isInReview;
     EXPECT_EQ(copiedInAFrame(), placed.size() - 1);
-    EXPECT_EQ(copiedInAFrame(), placed.size() - 1) << "the changed tile is kept from its second frame";
-    EXPECT_EQ(copiedInAFrame(), placed.size());
+    EXPECT_EQ(copiedInAFrame(), placed.size()) << "the changed tile is kept from the frame that painted it";
+}
+
+// While a scan runs, only the spinners turn from frame to frame: the tile of a folder being scanned
+// is copied with the others, and its spinner drawn over its pixels at each frame's turn, as a tile
+// painted anew draws it.
+TEST(MapPainter, ATurnOfTheSpinnerCopiesItsTileAndDrawsTheTurnOverIt) {
+    const QSizeF size(900, 700);
+    std::vector<MapTile> tiles{tileOf(NodeID(1), 9000, FileCategory::caches, SafetyLevel::safe,
+                                      NodeKind::directory, ScanState::scanning)};
+    for (std::uint32_t id = 2; id <= 12; ++id)
+        tiles.push_back(tileOf(NodeID(id), 2000 - 100 * id, static_cast<FileCategory>(id % 21),
+                               SafetyLevel::safe, NodeKind::file));
+    const auto placed = MapLayout::place(tiles, QRectF(QPointF(0, 0), size));
+    const auto flags = flagsOf(placed);
+    SymbolPixmapCache symbols;
+    MapFillCache fills;
+    MapTileSprites sprites;
+    auto kept = contextAt(1, symbols);
+    kept.fills = &fills;
+    kept.sprites = &sprites;
+    const auto frame = [&](const TileView::Context& context) {
+        if (context.sprites) {
+            fills.beginFrame();
+            sprites.beginFrame();
+        }
+        auto image = blankImage(size, 1);
+        QPainter painter(&image);
+        MapPainter::paintTiles(painter, placed, flags, context);
+        return image;
+    };
+    QImage previous;
+    for (int turn = 0; turn < 5; ++turn) {
+        SCOPED_TRACE(turn);
+        kept.spinnerAngle = 40 + 30.0 * turn;
+        const auto image = frame(kept);
+        if (turn >= 1) {
+            EXPECT_EQ(sprites.copiedInFrame(), placed.size());
+        }
+        auto painted = kept;
+        painted.fills = nullptr;
+        painted.sprites = nullptr;
+        const auto difference = differenceOf(image, frame(painted));
+        EXPECT_LE(difference.largest, 2);
+        EXPECT_LT(difference.differing, image.width() * image.height() / 1000);
+        // The arc moved.
+        if (!previous.isNull()) {
+            EXPECT_GT(differenceOf(image, previous).largest, 100);
+        }
+        previous = image;
+    }
 }
 
 } // namespace

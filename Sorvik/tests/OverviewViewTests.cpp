@@ -153,6 +153,68 @@ TEST_F(OverviewViewTest, TheSummaryShowsTheScannedTreesTotalsAndTheSameAfterARes
     EXPECT_EQ(shownBy(*view), expected);
 }
 
+// The card lists every category the tree counts items or bytes in. Sparse files take no bytes on
+// disk: a home of sparse files of unknown kind beside small text files, and a home made as the tree
+// generator makes one, whose files of every kind are sparse, the small ones grouped, and whose bytes
+// on disk are its folders' own.
+TEST(OverviewCategories, TheCardListsEveryCategoryWithItemsOrBytes) {
+    const IcuDefaults icu("en_US", "UTC");
+    FixtureBuilder homes("OverviewCategoryHomes");
+    for (int index = 1; index <= 3; ++index) {
+        homes.sparseFile("sparse/blob-" + std::to_string(index) + ".qqz", 1'000'000'000);
+        homes.file("sparse/notes-" + std::to_string(index) + ".txt", std::string(4000, 'x'));
+    }
+    const std::pair<const char*, std::int64_t> generated[] = {
+        {"Library/Logs/app.log", 300'000},
+        {"Library/Logs/old.log", 40},
+        {"Library/Caches/app/data.json", 12'000},
+        {"Projects/web/node_modules/lib/index.js", 900'000},
+        {"Projects/web/build/main.o", 5'000'000},
+        {"Documents/report.pdf", 2'000'000},
+        {"Music/song.mp3", 7'000'000},
+        {"Downloads/setup.tar.gz", 0},
+    };
+    for (const auto& [path, size] : generated)
+        homes.sparseFile(std::string("generated/") + path, size);
+
+    // The rows expected; none for those of every category the tree counts.
+    struct Case {
+        const char* home;
+        std::vector<std::pair<FileCategory, QString>> rows;
+        QString lastSpoken;
+    };
+    const auto unknown = QString::fromStdString(displayName(FileCategory::unknown));
+    const Case cases[] = {
+        {"sparse",
+         {{FileCategory::documents, "12 KB"}, {FileCategory::unknown, "0 bytes"}},
+         unknown + ", 0 bytes, 3 items"},
+        {"generated", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home);
+        testing::LiveModel live("OverviewCategories", {}, homes.path(c.home));
+        const auto view = testing::overviewOver(live.model(), true);
+        live.scanFolder(homes.path(c.home), c.home, UserSettings{}.retentionThreshold);
+        ASSERT_NE(view->categoriesCard(), nullptr);
+        const auto& card = *view->categoriesCard();
+        std::vector<std::pair<FileCategory, QString>> rows;
+        for (const auto& row : card.rows())
+            rows.emplace_back(row->category(), row->size());
+        auto expected = c.rows;
+        if (expected.empty()) {
+            const auto counted = live.scan().tree()->categoryAggregates();
+            ASSERT_GE(counted.size(), 5u);
+            for (const auto& aggregate : counted)
+                expected.emplace_back(aggregate.category, DisplayFormat::bytes(aggregate.allocatedBytes));
+        }
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(card.emptyText(), nullptr);
+        if (!c.lastSpoken.isEmpty()) {
+            EXPECT_EQ(card.rows().back()->accessibleName(), c.lastSpoken);
+        }
+    }
+}
+
 TEST_F(OverviewViewTest, TheSuggestedCleanupCardFollowsTheSuggestionsAndLeadsOn) {
     live->scanDisk();
     view->setSuggestions({true, 0, 0, 0});

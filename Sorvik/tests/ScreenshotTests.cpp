@@ -489,7 +489,8 @@ ScanProgress runningScan(const SampleHome& home) {
     return progress;
 }
 
-// The overview while a scan runs, once it finished, after a cancelled scan and with a failed start.
+// The overview while a scan runs, once it finished, after a cancelled scan and with a failed start, and
+// after a scan of sparse files.
 TEST(Screenshots, OverviewInEachStateInLightAndDark) {
     // Figures grouped as an English desktop shows them.
     const IcuDefaults icu("en_US", "UTC");
@@ -550,10 +551,26 @@ TEST(Screenshots, OverviewInEachStateInLightAndDark) {
     live.restart();
     testing::waitFor(live.scan().restoreLastSession());
     ASSERT_EQ(live.scan().session()->state, ScanSessionState::cancelled);
+    {
+        const auto owned = testing::overviewOver(live.model(), true);
+        auto& view = *owned;
+        view.setSuggestions(suggestions);
+        shoot(view, "overview-cancelled", 60);
+    }
+    // Sparse files of unknown kind, which take no bytes on disk, beside small text files; the counts
+    // grouped as in the C locale of a plain environment.
+    const IcuDefaults plain("en_US_POSIX", "UTC");
+    for (int index = 1; index <= 3; ++index) {
+        live.fixture().sparseFile("sparse/blob-" + std::to_string(index), 1'000'000'000);
+        live.fixture().file("sparse/notes-" + std::to_string(index) + ".txt", std::string(4000, 'x'));
+    }
+    for (int index = 0; index < 1200; ++index)
+        live.fixture().sparseFile("sparse/logs/run-" + std::to_string(index) + ".log", 4096);
     const auto owned = testing::overviewOver(live.model(), true);
     auto& view = *owned;
-    view.setSuggestions(suggestions);
-    shoot(view, "overview-cancelled", 60);
+    view.setSuggestions({});
+    live.scanFolder(live.fixture().path("sparse"), "Sparse", UserSettings{}.retentionThreshold);
+    shoot(view, "overview-sparse", 40);
 }
 
 // An unknown folder of a toolchain, and pictures in folders by year beside each other.

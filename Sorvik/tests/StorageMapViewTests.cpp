@@ -10,10 +10,14 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace sorvik {
 namespace {
@@ -316,6 +320,33 @@ TEST_F(StorageMapTest, HighlightsAndTheReviewMarkFollowTheirControllers) {
     EXPECT_FALSE(view.flags(b).isInReview);
 }
 
+// A frame reads nothing of the scan's tree: drawn while a scan's thread holds the tree, as one that
+// inserts listings does, it does not wait for the tree, and it still shows the review's marks.
+TEST_F(StorageMapTest, AFrameIsDrawnWithoutWaitingForTheTree) {
+    map.model().cleanup().addCandidate(testing::candidate(std::string(listedRoot) + "/c.bin"), &map.tree(),
+                                       std::string(listedRoot));
+    std::atomic<bool> held = false;
+    std::atomic<bool> drawn = false;
+    std::atomic<bool> gaveUp = false;
+    std::thread scan([&] {
+        map.tree().read([&](const ScanTreeReader&) {
+            held = true;
+            held.notify_all();
+            const QDeadlineTimer patience(10'000);
+            while (!drawn && !patience.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            gaveUp = !drawn;
+            return 0;
+        });
+    });
+    held.wait(false);
+    view.repaint();
+    drawn = true;
+    scan.join();
+    EXPECT_FALSE(gaveUp) << "the frame waited for the tree";
+    EXPECT_TRUE(view.flags(*placed("c.bin").tile).isInReview);
+}
+
 TEST(StorageMapAccessibility, ATileIsLabelledByNameSizeCategorySafetyAndUnfinishedState) {
     const IcuDefaults icu("en_US", "UTC");
     struct Case {
@@ -391,6 +422,54 @@ TEST_F(StorageMapTest, WithReducedMotionANewFolderReplacesTheTilesAtOnce) {
     QTest::mouseDClick(&view, Qt::LeftButton, {}, centre("Docs"));
     EXPECT_EQ(map.explorer().focusID(), map.node("Docs"));
     EXPECT_FALSE(view.isTransitioning());
+}
+
+// "Reduce map animations" keeps the map still as the desktop's request does: its spinners stop, and a
+// folder's tiles replace the last ones at once; unticked, the spinners turn again. A map made while
+// it is ticked never turns them.
+TEST(StorageMapMotion, TheSettingToReduceMapAnimationsKeepsTheMapStill) {
+    const IcuDefaults icu("en_US", "UTC");
+    MapSurroundings map(listedTree({
+        {"Docs/one.txt", 40'000, document},
+        {"Docs/Sub/two.txt", 40'000, document},
+        {"b.bin", 40'000, cache},
+    }));
+    // A folder in Docs is read again, as while a scan runs: the tile of Docs shows a spinner.
+    ASSERT_TRUE(map.model().scan().tree()->reopenDirectory(map.node("Docs/Sub")));
+    map.model().refreshExplorerAndInspector();
+    auto& settings = map.model().settings();
+    const auto reduce = [&](bool on) {
+        settings.update([on](UserSettings& changed) { changed.reduceVisualizationMotion = on; });
+    };
+    StorageMapView view(map.context(), false);
+    view.resize(800, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isSpinning(); }, 5000));
+    EXPECT_FALSE(view.reducesMotion());
+
+    reduce(true);
+    EXPECT_TRUE(view.reducesMotion());
+    EXPECT_FALSE(view.isSpinning());
+    const auto docs = std::ranges::find_if(
+        view.placedTiles(), [](const PlacedTile& placed) { return placed.tile->name == "Docs"; });
+    ASSERT_NE(docs, view.placedTiles().end());
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, docs->rect.center().toPoint());
+    EXPECT_EQ(map.explorer().focusID(), map.node("Docs"));
+    EXPECT_FALSE(view.isTransitioning());
+    map.context().goUp();
+    EXPECT_FALSE(view.isTransitioning());
+    EXPECT_FALSE(view.isSpinning());
+
+    reduce(false);
+    EXPECT_TRUE(view.isSpinning());
+
+    reduce(true);
+    StorageMapView still(map.context(), false);
+    still.resize(800, 500);
+    still.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&still));
+    EXPECT_FALSE(still.isSpinning());
 }
 
 } // namespace

@@ -58,6 +58,27 @@ TEST_F(StorageSummaryCardTest, TotalsThatLeaveOutWhatWasNotReadAreLowerBounds) {
     EXPECT_EQ(card.foldersTile().value(), "At least 0");
 }
 
+// The counts read as the explorer's header reads them, grouped, in the C locale of a plain
+// environment too (ICU's en_US_POSIX, which groups nothing of its own).
+TEST_F(StorageSummaryCardTest, TheCountsAreGroupedForTheLocale) {
+    struct Case {
+        const char* locale;
+        QString files;
+        QString folders;
+    };
+    const Case cases[] = {
+        {"en_US_POSIX", "91,614", "7,648"}, {"en_US", "91,614", "7,648"}, {"de_DE", "91.614", "7.648"}};
+    for (const auto& c : cases) {
+        const IcuDefaults locale(c.locale, "UTC");
+        auto session = sessionOf("/home/me", 31'300'000, std::nullopt);
+        session.summary.fileCount = 91'614;
+        session.summary.directoryCount = 7'648;
+        const StorageSummaryCard card(session);
+        EXPECT_EQ(card.filesTile().value(), c.files) << c.locale;
+        EXPECT_EQ(card.foldersTile().value(), c.folders) << c.locale;
+    }
+}
+
 TEST_F(StorageSummaryCardTest, TheVolumeBlockNeedsATotalOfAtLeastOneByte) {
     struct Case {
         const char* name;

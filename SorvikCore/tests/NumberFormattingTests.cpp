@@ -20,6 +20,9 @@ TEST(NumberFormatting, GroupedForTheLocale) {
         {"en_US", -4321, "-4,321"},
         {"en_US", std::numeric_limits<std::int64_t>::max(), "9,223,372,036,854,775,807"},
         {"de_DE", 1234567, "1.234.567"},
+        // The C locale, as ICU reads it from LANG=C.UTF-8.
+        {"en_US_POSIX", 91614, "91,614"},
+        {"en_US_POSIX", 999, "999"},
     };
     for (const auto& c : cases) {
         const IcuDefaults defaults(c.locale, "UTC");

@@ -351,6 +351,7 @@ TEST(ScanCoordinatorRestore, ASessionOfAnotherCatalogueVersionIsReclassified) {
     const auto fresh = scannedTree(laterEngine(), std::string(home), items);
     const auto build = idOf(*scanned, std::string(home) + "/Projects/app/build");
     ASSERT_NE(storedClassification(*scanned, build), storedClassification(*fresh, build));
+    ASSERT_NE(scanned->categoryAggregates(), fresh->categoryAggregates());
     for (const std::int64_t version :
          {RuleCatalog::version - 1, RuleCatalog::version, RuleCatalog::version + 1}) {
         SCOPED_TRACE(version);
@@ -360,6 +361,7 @@ TEST(ScanCoordinatorRestore, ASessionOfAnotherCatalogueVersionIsReclassified) {
         session.scope = scopeOf(std::string(home));
         session.startedAt = now;
         session.state = ScanSessionState::completed;
+        session.summary = scanned->summary(0, {});
         session.ruleCatalogVersion = version;
         repository->saveSession(session);
         repository->saveNodes(scanned->allPersistedNodes(), session.id);
@@ -367,9 +369,12 @@ TEST(ScanCoordinatorRestore, ASessionOfAnotherCatalogueVersionIsReclassified) {
             coordinator(repository, std::make_shared<BulkFileEnumerator>(), 1s, laterEngine())
                 .restoreSession(session.id, now);
         ASSERT_TRUE(restored);
-        EXPECT_EQ(restored->session, session);
-        EXPECT_EQ(storedClassification(*restored->tree, build),
-                  storedClassification(version == RuleCatalog::version ? *scanned : *fresh, build));
+        const auto& expected = version == RuleCatalog::version ? *scanned : *fresh;
+        EXPECT_EQ(storedClassification(*restored->tree, build), storedClassification(expected, build));
+        // The summary's categories are those of the files as classified now; the rest is as stored.
+        auto summarised = session;
+        summarised.summary.categories = expected.categoryAggregates();
+        EXPECT_EQ(restored->session, summarised);
     }
 }
 

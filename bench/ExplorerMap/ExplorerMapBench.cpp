@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace sorvik {
@@ -31,7 +32,7 @@ namespace {
 
 constexpr int flatFiles = 100'000;
 constexpr std::array scripts{bench::NameScript::ascii, bench::NameScript::cyrillic, bench::NameScript::cjk};
-// A frame of the map at most, with the review marks read for every tile.
+// A frame of the map at most.
 constexpr double frameBar = 4.0;
 // One file in this many of each flat folder is in the review.
 constexpr std::size_t reviewedEvery = 60;
@@ -149,10 +150,11 @@ void BM_FlatFolderSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatFolderSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// One frame of the map as its widget paints it: the layout, each node tile's path looked up in the
-// review for its mark, then the background and every tile with its inner tiles, painted on the pool.
-// Each frame moves the hover to the next tile and turns the spinner, as the widget's frames do, and
-// counts the tiles it copied from the pixels kept since an earlier frame and those it painted.
+// One frame of the map as its widget paints it: the layout and the tiles' flags, then the background
+// and every tile with its inner tiles, painted on the pool. The review marks are read from the tree
+// once, as the widget reads them when the snapshot or the review changes. Each frame moves the hover
+// to the next tile and turns the spinner, as the widget's frames do, and counts the tiles it copied
+// from the pixels kept since an earlier frame and those it painted.
 void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatFolder, bool firstFrame) {
     const auto snapshot =
         snapshotOf(flatFolder ? shared().flats[static_cast<std::size_t>(*flatFolder)] : NodeID::root);
@@ -165,6 +167,10 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
     auto sprites = std::make_unique<MapTileSprites>();
     TileView::Context context{
         .accent = QColor(10, 120, 250), .symbols = &symbols, .fills = fills.get(), .sprites = sprites.get()};
+    std::unordered_set<NodeID> reviewed;
+    for (const auto& tile : snapshot.tiles)
+        if (const auto& node = tile.identity.node; node && review.containsPath(*tree.path(*node)))
+            reviewed.insert(*node);
     std::size_t frame = 0;
     std::size_t painted = 0;
     std::size_t copied = 0;
@@ -176,10 +182,10 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
         std::vector<TileView::Flags> tileFlags;
         tileFlags.reserve(placed.size());
         for (const auto& tile : placed) {
-            const auto path = tile.tile->identity.node ? tree.path(*tile.tile->identity.node) : std::nullopt;
+            const auto& node = tile.tile->identity.node;
             tileFlags.push_back({.isSelected = tile.tile->identity == selected,
                                  .isHovered = tile.tile->identity == hovered,
-                                 .isInReview = path && review.containsPath(*path)});
+                                 .isInReview = node && reviewed.contains(*node)});
         }
         MapPainter::prepareSymbols(placed, tileFlags, context);
         if (firstFrame) {
