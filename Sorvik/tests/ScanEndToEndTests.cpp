@@ -7,6 +7,7 @@
 #include "Sorvik/App/ScanToolbarButtons.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Components/DisplayFormat.hpp"
+#include "Sorvik/Scan/CategoriesCard.hpp"
 #include "Sorvik/Scan/OverviewView.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -70,9 +71,10 @@ struct ScanEndToEndTest : ::testing::Test {
         const auto& tree = *scan.tree();
         const auto root = tree.node(*tree.nodeIDForPath(scan.session()->scope.rootURL));
         Shown expected{*root->allocatedByteSize, DisplayFormat::count(root->fileCount), {}};
-        // Categories that take no space on disk are not listed.
+        // A category of files that take no space on disk is listed with its items.
         for (const auto& aggregate : tree.categoryAggregates())
-            if (aggregate.allocatedBytes > 0)
+            if ((aggregate.allocatedBytes > 0 || aggregate.itemCount > 0) &&
+                expected.rows.size() < CategoriesCard::maximumRows)
                 expected.rows.emplace_back(aggregate.category,
                                            DisplayFormat::bytes(aggregate.allocatedBytes));
         return expected;
