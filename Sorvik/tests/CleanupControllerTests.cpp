@@ -8,13 +8,13 @@
 #include "SorvikCore/PersistedNode.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
+#include "SorvikTestSupport/ThreadsRefused.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
 
 #include <QSignalSpy>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <thread>
 
 namespace sorvik {
@@ -275,18 +275,16 @@ TEST_F(CleanupControllerTest, APlanThatFailsOutsideAnyCheckKeepsTheReviewWithThe
         many.push_back(testing::candidate(path(name)));
     }
     const int result = unprivileged::run([&] {
-        rlimit saved{};
-        ::getrlimit(RLIMIT_NPROC, &saved);
-        auto none = saved;
-        none.rlim_cur = 0;
-        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
-            return 10;
-        try {
-            controller->addCandidates(many, nullptr, home);
-        } catch (...) {
-            return 1;
+        {
+            const testing::ThreadsRefused refused;
+            if (!refused.applied())
+                return 10;
+            try {
+                controller->addCandidates(many, nullptr, home);
+            } catch (...) {
+                return 1;
+            }
         }
-        ::setrlimit(RLIMIT_NPROC, &saved);
         const auto& plan = controller->plan();
         if (controller->requests().size() != count || !plan || !plan->items.empty())
             return 2;

@@ -1,11 +1,11 @@
 // Checks that need a process of their own: a tool run without a shell, and a check in a mount
-// namespace of its own, where it may mount a tmpfs without touching the machine's mounts.
+// namespace of its own (SorvikTestSupport's), where it may mount a tmpfs without touching the
+// machine's mounts.
 #pragma once
 
-#include <functional>
-#include <sched.h>
+#include "SorvikTestSupport/OwnMountNamespace.hpp"
+
 #include <string>
-#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -50,23 +50,6 @@ inline ToolResult runTool(const std::vector<std::string>& arguments, const std::
     ::waitpid(child, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
-}
-
-// What a check in its own mount namespace returns when the namespace or a mount was refused.
-constexpr int cannotMount = 77;
-
-// Runs the check in a child process with a mount namespace of its own; its result is the child's
-// exit status.
-inline int inOwnMountNamespace(const std::function<int()>& check) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(cannotMount);
-        ::_exit(check());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
 } // namespace sorvik::testing

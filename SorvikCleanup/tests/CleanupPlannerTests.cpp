@@ -3,6 +3,7 @@
 #include "SorvikCleanup/LiveCleanupFileSystem.hpp"
 #include "SorvikCore/PathUtilities.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/ThreadsRefused.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
 
 #include <filesystem>
@@ -12,7 +13,6 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -513,19 +513,17 @@ TEST_F(CleanupPlannerTest, AFailureOutsideTheChecksReachesTheCallerAndEmptiesThe
     const int result = unprivileged::run([&] {
         CleanupCheckCache cache;
         planner_.plan({requests.front()}, {}, cache);
-        rlimit saved{};
-        ::getrlimit(RLIMIT_NPROC, &saved);
-        auto none = saved;
-        none.rlim_cur = 0;
-        if (::setrlimit(RLIMIT_NPROC, &none) != 0)
-            return 10;
         bool thrown = false;
-        try {
-            planner_.plan(requests, {}, cache);
-        } catch (const std::system_error&) {
-            thrown = true;
+        {
+            const testing::ThreadsRefused refused;
+            if (!refused.applied())
+                return 10;
+            try {
+                planner_.plan(requests, {}, cache);
+            } catch (const std::system_error&) {
+                thrown = true;
+            }
         }
-        ::setrlimit(RLIMIT_NPROC, &saved);
         if (!thrown)
             return 1;
         // A check moved out of the cache and kept there would plan its item without its warning.

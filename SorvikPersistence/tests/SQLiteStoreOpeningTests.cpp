@@ -1,6 +1,7 @@
 #include "RawDatabase.hpp"
 #include "SorvikCore/StoredFile.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
+#include "SorvikTestSupport/OwnMountNamespace.hpp"
 #include "StoreRecords.hpp"
 
 #include <filesystem>
@@ -9,7 +10,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -420,23 +420,6 @@ TEST(SQLiteStoreOpening, AStoreThatCannotOpenTheFileAgainRefusesEveryCall) {
         EXPECT_EQ(error.which(), SQLiteError::Case::openFailed);
         EXPECT_THAT(error.detail(), ::testing::HasSubstr(folder.fixture.path("data")));
     }
-}
-
-// What a check in a mount namespace of its own returns when the namespace or the mount was refused.
-constexpr int cannotMount = 77;
-
-// Runs the check in a child process with a mount namespace of its own, where it may mount a tmpfs
-// without touching the machine's mounts; the result is the child's exit status.
-int inOwnMountNamespace(const std::function<int()>& check) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(cannotMount);
-        ::_exit(check());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
 int failedStep(int step, const std::string& seen) {
