@@ -80,7 +80,9 @@ QFuture<void> UninstallController::reload() {
 }
 
 QFuture<void> UninstallController::loadIfNeeded() {
-    if (!applications_.empty() || isLoading_)
+    if (isLoading_)
+        return listing_;
+    if (!applications_.empty())
         return QtFuture::makeReadyFuture();
     auto done = started();
     auto future = done->future();
@@ -89,6 +91,7 @@ QFuture<void> UninstallController::loadIfNeeded() {
 }
 
 void UninstallController::list(bool reassess, Promise done) {
+    listing_ = done->future();
     setIsLoading(true);
     runInBackground(
         this, [catalog = catalog_] { return catalog->installedApplications(); },

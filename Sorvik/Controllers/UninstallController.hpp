@@ -69,7 +69,8 @@ public:
     // Lists the applications again, then assesses the selected one again, even when it is no
     // longer listed. A listing already under way is left to finish; the last to finish wins.
     QFuture<void> reload();
-    // Lists the applications unless they are listed or being listed.
+    // Lists the applications unless they are listed or being listed; the future of a listing under
+    // way is returned, so that a caller waits for the list rather than for nothing.
     QFuture<void> loadIfNeeded();
     // Assesses the application, dropping an assessment under way; the ticks become its default
     // selection.
@@ -103,6 +104,7 @@ private:
 
     std::vector<InstalledApplication> applications_;
     bool isLoading_ = false;
+    QFuture<void> listing_;
     bool isAssessing_ = false;
     std::optional<InstalledApplication> selectedApplication_;
     std::optional<UninstallAssessment> assessment_;

@@ -146,10 +146,12 @@ TEST_F(UninstallControllerTest, LoadingIfNeededListsOnceAndNeverBesideARunningLi
     gates.push_back(catalog->hold());
     const auto listing = controller->loadIfNeeded();
     EXPECT_TRUE(controller->isLoading());
-    EXPECT_TRUE(controller->loadIfNeeded().isFinished());
+    const auto again = controller->loadIfNeeded();
+    EXPECT_FALSE(again.isFinished()) << "a caller waits for the listing under way";
 
     gates.back()->open();
-    testing::waitFor(listing);
+    testing::waitFor(again);
+    EXPECT_TRUE(listing.isFinished());
     EXPECT_FALSE(controller->isLoading());
     EXPECT_EQ(names(controller->applications()), (std::vector<std::string>{"Photo Viewer", "Tool"}));
     EXPECT_TRUE(controller->loadIfNeeded().isFinished());
