@@ -83,7 +83,7 @@ StorageMapView::StorageMapView(const ExplorerContext& context, bool reduceMotion
     spinner_.setEndValue(360.0);
     spinner_.setDuration(spinnerTurnMilliseconds);
     spinner_.setLoopCount(-1);
-    connect(&spinner_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&spinner_, &QVariantAnimation::valueChanged, this, &StorageMapView::updateSpinners);
     connect(&context_.settings, &SettingsStore::settingsChanged, this, &StorageMapView::updateSpinner);
 
     const auto& explorer = context_.explorer;
@@ -108,8 +108,11 @@ void StorageMapView::takeSnapshot() {
     const auto& snapshot = context_.explorer.snapshot();
     const bool newFolder = focus_ && (!snapshot || snapshot->focus.id != focus_->id);
     if (newFolder && !reducesMotion() && isVisible() && !placed_.empty()) {
-        renderLayer();
+        if (!layerIsCurrent())
+            renderLayer();
         outgoing_ = std::exchange(layer_, {});
+        QPainter spinners(&outgoing_);
+        paintSpinners(spinners);
         transition_.stop();
         transition_.start();
     }
@@ -131,6 +134,12 @@ void StorageMapView::takeSnapshot() {
 
 void StorageMapView::relayout() {
     placed_ = MapLayout::place(tiles_, QRectF(rect()));
+    spinning_.clear();
+    for (std::size_t index = 0; index < placed_.size(); ++index) {
+        const auto& placed = placed_[index];
+        if (TileView(*placed.tile, placed.inner, placed.rect.size(), {}).showsSpinner())
+            spinning_.push_back(index);
+    }
     showEmptyNotice();
     showHoverCard();
     updateSpinner();
@@ -149,6 +158,7 @@ void StorageMapView::refreshFlags() {
     placedFlags_.clear();
     for (const auto& placed : placed_)
         placedFlags_.push_back(flags(*placed.tile));
+    layerChanged_ = true;
     update();
 }
 
@@ -386,14 +396,36 @@ void StorageMapView::showEmptyNotice() {
 }
 
 void StorageMapView::updateSpinner() {
-    const bool spinning =
-        !reducesMotion() && isVisible() && std::ranges::any_of(placed_, [](const PlacedTile& p) {
-            return TileView(*p.tile, p.inner, p.rect.size(), {}).showsSpinner();
-        });
+    const bool spinning = !reducesMotion() && isVisible() && !spinning_.empty();
     if (!spinning)
         spinner_.stop();
     else if (spinner_.state() != QAbstractAnimation::Running)
         spinner_.start();
+}
+
+void StorageMapView::updateSpinners() {
+    if (isTransitioning())
+        return;
+    for (const auto index : spinning_)
+        update(spinnerRect(index));
+}
+
+QRect StorageMapView::spinnerRect(std::size_t placed) const {
+    const auto& tile = placed_[placed];
+    const TileView view(*tile.tile, tile.inner, tile.rect.size(), {});
+    return view.spinnerArea().translated(tile.rect.topLeft()).toAlignedRect();
+}
+
+void StorageMapView::paintSpinners(QPainter& painter) const {
+    const auto context = paintContext();
+    for (const auto index : spinning_) {
+        const auto& placed = placed_[index];
+        painter.save();
+        painter.translate(placed.rect.topLeft());
+        TileView(*placed.tile, placed.inner, placed.rect.size(), placedFlags_[index])
+            .paintSpinner(painter, context);
+        painter.restore();
+    }
 }
 
 TileView::Context StorageMapView::paintContext() const {
@@ -409,7 +441,8 @@ TileView::Context StorageMapView::paintContext() const {
 }
 
 void StorageMapView::renderLayer() {
-    const auto context = paintContext();
+    auto context = paintContext();
+    context.spinnerAngle = std::nullopt;
     MapPainter::prepareSymbols(placed_, placedFlags_, context);
     fills_.beginFrame();
     sprites_.beginFrame();
@@ -419,18 +452,41 @@ void StorageMapView::renderLayer() {
         layer_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     layer_.setDevicePixelRatio(context.devicePixelRatio);
     layer_.fill(Qt::transparent);
+    const QRectF bounds(rect());
     MapPainter::paintOnPool(
-        layer_, [](QPainter&) {}, placed_, placedFlags_, context);
+        layer_,
+        [bounds, appearance = context.appearance](QPainter& painter) {
+            MapPainter::paintBackground(painter, bounds, appearance);
+        },
+        placed_, placedFlags_, context);
+    layerChanged_ = false;
+}
+
+bool StorageMapView::layerIsCurrent() const {
+    const qreal ratio = devicePixelRatioF();
+    return !layerChanged_ && layer_.devicePixelRatio() == ratio &&
+           layer_.size() == QSize(static_cast<int>(std::ceil(width() * ratio)),
+                                  static_cast<int>(std::ceil(height() * ratio)));
+}
+
+void StorageMapView::changeEvent(QEvent* event) {
+    const auto type = event->type();
+    if (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::StyleChange)
+        layerChanged_ = true;
+    QWidget::changeEvent(event);
 }
 
 void StorageMapView::paintEvent(QPaintEvent*) {
-    renderLayer();
+    // A turn of the spinners repaints their squares alone, over the kept still picture.
+    if (!layerIsCurrent())
+        renderLayer();
     QPainter painter(this);
-    MapPainter::paintBackground(painter, QRectF(rect()), appearanceOf(palette()));
     if (!isTransitioning()) {
         painter.drawImage(QPointF(0, 0), layer_);
+        paintSpinners(painter);
         return;
     }
+    MapPainter::paintBackground(painter, QRectF(rect()), appearanceOf(palette()));
     const double progress = transition_.currentValue().toDouble();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.save();
@@ -444,6 +500,7 @@ void StorageMapView::paintEvent(QPaintEvent*) {
     painter.translate(-centre);
     painter.setOpacity(progress);
     painter.drawImage(QPointF(0, 0), layer_);
+    paintSpinners(painter);
 }
 
 QString StorageMapView::accessibleMapName() const {

@@ -89,6 +89,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -111,6 +112,10 @@ private:
     void showHoverCard();
     void showEmptyNotice();
     void updateSpinner();
+    // Asks for a frame of the spinners alone: the rest of the map is as the still picture keeps it.
+    void updateSpinners();
+    QRect spinnerRect(std::size_t placed) const;
+    void paintSpinners(QPainter& painter) const;
     void announceSelection();
     // Retires the elements of tiles no longer placed, or all of them.
     void forgetAccessibleTiles(bool all);
@@ -119,8 +124,9 @@ private:
     bool openSelection();
     const MapTile* selectedTile() const;
     TileView::Context paintContext() const;
-    // Paints the placed tiles into `layer_`, kept between paints so that its memory is reused.
+    // Paints the background and the placed tiles, without their spinners, into `layer_`.
     void renderLayer();
+    bool layerIsCurrent() const;
 
     ExplorerContext context_;
     const bool desktopReducesMotion_;
@@ -129,14 +135,18 @@ private:
     std::vector<PlacedTile> placed_;
     // The flags of the placed tiles, in their order.
     std::vector<TileView::Flags> placedFlags_;
+    // The placed tiles that show a spinner.
+    std::vector<std::size_t> spinning_;
     std::unordered_set<NodeID> reviewed_;
     std::optional<MapTile::Identity> hovered_;
     std::unique_ptr<EmptyStateView> emptyNotice_;
     MapHoverCard hoverCard_;
     std::unique_ptr<NodeContextMenu> menu_;
     QVariantAnimation transition_;
-    // The tiles as last painted, and those of the folder fading out.
+    // The still picture as last painted, until the tiles, their flags or the look change; and the
+    // picture of the folder fading out.
     QImage layer_;
+    bool layerChanged_ = true;
     QImage outgoing_;
     QVariantAnimation spinner_;
     mutable SymbolPixmapCache symbols_;

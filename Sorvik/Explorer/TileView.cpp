@@ -357,20 +357,29 @@ void TileView::paintMark(QPainter& painter, const Context& context, std::string_
     painter.restore();
 }
 
+QRectF TileView::spinnerArea() const {
+    // The pen's half width and a pixel of antialiasing beyond the circle.
+    return spinnerCircle().adjusted(-2, -2, 2, 2);
+}
+
+QRectF TileView::spinnerCircle() const {
+    return {size_.width() / 2 - spinnerDiameter / 2.0, size_.height() / 2 - spinnerDiameter / 2.0,
+            spinnerDiameter, spinnerDiameter};
+}
+
 void TileView::paintSpinner(QPainter& painter, const Context& context) const {
-    if (!showsSpinner())
+    if (!showsSpinner() || !context.spinnerAngle)
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * opacity());
-    const QRectF circle(size_.width() / 2 - spinnerDiameter / 2.0, size_.height() / 2 - spinnerDiameter / 2.0,
-                        spinnerDiameter, spinnerDiameter);
+    const auto circle = spinnerCircle();
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(white(0.3), 2));
     painter.drawEllipse(circle);
     painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
     // Angles in sixteenths of a degree, counter-clockwise: the arc turns clockwise as the angle grows.
-    painter.drawArc(circle, static_cast<int>(-context.spinnerAngle * 16), 100 * 16);
+    painter.drawArc(circle, static_cast<int>(-*context.spinnerAngle * 16), 100 * 16);
     painter.restore();
 }
 

@@ -16,6 +16,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -41,8 +42,9 @@ public:
         Appearance appearance = Appearance::light;
         QColor accent;
         qreal devicePixelRatio = 1;
-        // The turn of the scanning spinners, in degrees.
-        double spinnerAngle = 0;
+        // The turn of the scanning spinners, in degrees; none paints the tiles without them, as the
+        // map's still picture under the spinners it draws apart.
+        std::optional<double> spinnerAngle = 0;
         SymbolPixmapCache* symbols = nullptr;
         // Without it, each fill is worked out anew.
         MapFillCache* fills = nullptr;
@@ -106,8 +108,11 @@ public:
     // Everything but the spinner, whose turn alone changes from one frame of a scan to the next: the
     // pixels the map keeps of a tile.
     void paintStill(QPainter& painter, const Context& context) const;
-    // The spinner at the context's turn, over the still picture; nothing for a tile that shows none.
+    // The spinner at the context's turn, over the still picture; nothing for a tile that shows none
+    // or a context without a turn.
     void paintSpinner(QPainter& painter, const Context& context) const;
+    // What the spinner may change, antialiasing included, in the tile's coordinates.
+    QRectF spinnerArea() const;
 
     // The tile's line in the context's notes; none for a tile read whole.
     const QString* stateNote(const Context& context) const;
@@ -122,6 +127,7 @@ private:
     void paintMark(QPainter& painter, const Context& context, std::string_view symbol, const QColor& fill,
                    bool top) const;
     void paintBorder(QPainter& painter, const Context& context) const;
+    QRectF spinnerCircle() const;
 
     const MapTile& tile_;
     std::span<const PlacedTile::Inner> inner_;

@@ -13,9 +13,13 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPalette>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -422,6 +426,124 @@ TEST_F(StorageMapTest, WithReducedMotionANewFolderReplacesTheTilesAtOnce) {
     QTest::mouseDClick(&view, Qt::LeftButton, {}, centre("Docs"));
     EXPECT_EQ(map.explorer().focusID(), map.node("Docs"));
     EXPECT_FALSE(view.isTransitioning());
+}
+
+// A map whose tile Docs shows a spinner: a folder in it is read again, as while a scan runs.
+struct SpinningMapTest : ::testing::Test {
+    IcuDefaults icu{"en_US", "UTC"};
+    MapSurroundings map{listedTree({
+        {"Docs/one.txt", 40'000, document},
+        {"Docs/Sub/two.txt", 40'000, document},
+        {"b.bin", 40'000, cache},
+        {"c.bin", 40'000, document},
+    })};
+
+    SpinningMapTest() {
+        EXPECT_TRUE(map.model().scan().tree()->reopenDirectory(map.node("Docs/Sub")));
+        map.model().refreshExplorerAndInspector();
+    }
+
+    // A map of 800 by 500, shown.
+    std::unique_ptr<StorageMapView> shown(bool reduceMotion) {
+        auto view = std::make_unique<StorageMapView>(map.context(), reduceMotion);
+        view->resize(800, 500);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view;
+    }
+
+    static const PlacedTile& placed(const StorageMapView& view, std::string_view name) {
+        const auto found = std::ranges::find_if(
+            view.placedTiles(), [&](const PlacedTile& placed) { return placed.tile->name == name; });
+        if (found == view.placedTiles().end())
+            throw std::invalid_argument("no tile " + std::string(name));
+        return *found;
+    }
+};
+
+// Collects the regions the widget it watches is asked to paint.
+class PaintedRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestDifference(const QImage& one, const QImage& other) {
+    int largest = 0;
+    for (int y = 0; y < one.height(); ++y)
+        for (int x = 0; x < one.width(); ++x) {
+            const QRgb a = one.pixel(x, y);
+            const QRgb b = other.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        }
+    return largest;
+}
+
+// A turn of the spinner repaints the square of the spinner alone: the rest of the map is the kept
+// still picture, not painted again sixty times a second while a scan runs.
+TEST_F(SpinningMapTest, ATurnOfTheSpinnerRepaintsItsSquareAlone) {
+    const auto view = shown(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isSpinning(); }, 5000));
+    const auto& docs = placed(*view, "Docs");
+    const QRegion spinner = TileView(*docs.tile, docs.inner, docs.rect.size(), {})
+                                .spinnerArea()
+                                .translated(docs.rect.topLeft())
+                                .toAlignedRect();
+    PaintedRegions painted;
+    // The first frames, of the window being shown, are past.
+    QTest::qWait(100);
+    view->installEventFilter(&painted);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return painted.regions.size() >= 5; }, 5000));
+    view->removeEventFilter(&painted);
+    for (const auto& region : painted.regions)
+        EXPECT_EQ(region.subtracted(spinner), QRegion()) << "a frame painted beyond the spinner";
+}
+
+// The kept still picture follows every change of the tiles' looks; with the map kept still, its
+// picture after each change is the one a new map paints.
+TEST_F(SpinningMapTest, TheKeptPictureFollowsEveryChange) {
+    const auto view = shown(true);
+    const auto dark = [] {
+        QPalette palette;
+        palette.setColor(QPalette::Window, QColor(30, 30, 32));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        return palette;
+    }();
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"selection", [&] { map.explorer().setSelectedID(map.node("b.bin")); }},
+        {"highlight", [&] { map.explorer().setHighlightedFamilies({FileCategory::caches}); }},
+        {"review",
+         [&] {
+             map.model().cleanup().addCandidate(testing::candidate(std::string(listedRoot) + "/c.bin"),
+                                                &map.tree(), std::string(listedRoot));
+         }},
+        {"appearance", [&] { view->setPalette(dark); }},
+        {"size", [&] { view->resize(700, 500); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const auto before = view->grab().toImage();
+        change();
+        QCoreApplication::processEvents();
+        const auto after = view->grab().toImage();
+        EXPECT_NE(after, before);
+        auto fresh = shown(true);
+        fresh->setPalette(view->palette());
+        fresh->resize(view->size());
+        QCoreApplication::processEvents();
+        const auto painted = fresh->grab().toImage();
+        ASSERT_EQ(painted.size(), after.size());
+        // Kept pixels may differ from painted ones by a step of rounding.
+        EXPECT_LE(largestDifference(painted, after), 2);
+    }
 }
 
 // "Reduce map animations" keeps the map still as the desktop's request does: its spinners stop, and a

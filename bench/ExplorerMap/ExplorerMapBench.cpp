@@ -17,7 +17,6 @@
 #include <QImage>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <functional>
@@ -150,11 +149,12 @@ void BM_FlatFolderSnapshot(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatFolderSnapshot)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// One frame of the map as its widget paints it: the layout and the tiles' flags, then the background
-// and every tile with its inner tiles, painted on the pool. The review marks are read from the tree
-// once, as the widget reads them when the snapshot or the review changes. Each frame moves the hover
-// to the next tile and turns the spinner, as the widget's frames do, and counts the tiles it copied
-// from the pixels kept since an earlier frame and those it painted.
+// One still picture of the map as its widget paints it: the layout and the tiles' flags, then the
+// background and every tile with its inner tiles, painted on the pool, without the scanning spinners
+// that the widget draws over it apart. The review marks are read from the tree once, as the widget
+// reads them when the snapshot or the review changes. Each frame moves the hover to the next tile, as
+// the pointer's moves do, and counts the tiles it copied from the pixels kept since an earlier frame
+// and those it painted.
 void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatFolder, bool firstFrame) {
     const auto snapshot =
         snapshotOf(flatFolder ? shared().flats[static_cast<std::size_t>(*flatFolder)] : NodeID::root);
@@ -165,8 +165,11 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
     SymbolPixmapCache symbols;
     auto fills = std::make_unique<MapFillCache>();
     auto sprites = std::make_unique<MapTileSprites>();
-    TileView::Context context{
-        .accent = QColor(10, 120, 250), .symbols = &symbols, .fills = fills.get(), .sprites = sprites.get()};
+    TileView::Context context{.accent = QColor(10, 120, 250),
+                              .spinnerAngle = std::nullopt,
+                              .symbols = &symbols,
+                              .fills = fills.get(),
+                              .sprites = sprites.get()};
     std::unordered_set<NodeID> reviewed;
     for (const auto& tile : snapshot.tiles)
         if (const auto& node = tile.identity.node; node && review.containsPath(*tree.path(*node)))
@@ -177,8 +180,6 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
     for (auto _ : state) {
         const auto placed = MapLayout::place(snapshot.tiles, QRectF(image.rect()));
         const auto hovered = placed[frame % placed.size()].tile->identity;
-        // A turn of the spinner at sixty frames a second.
-        context.spinnerAngle = std::fmod(6.0 * static_cast<double>(frame), 360.0);
         std::vector<TileView::Flags> tileFlags;
         tileFlags.reserve(placed.size());
         for (const auto& tile : placed) {
@@ -210,7 +211,7 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
     state.counters["painted"] = benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
     state.counters["copied"] = benchmark::Counter(static_cast<double>(copied), benchmark::Counter::kAvgIterations);
 }
-// A frame drawn again, for the hover's move and the spinner's turn, finds the fills and pixels of
+// A frame drawn again, for the hover's move, finds the fills and pixels of
 // the tiles whose look is unchanged kept; the first frame of a folder, or one at a new size, works
 // them out. The frame is painted on other threads, so its time is the wall clock's.
 #define PAINT_BENCHMARK(label, flatFolder, firstFrame)                                                       \
