@@ -25,7 +25,7 @@
 namespace sorvik {
 namespace {
 
-constexpr int rounds = 5;
+constexpr int rounds = 9;
 constexpr double bar = 1.05;
 
 double processorSeconds() {
