@@ -35,6 +35,10 @@ QString duration(double seconds) {
     return QString::fromStdString(DurationFormatting::minutesAndSeconds(seconds));
 }
 
+QString lowerBound(const QString& amount) {
+    return text("At least %@", {amount.toStdString()});
+}
+
 QString text(std::string_view english, const std::vector<FormatArgument>& arguments) {
     return localized(english, arguments);
 }

@@ -16,6 +16,8 @@ namespace sorvik::DisplayFormat {
 QString bytes(std::int64_t bytes);
 // Grouped for the locale.
 QString count(std::int64_t count);
+// A figure that leaves out what could not be read: "At least 4 KB".
+QString lowerBound(const QString& amount);
 // Abbreviated date with a short time.
 QString date(Date date);
 // The folder that holds the path, the home folder and what lies below it starting "~".

@@ -70,8 +70,8 @@ void ExplorerHeader::follow() {
     auto files = fileCountText(focus.fileCount);
     const auto note = context_.stateNote(focus);
     if (note) {
-        size = ScanStateNote::lowerBound(size);
-        files = ScanStateNote::lowerBound(files);
+        size = DisplayFormat::lowerBound(size);
+        files = DisplayFormat::lowerBound(files);
     }
     // Where the row is short of room, the two figures stand on two lines, each whole, the separator
     // ending the first.

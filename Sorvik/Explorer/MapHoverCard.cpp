@@ -53,7 +53,7 @@ void MapHoverCard::showTile(const MapTile& tile, const std::optional<ScanStateNo
     name_.setText(fromBytes(tile.name));
     caption_.setText(note ? note->line() : caption(tile));
     const auto size = DisplayFormat::bytes(tile.size);
-    size_.setText(note ? ScanStateNote::lowerBound(size) : size);
+    size_.setText(note ? DisplayFormat::lowerBound(size) : size);
     badge_.setLevel(tile.safety);
     adjustSize();
     QWidget::show();

@@ -259,7 +259,7 @@ std::unique_ptr<QWidget> NodeInspectorView::makeSummary(const FileNode& node,
     const auto note = context_.stateNote(node);
     auto size = DisplayFormat::bytes(node.size(SizeMode::allocated));
     if (note)
-        size = ScanStateNote::lowerBound(size);
+        size = DisplayFormat::lowerBound(size);
     recommendation->setAccessibleName(qt(title(verdict.safetyLevel())) + ", " + size);
     // The badge and the size each have a line: side by side, the longest badge and a size are wider
     // than the column at its narrowest.
@@ -382,7 +382,7 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetails(const Inspected& inspect
         const bool bound = context_.stateNote(node).has_value();
         const auto shown = [&](std::int64_t bytes) {
             const auto text = DisplayFormat::bytes(bytes);
-            return bound ? ScanStateNote::lowerBound(text) : text;
+            return bound ? DisplayFormat::lowerBound(text) : text;
         };
         addRow(*layout, localized("On disk"), shown(node.size(SizeMode::allocated)));
         addRow(*layout, localized("Logical size"), shown(node.byteSize));

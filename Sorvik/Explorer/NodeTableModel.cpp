@@ -293,7 +293,7 @@ QVariant NodeTableModel::display(const ExplorerRow& row, const std::optional<Sca
         return text(node.name);
     case size:
         if (note)
-            return ScanStateNote::lowerBound(DisplayFormat::bytes(sizeInMode(node)));
+            return DisplayFormat::lowerBound(DisplayFormat::bytes(sizeInMode(node)));
         return DisplayFormat::bytes(sizeInMode(node));
     case share:
         return {};

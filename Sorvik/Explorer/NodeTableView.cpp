@@ -120,7 +120,10 @@ void NodeTableView::fitColumns() {
         if (const auto set = widths_.find(NodeTableModel::identifier(column)); set != widths_.end()) {
             fits.push_back({column, set->second, set->second, set->second});
         } else if (givesWay(column)) {
-            fits.push_back({column, contentWidth(column), shortestWidth(column), leastWidth(column)});
+            fits.push_back({column, contentWidth(column),
+                            widestCell(column, NodeTableModel::minimumWidth(NodeTableModel::items),
+                                       &NodeTableDelegate::shortestWidth),
+                            widestCell(column, narrowestColumn, &NodeTableDelegate::leastWidth)});
         } else {
             const int width = contentWidth(column);
             fits.push_back({column, width, width, width});
@@ -160,23 +163,13 @@ int NodeTableView::contentWidth(NodeTableModel::Column column) const {
     return std::max(width, NodeTableModel::minimumWidth(column));
 }
 
-int NodeTableView::shortestWidth(NodeTableModel::Column column) const {
+int NodeTableView::widestCell(NodeTableModel::Column column, int floor, CellWidth cellWidth) const {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    int width = NodeTableModel::minimumWidth(NodeTableModel::items);
+    int width = floor;
     const int rows = std::min(model_.rowCount(), measuredRows);
     for (int row = 0; row < rows; ++row)
-        width = std::max(width, delegate_.shortestWidth(option, model_.index(row, column)));
-    return width;
-}
-
-int NodeTableView::leastWidth(NodeTableModel::Column column) const {
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    int width = narrowestColumn;
-    const int rows = std::min(model_.rowCount(), measuredRows);
-    for (int row = 0; row < rows; ++row)
-        width = std::max(width, delegate_.leastWidth(option, model_.index(row, column)));
+        width = std::max(width, (delegate_.*cellWidth)(option, model_.index(row, column)));
     return width;
 }
 

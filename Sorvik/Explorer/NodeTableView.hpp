@@ -72,8 +72,9 @@ private:
     // would have less than a readable width.
     void fitColumns();
     int contentWidth(NodeTableModel::Column column) const;
-    int shortestWidth(NodeTableModel::Column column) const;
-    int leastWidth(NodeTableModel::Column column) const;
+    using CellWidth = int (NodeTableDelegate::*)(const QStyleOptionViewItem&, const QModelIndex&) const;
+    // The widest of the column's measured cells by `cellWidth`, and no less than `floor`.
+    int widestCell(NodeTableModel::Column column, int floor, CellWidth cellWidth) const;
     // The Name's width for the readable characters beside its icon.
     int readableNameWidth() const;
     void rememberWidth(int section, int width);

@@ -58,14 +58,10 @@ QString ScanStateNote::explanation() const {
                      "folder, so it may hold more than the size shown.");
 }
 
-QString ScanStateNote::lowerBound(const QString& amount) {
-    return localized("At least %@", {amount.toStdString()});
-}
-
 QString ScanStateNote::count(std::int64_t counted) const {
     if (state == ScanState::inaccessible && !below)
         return QStringLiteral("—");
-    return lowerBound(DisplayFormat::count(counted));
+    return DisplayFormat::lowerBound(DisplayFormat::count(counted));
 }
 
 } // namespace sorvik

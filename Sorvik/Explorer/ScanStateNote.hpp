@@ -41,8 +41,6 @@ struct ScanStateNote {
     QString line() const;
     // Why the contents are not all known, as a sentence.
     QString explanation() const;
-    // "At least 4 KB".
-    static QString lowerBound(const QString& amount);
     // A lower bound, or an em dash where nothing could be counted.
     QString count(std::int64_t counted) const;
 };

@@ -37,7 +37,7 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
         return static_cast<int>(node.effectiveSafety());
     case sizeRole: {
         const auto size = DisplayFormat::bytes(node.size(SizeMode::allocated));
-        return note(node) ? ScanStateNote::lowerBound(size) : size;
+        return note(node) ? DisplayFormat::lowerBound(size) : size;
     }
     case stateNoteRole: {
         const auto shown = note(node);

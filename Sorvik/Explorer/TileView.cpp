@@ -5,7 +5,6 @@
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/HatchPattern.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
-#include "Sorvik/Explorer/ScanStateNote.hpp"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -289,7 +288,7 @@ void TileView::paintLabel(QPainter& painter, const QRectF& visible, const Contex
     const auto size = DisplayFormat::bytes(tile_.size);
     const auto shownName = nameMetrics.elidedText(name, Qt::ElideRight, width);
     const auto shownSize =
-        sizeMetrics.elidedText(note ? ScanStateNote::lowerBound(size) : size, Qt::ElideRight, width);
+        sizeMetrics.elidedText(note ? DisplayFormat::lowerBound(size) : size, Qt::ElideRight, width);
     // The note has a line of its own where no inner tile lies under it.
     const auto shownNote =
         note && inner_.empty() ? sizeMetrics.elidedText(*note, Qt::ElideRight, width) : QString();

@@ -12,9 +12,8 @@ std::string bytesText(std::int64_t bytes) {
     return DisplayFormat::bytes(bytes).toStdString();
 }
 
-// In the words the explorer gives a lower bound.
 QString figure(const QString& value, bool lowerBound) {
-    return lowerBound ? DisplayFormat::text("At least %@", {value.toStdString()}) : value;
+    return lowerBound ? DisplayFormat::lowerBound(value) : value;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // review, all through synthesised input.
 #include "FuturesForTests.hpp"
 #include "LaunchedApp.hpp"
+#include "ReadableNameWidth.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/MainWindow.hpp"
 #include "Sorvik/App/SidebarView.hpp"
@@ -15,7 +16,6 @@
 #include "Sorvik/Explorer/ExplorerModePicker.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
-#include "Sorvik/Explorer/NodeTableDelegate.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/SavedColumnWidths.hpp"
 #include "Sorvik/Explorer/SearchResultsList.hpp"
@@ -482,16 +482,7 @@ TEST_F(ExplorerEndToEnd, BesideTheInspectorTheNameKeepsAReadableWidthDownToTheSm
         },
         testing::patience));
     ASSERT_NE(window().findChild<NodeInspectorView*>(), nullptr);
-    QStyleOptionViewItem option;
-    option.initFrom(table);
-    option.font = table->font();
-    option.fontMetrics = table->fontMetrics();
-    int widest = 0;
-    for (int row = 0; row < table->model()->rowCount(); ++row)
-        widest =
-            std::max(widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, 0)).width());
-    const int readable =
-        std::min(widest, NodeTableDelegate::readableNameWidth(option, NodeTableView::readableCharacters));
+    const int readable = testing::readableNameWidth(*table);
     const int smallest = window().minimumSizeHint().expandedTo(window().minimumSize()).width();
     for (const int width : {1100, smallest}) {
         SCOPED_TRACE(width);

@@ -21,6 +21,20 @@ struct KnowledgeSectionTest : ::testing::Test {
         change(fields);
         return ClassificationResult(fields);
     }
+
+    // Opens the community search of the cache at the place below the home: its query, and the sheet's
+    // lines about what was removed that hold `about` (none, or `leftOut`).
+    void expectSearch(const char* place, const char* query, const QString& about, const QString& leftOut) {
+        SCOPED_TRACE(place);
+        const auto section = screens.section(testing::describedCache(), screens.home + place);
+        section->searchButton().click();
+        ASSERT_NE(section->searchSheet(), nullptr);
+        EXPECT_EQ(section->searchSheet()->queryField().text(), query);
+        EXPECT_EQ(section->searchSheet()->redactionLines().filter(about),
+                  leftOut.isEmpty() ? QStringList() : QStringList{leftOut});
+        section->searchSheet()->reject();
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(KnowledgeSectionTest, WithoutAnAssessmentItFallsBackToItsOwnRules) {
@@ -257,17 +271,8 @@ TEST_F(KnowledgeSectionTest, TheSearchOfALinuxPlaceKeepsTheApplicationsNameAndLe
         {"/Projects/client-x", "Linux folder safe to delete", twoFolders},
         {"/Documents/client-x", "Linux Documents safe to delete", oneFolder},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.place);
-        const auto section = screens.section(testing::describedCache(), screens.home + c.place);
-        section->searchButton().click();
-        ASSERT_NE(section->searchSheet(), nullptr);
-        EXPECT_EQ(section->searchSheet()->queryField().text(), c.query);
-        EXPECT_EQ(section->searchSheet()->redactionLines().filter("a folder name that is yours"),
-                  c.leftOut.isEmpty() ? QStringList() : QStringList{c.leftOut});
-        section->searchSheet()->reject();
-        QCoreApplication::processEvents();
-    }
+    for (const auto& c : cases)
+        expectSearch(c.place, c.query, "a folder name that is yours", c.leftOut);
 }
 
 // A name in an application's place that holds the account's name, the full name or an address is
@@ -291,17 +296,8 @@ TEST_F(KnowledgeSectionTest, TheSearchLeavesOutTheNamesThatAreTheUsers) {
         {"/.mozilla", "Linux .mozilla safe to delete", {}},
         {"/.config/Code", "Linux Code .config safe to delete", {}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.place);
-        const auto section = screens.section(testing::describedCache(), screens.home + c.place);
-        section->searchButton().click();
-        ASSERT_NE(section->searchSheet(), nullptr);
-        EXPECT_EQ(section->searchSheet()->queryField().text(), c.query);
-        EXPECT_EQ(section->searchSheet()->redactionLines().filter("Removed"),
-                  c.leftOut.isEmpty() ? QStringList() : QStringList{c.leftOut});
-        section->searchSheet()->reject();
-        QCoreApplication::processEvents();
-    }
+    for (const auto& c : cases)
+        expectSearch(c.place, c.query, "Removed", c.leftOut);
 }
 
 } // namespace

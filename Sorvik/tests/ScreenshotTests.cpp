@@ -6,6 +6,7 @@
 #include "MapSurroundings.hpp"
 #include "ModelScreens.hpp"
 #include "PixelContrast.hpp"
+#include "ReadableNameWidth.hpp"
 #include "RecordingAppActions.hpp"
 #include "ReviewFixtures.hpp"
 #include "ScriptedFilePanel.hpp"
@@ -30,7 +31,6 @@
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
-#include "Sorvik/Explorer/NodeTableDelegate.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/StorageMapView.hpp"
 #include "Sorvik/Knowledge/KnowledgeSettings.hpp"
@@ -1089,17 +1089,7 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
         if (shown->isVisible())
             table = shown;
     ASSERT_NE(table, nullptr);
-    QStyleOptionViewItem option;
-    option.initFrom(table);
-    option.font = table->font();
-    option.fontMetrics = table->fontMetrics();
-    int widest = 0;
-    for (int row = 0; row < table->model()->rowCount(); ++row)
-        widest =
-            std::max(widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, 0)).width());
-    EXPECT_GE(
-        table->horizontalHeader()->sectionSize(NodeTableModel::name),
-        std::min(widest, NodeTableDelegate::readableNameWidth(option, NodeTableView::readableCharacters)));
+    EXPECT_GE(table->horizontalHeader()->sectionSize(NodeTableModel::name), testing::readableNameWidth(*table));
 }
 
 // Shoots a screen of the review sections in light and in dark.

@@ -549,49 +549,30 @@ TEST_F(SpinningMapTest, TheKeptPictureFollowsEveryChange) {
 // "Reduce map animations" keeps the map still as the desktop's request does: its spinners stop, and a
 // folder's tiles replace the last ones at once; unticked, the spinners turn again. A map made while
 // it is ticked never turns them.
-TEST(StorageMapMotion, TheSettingToReduceMapAnimationsKeepsTheMapStill) {
-    const IcuDefaults icu("en_US", "UTC");
-    MapSurroundings map(listedTree({
-        {"Docs/one.txt", 40'000, document},
-        {"Docs/Sub/two.txt", 40'000, document},
-        {"b.bin", 40'000, cache},
-    }));
-    // A folder in Docs is read again, as while a scan runs: the tile of Docs shows a spinner.
-    ASSERT_TRUE(map.model().scan().tree()->reopenDirectory(map.node("Docs/Sub")));
-    map.model().refreshExplorerAndInspector();
+TEST_F(SpinningMapTest, TheSettingToReduceMapAnimationsKeepsTheMapStill) {
     auto& settings = map.model().settings();
     const auto reduce = [&](bool on) {
         settings.update([on](UserSettings& changed) { changed.reduceVisualizationMotion = on; });
     };
-    StorageMapView view(map.context(), false);
-    view.resize(800, 500);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.isSpinning(); }, 5000));
-    EXPECT_FALSE(view.reducesMotion());
+    const auto view = shown(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isSpinning(); }, 5000));
+    EXPECT_FALSE(view->reducesMotion());
 
     reduce(true);
-    EXPECT_TRUE(view.reducesMotion());
-    EXPECT_FALSE(view.isSpinning());
-    const auto docs = std::ranges::find_if(
-        view.placedTiles(), [](const PlacedTile& placed) { return placed.tile->name == "Docs"; });
-    ASSERT_NE(docs, view.placedTiles().end());
-    QTest::mouseDClick(&view, Qt::LeftButton, {}, docs->rect.center().toPoint());
+    EXPECT_TRUE(view->reducesMotion());
+    EXPECT_FALSE(view->isSpinning());
+    QTest::mouseDClick(view.get(), Qt::LeftButton, {}, placed(*view, "Docs").rect.center().toPoint());
     EXPECT_EQ(map.explorer().focusID(), map.node("Docs"));
-    EXPECT_FALSE(view.isTransitioning());
+    EXPECT_FALSE(view->isTransitioning());
     map.context().goUp();
-    EXPECT_FALSE(view.isTransitioning());
-    EXPECT_FALSE(view.isSpinning());
+    EXPECT_FALSE(view->isTransitioning());
+    EXPECT_FALSE(view->isSpinning());
 
     reduce(false);
-    EXPECT_TRUE(view.isSpinning());
+    EXPECT_TRUE(view->isSpinning());
 
     reduce(true);
-    StorageMapView still(map.context(), false);
-    still.resize(800, 500);
-    still.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&still));
-    EXPECT_FALSE(still.isSpinning());
+    EXPECT_FALSE(shown(false)->isSpinning());
 }
 
 } // namespace
