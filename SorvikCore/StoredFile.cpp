@@ -117,10 +117,14 @@ void writeAtomically(const std::string& path, std::string_view bytes) {
     syncFolder(folder);
 }
 
-std::string moveAside(const std::string& path, Date when) {
+std::string asideName(const std::string& path, Date when, int attempt) {
     const auto base = path + ".bad-" + stamp(when);
+    return attempt == 1 ? base : base + "-" + std::to_string(attempt);
+}
+
+std::string moveAside(const std::string& path, Date when) {
     for (int attempt = 1;; ++attempt) {
-        const auto target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        const auto target = asideName(path, when, attempt);
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
             return target;
         if (errno != EEXIST || attempt == 1000)

@@ -28,4 +28,7 @@ void writeAtomically(const std::string& path, std::string_view bytes);
 // returns the new path. Throws std::system_error; never replaces another file.
 std::string moveAside(const std::string& path, Date when = Date::now());
 
+// The name `moveAside` tries at its attempt (from 1): "<path>.bad-<date>", then "-<attempt>" added.
+std::string asideName(const std::string& path, Date when, int attempt);
+
 } // namespace sorvik::StoredFile

@@ -32,7 +32,9 @@ struct Reader {
                 row(statement);
             }
             return true;
-        } catch (const SQLiteError&) {
+        } catch (const SQLiteError& error) {
+            if (!error.reportsDamage())
+                throw;
             return false;
         }
     }
@@ -43,7 +45,9 @@ struct Reader {
         statement.bindInteger(1, after);
         try {
             return !statement.step() || statement.integer(rowidColumn) > after;
-        } catch (const SQLiteError&) {
+        } catch (const SQLiteError& error) {
+            if (!error.reportsDamage())
+                throw;
             return false;
         }
     }

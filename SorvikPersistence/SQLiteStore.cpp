@@ -6,6 +6,7 @@
 #include "SorvikCore/SorvikLog.hpp"
 #include "SorvikCore/StoredFile.hpp"
 #include "SorvikCore/UniqueFd.hpp"
+#include "SorvikPersistence/DamagedDatabaseSwap.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
 #include "SorvikPersistence/SQLiteTransaction.hpp"
 
@@ -142,56 +143,34 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The damaged file and the companions that go with it, moved aside. The log SQLite would replay
-// into whatever file next takes the name goes aside with the file; the shared-memory index is
-// rebuilt from the log and can go.
-class DamagedFiles {
-public:
-    // Every file is back where it was when one of them cannot be moved.
-    static DamagedFiles moveAside(const std::string& path) {
-        const auto when = Date::now();
-        DamagedFiles files;
-        try {
-            for (const auto* companion : {"-wal", "-journal"})
-                if (const auto companionPath = path + companion; exists(companionPath))
-                    files.moved_.emplace_back(companionPath, StoredFile::moveAside(companionPath, when));
-            files.moved_.emplace_back(path, StoredFile::moveAside(path, when));
-        } catch (const std::system_error&) {
-            files.putBack();
-            throw;
-        }
-        ::unlink((path + "-shm").c_str());
-        return files;
-    }
-
-    // Where the database file went.
-    const std::string& file() const { return moved_.back().second; }
-
-    void putBack() const {
-        for (auto each = moved_.rbegin(); each != moved_.rend(); ++each)
-            if (::rename(each->second.c_str(), each->first.c_str()) != 0)
-                SorvikLog::persistence.error("The damaged database could not be put back from " +
-                                             SorvikLog::loggablePath(each->second) + ": " +
-                                             std::strerror(errno));
-    }
-
-private:
-    // (where it was, where it went), the database file last.
-    std::vector<std::pair<std::string, std::string>> moved_;
-};
-
-// A fresh file is made beside the damaged one under this name, and takes its place only once complete.
-std::string freshPath(const std::string& path) {
-    return path + "-fresh";
+// What the plan of a swap keeps of the recovery, for the opening that finishes it to tell.
+Json noteOf(const SQLiteStore::Recovery& recovery) {
+    return {{"journalRead", recovery.journalRead},
+            {"operations", recovery.operations},
+            {"entries", recovery.entries},
+            {"restorable", recovery.restorable},
+            {"rowsLost", recovery.rowsLost}};
 }
 
-// A recovery cut off between moving the damaged file aside and renaming the fresh one into its place
-// left the fresh file complete, as it is synced before anything moves: it takes the place now.
-void finishCutOffSwap(const std::string& path) {
-    const auto fresh = freshPath(path);
-    if (!exists(path) && exists(fresh) &&
-        ::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
-        ::unlink(damageMarkPath(path).c_str());
+// A field of another type reads as unknown: the note was written here, so only tampering gets one.
+SQLiteStore::Recovery recoveryOf(const Json& note) {
+    const auto number = [&](const char* key) {
+        const auto found = note.find(key);
+        return found != note.end() && found->is_number_unsigned() ? found->get<std::size_t>() : 0;
+    };
+    const auto flag = [&](const char* key, bool absent) {
+        const auto found = note.find(key);
+        return found != note.end() && found->is_boolean() ? found->get<bool>() : absent;
+    };
+    SQLiteStore::Recovery recovery;
+    if (!note.is_object())
+        return recovery;
+    recovery.journalRead = flag("journalRead", false);
+    recovery.operations = number("operations");
+    recovery.entries = number("entries");
+    recovery.restorable = number("restorable");
+    recovery.rowsLost = flag("rowsLost", true);
+    return recovery;
 }
 
 void removeDatabaseFiles(const std::string& path) {
@@ -271,6 +250,18 @@ std::string SQLiteStore::describe(const Recovery& recovery) {
                             "was started with its cleanup history, in which no item waits in the Trash to be "
                             "put back. Earlier scans have to be run again.",
                             {aside});
+    if (recovery.rowsLost)
+        return L10n::plural(
+            "db.recovered.rowsLost", restorable,
+            "The local scan database was damaged and has been moved aside as %@. A new one was started with "
+            "the cleanup history that could still be read (%ld item), so that item can still be put back. "
+            "Some of the history could not be read: what those cleanups moved is still in the Trash, where "
+            "the file manager can put it back. Earlier scans have to be run again.",
+            "The local scan database was damaged and has been moved aside as %@. A new one was started with "
+            "the cleanup history that could still be read (%ld items), so those items can still be put back. "
+            "Some of the history could not be read: what those cleanups moved is still in the Trash, where "
+            "the file manager can put it back. Earlier scans have to be run again.",
+            {aside, restorable});
     return L10n::plural("db.recovered", restorable,
                         "The local scan database was damaged and has been moved aside as %@. A new one was "
                         "started with the cleanup history that could still be read (%ld item), so that "
@@ -283,57 +274,71 @@ std::string SQLiteStore::describe(const Recovery& recovery) {
 
 std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& path) {
     StoredFile::preparePrivateFolder(folderOf(path));
-    finishCutOffSwap(path);
-    connection_ = openUndamaged(path);
-    if (connection_)
-        return std::nullopt;
-    auto recovery = replaceDamaged(path);
-    if (recovery.failure) {
-        closedBy_ = "it is damaged and could not be recovered: " + *recovery.failure;
+    const DamagedDatabaseSwap swap(path);
+    // A recovery that a crash cut off is finished first, and told as one just made: the run that
+    // began it never could.
+    auto recovery = finishSwap(swap);
+    if (!recovery || !recovery->failure) {
+        connection_ = openUndamaged(path);
+        if (!connection_)
+            recovery = replaceDamaged(swap, path);
+    }
+    if (recovery && recovery->failure) {
+        closedBy_ = "it is damaged and could not be recovered: " + *recovery->failure;
         return recovery;
     }
-    connection_ = std::make_unique<SQLiteConnection>(path);
-    migrate(*connection_, true);
+    if (!connection_) {
+        connection_ = std::make_unique<SQLiteConnection>(path);
+        migrate(*connection_, true);
+    }
+    if (recovery)
+        swap.forget();
     return recovery;
 }
 
 // Until the fresh file is complete, the damaged one keeps its name and its mark, so that nothing is
-// lost when the disk is full, and a later opening tries again.
-SQLiteStore::Recovery SQLiteStore::replaceDamaged(const std::string& path) {
-    const auto journal = salvageJournal(path);
-    const auto fresh = freshPath(path);
+// lost when the disk is full, and a later opening tries again. From then on the swap only goes
+// forward.
+SQLiteStore::Recovery SQLiteStore::replaceDamaged(const DamagedDatabaseSwap& swap, const std::string& path) {
     std::string failure;
     try {
-        auto recovery = buildFresh(fresh, journal);
-        const auto damaged = DamagedFiles::moveAside(path);
-        if (::renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
-            const std::system_error error(errno, std::generic_category(), "rename into place");
-            damaged.putBack();
-            throw error;
-        }
-        recovery.movedAside = damaged.file();
-        SorvikLog::persistence.error("Damaged database moved aside to " +
-                                     SorvikLog::loggablePath(recovery.movedAside));
-        ::unlink(damageMarkPath(path).c_str());
-        try {
-            sync(folderOf(path), O_RDONLY | O_DIRECTORY);
-        } catch (const std::system_error& error) {
-            // The fresh file is in place; only a crash before the folder reaches the disk could undo that.
-            SorvikLog::persistence.error(std::string("The data folder could not be synced: ") + error.what());
-        }
-        return recovery;
+        const auto journal = salvageJournal(path);
+        swap.begin(noteOf(buildFresh(swap.freshPath(), journal)));
+        if (auto finished = finishSwap(swap))
+            return *finished;
+        throw std::system_error(ENOENT, std::generic_category(),
+                                "the recovery's plan could not be read back");
     } catch (const SQLiteError& error) {
         failure = error.detail();
     } catch (const std::system_error& error) {
         failure = error.what();
     }
     connection_.reset();
-    removeDatabaseFiles(fresh);
+    removeDatabaseFiles(swap.freshPath());
     placeDamageMark(path);
     SorvikLog::persistence.error("The damaged database could not be replaced and stays as it is: " + failure);
     Recovery failed;
     failed.failure = failure;
     return failed;
+}
+
+// A swap that cannot go on leaves the store refusing every call; the next opening goes on from the
+// step that failed.
+std::optional<SQLiteStore::Recovery> SQLiteStore::finishSwap(const DamagedDatabaseSwap& swap) {
+    Recovery recovery;
+    try {
+        const auto finished = swap.finish();
+        if (!finished)
+            return std::nullopt;
+        ::unlink(damageMarkPath(*path_).c_str());
+        recovery = recoveryOf(finished->note);
+        recovery.movedAside = finished->movedAside;
+    } catch (const std::system_error& error) {
+        SorvikLog::persistence.error(std::string("The damaged database could not be replaced yet: ") +
+                                     error.what());
+        recovery.failure = error.what();
+    }
+    return recovery;
 }
 
 // In the rollback journal's mode, so that the closed file holds everything and has no log to go

@@ -25,6 +25,8 @@
 
 namespace sorvik {
 
+class DamagedDatabaseSwap;
+
 class SQLiteStore final : public ScanSessionRepository,
                           public CleanupJournalRepository,
                           public FileHashCacheRepository {
@@ -50,9 +52,10 @@ public:
         std::size_t restorable = 0;
         // Rows of the journal were stepped over as unreadable.
         bool rowsLost = false;
-        // Why no fresh file could take the damaged one's place. The damaged file then stays where it
-        // was, marked for the next opening to try again, nothing was copied, and the store refuses
-        // every call with the reason.
+        // Why no fresh file could take the damaged one's place. The store then refuses every call with
+        // the reason, and the next opening tries again: when the fresh file could not be made, the
+        // damaged one stays where it was, marked; once it was made, the swap goes on from where it
+        // stopped.
         std::optional<std::string> failure;
     };
 
@@ -63,10 +66,12 @@ public:
     // A file SQLite finds damaged, at this opening or in an operation of an earlier run, has its
     // pages checked; when the check fails a fresh database is made under a temporary name with the
     // readable rows of the cleanup journal, then the damaged file is moved aside as
-    // "<name>.bad-<date>" and the fresh one renamed into its place (see `recovery`). When the fresh
-    // file cannot be made or put in place, the damaged one stays as it was. The whole check reads
-    // every page, so an intact file is never checked. A file of a newer schema version is refused
-    // with SQLiteError::openFailed and left as it is. Other failures throw SQLiteError.
+    // "<name>.bad-<date>", its log beside it, and the fresh one renamed into its place (see
+    // `recovery`). When the fresh file cannot be made, or the damaged journal cannot be read for a
+    // reason other than damage, the damaged file stays as it was. A crash at any step loses nothing:
+    // the next opening finishes the swap and tells of it. The whole check reads every page, so an
+    // intact file is never checked. A file of a newer schema version is refused with
+    // SQLiteError::openFailed and left as it is. Other failures throw SQLiteError.
     //
     // Damage an operation meets later in the run is settled the same way at once, before the
     // operation throws its error, while no scan session of the file is in use: none was saved in
@@ -158,9 +163,12 @@ private:
     // Opening, on the worker; what became of a damaged file, none when it was used as it is. Without
     // a connection afterwards when the damaged file could not be replaced.
     std::optional<Recovery> openFile(const std::string& path);
-    // Puts a fresh file with the salvaged journal in the damaged one's place, or leaves everything
-    // as it was and says why.
-    Recovery replaceDamaged(const std::string& path);
+    // Puts a fresh file with the salvaged journal in the damaged one's place, or says why not: until
+    // the fresh file is complete everything stays as it was, afterwards only the swap is left to do.
+    Recovery replaceDamaged(const DamagedDatabaseSwap& swap, const std::string& path);
+    // Finishes a swap begun in this run or cut off in an earlier one; what it recovered, none when
+    // no swap was begun.
+    std::optional<Recovery> finishSwap(const DamagedDatabaseSwap& swap);
     // The fresh database under the temporary name, complete and closed; what it holds.
     Recovery buildFresh(const std::string& fresh, const SalvagedJournal& journal);
     static std::unique_ptr<SQLiteConnection> openUndamaged(const std::string& path);
@@ -169,6 +177,7 @@ private:
     // Whether the journal's table has the columns of the folder each item left.
     static bool hasFolderColumns(SQLiteConnection& connection);
     static void addFolderColumns(SQLiteConnection& connection);
+    // Throws the SQLiteError of a failure that is not damage, such as a busy or unreadable file.
     static SalvagedJournal salvageJournal(const std::string& path);
     // What was written: an entry whose operation was lost is refused.
     Recovery restoreJournal(const SalvagedJournal& journal);

@@ -4,6 +4,8 @@
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikPersistence/SQLiteTransaction.hpp"
 
+#include <sqlite3.h>
+
 namespace sorvik {
 
 namespace {
@@ -145,6 +147,10 @@ SQLiteStore::SalvagedJournal SQLiteStore::salvageJournal(const std::string& path
         journal.whole = journal.whole && operationsWhole && entriesWhole;
         journal.read = true;
     } catch (const SQLiteError& error) {
+        // A table the damaged schema no longer names is as lost as one on damaged pages; a busy,
+        // unreadable or full file says nothing of its rows, and the recovery waits for a better time.
+        if (!error.reportsDamage() && error.code() != SQLITE_ERROR)
+            throw;
         SorvikLog::persistence.error("The cleanup journal of the damaged database could not be read: " +
                                      error.detail());
     }

@@ -1,3 +1,4 @@
+#include "DamagedDatabase.hpp"
 #include "RawDatabase.hpp"
 #include "SorvikCore/StoredFile.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
@@ -20,24 +21,6 @@ namespace {
 
 using namespace sorvik::testing;
 namespace fs = std::filesystem;
-
-std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The names in the folder, sorted.
-std::vector<std::string> names(const fs::path& folder) {
-    std::vector<std::string> found;
-    for (const auto& item : fs::directory_iterator(folder))
-        found.push_back(item.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-}
 
 // A store that can keep and give back a session is a working one.
 void expectUsable(SQLiteStore& store) {
@@ -141,24 +124,6 @@ TEST(SQLiteStoreOpening, NewerSchemaVersionIsRefusedAndLeftUntouched) {
     }
 }
 
-// The one file in the folder whose name begins so.
-std::string onlyFileStarting(const fs::path& folder, std::string_view prefix) {
-    std::vector<std::string> found;
-    for (const auto& name : names(folder))
-        if (name.starts_with(prefix))
-            found.push_back(name);
-    EXPECT_EQ(found.size(), 1u) << prefix;
-    return found.empty() ? "" : (folder / found.front()).string();
-}
-
-// Overwrites whole pages of a closed database file.
-void damagePages(const std::string& path, const std::vector<std::int64_t>& pages) {
-    auto bytes = contents(path);
-    for (const auto page : pages)
-        bytes.replace(static_cast<std::size_t>(page - 1) * 4096, 4096, std::string(4096, '\xff'));
-    write(path, bytes);
-}
-
 TEST(SQLiteStoreOpening, FileThatIsNoDatabaseIsMovedAsideAndAFreshOneCreated) {
     const struct {
         const char* name;
@@ -178,7 +143,7 @@ TEST(SQLiteStoreOpening, FileThatIsNoDatabaseIsMovedAsideAndAFreshOneCreated) {
         const auto data = fs::path(folder.fixture.path("data"));
         const auto aside = onlyFileStarting(data, "Sorvik.sqlite.bad-");
         EXPECT_EQ(contents(aside), bytes) << name;
-        onlyFileStarting(data, "Sorvik.sqlite-wal.bad-");
+        EXPECT_EQ(contents(aside + "-wal"), "a log that belongs to the damaged file") << "beside its file";
         ASSERT_TRUE(store.recovery()) << name;
         EXPECT_EQ(store.recovery()->movedAside, aside);
         EXPECT_FALSE(store.recovery()->journalRead) << "nothing of it can be read";
@@ -215,7 +180,8 @@ TEST(SQLiteStoreOpening, TheRecoveryNoticeCountsWhatCanBePutBackAndSaysWhenNoneO
         {"one", carriedOver(true, 1, false), "(1 item), so that item can still be put back."},
         {"two", carriedOver(true, 2, false), "(2 items), so those items can still be put back."},
         {"two of more, some lost", carriedOver(true, 2, true),
-         "(2 items), so those items can still be put back."},
+         "(2 items), so those items can still be put back. Some of the history could not be read: what "
+         "those cleanups moved is still in the Trash, where the file manager can put it back."},
         {"rows lost, none left to put back", carriedOver(true, 0, true), lost},
         {"the tables unreadable", carriedOver(false, 0, false), lost},
         {"read whole, nothing in the Trash", carriedOver(true, 0, false),
@@ -230,35 +196,6 @@ TEST(SQLiteStoreOpening, TheRecoveryNoticeCountsWhatCanBePutBackAndSaysWhenNoneO
         EXPECT_THAT(SQLiteStore::describe(c.recovery), ::testing::HasSubstr(c.said)) << c.name;
 }
 
-// A file with one scan of many nodes and a cleanup of three items moved to the Trash.
-struct ScanAndCleanup {
-    ScanSession saved = session(1);
-    CleanupOperation cleanup = operation(10);
-    std::vector<CleanupJournalEntry> entries;
-
-    explicit ScanAndCleanup(const std::string& path) {
-        SQLiteStore store(path);
-        store.saveSession(saved);
-        std::vector<PersistedNode> rows;
-        for (std::uint32_t id = 0; id < 3000; ++id)
-            rows.push_back(node(id, std::string(100, 'n')));
-        store.saveNodes(rows, saved.id);
-        store.saveOperation(cleanup);
-        for (const auto* path : {"/home/a/cache", "/home/a/logs", "/home/a/old"}) {
-            auto row = entry(cleanup.id, path, 11, CleanupEntryStatus::movedToTrash);
-            row.trashPath = std::string("/home/a/.local/share/Trash/files") + path;
-            store.saveEntry(row);
-            entries.push_back(row);
-        }
-    }
-
-    void expectJournalIn(SQLiteStore& store) const {
-        EXPECT_EQ(store.recentOperations(10), std::vector<CleanupOperation>{cleanup});
-        EXPECT_EQ(store.entriesForOperation(cleanup.id), entries);
-        EXPECT_EQ(store.entriesWithStatus(CleanupEntryStatus::movedToTrash), entries);
-    }
-};
-
 void expectDamageReported(const std::function<void()>& operation) {
     try {
         operation();
@@ -266,10 +203,6 @@ void expectDamageReported(const std::function<void()>& operation) {
     } catch (const SQLiteError& error) {
         EXPECT_TRUE(error.reportsDamage()) << error.detail();
     }
-}
-
-std::int64_t nodeRootPage(const std::string& path) {
-    return RawDatabase(path).integer("SELECT rootpage FROM sqlite_master WHERE name = 'scan_node'");
 }
 
 std::size_t filesAside(const fs::path& folder) {
