@@ -28,14 +28,6 @@ constexpr double knowledgeOnlyConfidenceCap = 0.7;
 constexpr double conflictRisk = 0.2;
 constexpr double weakMatchRisk = 0.05;
 
-std::vector<std::string> creators(const KnowledgePack& pack) {
-    std::vector<std::string> names;
-    for (const auto& entry : pack.entries)
-        if (entry.creator())
-            names.push_back(*entry.creator());
-    return names;
-}
-
 Applicability applicability(const std::optional<std::string>& version,
                             const std::vector<std::string>& patterns) {
     const auto matches = VersionRequirement::versionListMatches(version, patterns);
@@ -131,9 +123,9 @@ void appendMatchEvidence(std::vector<Evidence>& evidence, const Match& match) {
 
 KnowledgeBaseClassificationProvider::KnowledgeBaseClassificationProvider(
     KnowledgeBase base, FeedbackSnapshot feedback, std::string_view homeDirectory,
-    std::optional<std::string> systemVersion)
+    const AccountNames& account, std::optional<std::string> systemVersion)
     : base_(std::move(base)), feedback_(std::move(feedback)), systemVersion_(std::move(systemVersion)),
-      redactor_(homeDirectory, creators(base_.pack())) {}
+      patterns_(homeDirectory, base_.pack().creators(), account) {}
 
 std::optional<std::string> KnowledgeBaseClassificationProvider::currentSystemVersion() {
     return SystemVersion::current();
@@ -168,9 +160,7 @@ KnowledgeBaseClassificationProvider::assess(const ClassificationContext& context
                                             const ClassificationResult* base,
                                             const ApplicationInventory* inventory, Date now) const {
     const auto found = base_.matchesLocation(context.location);
-    const auto feedback =
-        feedback_.isEmpty() ? std::nullopt
-                            : feedback_.feedbackForPattern(redactor_.redactedPattern(context.location.path));
+    const auto feedback = patterns_.find(feedback_, context.location.path);
     if (found.empty() && !feedback)
         return std::nullopt;
 

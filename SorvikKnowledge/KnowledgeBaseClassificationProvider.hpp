@@ -8,8 +8,8 @@
 #include "SorvikClassification/ClassificationRefiner.hpp"
 #include "SorvikCore/FeedbackSnapshot.hpp"
 #include "SorvikCore/KnowledgeAssessment.hpp"
+#include "SorvikKnowledge/FeedbackPatterns.hpp"
 #include "SorvikKnowledge/KnowledgeBase.hpp"
-#include "SorvikKnowledge/PathRedactor.hpp"
 #include "SorvikKnowledge/SystemVersion.hpp"
 
 #include <optional>
@@ -24,10 +24,11 @@ class KnowledgeBaseClassificationProvider final : public ClassificationProvider,
 public:
     static constexpr std::string_view providerIdentifier = "knowledge-base";
 
-    // The redactor keeps the creator of every pack entry as a known name. Without a system
-    // version, entries that name operating-system versions count as versionUnknown.
+    // Feedback is found under the patterns it is recorded under, which keep the creator of every
+    // pack entry and leave the account's names out. Without a system version, entries that name
+    // operating-system versions count as versionUnknown.
     KnowledgeBaseClassificationProvider(KnowledgeBase base, FeedbackSnapshot feedback,
-                                        std::string_view homeDirectory,
+                                        std::string_view homeDirectory, const AccountNames& account = {},
                                         std::optional<std::string> systemVersion = currentSystemVersion());
 
     // The running system's version as major.minor.patch; none when it has none.
@@ -62,7 +63,6 @@ public:
     const KnowledgeBase& base() const { return base_; }
     const FeedbackSnapshot& feedback() const { return feedback_; }
     const std::optional<std::string>& systemVersion() const { return systemVersion_; }
-    const PathRedactor& redactor() const { return redactor_; }
 
 private:
     KnowledgeAssessment::Match match(const KnowledgeBase::PatternMatch& found,
@@ -73,7 +73,7 @@ private:
     KnowledgeBase base_;
     FeedbackSnapshot feedback_;
     std::optional<std::string> systemVersion_;
-    PathRedactor redactor_;
+    FeedbackPatterns patterns_;
 };
 
 } // namespace sorvik

@@ -133,6 +133,14 @@ std::string KnowledgePack::encoded() const {
     }
 }
 
+std::vector<std::string> KnowledgePack::creators() const {
+    std::vector<std::string> names;
+    for (const auto& entry : entries)
+        if (entry.creator())
+            names.push_back(*entry.creator());
+    return names;
+}
+
 std::vector<SourceReference> KnowledgePack::uniqueSources() const {
     std::vector<SourceReference> sources;
     std::unordered_set<Uuid> seen;

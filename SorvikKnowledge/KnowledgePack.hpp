@@ -44,6 +44,8 @@ struct KnowledgePack {
     // `malformed` for a text that is not valid UTF-8, which no JSON document can hold.
     std::string encoded() const;
 
+    // The creators its entries name, in entry order.
+    std::vector<std::string> creators() const;
     // The distinct sources (first occurrence of each id, walking entries and their sources in
     // order), ordered stably by tier, then lower-cased publisher, then title.
     std::vector<SourceReference> uniqueSources() const;

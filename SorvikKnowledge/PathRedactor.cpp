@@ -289,12 +289,19 @@ std::optional<std::string> fileExtension(std::string_view component, const std::
     return extension;
 }
 
-// Lower-cased and without the spaces, dots, hyphens and underscores that join the parts of a name,
-// so that "Ann Smith" is found in "ann_smith-notes" and "AnnSmith".
+// Any sign of ASCII between the parts of a name: a space, a dot, a hyphen, a plus, a comma, an
+// escape's percent.
+bool joinsNameParts(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x80 && !std::isalnum(byte);
+}
+
+// Without case, accents and the signs that join the parts of a name, so that "José García" is found
+// in "jose_garcia-notes" and "JoseGarcia".
 std::string folded(std::string_view name) {
-    auto lowered = text::lowercased(name);
-    std::erase_if(lowered, [](char c) { return c == ' ' || c == '.' || c == '-' || c == '_'; });
-    return lowered;
+    auto key = text::searchKey(name);
+    std::erase_if(key, joinsNameParts);
+    return key;
 }
 
 // A name this short is found only as a word of its own: "me" is in ".me-notes", not in "com.example".
@@ -314,11 +321,23 @@ bool holdsWord(std::string_view text, std::string_view word) {
     return false;
 }
 
+// The account's name, the full name whole and each of its words: a given name or a surname alone
+// names the user as well. An initial alone names nobody.
 std::vector<std::string> ownNames(std::string_view userName, std::string_view fullName) {
     std::vector<std::string> names;
-    for (const auto name : {userName, fullName})
-        if (auto made = folded(name); !made.empty())
+    const auto add = [&](std::string_view name) {
+        auto made = folded(name);
+        if ((made.size() > 1 || !text::isAscii(made)) && std::ranges::find(names, made) == names.end())
             names.push_back(std::move(made));
+    };
+    add(userName);
+    add(fullName);
+    const auto key = text::searchKey(fullName);
+    for (auto start = key.begin(); start != key.end();) {
+        const auto end = std::find_if(start, key.end(), joinsNameParts);
+        add(std::string_view(start, end));
+        start = end == key.end() ? end : end + 1;
+    }
     return names;
 }
 
@@ -392,16 +411,25 @@ PathRedactor::PathRedactor(std::string_view homeDirectory, const std::vector<std
         knownNames_.insert(text::lowercased(name));
 }
 
+bool PathRedactor::holdsOwnName(std::string_view text) const {
+    const auto key = text::searchKey(text);
+    const auto name = folded(text);
+    return std::any_of(ownNames_.begin(), ownNames_.end(), [&](const std::string& own) {
+        return text::graphemeCount(own) < shortName ? holdsWord(key, own)
+                                                    : name.find(own) != std::string::npos;
+    });
+}
+
 std::optional<PathRedactor::Redaction::Kind> PathRedactor::ownersPart(std::string_view component,
                                                                       const std::string& lowered) const {
-    if (knownNames_.contains(lowered))
+    // A tool's hidden folder is named as the tool is.
+    if (knownNames_.contains(lowered) ||
+        (lowered.starts_with('.') && knownNames_.contains(lowered.substr(1))))
         return std::nullopt;
-    const auto name = folded(component);
-    if (std::any_of(ownNames_.begin(), ownNames_.end(), [&](const std::string& own) {
-            return own.size() < shortName ? holdsWord(lowered, own) : name.find(own) != std::string::npos;
-        }))
+    if (holdsOwnName(component))
         return Kind::userName;
-    if (component.find('@') != std::string_view::npos)
+    // An address, also as a link writes it.
+    if (component.find('@') != std::string_view::npos || lowered.find("%40") != std::string::npos)
         return Kind::projectOrFolderName;
     return std::nullopt;
 }
@@ -462,8 +490,11 @@ PathRedactor::Result PathRedactor::redact(std::string_view path) const {
                 walk.written.push_back(name);
                 walk.named.push_back(std::move(name));
             }
-        } else if (const auto extension =
-                       readable && isLast ? fileExtension(component, lower) : std::nullopt) {
+        } else if (const auto extension = readable && isLast ? fileExtension(component, lower) : std::nullopt;
+                   extension && holdsOwnName(*extension)) {
+            walk.written.emplace_back("<name>");
+            walk.count(Kind::userName);
+        } else if (extension) {
             walk.written.push_back("<file>." + *extension);
             walk.context.push_back(L10n::format("redaction.fileType", "%@ file", {*extension}));
             walk.count(Kind::fileName);

@@ -58,7 +58,7 @@ std::shared_ptr<const KnowledgeBaseClassificationProvider> KnowledgeController::
     if (!isEnabled_() || base_.isEmpty())
         return nullptr;
     return std::make_shared<const KnowledgeBaseClassificationProvider>(base_, FeedbackSnapshot(feedback_),
-                                                                       homeDirectory_);
+                                                                       homeDirectory_, account_);
 }
 
 std::vector<std::string> KnowledgeController::validationWarnings() const {
@@ -69,12 +69,12 @@ std::vector<std::string> KnowledgeController::validationWarnings() const {
     return warnings;
 }
 
+FeedbackPatterns KnowledgeController::feedbackPatterns() const {
+    return FeedbackPatterns(homeDirectory_, base_.pack().creators(), account_);
+}
+
 PathRedactor KnowledgeController::makeRedactor() const {
-    std::vector<std::string> creators;
-    for (const auto& entry : base_.pack().entries)
-        if (entry.creator())
-            creators.push_back(*entry.creator());
-    return PathRedactor(homeDirectory_, creators, account_.name, account_.fullName);
+    return PathRedactor(homeDirectory_, base_.pack().creators(), account_.name, account_.fullName);
 }
 
 void KnowledgeController::reload() {
@@ -129,9 +129,7 @@ void KnowledgeController::useBuiltInKnowledge() {
 }
 
 std::optional<FeedbackVerdict> KnowledgeController::feedbackVerdict(std::string_view path) const {
-    // The pattern feedback is recorded under: a redactor that knows no extra names.
-    const auto pattern = PathRedactor(homeDirectory_).redactedPattern(path);
-    if (const auto found = FeedbackSnapshot(feedback_).feedbackForPattern(pattern))
+    if (const auto found = feedbackPatterns().find(FeedbackSnapshot(feedback_), path))
         return found->verdict;
     return std::nullopt;
 }

@@ -14,6 +14,7 @@
 #include "SorvikCore/ClassificationFeedback.hpp"
 #include "SorvikCore/FeedbackRepository.hpp"
 #include "SorvikCore/FeedbackVerdict.hpp"
+#include "SorvikKnowledge/FeedbackPatterns.hpp"
 #include "SorvikKnowledge/KnowledgeBase.hpp"
 #include "SorvikKnowledge/KnowledgeBaseClassificationProvider.hpp"
 #include "SorvikKnowledge/KnowledgeLoadReport.hpp"
@@ -42,11 +43,8 @@ public:
 
     static constexpr std::string_view exportFileName = "sorvik-feedback.json";
 
-    // The user whose paths the community search describes, as the account database names them.
-    struct Account {
-        std::string name;
-        std::string fullName;
-    };
+    // The user whose paths the community search and the feedback describe.
+    using Account = AccountNames;
 
     // `initial` is the load the application made at start; `installer` is none when the build
     // trusts no knowledge key. `panel` asks for the pack file and the export's place.
@@ -85,6 +83,9 @@ public:
     // The community search's redactor: it keeps the creators of the pack's entries and leaves out
     // the account's names.
     PathRedactor makeRedactor() const;
+    // What the user's feedback is recorded and found under: the creators stay and the account's
+    // names are left out, as in the community search.
+    FeedbackPatterns feedbackPatterns() const;
     // Loads the built-in knowledge, or the installed pack when it verifies and is newer.
     void reload();
     // Verifies the pack file and installs it when it is newer than the pack in use.

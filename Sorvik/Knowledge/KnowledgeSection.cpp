@@ -8,7 +8,6 @@
 #include "Sorvik/Services/Localized.hpp"
 #include "SorvikCore/DateFormatting.hpp"
 #include "SorvikKnowledge/CommunitySearchQueryBuilder.hpp"
-#include "SorvikKnowledge/PathRedactor.hpp"
 
 #include <QPointer>
 #include <algorithm>
@@ -227,7 +226,7 @@ ClassificationFeedback KnowledgeSection::makeFeedback(const ClassificationResult
     ClassificationFeedback feedback;
     feedback.id = Uuid::random();
     feedback.createdAt = Date::now();
-    feedback.genericPattern = PathRedactor(knowledge.homeDirectory()).redact(path).genericPattern;
+    feedback.genericPattern = knowledge.feedbackPatterns().pattern(path);
     feedback.ruleIdentifier = classification.ruleIdentifier();
     feedback.knowledgeEntryID = classification.knowledgeEntryID();
     feedback.category = classification.category();

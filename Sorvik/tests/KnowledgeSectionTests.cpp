@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -185,7 +186,7 @@ TEST_F(KnowledgeSectionTest, FeedbackStoredEarlierForThePatternShowsFromTheStart
     EXPECT_FALSE(fresh->storedLabel().isHidden());
 }
 
-TEST_F(KnowledgeSectionTest, AVerdictIsStoredUnderThePatternWithoutExtraNamesAndAnnounced) {
+TEST_F(KnowledgeSectionTest, AVerdictIsStoredUnderItsGenericPatternAndAnnounced) {
     const auto section = screens.section(testing::describedCache(), path);
     EXPECT_EQ(section->feedbackButton(FeedbackVerdict::accurate).objectName(), "feedback.accurate");
     EXPECT_EQ(section->feedbackButton(FeedbackVerdict::inaccurate).accessibleName(),
@@ -210,6 +211,33 @@ TEST_F(KnowledgeSectionTest, AVerdictIsStoredUnderThePatternWithoutExtraNamesAnd
     EXPECT_EQ(screens.banners.current()->message, "Saved on this computer only.");
     EXPECT_EQ(screens.banners.current()->symbolName, "internaldrive");
     EXPECT_TRUE(section->feedbackButton(FeedbackVerdict::accurate).isEnabled());
+}
+
+// Feedback on a folder named after the account is recorded without the name, so that the export,
+// which promises no paths or file names, holds none; feedback recorded before under the pattern
+// that kept the name still finds its item.
+TEST_F(KnowledgeSectionTest, FeedbackOnAFolderNamedAfterTheAccountLeavesTheNameOutOfTheExport) {
+    const auto named = screens.home + "/.config/annsmith-work/cache";
+    const auto section = screens.section(testing::describedCache(), named);
+    testing::waitFor(section->submitFeedback(FeedbackVerdict::inaccurate));
+    ASSERT_EQ(screens.knowledge.feedback().size(), 1u);
+    EXPECT_EQ(screens.knowledge.feedback().front().genericPattern, "~/.config/<name>/cache");
+    EXPECT_EQ(screens.knowledge.feedbackVerdict(named), FeedbackVerdict::inaccurate);
+
+    screens.fixture.directory("export");
+    screens.panel->saveAnswer = screens.fixture.path("export/sorvik-feedback.json");
+    screens.knowledge.exportFeedback(true);
+    std::ifstream exported(*screens.panel->saveAnswer);
+    const std::string written{std::istreambuf_iterator<char>(exported), {}};
+    EXPECT_NE(written.find("~/.config/<name>/cache"), std::string::npos) << written;
+    EXPECT_EQ(QString::fromStdString(written).indexOf("annsmith", 0, Qt::CaseInsensitive), -1) << written;
+
+    auto earlier = screens.knowledge.feedback().front();
+    earlier.genericPattern = PathRedactor(screens.home).redactedPattern(named);
+    ASSERT_EQ(earlier.genericPattern, "~/.config/annsmith-work/cache");
+    earlier.verdict = FeedbackVerdict::accurate;
+    screens.knowledge.setFeedback({earlier});
+    EXPECT_EQ(screens.knowledge.feedbackVerdict(named), FeedbackVerdict::accurate);
 }
 
 TEST(KnowledgeSectionFeedback, AFailedWriteSaysSoAndClaimsNothingStored) {

@@ -80,7 +80,8 @@ TEST(BuiltInKnowledgePackTests, DescribesCommonPlacesOfALinuxHomeWithoutDisagree
         {"/home/me/.android/avd/Pixel.avd", "Android virtual devices", SafetyLevel::reviewRequired},
     };
     const auto report = KnowledgeLoader::loadBundled(Date::now());
-    const KnowledgeBaseClassificationProvider provider(report.base, FeedbackSnapshot(), "/home/me", "12.0.0");
+    const KnowledgeBaseClassificationProvider provider(report.base, FeedbackSnapshot(), "/home/me",
+                                                       AccountNames{}, "12.0.0");
     const std::vector<std::string> home{"home", "me"};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -123,7 +124,8 @@ TEST(BuiltInKnowledgePackTests, TightensMixedPlacesAndLeavesProfileCachesAlone) 
         {"/home/me/.thunderbird/x.default-release/cache2", SafetyLevel::lowRisk},
     };
     const auto report = KnowledgeLoader::loadBundled(Date::now());
-    const KnowledgeBaseClassificationProvider provider(report.base, FeedbackSnapshot(), "/home/me", "12.0.0");
+    const KnowledgeBaseClassificationProvider provider(report.base, FeedbackSnapshot(), "/home/me",
+                                                       AccountNames{}, "12.0.0");
     const std::vector<std::string> home{"home", "me"};
     const ClassificationResult removable({.category = FileCategory::caches,
                                           .safetyLevel = SafetyLevel::lowRisk,

@@ -50,7 +50,7 @@ public:
 Provider providerOf(std::vector<KnowledgeEntry> entries, std::vector<ClassificationFeedback> feedback = {},
                     std::optional<std::string> systemVersion = "14.5.0") {
     return Provider(kf::base(std::move(entries), 3, KnowledgePackOrigin::bundled, now),
-                    FeedbackSnapshot(feedback), home, std::move(systemVersion));
+                    FeedbackSnapshot(feedback), home, AccountNames{}, std::move(systemVersion));
 }
 
 ClassificationContext contextAt(std::string_view path, NodeKind kind = NodeKind::directory,
@@ -679,7 +679,7 @@ TEST(KnowledgeBaseClassificationProviderTests, ManyThreadsShareOneInstance) {
 TEST(KnowledgeBaseClassificationProviderTests, RefinesABuiltInRuleVerdictWithTheBuiltInPack) {
     const auto report = KnowledgeLoader::loadBundled(Date::now());
     ASSERT_FALSE(report.base.isEmpty());
-    const Provider provider(report.base, FeedbackSnapshot(), home, "12.0.0");
+    const Provider provider(report.base, FeedbackSnapshot(), home, AccountNames{}, "12.0.0");
     const ClassificationEngine engine(home, RuleCatalog(BuiltInRules::all()));
     const ClassificationContext context(engine.location("/home/me/.npm/_cacache"), std::nullopt,
                                         NodeKind::directory, NodeFlags::directory);

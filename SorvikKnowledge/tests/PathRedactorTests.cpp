@@ -430,8 +430,12 @@ TEST(PathRedactor, LeavesOutTheNamesOfAnApplicationsPlaceThatAreTheUsers) {
          {"Linux", "Code", ".config", "safe to delete"},
          user},
         {"/home/annsmith/.cache/smith-tools",
-         "~/.cache/smith-tools",
-         {"Linux", "smith-tools", ".cache", "safe to delete"},
+         "~/.cache/<name>",
+         {"Linux", ".cache", "safe to delete"},
+         userTwice},
+        {"/home/annsmith/.cache/annual-report",
+         "~/.cache/annual-report",
+         {"Linux", "annual-report", ".cache", "safe to delete"},
          user},
     };
     for (const auto& c : cases) {
@@ -454,6 +458,89 @@ TEST(PathRedactor, LeavesOutTheNamesOfAnApplicationsPlaceThatAreTheUsers) {
     const PathRedactor nameless("/home/annsmith");
     EXPECT_EQ(nameless.redactedPattern("/home/annsmith/.config/annsmith"), "~/.config/annsmith");
     EXPECT_EQ(nameless.redactedPattern("/home/annsmith/.config/ann@example.com"), "~/.config/<name>");
+}
+
+// Every form in which a name of the user can stand in a component is left out: the account's name
+// in a file's extension, the full name without its accents, with a plus or an escaped "@" between
+// its words, written surname first, and a surname or given name alone, in any letter case.
+TEST(PathRedactor, LeavesOutTheUsersNamesInEveryForm) {
+    const struct {
+        const char* account;
+        const char* fullName;
+        const char* below;
+        const char* pattern;
+        Terms terms;
+    } cases[] = {
+        {"jsmith",
+         "John Smith",
+         "Documents/notes.jsmith",
+         "~/Documents/<name>",
+         {"Linux", "Documents", "safe to delete"}},
+        {"jsmith",
+         "John Smith",
+         "Documents/notes.JSMITH",
+         "~/Documents/<name>",
+         {"Linux", "Documents", "safe to delete"}},
+        {"jgarcia",
+         "José García",
+         ".config/jose-garcia-keys",
+         "~/.config/<name>",
+         {"Linux", ".config", "safe to delete"}},
+        {"jgarcia",
+         "José García",
+         ".config/GARCÍA",
+         "~/.config/<name>",
+         {"Linux", ".config", "safe to delete"}},
+        {"ada",
+         "Ada Lovelace",
+         ".config/ada+lovelace",
+         "~/.config/<name>",
+         {"Linux", ".config", "safe to delete"}},
+        {"ada",
+         "Ada Lovelace",
+         ".cache/ada%40example.org",
+         "~/.cache/<name>",
+         {"Linux", ".cache", "safe to delete"}},
+        {"countess",
+         "Ada Lovelace",
+         ".cache/bob%40example.org",
+         "~/.cache/<name>",
+         {"Linux", ".cache", "safe to delete"}},
+        {"ada",
+         "Ada Lovelace",
+         ".config/Lovelace, Ada",
+         "~/.config/<name>",
+         {"Linux", ".config", "safe to delete"}},
+        {"ada",
+         "Ada Lovelace",
+         ".config/lovelace",
+         "~/.config/<name>",
+         {"Linux", ".config", "safe to delete"}},
+        {"ada",
+         "Ada Lovelace",
+         ".config/LOVELACE-data/x.ini",
+         "~/.config/<name>/<file>.ini",
+         {"Linux", ".config", "ini file", "safe to delete"}},
+        // A name of fewer than four letters inside a longer word, an initial, and a known name stay.
+        {"ada",
+         "Ada Lovelace",
+         ".cache/adaptive",
+         "~/.cache/adaptive",
+         {"Linux", "adaptive", ".cache", "safe to delete"}},
+        {"kwright",
+         "K. Wright",
+         ".config/kdeconnect",
+         "~/.config/kdeconnect",
+         {"Linux", "kdeconnect", ".config", "safe to delete"}},
+        {"mozilla", "Mozilla Fan", ".mozilla", "~/.mozilla", {"Linux", ".mozilla", "safe to delete"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.below) + " of " + c.fullName);
+        const auto home = std::string("/home/") + c.account;
+        const auto result = PathRedactor(home, {}, c.account, c.fullName).redact(home + "/" + c.below);
+        EXPECT_EQ(result.genericPattern, c.pattern);
+        EXPECT_EQ(result.terms, c.terms);
+    }
 }
 
 TEST(PathRedactor, ExtraKnownNamesStayWhateverTheirCase) {

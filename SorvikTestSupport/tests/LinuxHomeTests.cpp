@@ -52,7 +52,7 @@ protected:
           home_(sample_.home().string()), engine_(linuxClassificationEngineForFixture(home_)),
           scanned_(scan(engine_, home_, now_)),
           knowledge_(std::make_shared<KnowledgeBaseClassificationProvider>(
-              KnowledgeLoader::loadBundled(now_).base, FeedbackSnapshot(), home_, "12.0.0")),
+              KnowledgeLoader::loadBundled(now_).base, FeedbackSnapshot(), home_, AccountNames{}, "12.0.0")),
           builder_(engine_, knowledge_) {}
 
     std::string path(std::string_view relative) const { return home_ + "/" + std::string(relative); }
