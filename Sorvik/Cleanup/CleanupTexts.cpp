@@ -66,7 +66,7 @@ QString dryRunSentence(const CleanupReport& report) {
 }
 
 QString recoverySentence(const JournalRecoveryReport& recovery) {
-    // Two counts, each with its own noun: a sentence for each, in the form of its count.
+    // Counts, each with its own noun: a sentence for each, in the form of its count.
     const auto notMoved = static_cast<std::int64_t>(recovery.notMoved.size());
     const auto unsure = static_cast<std::int64_t>(recovery.needsVerification.size());
     QStringList sentences;
@@ -76,6 +76,10 @@ QString recoverySentence(const JournalRecoveryReport& recovery) {
     if (unsure > 0)
         sentences << localizedPlural(unsure, "%lld item may have been moved — check the Trash.",
                                      "%lld items may have been moved — check the Trash.", {unsure});
+    if (const auto astray = static_cast<std::int64_t>(recovery.putBackUnconfirmed.size()); astray > 0)
+        sentences << localizedPlural(
+            astray, "%lld item is neither in the Trash nor at its original location — check both.",
+            "%lld items are neither in the Trash nor at their original locations — check both.", {astray});
     sentences << localized("Details are in History.");
     return sentences.join(' ');
 }
