@@ -28,7 +28,8 @@ QString operationSummary(const CleanupOperation& operation, std::optional<std::i
         return localizedPlural(items, "Dry run · %lld item · %@", "Dry run · %lld items · %@",
                                {items, size(operation.plannedBytes)});
     const auto moved = size(operation.movedBytes);
-    if (operation.state != CleanupOperationState::interrupted)
+    if (operation.state != CleanupOperationState::interrupted &&
+        operation.state != CleanupOperationState::cancelled)
         return localizedPlural(items, "%lld item · %@ moved to Trash", "%lld items · %@ moved to Trash",
                                {items, moved});
     if (!movedItems)

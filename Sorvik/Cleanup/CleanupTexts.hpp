@@ -16,9 +16,9 @@
 
 namespace sorvik::CleanupTexts {
 
-// "Dry run · 3 items · 1.2 MB" or "3 items · 1.2 MB moved to Trash", after `isDryRun` alone. An
-// interrupted run never reached its planned count: "35 of 200 items · 3.6 MB moved to Trash" with
-// the items its entries show moved, "200 items planned · 3.6 MB moved to Trash" without them.
+// "Dry run · 3 items · 1.2 MB" or "3 items · 1.2 MB moved to Trash", after `isDryRun` alone. A run
+// cut off or cancelled never reached its planned count: "35 of 200 items · 3.6 MB moved to Trash"
+// with the items its entries show moved, "200 items planned · 3.6 MB moved to Trash" without them.
 QString operationSummary(const CleanupOperation& operation,
                          std::optional<std::int64_t> movedItems = std::nullopt);
 // How many of the entries' items their run moved to the Trash.

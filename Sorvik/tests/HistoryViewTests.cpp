@@ -7,6 +7,7 @@
 #include "Sorvik/Cleanup/HistoryView.hpp"
 
 #include <filesystem>
+#include <stop_token>
 
 namespace sorvik {
 namespace {
@@ -173,6 +174,26 @@ TEST_F(HistoryViewTest, AnInterruptedRunSaysHowManyOfItsPlannedItemsItMoved) {
     EXPECT_EQ(summaryOf(1), summary);
     EXPECT_EQ(summaryOf(2), "1 item · 0 bytes moved to Trash")
         << "a run that reached its end keeps its count";
+}
+
+// A run cancelled after two of its five items never reached its planned count: it says how many of
+// them it moved, as a run cut off does.
+TEST_F(HistoryViewTest, ACancelledRunSaysHowManyOfItsPlannedItemsItMoved) {
+    add({"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"});
+    std::stop_source stop;
+    const auto report = cleanup->coordinator()->execute(
+        *cleanup->plan(), false, {},
+        [&](std::size_t processed, std::size_t) {
+            if (processed == 2)
+                stop.request_stop();
+        },
+        stop.get_token());
+    ASSERT_EQ(report.operation.state, CleanupOperationState::cancelled);
+    auto& shown = show();
+    const QString summary = "2 of 5 items · 2 KB moved to Trash";
+    EXPECT_EQ(shown.operationList().model()->index(0, 0).data(OperationListModel::summaryRole).toString(),
+              summary);
+    EXPECT_EQ(testing::CleanupScreenFixture::texts(shown.detail()).first(), summary);
 }
 
 // Only a run that wrote an entry for each item and has none left lost them with a damaged
