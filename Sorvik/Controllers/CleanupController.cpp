@@ -154,6 +154,7 @@ void CleanupController::rebuildPlan() {
 }
 
 void CleanupController::replan() {
+    planFailed_ = false;
     if (requests_.empty()) {
         setPlan(std::nullopt);
         return;
@@ -168,6 +169,7 @@ void CleanupController::replan() {
         kept.skipped.reserve(requests_.size());
         for (const auto& request : requests_)
             kept.skipped.push_back(SkippedCleanupItem{request, CleanupSkipReason::Case::checkFailed});
+        planFailed_ = true;
         setPlan(std::move(kept));
         announce(localized("Sorvik could not check the items of the review, so they stay where they are."));
     }
@@ -175,7 +177,9 @@ void CleanupController::replan() {
 
 QFuture<void> CleanupController::runDryRun() {
     rebuildPlan();
-    if (!plan_)
+    // A failed plan holds no item to rehearse; a rehearsal of it would be journaled as one that
+    // found nothing to move.
+    if (!plan_ || planFailed_)
         return ready();
     auto promise = startedPromise();
     auto future = promise->future();

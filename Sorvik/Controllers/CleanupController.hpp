@@ -124,7 +124,8 @@ public:
     // Checks every item on disk again, as the review does when it is shown.
     void rebuildPlan();
 
-    // Rehearses the current plan: journaled as a dry run, nothing moves.
+    // Rehearses the current plan: journaled as a dry run, nothing moves. Not while the plan failed,
+    // which the rebuild of the plan announces, as a real run.
     QFuture<void> runDryRun();
     // Moves the planned items to the Trash; ignored unless the box is ticked, something is planned
     // and no run is in progress. Moved and vanished items leave the review afterwards.
@@ -208,6 +209,8 @@ private:
     std::unordered_set<std::string, PathHash, std::equal_to<>> requestPaths_;
     std::set<std::string> confirmedHighRiskIDs_;
     std::optional<CleanupPlan> plan_;
+    // The last plan failed as a whole: every item is kept with the reason.
+    bool planFailed_ = false;
     CleanupCheckCache checks_;
     std::optional<CleanupReport> dryRunReport_;
     std::optional<CleanupReport> lastReport_;
