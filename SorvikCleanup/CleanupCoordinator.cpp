@@ -391,9 +391,9 @@ void CleanupCoordinator::settleRestoring(CleanupJournalEntry entry, JournalRecov
     } catch (...) {
         // Settled again by the next recovery.
     }
-    auto& list = entry.status == Status::movedToTrash ? report.foundInTrash
+    auto& list = entry.status == Status::movedToTrash ? report.leftInTrash
                  : entry.status == Status::restored   ? report.putBack
-                                                      : report.needsVerification;
+                                                      : report.putBackUnconfirmed;
     list.push_back(std::move(entry));
 }
 

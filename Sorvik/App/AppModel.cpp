@@ -144,10 +144,15 @@ void AppModel::databaseRecovered() {
 
 void AppModel::cleanupsSettled() {
     // The review's notice is read only by someone who opens the review with items in it.
-    if (cleanup_.recovery())
-        banners_.show(localized("A previous cleanup was interrupted and has been settled. Click to see it in "
-                                "History."),
-                      "exclamationmark.arrow.triangle.2.circlepath", AppSection::history);
+    const auto& recovery = cleanup_.recovery();
+    if (!recovery)
+        return;
+    banners_.show(recovery->settledCleanups()
+                      ? localized("A previous cleanup was interrupted and has been settled. Click to see it "
+                                  "in History.")
+                      : localized("A previous put back was interrupted and has been settled. Click to see it "
+                                  "in History."),
+                  "exclamationmark.arrow.triangle.2.circlepath", AppSection::history);
 }
 
 QFuture<void> AppModel::readStoreAgain() {

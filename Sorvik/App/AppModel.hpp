@@ -152,7 +152,8 @@ private:
     void showDatabaseRecoveryBanner();
     // The store moved its damaged file aside during the run: says so, and reads the store again.
     void databaseRecovered();
-    // Recovery settled cleanups a previous process left unfinished: says so, pointing to History.
+    // Recovery settled cleanups or put-backs a previous process left unfinished: says which, pointing
+    // to History.
     void cleanupsSettled();
     // What was read from the file moved aside is read from the fresh one: the cleanups carried over
     // are settled, the history shows the journal that could be read, and the restore finds no scan.

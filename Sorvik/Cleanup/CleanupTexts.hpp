@@ -9,6 +9,7 @@
 #include "SorvikCore/Uuid.hpp"
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -16,17 +17,25 @@
 
 namespace sorvik::CleanupTexts {
 
-// "Dry run · 3 items · 1.2 MB" or "3 items · 1.2 MB moved to Trash", after `isDryRun` alone. An
-// interrupted run never reached its planned count: "35 of 200 items · 3.6 MB moved to Trash" with
-// the items its entries show moved, "200 items planned · 3.6 MB moved to Trash" without them.
+// "Dry run · 3 items · 1.2 MB" or "3 items · 1.2 MB moved to Trash", after `isDryRun` alone. A run
+// cut off or cancelled never reached its planned count: "35 of 200 items · 3.6 MB moved to Trash"
+// with the items its entries show moved, "200 items planned · 3.6 MB moved to Trash" without them.
 QString operationSummary(const CleanupOperation& operation,
                          std::optional<std::int64_t> movedItems = std::nullopt);
 // How many of the entries' items their run moved to the Trash.
 std::int64_t movedItems(const std::vector<CleanupJournalEntry>& entries);
-// What became of the items of a run whose entries were lost with a damaged database; none for any
-// other run. Only a run that moved something, or completed, has written an entry for each item.
-std::optional<QString> lostEntriesNote(const CleanupOperation& operation,
-                                       const std::vector<CleanupJournalEntry>& entries);
+// How many of the operation's items lost their entries with a damaged database, given how many of
+// its entries were read; none when none did or the entries cannot tell. `rowsLost`: a recovery of
+// the database stepped over rows of the journal.
+//
+// A run that completed wrote an entry for each item; one that completed with issues did too, but
+// for an item whose entry the journal refused; one cut off or cancelled only for the items it
+// reached, so that a few entries read cannot tell how many it reached, and none read tells only
+// when it moved something or the database lost rows. A dry run claims nothing.
+std::optional<std::int64_t> lostItems(const CleanupOperation& operation, std::size_t read, bool rowsLost);
+// How many of the operation's items could be read and where the `lost` others are: in the Trash when
+// the run completed, else those of them it moved.
+QString lostEntriesNote(const CleanupOperation& operation, std::int64_t lost);
 // What a confirmed run would do now: the simulated items and their size, and every skip, the
 // plan's own included.
 QString dryRunSentence(const CleanupReport& report);

@@ -64,7 +64,9 @@ HistoryView::HistoryView(CleanupController& cleanup, std::optional<Uuid> selecte
     connect(&detail_, &CleanupList::activated, this, &HistoryView::putBack);
     for (const auto signal : {&CleanupController::operationsChanged, &CleanupController::historyErrorChanged})
         connect(&cleanup_, signal, this, &HistoryView::refresh);
-    connect(&cleanup_, &CleanupController::entriesByOperationChanged, this, &HistoryView::refreshEntries);
+    for (const auto signal :
+         {&CleanupController::entriesByOperationChanged, &CleanupController::journalRowsLostChanged})
+        connect(&cleanup_, signal, this, &HistoryView::refreshEntries);
     connect(&cleanup_, &CleanupController::restoreMessagesChanged, this, &HistoryView::refreshDetail);
     refresh();
 }
@@ -124,10 +126,15 @@ void HistoryView::refresh() {
 }
 
 void HistoryView::refreshEntries() {
-    std::map<Uuid, std::int64_t> moved;
-    for (const auto& [id, entries] : cleanup_.entriesByOperation())
-        moved.emplace(id, CleanupTexts::movedItems(entries));
-    model_.setMovedItems(std::move(moved));
+    std::map<Uuid, OperationListModel::EntryCounts> counts;
+    const auto& entries = cleanup_.entriesByOperation();
+    for (const auto& operation : cleanup_.operations())
+        if (const auto found = entries.find(operation.id); found != entries.end())
+            counts.emplace(operation.id, OperationListModel::EntryCounts{
+                                             CleanupTexts::movedItems(found->second),
+                                             CleanupTexts::lostItems(operation, found->second.size(),
+                                                                     cleanup_.journalRowsLost())});
+    model_.setEntryCounts(std::move(counts));
     refreshDetail();
 }
 
@@ -143,15 +150,14 @@ void HistoryView::refreshDetail() {
     }
     const auto& operation = model_.operations().at(static_cast<std::size_t>(*row));
     std::vector<CleanupRow> rows{{CleanupRow::Heading{model_.summary(operation), true}}};
-    std::optional<QString> lost;
     const auto& entries = cleanup_.entriesByOperation();
     if (const auto found = entries.find(operation.id); found != entries.end()) {
         for (const auto& entry : found->second)
             rows.push_back(
                 {CleanupRow::Entry{entry, CleanupMark::of(entry.status),
                                    CleanupTexts::entryMessage(entry, cleanup_.restoreMessages()), true}});
-        lost = CleanupTexts::lostEntriesNote(operation, found->second);
     }
+    const auto lost = model_.lostNote(operation);
     lostEntries_.setVisible(lost.has_value());
     if (lost) {
         lostEntries_.label().setText(*lost);

@@ -1,7 +1,8 @@
 // The history section: every cleanup and dry run the journal holds, newest first, and the entries
 // of the selected one (the newest while none is selected), from which a moved item can be put
 // back. Reloads the history each time it is shown. A journal that could not be read is said to be
-// unreadable, never shown as an empty history, and an operation whose entries were lost says so.
+// unreadable, never shown as an empty history, and an operation whose entries were lost with a
+// damaged database says how many of its items could be read, in its row and above its items.
 #pragma once
 
 #include "Sorvik/Cleanup/CleanupList.hpp"
@@ -45,8 +46,8 @@ public:
     bool showsSelectPrompt() const { return !prompt_.isHidden(); }
     // The history's read error above the detail; hidden while everything was read.
     SymbolLabel& readError() { return readError_; }
-    // Above the detail of an operation whose entries were lost with a damaged database; hidden for
-    // any other.
+    // Above the detail of an operation whose entries were lost with a damaged database: how many of
+    // its items could be read and where the others are; hidden for any other.
     SymbolLabel& lostEntries() { return lostEntries_; }
 
 protected:
@@ -54,7 +55,7 @@ protected:
 
 private:
     void refresh();
-    // The entries read anew: the operations' counts of moved items, then the detail.
+    // The entries read anew: the operations' counts of moved and lost items, then the detail.
     void refreshEntries();
     void refreshDetail();
     void putBack(int row);

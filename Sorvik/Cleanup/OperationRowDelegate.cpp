@@ -16,13 +16,15 @@ namespace {
 constexpr int padding = 3;
 constexpr int sidePadding = 10;
 constexpr int symbolSize = 14;
+constexpr int lostSymbolSize = 11;
 
 } // namespace
 
-QSize OperationRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+QSize OperationRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
     const QFontMetrics date(textFont(TextStyle::body, QFont::Medium));
-    const QFontMetrics summary(textFont(TextStyle::caption));
-    return {200, 2 * padding + 6 + date.height() + 2 + summary.height()};
+    const QFontMetrics caption(textFont(TextStyle::caption));
+    const int lost = index.data(OperationListModel::lostRole).isValid() ? 2 + caption.height() : 0;
+    return {200, 2 * padding + 6 + date.height() + 2 + caption.height() + lost};
 }
 
 void OperationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -40,7 +42,8 @@ void OperationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const auto mark = CleanupMark::of(operation.state);
     const auto tint = selected ? text : mark.color().resolved(option.palette);
     const QFont dateFont = textFont(TextStyle::body, QFont::Medium);
-    const QFont summaryFont = textFont(TextStyle::caption);
+    const QFont captionFont = textFont(TextStyle::caption);
+    const QFontMetrics caption(captionFont);
     const int dateHeight = QFontMetrics(dateFont).height();
     const QRect area = option.rect.adjusted(sidePadding, padding + 3, -sidePadding, -padding - 3);
 
@@ -54,14 +57,23 @@ void OperationRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->drawText(
         date, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(dateFont).elidedText(index.data().toString(), Qt::ElideRight, date.width()));
-    painter->setFont(summaryFont);
+    painter->setFont(captionFont);
     painter->setPen(selected ? text : Theme::secondaryLabel().resolved(option.palette));
-    const QRect summary(area.left(), area.top() + dateHeight + 2, area.width(),
-                        QFontMetrics(summaryFont).height());
+    const QRect summary(area.left(), area.top() + dateHeight + 2, area.width(), caption.height());
     painter->drawText(summary, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(summaryFont)
-                          .elidedText(index.data(OperationListModel::summaryRole).toString(), Qt::ElideRight,
-                                      summary.width()));
+                      caption.elidedText(index.data(OperationListModel::summaryRole).toString(),
+                                         Qt::ElideRight, summary.width()));
+    if (const auto lost = index.data(OperationListModel::lostRole); lost.isValid()) {
+        // In the warning colour, as the note above the operation's items.
+        const auto warning = selected ? text : Theme::warning().resolved(option.palette);
+        const QRect line(area.left(), summary.bottom() + 1 + 2, area.width(), caption.height());
+        painter->drawPixmap(line.left(), line.top() + (line.height() - lostSymbolSize) / 2,
+                            SystemSymbol::pixmap("exclamationmark.triangle", lostSymbolSize, warning, ratio));
+        const QRect words = line.adjusted(lostSymbolSize + 4, 0, 0, 0);
+        painter->setPen(warning);
+        painter->drawText(words, Qt::AlignLeft | Qt::AlignVCenter,
+                          caption.elidedText(lost.toString(), Qt::ElideRight, words.width()));
+    }
     painter->restore();
 }
 

@@ -1,4 +1,5 @@
-// Draws one operation of the history list: the state's symbol and the date, the summary below.
+// Draws one operation of the history list: the state's symbol and the date, the summary below,
+// and below that, in the warning colour, how many of its items lost their entries, if any did.
 #pragma once
 
 #include <QStyledItemDelegate>

@@ -7,8 +7,7 @@ namespace sorvik {
 
 RecoveryNotice::RecoveryNotice(QWidget* parent)
     : Card(QBoxLayout::TopToBottom, 16, 6, parent),
-      title_(localized("A previous cleanup was interrupted"), "exclamationmark.arrow.triangle.2.circlepath",
-             TextStyle::headline),
+      title_({}, "exclamationmark.arrow.triangle.2.circlepath", TextStyle::headline),
       sentence_({}, TextStyle::callout) {
     setObjectName("recoveryNotice");
     sentence_.setWordWrap(true);
@@ -17,6 +16,8 @@ RecoveryNotice::RecoveryNotice(QWidget* parent)
 }
 
 void RecoveryNotice::setReport(const JournalRecoveryReport& report) {
+    title_.label().setText(report.settledCleanups() ? localized("A previous cleanup was interrupted")
+                                                    : localized("A previous put back was interrupted"));
     sentence_.setText(CleanupTexts::recoverySentence(report));
     setAccessibleName(title_.text() + ". " + sentence_.text());
 }

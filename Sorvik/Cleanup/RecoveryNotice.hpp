@@ -1,5 +1,6 @@
-// The notice that a cleanup of an earlier run was cut off: how many items stayed in place and how
-// many may have moved, and that History has the details. It has no control of its own.
+// The notice that a cleanup, or a put-back, of an earlier run was cut off: how many items stayed in
+// place, how many may have moved and how many are in neither place, and that History has the
+// details. It has no control of its own.
 #pragma once
 
 #include "Sorvik/Components/Card.hpp"
@@ -16,6 +17,7 @@ public:
     explicit RecoveryNotice(QWidget* parent = nullptr);
 
     void setReport(const JournalRecoveryReport& report);
+    QString title() const { return title_.text(); }
     QString text() const { return sentence_.text(); }
 
 private:

@@ -32,9 +32,11 @@ struct History {
     std::map<Uuid, std::vector<CleanupJournalEntry>> entries;
     // The first read that failed.
     std::optional<std::string> error;
+    // A recovery of the damaged database stepped over rows of the journal.
+    bool rowsLost = false;
 };
 
-History readHistory(CleanupJournalRepository& journal) {
+History readHistory(CleanupJournalRepository& journal, const SQLiteStore* store) {
     History history;
     try {
         history.operations = journal.recentOperations(CleanupController::historyLimit);
@@ -54,6 +56,9 @@ History readHistory(CleanupJournalRepository& journal) {
                 history.error = error.what();
         }
     }
+    // After the reads, so that a recovery one of them set off counts.
+    if (const auto recovery = store ? store->recovery() : std::nullopt)
+        history.rowsLost = recovery->rowsLost;
     return history;
 }
 
@@ -62,14 +67,15 @@ History readHistory(CleanupJournalRepository& journal) {
 CleanupController::CleanupController(const AppEnvironment& environment, std::shared_ptr<Announcer> announcer,
                                      QObject* parent)
     : CleanupController(environment.classifier->policy(), environment.trash, environment.journalRepository,
-                        std::move(announcer), parent) {}
+                        std::move(announcer), environment.sqliteStore, parent) {}
 
 CleanupController::CleanupController(const ProtectedPathPolicy& policy, std::shared_ptr<TrashService> trash,
                                      std::shared_ptr<CleanupJournalRepository> journal,
-                                     std::shared_ptr<Announcer> announcer, QObject* parent)
+                                     std::shared_ptr<Announcer> announcer,
+                                     std::shared_ptr<const SQLiteStore> store, QObject* parent)
     : QObject(parent), planner_(policy, std::make_shared<LiveCleanupFileSystem>()),
       coordinator_(std::make_shared<CleanupCoordinator>(planner_, trash, journal)), journal_(journal),
-      trashFolder_(trash->trashFolderURL()), announcer_(std::move(announcer)) {}
+      store_(std::move(store)), trashFolder_(trash->trashFolderURL()), announcer_(std::move(announcer)) {}
 
 void CleanupController::addCandidate(const CleanupCandidate& candidate, const ScanTree* tree,
                                      std::string_view scanRootPath,
@@ -154,6 +160,7 @@ void CleanupController::rebuildPlan() {
 }
 
 void CleanupController::replan() {
+    planFailed_ = false;
     if (requests_.empty()) {
         setPlan(std::nullopt);
         return;
@@ -168,6 +175,7 @@ void CleanupController::replan() {
         kept.skipped.reserve(requests_.size());
         for (const auto& request : requests_)
             kept.skipped.push_back(SkippedCleanupItem{request, CleanupSkipReason::Case::checkFailed});
+        planFailed_ = true;
         setPlan(std::move(kept));
         announce(localized("Sorvik could not check the items of the review, so they stay where they are."));
     }
@@ -175,7 +183,9 @@ void CleanupController::replan() {
 
 QFuture<void> CleanupController::runDryRun() {
     rebuildPlan();
-    if (!plan_)
+    // A failed plan holds no item to rehearse; a rehearsal of it would be journaled as one that
+    // found nothing to move.
+    if (!plan_ || planFailed_)
         return ready();
     auto promise = startedPromise();
     auto future = promise->future();
@@ -342,10 +352,11 @@ QFuture<void> CleanupController::reloadHistory() {
 void CleanupController::loadHistoryThen(Done done) {
     const auto load = ++historyLoad_;
     runInBackground(
-        this, [journal = journal_] { return readHistory(*journal); },
+        this, [journal = journal_, store = store_] { return readHistory(*journal, store.get()); },
         [this, load, done = std::move(done)](History history) {
             // Loads may overlap; an earlier one finishing last would show an older journal.
             if (load == historyLoad_) {
+                setJournalRowsLost(history.rowsLost);
                 setOperations(std::move(history.operations));
                 setEntriesByOperation(std::move(history.entries));
                 setHistoryError(history.error ? std::optional(localized("The cleanup history could not be "
@@ -458,6 +469,13 @@ void CleanupController::setHistoryError(std::optional<QString> error) {
         return;
     historyError_ = std::move(error);
     emit historyErrorChanged();
+}
+
+void CleanupController::setJournalRowsLost(bool lost) {
+    if (lost == journalRowsLost_)
+        return;
+    journalRowsLost_ = lost;
+    emit journalRowsLostChanged();
 }
 
 void CleanupController::setRestoreMessage(const Uuid& id, QString message) {

@@ -29,6 +29,7 @@
 #include "SorvikCore/ProtectedPathPolicy.hpp"
 #include "SorvikCore/ScanTree.hpp"
 #include "SorvikCore/Uuid.hpp"
+#include "SorvikPersistence/SQLiteStore.hpp"
 
 #include <QFuture>
 #include <QObject>
@@ -61,9 +62,11 @@ public:
     // protected-path policy that reads the live file system.
     CleanupController(const AppEnvironment& environment, std::shared_ptr<Announcer> announcer,
                       QObject* parent = nullptr);
+    // `store`: the database the journal lives in, whose recoveries tell the history what the
+    // journal lost; none for a journal that is never damaged.
     CleanupController(const ProtectedPathPolicy& policy, std::shared_ptr<TrashService> trash,
                       std::shared_ptr<CleanupJournalRepository> journal, std::shared_ptr<Announcer> announcer,
-                      QObject* parent = nullptr);
+                      std::shared_ptr<const SQLiteStore> store = nullptr, QObject* parent = nullptr);
 
     // In the order they were added; no two share a normalised path, none is rated protected.
     const std::vector<CleanupRequestItem>& requests() const { return requests_; }
@@ -91,6 +94,9 @@ public:
     // Why the last history load could not read the journal, or one operation's entries; none when
     // it read everything. An empty history with an error is no empty journal.
     const std::optional<QString>& historyError() const { return historyError_; }
+    // As the last history load found it: a recovery of the damaged database stepped over rows of
+    // the journal, so that an operation may lack entries of its items.
+    bool journalRowsLost() const { return journalRowsLost_; }
     // The outcome of the last put-back of each entry; never cleared.
     const std::map<Uuid, QString>& restoreMessages() const { return restoreMessages_; }
     // The review's confirmation box: a real run needs it ticked.
@@ -124,7 +130,8 @@ public:
     // Checks every item on disk again, as the review does when it is shown.
     void rebuildPlan();
 
-    // Rehearses the current plan: journaled as a dry run, nothing moves.
+    // Rehearses the current plan: journaled as a dry run, nothing moves. Not while the plan failed,
+    // which the rebuild of the plan announces, as a real run.
     QFuture<void> runDryRun();
     // Moves the planned items to the Trash; ignored unless the box is ticked, something is planned
     // and no run is in progress. Moved and vanished items leave the review afterwards.
@@ -155,6 +162,7 @@ signals:
     void entriesByOperationChanged();
     void restoreMessagesChanged();
     void historyErrorChanged();
+    void journalRowsLostChanged();
     void isConfirmedChanged();
     // After a real run, with the original paths of the items it moved, in order.
     void itemsRemoved(const std::vector<std::string>& paths);
@@ -176,6 +184,7 @@ private:
     void setEntriesByOperation(std::map<Uuid, std::vector<CleanupJournalEntry>> entries);
     void setRestoreMessage(const Uuid& id, QString message);
     void setHistoryError(std::optional<QString> error);
+    void setJournalRowsLost(bool lost);
 
     // Drops the requests whose paths are in the set and their confirmations, keeping the rest.
     void removeRequests(const std::set<std::string>& paths);
@@ -208,6 +217,8 @@ private:
     std::unordered_set<std::string, PathHash, std::equal_to<>> requestPaths_;
     std::set<std::string> confirmedHighRiskIDs_;
     std::optional<CleanupPlan> plan_;
+    // The last plan failed as a whole: every item is kept with the reason.
+    bool planFailed_ = false;
     CleanupCheckCache checks_;
     std::optional<CleanupReport> dryRunReport_;
     std::optional<CleanupReport> lastReport_;
@@ -218,10 +229,12 @@ private:
     std::map<Uuid, std::vector<CleanupJournalEntry>> entriesByOperation_;
     std::map<Uuid, QString> restoreMessages_;
     std::optional<QString> historyError_;
+    bool journalRowsLost_ = false;
     bool isConfirmed_ = false;
     const CleanupPlanner planner_;
     const std::shared_ptr<CleanupCoordinator> coordinator_;
     const std::shared_ptr<CleanupJournalRepository> journal_;
+    const std::shared_ptr<const SQLiteStore> store_;
     const std::string trashFolder_;
     std::shared_ptr<Announcer> announcer_;
     // Raised by every change of the review, so that a dry run of an earlier review is dropped.

@@ -31,10 +31,7 @@ DiagnosticsView::DiagnosticsView(ScanController& scan, KnowledgeController& know
                                   "were kept."),
                         "exclamationmark.arrow.circlepath", TextStyle::body),
       cleanupRecovery_(QBoxLayout::TopToBottom, cardPadding, cardSpacing),
-      cleanupRecoveryLine_(localized("A previous cleanup was interrupted before it finished. Sorvik settled "
-                                     "each of its items by where it found it; History shows what was "
-                                     "moved and what stayed."),
-                           "exclamationmark.arrow.triangle.2.circlepath", TextStyle::body),
+      cleanupRecoveryLine_({}, "exclamationmark.arrow.triangle.2.circlepath", TextStyle::body),
       knowledge_(settings), scanNotes_(scan, permissions) {
     setObjectName("screen.diagnostics");
     setAccessibleName(localized("Diagnostics"));
@@ -103,7 +100,19 @@ void DiagnosticsView::refreshNotices() {
         storageLine_.setAccessibleName(*text);
     }
     interruption_.setVisible(scanController_.interruptedSessionsRecovered() >= 1);
-    cleanupRecovery_.setVisible(cleanupController_.recovery().has_value());
+    const auto& recovery = cleanupController_.recovery();
+    cleanupRecovery_.setVisible(recovery.has_value());
+    if (recovery) {
+        const auto line =
+            recovery->settledCleanups()
+                ? localized("A previous cleanup was interrupted before it finished. Sorvik settled each of "
+                            "its items by where it found it; History shows what was moved and what stayed.")
+                : localized("A previous put back was interrupted before it finished. Sorvik settled each of "
+                            "its items by where it found it; History shows what was put back and what "
+                            "stayed in the Trash.");
+        cleanupRecoveryLine_.label().setText(line);
+        cleanupRecoveryLine_.setAccessibleName(line);
+    }
     const auto& history = cleanupController_.historyError();
     history_.setVisible(history.has_value());
     if (history) {

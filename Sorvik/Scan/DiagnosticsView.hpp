@@ -53,7 +53,7 @@ public:
     QString historyText() const { return historyLine_.text(); }
     // Shown only after unfinished scans were found at launch.
     Card& interruption() { return interruption_; }
-    // Shown only after recovery settled unfinished cleanups.
+    // Shown only after recovery settled unfinished cleanups or put-backs; says which.
     Card& cleanupRecovery() { return cleanupRecovery_; }
     QString cleanupRecoveryText() const { return cleanupRecoveryLine_.text(); }
     KnowledgeCard& knowledge() { return knowledge_; }

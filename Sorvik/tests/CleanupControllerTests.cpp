@@ -13,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -299,6 +300,54 @@ TEST_F(CleanupControllerTest, APlanThatFailsOutsideAnyCheckKeepsTheReviewWithThe
     });
     ASSERT_NE(result, unprivileged::failedToRun) << "the check could not drop its privileges";
     EXPECT_EQ(result, 0);
+}
+
+// Neither a dry run nor a real run asked for while the plan fails as a whole runs: nothing reaches
+// the coordinator or the journal, and what is announced is why, not a rehearsal of nothing. (In the
+// child only the calling thread lives on, so a run that started would never finish.)
+TEST_F(CleanupControllerTest, NoRunOfAFailedPlanStartsAndTheAnnouncementSaysWhy) {
+    if (std::thread::hardware_concurrency() < 2)
+        GTEST_SKIP() << "on one core the plan starts no thread of its own";
+    constexpr std::size_t count = 1100;
+    std::vector<CleanupCandidate> many;
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto name = "many/f" + std::to_string(index);
+        fixture.file("home/" + name, 1);
+        many.push_back(testing::candidate(path(name)));
+    }
+    const struct {
+        const char* label;
+        std::function<QFuture<void>(CleanupController&)> run;
+    } runs[] = {
+        {"a dry run", [](CleanupController& cleanup) { return cleanup.runDryRun(); }},
+        {"a real run",
+         [](CleanupController& cleanup) {
+             cleanup.setConfirmed(true);
+             return cleanup.execute();
+         }},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.label);
+        const int result = unprivileged::run([&] {
+            const testing::ThreadsRefused refused;
+            if (!refused.applied())
+                return 10;
+            controller->addCandidates(many, nullptr, home);
+            const auto said = announcer->messages().size();
+            if (!run.run(*controller).isFinished())
+                return 1;
+            if (!journal->operationWrites.empty() || controller->dryRunReport() || controller->lastReport())
+                return 2;
+            const auto& messages = announcer->messages();
+            if (messages.size() != said + 1 ||
+                messages.back() !=
+                    "Sorvik could not check the items of the review, so they stay where they are.")
+                return 3;
+            return 0;
+        });
+        ASSERT_NE(result, unprivileged::failedToRun) << "the check could not drop its privileges";
+        EXPECT_EQ(result, 0);
+    }
 }
 
 TEST_F(CleanupControllerTest, ConfirmingAHighRiskItemPlansItAtOnceAndKeepsTheBoxTicked) {

@@ -281,8 +281,72 @@ TEST_F(CleanupEndToEndTest, ACleanupCutOffByAKillIsSettledAtTheNextLaunchWithIts
     model.setSection(AppSection::diagnostics);
     auto& diagnostics = screen<DiagnosticsView>();
     EXPECT_FALSE(diagnostics.cleanupRecovery().isHidden());
-    EXPECT_TRUE(diagnostics.cleanupRecoveryText().contains("History"))
-        << diagnostics.cleanupRecoveryText().toStdString();
+    EXPECT_EQ(
+        diagnostics.cleanupRecoveryText(),
+        "A previous cleanup was interrupted before it finished. Sorvik settled each of its items by where "
+        "it found it; History shows what was moved and what stayed.");
+}
+
+// What a put-back cut off by a kill leaves: the item's entry says it is being put back, and the item
+// is still in the Trash (stopped before the move) or back in its place (after it). The next launch
+// settles it and says that a put-back, not a cleanup, was interrupted, in its banner and in
+// Diagnostics.
+TEST_F(CleanupEndToEndTest, APutBackCutOffByAKillIsSaidToBeAPutBackAtTheNextLaunch) {
+    const struct {
+        const char* label;
+        bool moved;
+        Status settled;
+    } cases[] = {
+        {"stopped before the move", false, Status::movedToTrash},
+        {"stopped after the move", true, Status::restored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        app.reset();
+        fs::remove_all(fixture.path("XDG_DATA_HOME"));
+        fs::remove_all(fixture.path("disk"));
+        const auto original = fixture.path("disk/setup.iso");
+        const auto inTrash = fixture.path("XDG_DATA_HOME/Trash/files/setup.iso");
+        fixture.file(c.moved ? "disk/setup.iso" : "XDG_DATA_HOME/Trash/files/setup.iso", "setup");
+        const CleanupOperation done{Uuid::random(), Date{1000}, Date{1001}, CleanupOperationState::completed,
+                                    false,          10'000,     10'000,     1};
+        {
+            StoredFile::preparePrivateFolder(StoredFile::dataFolderPath());
+            SQLiteStore store(SQLiteStore::defaultDatabasePath());
+            store.saveOperation(done);
+            CleanupJournalEntry entry;
+            entry.id = Uuid::random();
+            entry.operationID = done.id;
+            entry.originalPath = original;
+            entry.trashPath = inTrash;
+            entry.allocatedBytes = 10'000;
+            entry.status = Status::restoring;
+            store.saveEntry(entry);
+        }
+
+        launch();
+        auto& model = app->model();
+        testing::waitFor(model.start());
+        ASSERT_TRUE(model.cleanup().recovery());
+        EXPECT_FALSE(model.cleanup().recovery()->settledCleanups());
+        auto* banner = app->mainWindow().findChild<BannerOverlay*>("banner");
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(eventually([&] {
+            return banner->message() ==
+                   "A previous put back was interrupted and has been settled. Click to see it in History.";
+        })) << banner->message().toStdString();
+        const auto& entries = model.cleanup().entriesByOperation().at(done.id);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries.front().status, c.settled);
+
+        model.setSection(AppSection::diagnostics);
+        auto& diagnostics = screen<DiagnosticsView>();
+        EXPECT_FALSE(diagnostics.cleanupRecovery().isHidden());
+        EXPECT_EQ(
+            diagnostics.cleanupRecoveryText(),
+            "A previous put back was interrupted before it finished. Sorvik settled each of its items by "
+            "where it found it; History shows what was put back and what stayed in the Trash.");
+    }
 }
 
 // A folder that holds a browser's saved passwords is planned with a warning that says so, in the

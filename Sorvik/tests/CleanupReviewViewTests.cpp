@@ -266,6 +266,25 @@ TEST_F(CleanupReviewViewTest, TheRecoveryNoticeStaysWhileTheControllerHoldsTheRe
     }
 }
 
+// A put-back cut off speaks of a put-back, and counts the items found in neither place; beside a
+// cleanup cut off, the cleanup is named.
+TEST_F(CleanupReviewViewTest, TheRecoveryNoticeOfAPutBackCutOffSpeaksOfAPutBack) {
+    add({"a.bin"});
+    show();
+    JournalRecoveryReport recovery;
+    recovery.putBack.resize(1);
+    recovery.putBackUnconfirmed.resize(2);
+    cleanup->setRecovery(recovery);
+    EXPECT_EQ(review().recovery().title(), "A previous put back was interrupted");
+    EXPECT_EQ(review().recovery().text(),
+              "2 items are neither in the Trash nor at their original locations — "
+              "check both. Details are in History.");
+
+    recovery.interruptedOperations = 1;
+    cleanup->setRecovery(recovery);
+    EXPECT_EQ(review().recovery().title(), "A previous cleanup was interrupted");
+}
+
 TEST_F(CleanupReviewViewTest, ProgressShowsWhileARunIsUnderWay) {
     add({"a.bin"});
     show();

@@ -3,6 +3,7 @@
 // the recovery is named beside the storage warning, or why it could not be recovered. A file damaged
 // where only the launch's reads find it is recovered in that launch, with the cleanup history that
 // could be read.
+#include "DamagedDatabase.hpp"
 #include "LaunchedApp.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
 #include "Sorvik/Components/BannerOverlay.hpp"
@@ -17,14 +18,15 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace sorvik {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::damagePage;
 using testing::eventually;
+using testing::rootPage;
 
 constexpr const char* bannerText =
     "The scan database was damaged and has been moved aside. Click for details.";
@@ -124,26 +126,6 @@ void damageMiddle(const std::string& path) {
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The page that roots the table, read from the closed file.
-std::int64_t rootPage(const std::string& path, const std::string& table) {
-    sqlite3* database = nullptr;
-    sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database, ("SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'").c_str(),
-                       -1, &statement, nullptr);
-    const auto page = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : 0;
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return page;
-}
-
-void damagePage(const std::string& path, std::int64_t page) {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(static_cast<std::streamoff>((page - 1) * 4096));
-    const std::string bytes(4096, '\xff');
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // Not one entry of the journal can be read once the page that roots them is damaged: the notice
 // says that the history of earlier cleanups could not be read and where their items are, and
 // History says so of the cleanup whose entries were lost rather than show it empty.
@@ -164,8 +146,7 @@ TEST_F(DatabaseRecoveryLaunchTest, AJournalWhoseEntriesCannotBeReadSaysWhereThei
         store.saveEntry(moved);
     }
     damagePage(database, rootPage(database, "cleanup_entry"));
-    // As a run that met the damage leaves it.
-    fixture.file("XDG_DATA_HOME/Sorvik/Sorvik.sqlite-check", "");
+    testing::markFoundDamaged(database);
 
     const auto app = testing::launchedApp();
     auto& model = app->model();
@@ -183,10 +164,9 @@ TEST_F(DatabaseRecoveryLaunchTest, AJournalWhoseEntriesCannotBeReadSaysWhereThei
     auto& history = testing::shownScreen<HistoryView>(*app);
     ASSERT_TRUE(eventually([&] { return model.cleanup().operations() == std::vector{done}; }));
     ASSERT_TRUE(eventually([&] { return !history.lostEntries().isHidden(); }));
-    EXPECT_EQ(
-        history.lostEntries().text(),
-        "The items of this cleanup could not be read after the database was damaged. What it moved is in "
-        "the Trash, where the file manager can put it back.");
+    EXPECT_EQ(history.lostEntries().text(),
+              "The item of this cleanup could not be read after the database was damaged; it is in the "
+              "Trash, where the file manager can put it back.");
     EXPECT_EQ(history.detail().rows().rowCount(), 1) << "the heading alone";
 }
 

@@ -7,6 +7,7 @@
 #include "Sorvik/Cleanup/HistoryView.hpp"
 
 #include <filesystem>
+#include <stop_token>
 
 namespace sorvik {
 namespace {
@@ -175,6 +176,26 @@ TEST_F(HistoryViewTest, AnInterruptedRunSaysHowManyOfItsPlannedItemsItMoved) {
         << "a run that reached its end keeps its count";
 }
 
+// A run cancelled after two of its five items never reached its planned count: it says how many of
+// them it moved, as a run cut off does.
+TEST_F(HistoryViewTest, ACancelledRunSaysHowManyOfItsPlannedItemsItMoved) {
+    add({"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"});
+    std::stop_source stop;
+    const auto report = cleanup->coordinator()->execute(
+        *cleanup->plan(), false, {},
+        [&](std::size_t processed, std::size_t) {
+            if (processed == 2)
+                stop.request_stop();
+        },
+        stop.get_token());
+    ASSERT_EQ(report.operation.state, CleanupOperationState::cancelled);
+    auto& shown = show();
+    const QString summary = "2 of 5 items · 2 KB moved to Trash";
+    EXPECT_EQ(shown.operationList().model()->index(0, 0).data(OperationListModel::summaryRole).toString(),
+              summary);
+    EXPECT_EQ(testing::CleanupScreenFixture::texts(shown.detail()).first(), summary);
+}
+
 // Only a run that wrote an entry for each item and has none left lost them with a damaged
 // database; the note says so above its detail.
 TEST_F(HistoryViewTest, AnOperationWhoseEntriesWereLostSaysWhatBecameOfItsItems) {
@@ -186,17 +207,38 @@ TEST_F(HistoryViewTest, AnOperationWhoseEntriesWereLostSaysWhatBecameOfItsItems)
         std::int64_t items;
         std::int64_t moved;
         std::vector<Status> entries;
-        bool lost;
+        const char* note;
     } cases[] = {
-        {"a completed run without entries", State::completed, false, 1, 10'500'000, {}, true},
-        {"a cut-off run that had moved some", State::interrupted, false, 200, 3'584'000, {}, true},
-        {"a completed run that moved nothing", State::completed, false, 2, 0, {}, true},
-        {"a run with its entries", State::completed, false, 1, 10'500'000, {Status::movedToTrash}, false},
-        {"a run stopped before its first item", State::cancelled, false, 3, 0, {}, false},
-        {"a run whose journal refused every entry", State::completedWithIssues, false, 2, 0, {}, false},
-        {"a run cut off before its first item", State::interrupted, false, 2, 0, {}, false},
-        {"a dry run", State::dryRun, true, 30, 0, {}, false},
-        {"a run of nothing", State::completed, false, 0, 0, {}, false},
+        {"a completed run without entries",
+         State::completed,
+         false,
+         1,
+         10'500'000,
+         {},
+         "The item of this cleanup could not be read after the database was damaged; it is in the Trash, "
+         "where the file manager can put it back."},
+        {"a cut-off run that had moved some",
+         State::interrupted,
+         false,
+         200,
+         3'584'000,
+         {},
+         "0 of 200 items could be read after the database was damaged; those of the other 200 that were "
+         "moved are in the Trash, where the file manager can put them back."},
+        {"a completed run that moved nothing",
+         State::completed,
+         false,
+         2,
+         0,
+         {},
+         "0 of 2 items could be read after the database was damaged; the other 2 are in the Trash, where "
+         "the file manager can put them back."},
+        {"a run with its entries", State::completed, false, 1, 10'500'000, {Status::movedToTrash}, nullptr},
+        {"a run stopped before its first item", State::cancelled, false, 3, 0, {}, nullptr},
+        {"a run whose journal refused every entry", State::completedWithIssues, false, 2, 0, {}, nullptr},
+        {"a run cut off before its first item", State::interrupted, false, 2, 0, {}, nullptr},
+        {"a dry run", State::dryRun, true, 30, 0, {}, nullptr},
+        {"a run of nothing", State::completed, false, 0, 0, {}, nullptr},
     };
     auto& shown = show();
     for (const auto& c : cases) {
@@ -209,11 +251,9 @@ TEST_F(HistoryViewTest, AnOperationWhoseEntriesWereLostSaysWhatBecameOfItsItems)
         journal->stored->saveOperation(operation);
         waitFor(cleanup->reloadHistory());
         shown.setSelectedOperation(operation.id);
-        EXPECT_EQ(shown.lostEntries().isHidden(), !c.lost);
-        if (c.lost) {
-            EXPECT_EQ(shown.lostEntries().text(),
-                      "The items of this cleanup could not be read after the database was damaged. What it "
-                      "moved is in the Trash, where the file manager can put it back.");
+        EXPECT_EQ(shown.lostEntries().isHidden(), !c.note);
+        if (c.note) {
+            EXPECT_EQ(shown.lostEntries().text(), c.note);
         }
     }
     // Past the newest thirty, whose entries are read, nothing is known of an operation's entries.

@@ -8,6 +8,7 @@
 #include "PixelContrast.hpp"
 #include "ReadableNameWidth.hpp"
 #include "RecordingAppActions.hpp"
+#include "RecoveredJournal.hpp"
 #include "ReviewFixtures.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
@@ -1089,7 +1090,8 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
         if (shown->isVisible())
             table = shown;
     ASSERT_NE(table, nullptr);
-    EXPECT_GE(table->horizontalHeader()->sectionSize(NodeTableModel::name), testing::readableNameWidth(*table));
+    EXPECT_GE(table->horizontalHeader()->sectionSize(NodeTableModel::name),
+              testing::readableNameWidth(*table));
 }
 
 // Shoots a screen of the review sections in light and in dark.
@@ -1351,6 +1353,22 @@ TEST(Screenshots, UninstallInEachStateInLightAndDark) {
     uninstall.setSearch("Ma");
     testing::waitFor(uninstall.select(uninstall.applications().front()));
     shootScreen(*shown, "uninstall-nothing-found");
+}
+
+// History after a launch that found the database damaged where the journal keeps its entries: a
+// run of 200 items that lost a page of them says so in its row, plain and selected, and above the
+// items that could be read.
+TEST(Screenshots, HistoryOfARunThatLostEntriesInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    testing::RecoveredJournal journal;
+    journal.runAll();
+    ASSERT_NO_FATAL_FAILURE(journal.relaunch(testing::RecoveredJournal::Damage::onePage));
+    HistoryView view(journal.cleanup());
+    testing::waitFor(journal.cleanup().reloadHistory());
+    ASSERT_FALSE(view.lostEntries().isHidden());
+    shootScreen(view, "cleanup-history-lost-rows");
+    view.operationList().setCurrentIndex(view.operationList().model()->index(0, 0));
+    shootScreen(view, "cleanup-history-lost-rows-selected");
 }
 
 } // namespace

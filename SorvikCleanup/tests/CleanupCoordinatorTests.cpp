@@ -545,16 +545,20 @@ protected:
         std::vector<CleanupRequestItem> requests;
         for (const auto& item : items) {
             inodes.push_back(testing::inodeOf(item));
-            requests.push_back(request(item, root, {.bytes = static_cast<std::int64_t>(10 - requests.size())}));
+            requests.push_back(
+                request(item, root, {.bytes = static_cast<std::int64_t>(10 - requests.size())}));
         }
 
-        const CleanupPlanner planner(ProtectedPathPolicy(home_, {}), std::make_shared<LiveCleanupFileSystem>());
+        const CleanupPlanner planner(ProtectedPathPolicy(home_, {}),
+                                     std::make_shared<LiveCleanupFileSystem>());
         const auto journal = std::make_shared<InMemoryCleanupJournalRepository>();
         CleanupCoordinator cleanup(planner, std::make_shared<FileManagerTrashService>(), journal);
-        const auto report = cleanup.execute(planner.plan(requests, {}), false, {}, [](std::size_t, std::size_t) {});
+        const auto report =
+            cleanup.execute(planner.plan(requests, {}), false, {}, [](std::size_t, std::size_t) {});
         if (report.moved.size() != 2)
-            return fail(1, std::to_string(report.moved.size()) + " moved, " + std::to_string(report.skipped.size()) +
-                               " skipped, " + std::to_string(report.failed.size()) + " failed");
+            return fail(1, std::to_string(report.moved.size()) + " moved, " +
+                               std::to_string(report.skipped.size()) + " skipped, " +
+                               std::to_string(report.failed.size()) + " failed");
         const auto trash = disk_ + "/.Trash-" + std::to_string(::geteuid());
         for (std::size_t index = 0; index < items.size(); ++index) {
             const auto& entry = report.moved[index];
@@ -725,6 +729,42 @@ TEST_P(RecoveryTest, UnreadableJournalListsCountAsEmpty) {
     pending(operation(State::running, 1), path("a.bin"));
     journal_->failReads = true;
     EXPECT_TRUE(cleanup.recoverInterruptedOperations().isEmpty());
+}
+
+// A put-back cut off is settled apart from cleanups: the launch speaks of a put-back, not of a
+// cleanup, when nothing else was left unfinished.
+TEST_P(RecoveryTest, APutBackCutOffIsSettledApartFromCleanups) {
+    auto cleanup = coordinator(std::make_shared<FileManagerTrashService>());
+    const auto done = operation(State::completed, 100, Date{101});
+    const auto beingPutBack = [&](const std::string& name) {
+        auto entry = pending(done, path(name), data_ + "/Trash/files/" + name);
+        entry.status = Status::restoring;
+        journal_->stored->saveEntry(entry);
+    };
+    // Stopped before the move; after it; and gone from both places.
+    fixture_.file("data/Trash/files/kept.bin", "in the Trash");
+    beingPutBack("kept.bin");
+    fixture_.file("home/back.bin", "back");
+    beingPutBack("back.bin");
+    beingPutBack("gone.bin");
+
+    const auto report = cleanup.recoverInterruptedOperations();
+    EXPECT_EQ(originals(report.leftInTrash), std::vector<std::string>{"kept.bin"});
+    EXPECT_EQ(originals(report.putBack), std::vector<std::string>{"back.bin"});
+    EXPECT_EQ(originals(report.putBackUnconfirmed), std::vector<std::string>{"gone.bin"});
+    EXPECT_EQ(report.leftInTrash[0].status, Status::movedToTrash);
+    EXPECT_EQ(report.putBack[0].status, Status::restored);
+    EXPECT_EQ(report.putBackUnconfirmed[0].status, Status::needsVerification);
+    EXPECT_TRUE(report.settledPutBacks());
+    EXPECT_FALSE(report.settledCleanups());
+    EXPECT_TRUE(report.foundInTrash.empty() && report.needsVerification.empty());
+
+    // A cleanup cut off beside one: both are told.
+    beingPutBack("kept.bin");
+    pending(operation(State::running, 200), path("a.bin"));
+    const auto both = cleanup.recoverInterruptedOperations();
+    EXPECT_TRUE(both.settledPutBacks());
+    EXPECT_TRUE(both.settledCleanups());
 }
 
 INSTANTIATE_TEST_SUITE_P(Journals, RecoveryTest,

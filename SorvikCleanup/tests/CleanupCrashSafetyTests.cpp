@@ -204,6 +204,7 @@ protected:
         CleanupCoordinator coordinator(planner(), std::make_shared<FileManagerTrashService>(), journal);
         const auto report = coordinator.recoverInterruptedOperations();
         EXPECT_TRUE(report.needsVerification.empty()) << label;
+        EXPECT_TRUE(report.putBackUnconfirmed.empty()) << label;
         EXPECT_TRUE(journal->entriesWithStatus(Status::pending).empty()) << label;
         EXPECT_TRUE(journal->entriesWithStatus(Status::restoring).empty()) << label;
         // No ".trashinfo" is left without its item.
