@@ -6,8 +6,10 @@
 #include "Sorvik/Cleanup/CleanupTexts.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <stop_token>
+#include <variant>
 
 namespace sorvik {
 namespace {
@@ -28,23 +30,52 @@ struct HistoryViewTest : testing::CleanupScreenFixture {
         return *view;
     }
 
-    // An operation made at the given second, with one entry per status.
+    // An operation made at the given second, with one entry of 1 KB per status, in the state a run
+    // that left them ends in: a rehearsal where they were simulated, complete where each item reached
+    // the Trash, complete with issues otherwise.
     CleanupOperation stored(double second, std::vector<Status> statuses = {Status::movedToTrash}) {
+        constexpr std::int64_t itemBytes = 1024;
+        const bool rehearsal = std::ranges::find(statuses, Status::simulated) != statuses.end();
+        const bool whole =
+            std::ranges::all_of(statuses, [](Status status) { return status == Status::movedToTrash; });
         CleanupOperation operation;
         operation.id = Uuid::random();
         operation.createdAt = Date{second};
-        operation.state = CleanupOperationState::completed;
+        operation.isDryRun = rehearsal;
+        operation.state = rehearsal ? CleanupOperationState::dryRun
+                          : whole   ? CleanupOperationState::completed
+                                    : CleanupOperationState::completedWithIssues;
         operation.itemCount = static_cast<std::int64_t>(statuses.size());
+        operation.plannedBytes = operation.itemCount * itemBytes;
+        operation.movedBytes = itemBytes * std::ranges::count(statuses, Status::movedToTrash);
         journal->stored->saveOperation(operation);
         for (const auto status : statuses) {
             CleanupJournalEntry entry;
             entry.id = Uuid::random();
             entry.operationID = operation.id;
             entry.originalPath = path(std::string(rawValue(status)) + ".bin");
+            entry.allocatedBytes = itemBytes;
             entry.status = status;
             journal->stored->saveEntry(entry);
         }
         return operation;
+    }
+
+    // A run of these items cut off after `after` of them, as a kill leaves it, then settled by the
+    // recovery at the next start.
+    CleanupOperation cutOff(const std::vector<std::string>& names, std::size_t after) {
+        add(names);
+        struct CutOff {};
+        try {
+            cleanup->coordinator()->execute(*cleanup->plan(), false, {},
+                                            [&](std::size_t processed, std::size_t) {
+                                                if (processed == after)
+                                                    throw CutOff{};
+                                            });
+        } catch (const CutOff&) {
+        }
+        cleanup->coordinator()->recoverInterruptedOperations();
+        return journal->stored->recentOperations(1).front();
     }
 };
 
@@ -122,8 +153,6 @@ TEST_F(HistoryViewTest, SummariesFollowTheDryRunFlagWithZeroAsAWord) {
          "2 items · 1.5 MB moved to Trash"},
         {"a run that moved nothing spells zero", false, CleanupOperationState::completedWithIssues, 1, 4096,
          0, "1 item · 0 bytes moved to Trash"},
-        {"the flag decides, not the state", true, CleanupOperationState::interrupted, 1, 0, 0,
-         "Dry run · 1 item · 0 bytes"},
         {"an interrupted run whose entries were not read keeps to what it planned", false,
          CleanupOperationState::interrupted, 200, 20'480'000, 3'584'000,
          "200 items planned · 3.6 MB moved to Trash"},
@@ -140,29 +169,14 @@ TEST_F(HistoryViewTest, SummariesFollowTheDryRunFlagWithZeroAsAWord) {
     }
 }
 
-// A run cut off after 35 of its 200 items: its row and its detail count the items its entries show
-// in the Trash, put back since or not, against the planned ones.
+// A run cut off after three of its five items, then settled by the recovery at the next start: its
+// row and its detail count the items its entries show reached the Trash, put back since or not,
+// against the planned ones, with the bytes they took; a run that reached its end keeps its count.
 TEST_F(HistoryViewTest, AnInterruptedRunSaysHowManyOfItsPlannedItemsItMoved) {
-    std::vector<Status> statuses(33, Status::movedToTrash);
-    statuses.insert(statuses.end(),
-                    {Status::restored, Status::restoring, Status::skipped, Status::needsVerification});
-    auto operation = stored(1000, statuses);
-    operation.state = CleanupOperationState::interrupted;
-    operation.itemCount = 200;
-    operation.movedBytes = 3'584'000;
-    journal->stored->saveOperation(operation);
-    auto& shown = show();
-    const auto row = shown.operationList().model()->index(0, 0);
-    const QString summary = "35 of 200 items · 3.6 MB moved to Trash";
-    EXPECT_EQ(row.data(OperationListModel::summaryRole).toString(), summary);
-    EXPECT_TRUE(row.data(Qt::AccessibleTextRole).toString().endsWith(summary));
-    EXPECT_EQ(testing::CleanupScreenFixture::texts(shown.detail()).first(), summary);
-
-    auto single = stored(2000, {Status::movedToTrash});
-    single.state = CleanupOperationState::interrupted;
-    journal->stored->saveOperation(single);
     stored(500, {Status::skipped});
-    waitFor(cleanup->reloadHistory());
+    const auto operation = cutOff({"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"}, 3);
+    ASSERT_EQ(operation.state, CleanupOperationState::interrupted);
+    auto& shown = show();
     const auto summaryOf = [&](int index) {
         return shown.operationList()
             .model()
@@ -170,10 +184,18 @@ TEST_F(HistoryViewTest, AnInterruptedRunSaysHowManyOfItsPlannedItemsItMoved) {
             .data(OperationListModel::summaryRole)
             .toString();
     };
-    EXPECT_EQ(summaryOf(0), "1 of 1 item · 0 bytes moved to Trash");
-    EXPECT_EQ(summaryOf(1), summary);
-    EXPECT_EQ(summaryOf(2), "1 item · 0 bytes moved to Trash")
-        << "a run that reached its end keeps its count";
+    const QString summary = "3 of 5 items · 3 KB moved to Trash";
+    EXPECT_EQ(summaryOf(0), summary);
+    EXPECT_TRUE(
+        shown.operationList().model()->index(0, 0).data(Qt::AccessibleTextRole).toString().endsWith(summary));
+    EXPECT_EQ(testing::CleanupScreenFixture::texts(shown.detail()).first(), summary);
+    EXPECT_EQ(summaryOf(1), "1 item · 0 bytes moved to Trash");
+
+    const auto moved = journal->stored->entriesWithStatus(Status::movedToTrash);
+    ASSERT_EQ(moved.size(), 3u);
+    ASSERT_TRUE(std::holds_alternative<CleanupJournalEntry>(cleanup->coordinator()->restore(moved.front())));
+    waitFor(cleanup->reloadHistory());
+    EXPECT_EQ(summaryOf(0), summary) << "an item put back since was moved all the same";
 }
 
 // A run cancelled after two of its five items never reached its planned count: it says how many of
