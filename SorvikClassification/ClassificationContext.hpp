@@ -25,6 +25,9 @@ struct ClassificationContext {
     NodeFlags flags;
     // A folder the scan could not open: nothing inside it was read, and its dates are its own.
     bool contentsUnread = false;
+    // A folder the scan read in part: its dates, and the newest of what was read inside it, do not
+    // tell when what it holds last changed.
+    bool contentsPartlyUnread = false;
     std::int64_t logicalSize = 0;
     std::int64_t allocatedSize = 0;
     std::optional<Date> modified;

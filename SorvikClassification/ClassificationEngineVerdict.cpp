@@ -191,13 +191,18 @@ ClassificationResult ClassificationEngine::classify(const ClassificationContext&
             draft.lines.push_back(verdict->explanation);
     }
 
-    // Age and activity. Of a folder that could not be read, its own dates say nothing of what it holds.
+    // Age and activity. Of a folder not read whole, its own dates and those of what was read in it
+    // say nothing of when what it holds last changed.
     const bool container = isContainer(context.kind);
-    const bool unread = container && context.contentsUnread;
-    if (unread)
+    const bool unread = container && (context.contentsUnread || context.contentsPartlyUnread);
+    if (unread && context.contentsUnread)
         draft.add(Kind::heuristic, localized("evidence.unreadContents",
                                              "Its contents could not be read, so nothing is known about "
                                              "what it holds or when it last changed."));
+    else if (unread)
+        draft.add(Kind::heuristic, localized("evidence.partlyUnreadContents",
+                                             "Part of its contents could not be read, so it is not known "
+                                             "when what it holds last changed."));
     const auto latest = unread ? std::nullopt : context.latestModification();
     std::int64_t ageDays = 0;
     bool active = false;

@@ -20,6 +20,9 @@ struct DirectoryListing {
     ProjectMarkers markers;     // found among the entries; replaces the directory's markers
     NodeFlags propagatingFlags; // only NodeFlags::propagating is taken, up to the root
     std::optional<CompactClassification> refinedClassification; // replaces the directory's own
+    // An entry of the directory could not be examined and is not among the entries: the directory
+    // was read in part, and ends partial rather than complete.
+    bool incomplete = false;
 };
 
 } // namespace sorvik

@@ -15,7 +15,7 @@ enum class ScanState : std::uint8_t {
     pending,      // known but not yet listed
     scanning,     // listing under way
     complete,     // listed completely
-    partial,      // listing stopped early; contents incomplete
+    partial,      // listing stopped early or left out entries it could not examine; contents incomplete
     inaccessible, // listing failed
     skipped,      // not descended
 };

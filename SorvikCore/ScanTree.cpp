@@ -258,6 +258,8 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
     const NodeID directory = listing.directory;
     const auto d = directory.rawValue;
     const auto rowCount = static_cast<std::uint32_t>(listing.entries.size() + totals.groups.size());
+    if (listing.incomplete)
+        listedInPart_.insert(directory);
     if (rowCount != 0) {
         s.firstChild[d] = NodeID(first.rawValue + rowCount - 1);
         s.dirtyList.append(
@@ -387,7 +389,9 @@ void ScanTree::publishAllLocked() {
 void ScanTree::markFinished(NodeID id, ScanState state) {
     auto& s = storage_;
     for (auto node = id;;) {
-        s.states[node.rawValue] = state;
+        const bool inPart =
+            state == ScanState::complete && !listedInPart_.empty() && listedInPart_.contains(node);
+        s.states[node.rawValue] = inPart ? ScanState::partial : state;
         s.pendingChildren[node.rawValue] = 0;
         s.pendingDirectoryTotal = std::max<std::int64_t>(s.pendingDirectoryTotal - 1, 0);
         s.markDirty(node);

@@ -38,6 +38,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace sorvik {
@@ -72,7 +73,8 @@ public:
     // Adds the listing's entries and groups below its directory and adds their totals, subfolders'
     // own blocks included, to the directory and every ancestor. Gives the new entries' ids in listing order
     // (groups are not in it); a listing for an unknown or removed directory changes nothing and gives none.
-    // The directory is the root or a folder that an earlier insertion gave.
+    // The directory is the root or a folder that an earlier insertion gave. An incomplete listing's
+    // directory finishes partial, now and whenever a rescan below it finishes it again.
     std::vector<NodeID> insertListing(const DirectoryListing& listing);
     // The same, but what the listing adds to the directory's ancestors waits in the batch, and the
     // directory stays unfinished, until the batch is published.
@@ -210,6 +212,8 @@ private:
     std::uint64_t claimSpares();
     // Makes the missing chunks outside the lock and hands them to the columns.
     void prepareSpares(std::uint64_t missing);
+    // Finishes the node, and each ancestor left with nothing pending as complete; a folder whose
+    // listing was incomplete finishes partial instead.
     void markFinished(NodeID id, ScanState state);
     void adjustCategoryTotals(NodeID id, int sign);
     void replaceClassification(NodeID id, CompactClassification classification);
@@ -243,6 +247,10 @@ private:
     // Every batch of the tree, and the sums their publication gathers; the lock guards both.
     std::vector<InsertionBatch*> batches_;
     AncestorSums ancestorSums_;
+    // Folders whose listing left out an entry it could not examine, until they are listed again;
+    // the lock guards it. Few, and met only on the failure path: a set beside the columns rather
+    // than a column of its own. A tree rebuilt from rows starts without any.
+    std::unordered_set<NodeID> listedInPart_;
 };
 
 } // namespace sorvik

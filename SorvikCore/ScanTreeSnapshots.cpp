@@ -136,6 +136,8 @@ bool ScanTree::reopenDirectory(NodeID id) {
     }
     s.childCounts[d] = 0;
     s.markers[d] = ProjectMarkers();
+    // Listed again, it is judged by its new listing.
+    listedInPart_.erase(id);
     s.states[d] = ScanState::pending;
     s.pendingChildren[d] = 0;
     ++s.pendingDirectoryTotal;

@@ -170,6 +170,7 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device) {
     bool containersSkipped = false;
     listing_.entries.clear();
     listing_.smallItems.clear();
+    listing_.incomplete = false;
     pending_.clear();
     groupOfCategory_.fill(-1);
 
@@ -180,8 +181,11 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device) {
         else
             context_.location.assignSibling(entry.name, classifier.homeComponents());
         if (entry.errorCode != 0) {
-            engine_.issues_.record(ListingError::fromErrno(entry.errorCode).issueKind(),
-                                   context_.location.path, std::nullopt);
+            const auto kind = ListingError::fromErrno(entry.errorCode).issueKind();
+            engine_.issues_.record(kind, context_.location.path, std::nullopt);
+            // What it holds is then unknown, and the folder read in part; an entry that went away
+            // meanwhile took nothing with it.
+            listing_.incomplete = listing_.incomplete || kind != ScanIssue::Kind::notFound;
             continue;
         }
 

@@ -30,8 +30,9 @@ public:
     explicit FolderScan(ScanEngine& engine);
 
     // Lists the item's folder into the tree and appends to `next` a work item for every subfolder
-    // to descend. A folder that cannot be listed is finished with a state that says why; a cancel
-    // before the insertion leaves it pending. Never fails.
+    // to descend. A folder that cannot be listed is finished with a state that says why, and one
+    // listed with an entry it could not examine ends partial; a cancel before the insertion leaves
+    // it pending. Never fails.
     void process(const ScanWorkItem& item, std::vector<ScanWorkItem>& next);
     // Inserts the listings gathered so far, adds what the folders inserted add to their ancestors
     // and lets them finish: for a worker about to wait for work.

@@ -72,6 +72,7 @@ std::optional<ClassificationContext> NodeContextBuilder::context(NodeID id,
     if (isGroup || isFolder)
         context.newestModified = reader.newestModified(id);
     context.contentsUnread = isFolder && reader.state(id) == ScanState::inaccessible;
+    context.contentsPartlyUnread = isFolder && reader.state(id) == ScanState::partial;
     context.accessed = reader.accessed(id);
     context.created = reader.created(id);
     context.fileCount = reader.fileCount(id);

@@ -217,8 +217,16 @@ void FixtureBuilder::setDirectoryModificationDates(std::string_view under, Date 
 }
 
 void FixtureBuilder::makeUnreadable(std::string_view relative) {
+    lock(relative, 0);
+}
+
+void FixtureBuilder::makeUnsearchable(std::string_view relative) {
+    lock(relative, 0444);
+}
+
+void FixtureBuilder::lock(std::string_view relative, mode_t mode) {
     const auto item = url(relative);
-    if (::chmod(item.c_str(), 0) != 0)
+    if (::chmod(item.c_str(), mode) != 0)
         throw FixtureError(errno, std::string(relative));
     lockedPaths_.push_back(item.string());
 }

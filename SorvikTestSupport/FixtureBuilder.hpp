@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace sorvik {
@@ -61,6 +62,9 @@ public:
                                        const std::set<std::string>& except);
     // Mode 000; the permissions are given back before the tree is removed.
     void makeUnreadable(std::string_view relative);
+    // Mode 0444 on a folder: its names can be listed, but none of its entries examined. Given back
+    // as makeUnreadable's are.
+    void makeUnsearchable(std::string_view relative);
 
     // Gives back the permissions taken and removes the root. Never fails; harmless to repeat.
     void remove();
@@ -73,6 +77,7 @@ public:
     static std::string patternBytes(std::uint8_t pattern, std::int64_t size);
 
 private:
+    void lock(std::string_view relative, mode_t mode);
     std::filesystem::path sizedFile(std::string_view relative, std::int64_t size, bool sparse,
                                     const std::optional<Date>& modified);
 

@@ -13,6 +13,7 @@
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Explorer/InspectorSection.hpp"
 #include "Sorvik/Explorer/NodeContextMenu.hpp"
+#include "Sorvik/Explorer/ScanStateNote.hpp"
 #include "Sorvik/Explorer/ScoreRow.hpp"
 #include "Sorvik/Knowledge/ElidedPathLabel.hpp"
 #include "Sorvik/Services/Localized.hpp"
@@ -420,8 +421,9 @@ std::unique_ptr<QWidget> NodeInspectorView::makeDetailsSection(const FileNode& n
                note ? note->count(node.fileCount) : DisplayFormat::count(node.fileCount));
     if (node.modifiedAt)
         addRow(layout, localized("Modified"), DisplayFormat::date(*node.modifiedAt));
-    // Of a folder that could not be read, that date is its own: nothing inside was seen.
-    if (node.isContainer() && node.newestModifiedAt && node.scanState != ScanState::inaccessible)
+    // Of a folder not read whole, that date is its own or that of what was seen: what was not seen
+    // may be newer.
+    if (node.isContainer() && node.newestModifiedAt && !ScanStateNote::applies(node.scanState))
         addRow(layout, localized("Newest item inside"), DisplayFormat::date(*node.newestModifiedAt));
     if (!node.isContainer() && node.accessedAt)
         addRow(layout, localized("Last opened"), dateAlone(*node.accessedAt));

@@ -13,15 +13,37 @@ bool ScanStateNote::applies(ScanState state) {
 
 namespace {
 
-// The failure the scan met at the path, else a plain reason for the state.
-QString reasonAt(ScanState state, std::string_view path, const std::vector<ScanIssue>& issues) {
+bool isFailure(const ScanIssue& issue) {
+    return !isInformational(issue.kind);
+}
+
+// Whether the issue's path names an entry right inside the folder at `folder`.
+bool liesDirectlyIn(std::string_view path, std::string_view folder) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos || slash + 1 == path.size())
+        return false;
+    return path.substr(0, std::max<std::size_t>(slash, 1)) == folder;
+}
+
+struct Reason {
+    QString text;
+    bool entries = false; // the failure was met at entries of the folder, which it holds
+};
+
+// The failure the scan met at the path, else, for a folder read in part, at one of its own entries,
+// which could not be examined, else a plain reason for the state.
+Reason reasonAt(ScanState state, std::string_view path, const std::vector<ScanIssue>& issues) {
     const auto failure = std::ranges::find_if(
-        issues, [&](const ScanIssue& issue) { return !isInformational(issue.kind) && issue.path == path; });
+        issues, [&](const ScanIssue& issue) { return isFailure(issue) && issue.path == path; });
     if (failure != issues.end())
-        return QString::fromStdString(title(failure->kind));
+        return {QString::fromStdString(title(failure->kind))};
     if (state == ScanState::inaccessible)
-        return localized("Could not be read");
-    return localized("The scan stopped before the end");
+        return {localized("Could not be read")};
+    const auto entry = std::ranges::find_if(
+        issues, [&](const ScanIssue& issue) { return isFailure(issue) && liesDirectlyIn(issue.path, path); });
+    if (entry != issues.end())
+        return {QString::fromStdString(title(entry->kind)), true};
+    return {localized("The scan stopped before the end")};
 }
 
 } // namespace
@@ -30,14 +52,17 @@ std::optional<ScanStateNote> ScanStateNote::of(ScanState state, std::string_view
                                                const std::vector<ScanIssue>& issues) {
     if (!applies(state))
         return std::nullopt;
-    return ScanStateNote{state, QString::fromStdString(sorvik::title(state)), reasonAt(state, path, issues)};
+    const auto reason = reasonAt(state, path, issues);
+    return ScanStateNote{state, QString::fromStdString(sorvik::title(state)), reason.text, false,
+                         reason.entries};
 }
 
 ScanStateNote ScanStateNote::holding(ScanState unread, std::string_view path,
                                      const std::vector<ScanIssue>& issues) {
     const auto title = unread == ScanState::inaccessible ? localized("Holds an unreadable folder")
                                                          : localized("Holds a folder not read whole");
-    return ScanStateNote{unread, title, reasonAt(unread, path, issues), true};
+    const auto reason = reasonAt(unread, path, issues);
+    return ScanStateNote{unread, title, reason.text, true, reason.entries};
 }
 
 QString ScanStateNote::line() const {
@@ -48,12 +73,18 @@ QString ScanStateNote::explanation() const {
     if (below && state == ScanState::inaccessible)
         return localized("Part of its contents is unknown: Sorvik could not read a folder inside it, so it "
                          "may hold more than the size shown.");
+    if (below && entries)
+        return localized("Part of its contents is unknown: Sorvik could not examine some items of a folder "
+                         "inside it, so it may hold more than the size shown.");
     if (below)
         return localized("Part of its contents is unknown: the scan did not list all of a folder inside it, "
                          "so it may hold more than the size shown.");
     if (state == ScanState::inaccessible)
         return localized("Its contents are unknown: Sorvik could not read this folder, so it may hold more "
                          "than the size shown.");
+    if (entries)
+        return localized("Part of its contents is unknown: Sorvik could not examine some items in this "
+                         "folder, so it may hold more than the size shown.");
     return localized("Part of its contents is unknown: the scan stopped before it listed all of this "
                      "folder, so it may hold more than the size shown.");
 }

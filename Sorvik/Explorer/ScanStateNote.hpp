@@ -1,7 +1,7 @@
-// What the explorer says of a node the scan did not read whole, a folder it could not open or one
-// whose listing stopped early, or of a folder that holds such a node below it: the state's title
-// and the reason the scan met at the path not read, and sizes and counts read as lower bounds.
-// Main thread.
+// What the explorer says of a node the scan did not read whole, a folder it could not open, one
+// whose listing stopped early or one with entries it could not examine, or of a folder that holds
+// such a node below it: the state's title and the reason the scan met at the path not read, and
+// sizes and counts read as lower bounds. Main thread.
 #pragma once
 
 #include "SorvikCore/FileNode.hpp"
@@ -22,11 +22,13 @@ struct ScanStateNote {
     QString reason;
     // The part not read lies below the node, which was itself read.
     bool below = false;
+    // The part not read is entries of the folder read in part, which could not be examined.
+    bool entries = false;
 
     // Partially scanned or not accessible: what the node holds is not all known.
     static bool applies(ScanState state);
-    // None for a node read whole. The reason is that of the scan's failure at the path, else a
-    // plain one for the state.
+    // None for a node read whole. The reason is that of the scan's failure at the path, else, for a
+    // folder read in part, at one of its entries, else a plain one for the state.
     static std::optional<ScanStateNote> of(ScanState state, std::string_view path,
                                            const std::vector<ScanIssue>& issues);
     static std::optional<ScanStateNote> of(const FileNode& node, const std::vector<ScanIssue>& issues) {

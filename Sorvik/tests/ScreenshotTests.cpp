@@ -1094,6 +1094,47 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
               testing::readableNameWidth(*table));
 }
 
+// The explorer over a scan that listed a folder's names but could not examine its entries: the
+// list in the folder holding it, with the folder in the inspector, the map there and in the folder,
+// and the overview.
+TEST(Screenshots, ExplorerWithAFolderReadInPartInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    FixtureBuilder fixture{"PartlyReadScreenshots"};
+    ScopedEnvironment variables;
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        variables.set(name, fixture.path(name));
+    variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+    const auto home = testing::partlyReadHome(fixture, Date::now()).home().string();
+    variables.set("HOME", home);
+    ASSERT_TRUE(testing::storeScanAsUnprivilegedUser(home));
+    SorvikApp app(AppEnvironment::live(LaunchOptions{}, release("sorvik.app")),
+                  std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>(),
+                  std::make_shared<ScriptedFilePanel>());
+    app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+    auto& window = app.mainWindow();
+    window.show();
+    ASSERT_TRUE(testing::eventually([&] { return app.model().scan().tree() != nullptr; }));
+    auto& model = app.model();
+    const auto& tree = *model.scan().tree();
+    const auto letters = *tree.nodeIDForPath(home + "/" + std::string(testing::letters));
+    model.setSection(AppSection::explorer);
+    model.explorer().setMode(ExplorerMode::list);
+    model.setShowInspector(true);
+    model.revealInExplorer(letters, AppSection::explorer);
+    ASSERT_TRUE(testing::eventually([&] { return model.inspector().classification().has_value(); }));
+    shootWindow(window, "explorer-partly-read-list");
+    model.explorer().setMode(ExplorerMode::map);
+    shootWindow(window, "explorer-partly-read-map");
+    model.explorer().focus(letters, model.scan().tree(), model.settings().settings().sizeMode,
+                           model.scan().treeRevision());
+    auto* map = window.findChild<StorageMapView*>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(testing::eventually([&] { return !map->isTransitioning() && map->emptyNotice(); }));
+    shootWindow(window, "explorer-partly-read-map-inside");
+    model.setSection(AppSection::overview);
+    shootWindow(window, "overview-partly-read");
+}
+
 // Shoots a screen of the review sections in light and in dark.
 // With `layoutOnly`, only the layout's own posted events are delivered, so that a result computed
 // meanwhile stays queued and the screen is shot in the state it had.

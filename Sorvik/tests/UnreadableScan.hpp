@@ -1,7 +1,7 @@
-// A scan of the sample home that met folders it could not read, as the application launched next
-// restores it. As root every folder is readable, so the scan runs in a child process as an
-// unprivileged user, writing the application's store in its data folder, which is then given back
-// to this process's user.
+// A scan of the sample home that met folders it could not read, or read only in part, as the
+// application launched next restores it. As root every folder is readable, so the scan runs in a
+// child process as an unprivileged user, writing the application's store in its data folder, which
+// is then given back to this process's user.
 #pragma once
 
 #include "SorvikClassification/ClassificationEngine.hpp"
@@ -41,6 +41,24 @@ inline SampleHome unreadableHome(FixtureBuilder& fixture, Date now) {
     fixture.file(inHome(archive) + "/notes.txt", 3'000);
     fixture.file(inHome(sealed) + "/letters.txt", 20'000);
     fixture.makeUnreadable(inHome(sealed));
+    return home;
+}
+
+// Two levels below the home, beside a small file: a folder of letters whose names the scan can
+// list but whose letters it cannot examine, changed today, in a home where everything else can be
+// read.
+inline constexpr std::string_view post = "Projects/Post";
+inline constexpr std::string_view letters = "Projects/Post/Letters";
+inline constexpr std::string_view letterNames[] = {"to Ann.txt", "to Bo.txt", "to Cy.txt"};
+
+// The sample home without its unreadable folder, with the folder of letters, in `fixture`'s "home".
+inline SampleHome partlyReadHome(FixtureBuilder& fixture, Date now) {
+    const auto home = SampleHome::build(fixture, now);
+    fixture.file("home/" + std::string(post) + "/stamps.txt", 2'000);
+    const auto folder = "home/" + std::string(letters);
+    for (const auto name : letterNames)
+        fixture.file(folder + "/" + std::string(name), 6'000);
+    fixture.makeUnsearchable(folder);
     return home;
 }
 

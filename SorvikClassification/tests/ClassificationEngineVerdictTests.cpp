@@ -174,6 +174,7 @@ struct Row {
     std::optional<double> modifiedDaysAgo{};
     std::optional<double> accessedDaysAgo{};
     bool contentsUnread = false;
+    bool contentsPartlyUnread = false;
     std::int64_t size = 0;
     ProjectMarkers parentMarkers{};
     std::optional<ProjectMarkers> ownMarkers{};
@@ -228,6 +229,8 @@ TEST(ClassificationEngineVerdict, Steps) {
     const Evidence unread{Kind::heuristic,
                           "Its contents could not be read, so nothing is known about what it "
                           "holds or when it last changed."};
+    const Evidence partlyUnread{Kind::heuristic, "Part of its contents could not be read, so it is not "
+                                                 "known when what it holds last changed."};
 
     const Row table[]{
         {.label = "protected keychain, whatever rule the stored classification names",
@@ -317,6 +320,22 @@ TEST(ClassificationEngineVerdict, Steps) {
          .action = moveToTrash,
          .explanation = "Cache data for Safari.",
          .evidence = {cacheLine, reproducible, unread},
+         .origin = "Safari",
+         .reproducible = true},
+        // Nor, of one read in part, its own date or that of what was read inside it.
+        {.label = "the same cache read in part, its own date an hour ago",
+         .path = "/Users/ann/Library/Caches/com.apple.Safari",
+         .modifiedDaysAgo = 1.0 / 24,
+         .contentsPartlyUnread = true,
+         .ruleIdentifier = "cache.app",
+         .category = FileCategory::caches,
+         .categoryPath = appCaches,
+         .safety = safe,
+         .confidence = 0.9,
+         .risk = 0.04,
+         .action = moveToTrash,
+         .explanation = "Cache data for Safari.",
+         .evidence = {cacheLine, reproducible, partlyUnread},
          .origin = "Safari",
          .reproducible = true},
         {.label = "inherited item",
@@ -881,6 +900,7 @@ TEST(ClassificationEngineVerdict, Steps) {
         if (row.accessedDaysAgo)
             context.accessed = daysAgo(*row.accessedDaysAgo);
         context.contentsUnread = row.contentsUnread;
+        context.contentsPartlyUnread = row.contentsPartlyUnread;
         context.logicalSize = context.allocatedSize = row.size;
         context.parentMarkers = row.parentMarkers;
         context.ownMarkers = row.ownMarkers;

@@ -260,6 +260,52 @@ TEST(ScanTree, FolderCompletesOnceEveryPendingChildFinishesWhateverItsState) {
     }
 }
 
+// A folder whose listing left out an entry it could not examine was read in part: it ends partial
+// once nothing below it waits, and again after a rescan below it; listed again whole, it is complete.
+// Its ancestors were read whole.
+TEST(ScanTree, AFolderListedInPartEndsPartial) {
+    ScanTree tree("/r");
+    const auto top = tree.insertListing(listing(NodeID::root, {folder("a"), folder("b")}));
+    const auto a = top[0];
+    auto inPart = listing(a, {file("seen", 1, 1), folder("sub")});
+    inPart.incomplete = true;
+    const auto sub = tree.insertListing(inPart)[1];
+    EXPECT_EQ(states(tree)[a.rawValue], ScanState::scanning) << "its subfolder is still waited for";
+    tree.insertListing(listing(sub, {}));
+    tree.insertListing(listing(top[1], {}));
+    EXPECT_EQ(states(tree),
+              (std::vector<ScanState>{ScanState::complete, ScanState::partial, ScanState::complete,
+                                      ScanState::complete, ScanState::complete}));
+    EXPECT_EQ(tree.pendingDirectoryCount(), 0);
+    EXPECT_TRUE(tree.isFinished());
+
+    ASSERT_TRUE(tree.reopenDirectory(sub));
+    EXPECT_EQ(states(tree)[a.rawValue], ScanState::scanning);
+    tree.insertListing(listing(sub, {file("new", 1, 1)}));
+    EXPECT_EQ(states(tree)[a.rawValue], ScanState::partial);
+    EXPECT_EQ(tree.rootState(), ScanState::complete);
+
+    ASSERT_TRUE(tree.reopenDirectory(a));
+    tree.insertListing(listing(a, {file("seen", 1, 1)}));
+    EXPECT_EQ(states(tree)[a.rawValue], ScanState::complete);
+    EXPECT_TRUE(tree.isFinished());
+}
+
+// Held in a batch, such a folder is unfinished until the batch is published, and then partial.
+TEST(ScanTree, ABatchedFolderListedInPartEndsPartialWhenPublished) {
+    ScanTree tree("/r");
+    const auto a = tree.insertListing(listing(NodeID::root, {folder("a")}))[0];
+    ScanTree::InsertionBatch batch(tree);
+    std::vector<DirectoryListing> listings{listing(a, {file("seen", 1, 1)})};
+    listings[0].incomplete = true;
+    tree.insertListings(listings, batch);
+    EXPECT_EQ(states(tree)[a.rawValue], ScanState::scanning);
+    tree.publish(batch);
+    EXPECT_EQ(states(tree),
+              (std::vector<ScanState>{ScanState::complete, ScanState::partial, ScanState::complete}));
+    EXPECT_EQ(totals(tree, NodeID::root).logical, 1);
+}
+
 TEST(ScanTree, CascadeClimbsThroughEveryFinishedLevel) {
     ScanTree tree("/r");
     const auto a =

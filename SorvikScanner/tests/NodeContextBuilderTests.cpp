@@ -202,19 +202,33 @@ TEST(NodeContextMarkers, ParentMarkersAndOwnMarkersOnceAFolderIsListed) {
     EXPECT_EQ(builder.workContext(project[0], tree)->parentMarkers, ProjectMarkers::cargo);
 }
 
-// Of a folder the scan could not open nothing inside is known; one listed, even in part, was read.
-TEST(NodeContextContents, AFolderThatCouldNotBeOpenedHasItsContentsUnread) {
+// Of a folder the scan could not open nothing inside is known; of one cut short, or listed with an
+// entry it could not examine, only part; one listed whole was read.
+TEST(NodeContextContents, FoldersNotReadWholeHaveTheirContentsUnread) {
     const NodeContextBuilder builder(firstEngine());
     ScanTree tree("/Users/ann/Code");
-    const auto folders = tree.insertListing(
-        listing(NodeID::root, {folderEntry("sealed"), folderEntry("cut"), folderEntry("read")}));
+    const auto folders =
+        tree.insertListing(listing(NodeID::root, {folderEntry("sealed"), folderEntry("cut"),
+                                                  folderEntry("examined"), folderEntry("read")}));
     tree.finishDirectory(folders[0], ScanState::inaccessible);
     tree.finishDirectory(folders[1], ScanState::partial);
-    tree.insertListing(listing(folders[2], {}));
-    EXPECT_TRUE(builder.context(folders[0], tree)->contentsUnread);
-    EXPECT_FALSE(builder.context(folders[1], tree)->contentsUnread);
-    EXPECT_FALSE(builder.context(folders[2], tree)->contentsUnread);
-    EXPECT_FALSE(builder.context(NodeID::root, tree)->contentsUnread);
+    auto inPart = listing(folders[2], {});
+    inPart.incomplete = true;
+    tree.insertListing(inPart);
+    tree.insertListing(listing(folders[3], {}));
+    struct Expected {
+        NodeID folder;
+        bool unread;
+        bool partlyUnread;
+    };
+    for (const auto& [folder, unread, partlyUnread] :
+         {Expected{folders[0], true, false}, Expected{folders[1], false, true},
+          Expected{folders[2], false, true}, Expected{folders[3], false, false},
+          Expected{NodeID::root, false, false}}) {
+        const auto context = builder.context(folder, tree);
+        EXPECT_EQ(context->contentsUnread, unread) << folder.description();
+        EXPECT_EQ(context->contentsPartlyUnread, partlyUnread) << folder.description();
+    }
 }
 
 struct RefinementCase {

@@ -179,6 +179,75 @@ TEST(ScanEngine, AnUnreadableFolderIsInaccessibleWithItsIssue) {
     EXPECT_EQ(failed, 0);
 }
 
+// A folder whose names could be listed but whose entries could not be examined was read in part,
+// each entry counted as an issue of its own; the folders above it were read whole, and so was an
+// empty folder of the same mode, which had nothing to examine.
+TEST(ScanEngine, AFolderWhoseEntriesCannotBeExaminedIsPartial) {
+    FixtureBuilder fixture("EngineUnsearchable");
+    fixture.file("outer/open/file", 100);
+    for (const std::string name : {"a.txt", "b.txt", "c.txt"})
+        fixture.file("outer/sealed/" + name, 5000);
+    fixture.directory("bare");
+    fixture.makeUnsearchable("outer/sealed");
+    fixture.makeUnsearchable("bare");
+    const auto root = fixture.root().string();
+    // As root every entry can be examined: the scan runs as an unprivileged user.
+    const int failed = unprivileged::run([&] {
+        const auto result = scan(root, configuration("/nonexistent-home", 4));
+        const auto& tree = *result.tree;
+        const auto sealed = nodeAt(tree, root + "/outer/sealed");
+        if (sealed.state != ScanState::partial || sealed.fileCount != 0)
+            return 1;
+        for (const std::string folder : {"/outer", "/outer/open", "/bare"})
+            if (nodeAt(tree, root + folder).state != ScanState::complete)
+                return 2;
+        if (tree.rootState() != ScanState::complete || tree.allPersistedNodes()[0].logicalSize != 100)
+            return 3;
+        const auto issues = issuesOf(*result.issues, ScanIssue::Kind::permissionDenied);
+        if (issues.size() != 3 || result.issues->issueCount() != 3)
+            return 4;
+        std::set<std::string> paths;
+        for (const auto& issue : issues)
+            paths.insert(issue.path);
+        const auto inside = root + "/outer/sealed/";
+        if (paths != std::set<std::string>{inside + "a.txt", inside + "b.txt", inside + "c.txt"})
+            return 5;
+        return 0;
+    });
+    EXPECT_EQ(failed, 0);
+}
+
+// An entry gone between the listing and its examination took nothing with it: the folder was
+// read whole, and the entry is noted as gone.
+TEST(ScanEngine, AFolderWhoseEntryWentAwayIsComplete) {
+    class VanishingEnumerator final : public FileEnumerator {
+    public:
+        ListingOutcome listDirectory(const std::string& path,
+                                     const std::optional<FileSystemIdentity>& expected,
+                                     const Visitor& visit) const override {
+            return real_.listDirectory(path, expected, [&](const RawEntry& entry) {
+                if (entry.name != "gone") {
+                    visit(entry);
+                    return;
+                }
+                auto vanished = entry;
+                vanished.assignError(ENOENT, entry.type, entry.fileIdentifier);
+                visit(vanished);
+            });
+        }
+
+    private:
+        BulkFileEnumerator real_;
+    };
+    FixtureBuilder fixture("EngineVanished");
+    fixture.file("folder/kept", 100);
+    fixture.file("folder/gone", 100);
+    const auto result =
+        scan(fixture.root().string(), configuration("/nonexistent-home", 2), VanishingEnumerator());
+    EXPECT_EQ(nodeAt(*result.tree, fixture.path("folder")).state, ScanState::complete);
+    EXPECT_EQ(issuesOf(*result.issues, ScanIssue::Kind::notFound).size(), 1u);
+}
+
 TEST(ScanEngine, ExcludedFoldersAreCountedButNotEntered) {
     FixtureBuilder fixture("EngineExclusions");
     fixture.file("Keep/file", 100);

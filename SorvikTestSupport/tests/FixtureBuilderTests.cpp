@@ -201,18 +201,36 @@ TEST(FixtureBuilder, LinksAreMadeAsAsked) {
     EXPECT_THROW(fixture.hardLink("links/more", "data/missing"), fs::filesystem_error);
 }
 
-TEST(FixtureBuilder, MakeUnreadableRemovesEveryPermission) {
-    FixtureBuilder fixture("Unreadable");
-    fixture.file("locked/secret", 4);
-    fixture.makeUnreadable("locked");
-    EXPECT_EQ(lstatOf(fixture.url("locked")).st_mode & 07777, 0u);
+// An unreadable folder cannot be opened; an unsearchable one opens, but its entries cannot be
+// examined. The check gives the error of the open, else 100 and that of the entry's status.
+TEST(FixtureBuilder, LockedFoldersRefuseWhatTheirModeSays) {
+    struct Case {
+        const char* label;
+        void (FixtureBuilder::*lock)(std::string_view);
+        unsigned mode;
+        int refused;
+    };
+    const Case cases[]{{"unreadable", &FixtureBuilder::makeUnreadable, 0, EACCES},
+                       {"unsearchable", &FixtureBuilder::makeUnsearchable, 0444, 100 + EACCES}};
+    for (const auto& row : cases) {
+        FixtureBuilder fixture("Locked");
+        fixture.file("locked/secret", 4);
+        (fixture.*row.lock)("locked");
+        EXPECT_EQ(lstatOf(fixture.url("locked")).st_mode & 07777, row.mode) << row.label;
 
-    const auto path = fixture.path("locked");
-    const int result = unprivileged::run([&] {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
-        return fd < 0 ? errno : 0;
-    });
-    EXPECT_EQ(result, EACCES);
+        const auto path = fixture.path("locked");
+        const int result = unprivileged::run([&] {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+            if (fd < 0)
+                return errno;
+            struct stat status {};
+            const int examined = ::fstatat(fd, "secret", &status, AT_SYMLINK_NOFOLLOW);
+            const int error = errno;
+            ::close(fd);
+            return examined == 0 ? 0 : 100 + error;
+        });
+        EXPECT_EQ(result, row.refused) << row.label;
+    }
 }
 
 TEST(FixtureBuilder, MakeUnreadableOnAMissingItemThrowsAndLocksNothing) {
