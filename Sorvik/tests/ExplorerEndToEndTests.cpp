@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -47,24 +48,25 @@ struct ExplorerEndToEnd : ::testing::Test {
     const IcuDefaults icu{"en_US", "UTC"};
     FixtureBuilder fixture{"ExplorerEndToEnd"};
     ScopedEnvironment variables;
+    const std::shared_ptr<ScriptedFolderPanel> panel = std::make_shared<ScriptedFolderPanel>();
     std::unique_ptr<SorvikApp> application;
+    std::string home;
 
     void SetUp() override {
         for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             variables.set(name, fixture.path(name));
         variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
-        const auto home = SampleHome::build(fixture, Date::now());
+        home = SampleHome::build(fixture, Date::now()).home().string();
         // The sample home is the launched application's home: its items are judged as the user's
         // own wherever the fixture lies (the temporary folder itself is a system root).
-        variables.set("HOME", home.home().string());
-        const auto panel = std::make_shared<ScriptedFolderPanel>();
+        variables.set("HOME", home);
         application = testing::launchedApp(panel);
         auto& app = *application;
         auto& window = app.mainWindow();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-        testing::scanChosenFolder(app, *panel, home.home().string());
+        testing::scanChosenFolder(app, *panel, home);
 
         auto* sidebar = this->sidebar();
         ASSERT_NE(sidebar, nullptr);
@@ -468,34 +470,68 @@ TEST_F(ExplorerEndToEnd, TheNameTakesTheSpareWidthAndTheWidthsSetAreRemembered) 
     EXPECT_EQ(table->horizontalHeader()->sectionSize(NodeTableModel::size), wider);
 }
 
-// Beside the inspector, down to the window's smallest width, the Name keeps room for a readable name
-// (its widest name, if shorter): the other columns give way first, the Safety badge to its symbol and
-// the Category to a few characters.
+// Beside the inspector, down to the window's smallest width, the one its window manager is told, a
+// long name keeps about fourteen characters: short of room, the Share bar and the Category give way
+// first, and the Name keeps room for a readable name (its widest name, if shorter).
 TEST_F(ExplorerEndToEnd, BesideTheInspectorTheNameKeepsAReadableWidthDownToTheSmallestWindow) {
+    const QString longName = "a-very-long-name-of-a-recording-kept-here.flac";
+    fixture.file((std::filesystem::relative(home, fixture.root()) / longName.toStdString()).string(),
+                 4'000'000);
+    testing::scanChosenFolder(app(), *panel, home);
     app().model().setShowInspector(true);
     app().model().explorer().setMode(ExplorerMode::list);
+    // The list of the home scanned again, with the long name among its rows.
+    const auto listsLongName = [&](NodeTableView& table) {
+        const auto& rows = table.tableModel();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (rows.row(row).node->name == longName.toStdString())
+                return true;
+        return false;
+    };
     NodeTableView* table = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             table = window().findChild<NodeTableView*>();
-            return table && table->isVisible() && table->model()->rowCount() > 2;
+            return table && table->isVisible() && listsLongName(*table);
         },
         testing::patience));
     ASSERT_NE(window().findChild<NodeInspectorView*>(), nullptr);
+    auto* header = table->horizontalHeader();
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.fontMetrics = table->fontMetrics();
+    const auto widestCell = [&](NodeTableModel::Column column) {
+        int widest = 0;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            widest = std::max(
+                widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, column)).width());
+        return widest;
+    };
     const int readable = testing::readableNameWidth(*table);
-    const int smallest = window().minimumSizeHint().expandedTo(window().minimumSize()).width();
+    const int smallest = window().windowHandle()->minimumWidth();
+    auto* detail = window().root().detail();
     for (const int width : {1100, smallest}) {
         SCOPED_TRACE(width);
         window().resize(width, 800);
-        QTest::qWait(100);
-        ASSERT_EQ(window().width(), width);
-        auto* header = table->horizontalHeader();
+        // Laid out at that width: the detail column ends at the window's edge.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return window().width() == width &&
+                   detail->mapTo(&window(), QPoint(detail->width(), 0)).x() == width;
+        }));
         EXPECT_GE(header->sectionSize(NodeTableModel::name), readable);
         int sum = 0;
         for (int column = 0; column < NodeTableModel::columns; ++column)
             sum += header->sectionSize(column);
         EXPECT_LE(sum, table->viewport()->width());
+        // About fourteen: a name's letters are not all of the average width.
+        const int room = header->sectionSize(NodeTableModel::name) - 2 * NodeTableDelegate::sideInset -
+                         NodeTableDelegate::iconSize - NodeTableDelegate::spacing;
+        const auto shown = table->fontMetrics().elidedText(longName, Qt::ElideMiddle, room);
+        EXPECT_GE(shown.size() - 1, NodeTableView::readableCharacters - 1) << shown.toStdString();
     }
+    EXPECT_LT(header->sectionSize(NodeTableModel::share), widestCell(NodeTableModel::share));
+    EXPECT_LT(header->sectionSize(NodeTableModel::category), widestCell(NodeTableModel::category));
 }
 
 // A scan that could not read two folders, restored at launch: the list's row, the map's tile and
