@@ -98,10 +98,8 @@ struct ExplorerEndToEnd : ::testing::Test {
         return map;
     }
 
-    // The breadcrumbs a user can see, root first, the focused folder marked with a star; after the
-    // event loop has shown and laid out what changed.
+    // The breadcrumbs a user can see, root first, the focused folder marked with a star.
     std::vector<std::string> visibleCrumbs() {
-        QTest::qWait(50);
         std::vector<std::string> names;
         auto* view = window().findChild<ExplorerView*>();
         if (!view || !view->header())
@@ -110,6 +108,15 @@ struct ExplorerEndToEnd : ::testing::Test {
             if (crumb->isVisible() && !crumb->visibleRegion().isEmpty())
                 names.push_back(crumb->text().toStdString() + (crumb->isLast() ? "*" : ""));
         return names;
+    }
+
+    // Whether the breadcrumbs a user can see come to be these, once the event loop has shown and
+    // laid out what changed.
+    ::testing::AssertionResult crumbsAre(const std::vector<std::string>& expected) {
+        std::vector<std::string> seen;
+        if (QTest::qWaitFor([&] { return (seen = visibleCrumbs()) == expected; }, testing::patience))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the crumbs shown are " << ::testing::PrintToString(seen);
     }
 
     ExplorerHeader& header() { return *window().findChild<ExplorerView*>()->header(); }
@@ -255,13 +262,13 @@ TEST_F(ExplorerEndToEnd, TheBreadcrumbsShowThePathAfterOpeningGoingBackAndASecon
     ASSERT_NE(map, nullptr);
     auto& explorer = app().model().explorer();
     const auto root = explorer.snapshot()->focus.name;
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+    EXPECT_TRUE(crumbsAre({root + "*"}));
 
     // A double click on a tile opens its folder.
     const auto* library = tileNamed(*map, "Library");
     ASSERT_NE(library, nullptr);
     QTest::mouseDClick(map, Qt::LeftButton, {}, library->rect.center().toPoint());
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library*"}));
+    EXPECT_TRUE(crumbsAre({root, "Library*"}));
 
     // The context menu's "Open" goes one level further.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tileNamed(*map, "Caches") != nullptr; }, testing::patience));
@@ -273,21 +280,21 @@ TEST_F(ExplorerEndToEnd, TheBreadcrumbsShowThePathAfterOpeningGoingBackAndASecon
     ASSERT_NE(open, nullptr);
     map->contextMenu()->hide();
     open->trigger();
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library", "Caches*"}));
+    EXPECT_TRUE(crumbsAre({root, "Library", "Caches*"}));
 
     // The middle crumb focuses its folder, Escape goes back to the root.
     ASSERT_EQ(header().breadcrumbs().size(), 3u);
     QTest::mouseClick(header().breadcrumbs()[1], Qt::LeftButton);
     EXPECT_EQ(explorer.snapshot()->focus.name, "Library");
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library*"}));
+    EXPECT_TRUE(crumbsAre({root, "Library*"}));
     map->setFocus();
     QTest::keyClick(map, Qt::Key_Escape);
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+    EXPECT_TRUE(crumbsAre({root + "*"}));
 
     // Another section and back: the root's path is still there, and so is a folder's in the list.
     pickSection(AppSection::suggestions);
     pickSection(AppSection::explorer);
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+    EXPECT_TRUE(crumbsAre({root + "*"}));
     app().model().explorer().setMode(ExplorerMode::list);
     auto* table = window().findChild<NodeTableView*>();
     ASSERT_NE(table, nullptr);
@@ -298,9 +305,9 @@ TEST_F(ExplorerEndToEnd, TheBreadcrumbsShowThePathAfterOpeningGoingBackAndASecon
     const auto centre = table->visualRect(table->tableModel().index(*row, NodeTableModel::name)).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library*"}));
+    EXPECT_TRUE(crumbsAre({root, "Library*"}));
     QTest::mouseClick(header().breadcrumbs().front(), Qt::LeftButton);
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+    EXPECT_TRUE(crumbsAre({root + "*"}));
 }
 
 // Going up selects the folder left, and the inspector follows: it never keeps the item that was
@@ -593,7 +600,6 @@ TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) 
                    model.inspector().node()->id == node("Private");
         },
         testing::patience));
-    QTest::qWait(50);
     auto* page = panel->widget();
     auto* state = page->findChild<SymbolLabel*>("inspectorScanState");
     ASSERT_NE(state, nullptr);
@@ -603,7 +609,9 @@ TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) 
     EXPECT_TRUE(unknown->text().startsWith("Its contents are unknown")) << unknown->text().toStdString();
     EXPECT_TRUE(page->findChild<QLabel*>("inspectorSize")->text().startsWith("At least "));
     if (auto* add = page->findChild<QPushButton*>("inspectorAddToReview")) {
-        EXPECT_LT(unknown->mapTo(page, QPoint()).y(), add->mapTo(page, QPoint()).y());
+        // Once the page is laid out.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return unknown->mapTo(page, QPoint()).y() < add->mapTo(page, QPoint()).y(); }));
     }
     // Nothing inside was read: the cards say so and claim nothing about what it holds, though the
     // folder's own date is recent.
@@ -702,7 +710,6 @@ TEST_F(UnreadableFolderEndToEnd, AFolderHoldingAnUnreadableOneReadsItsTotalAsALo
                    model.inspector().node()->id == node("Projects");
         },
         testing::patience));
-    QTest::qWait(50);
     auto* page = panel->widget();
     EXPECT_TRUE(page->findChild<QLabel*>("inspectorSize")->text().startsWith("At least "));
     auto* state = page->findChild<SymbolLabel*>("inspectorScanState");

@@ -499,9 +499,13 @@ TEST_F(SpinningMapTest, ATurnOfTheSpinnerRepaintsItsSquareAlone) {
                                 .translated(docs.rect.topLeft())
                                 .toAlignedRect();
     PaintedRegions painted;
-    // The first frames, of the window being shown, are past.
-    QTest::qWait(100);
     view->installEventFilter(&painted);
+    // The first frames, of the window being shown, are past once one paints the spinner alone: what
+    // was still asked of the whole map would have been painted with it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !painted.regions.empty() && painted.regions.back().subtracted(spinner).isEmpty(); },
+        5000));
+    painted.regions.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.regions.size() >= 5; }, 5000));
     view->removeEventFilter(&painted);
     for (const auto& region : painted.regions)
