@@ -12,7 +12,6 @@ namespace sorvik {
 
 namespace {
 
-constexpr int sideInset = 6;
 constexpr int rowHeight = 28;
 // What a text cut to its least shows: three characters and the ellipsis.
 constexpr int fewCharacters = 4;
@@ -85,7 +84,12 @@ int NodeTableDelegate::leastWidth(const QStyleOptionViewItem& option, const QMod
 }
 
 int NodeTableDelegate::readableNameWidth(const QStyleOptionViewItem& option, int characters) {
-    return 2 * sideInset + iconSize + spacing + characters * option.fontMetrics.averageCharWidth();
+    // The average unrounded: whole pixels of a small font's average, and the ellipsis left out,
+    // cost a long name two of its characters.
+    const QFontMetricsF metrics(option.font);
+    return 2 * sideInset + iconSize + spacing +
+           static_cast<int>(
+               std::ceil(characters * metrics.averageCharWidth() + metrics.horizontalAdvance(QChar(0x2026))));
 }
 
 int NodeTableDelegate::badgeWidth(const QStyleOptionViewItem& option, const QModelIndex& index,

@@ -16,6 +16,8 @@ class NodeTableDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
+    // The room at either side of a cell's content.
+    static constexpr int sideInset = 6;
     static constexpr int iconSize = 20;
     static constexpr int spacing = 8;
     static constexpr int barHeight = 6;
@@ -33,7 +35,8 @@ public:
     // symbol, a few characters of the Category and Modified texts, a short Share bar; the Size and
     // Items figures whole.
     int leastWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    // A Name cell with room for that many average characters beside its icon.
+    // A Name cell with room beside its icon for that many average characters of a name cut short,
+    // with its ellipsis.
     static int readableNameWidth(const QStyleOptionViewItem& option, int characters);
 
 private:

@@ -140,13 +140,15 @@ void NodeTableView::fitColumns() {
         }
     };
     // Short of room, the others give way before the Name does, the most wordy first; then the Name,
-    // down to a readable width; then the others again, as far as they can still say something.
+    // down to a readable width; then the others again, as far as they can still say something: the
+    // Share bar first, which shows a share at any length, then the Category's words, before the
+    // Safety badge keeps only its symbol.
     giveWay(
         {NodeTableModel::category, NodeTableModel::safety, NodeTableModel::modified, NodeTableModel::share},
         &Fit::shortest);
     excess -= std::clamp(excess, 0, name - std::min(names, readableNameWidth()));
     giveWay(
-        {NodeTableModel::safety, NodeTableModel::category, NodeTableModel::share, NodeTableModel::modified},
+        {NodeTableModel::share, NodeTableModel::category, NodeTableModel::safety, NodeTableModel::modified},
         &Fit::least);
     for (const auto& fit : fits)
         horizontalHeader()->resizeSection(fit.column, fit.width);

@@ -7,8 +7,8 @@
 // its content until the user sets its width, which is remembered between launches. Short of room,
 // the Category, Safety, Modified and Share columns not set by the user give way, down to their
 // shortest, while the Name keeps its ideal width; then the Name gives way down to a readable width;
-// then those columns go down to their least (the badge's symbol, a few characters) before the Name
-// has less. Main thread.
+// then those columns go down to their least (a short Share bar, a few characters of the Category,
+// the badge's symbol, a few characters of the date) before the Name has less. Main thread.
 #pragma once
 
 #include "Sorvik/Explorer/ExplorerContext.hpp"

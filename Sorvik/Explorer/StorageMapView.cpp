@@ -284,6 +284,9 @@ bool StorageMapView::event(QEvent* event) {
             return true;
         }
     }
+    // The window's activation reaches the map here, not as a change of its own.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        layerChanged_ = true;
     return QWidget::event(event);
 }
 
@@ -470,8 +473,11 @@ bool StorageMapView::layerIsCurrent() const {
 }
 
 void StorageMapView::changeEvent(QEvent* event) {
+    // The activation and the enabled state pick the palette's group, and so the accent and the
+    // background the picture is painted in.
     const auto type = event->type();
-    if (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::StyleChange)
+    if (type == QEvent::PaletteChange || type == QEvent::FontChange || type == QEvent::StyleChange ||
+        type == QEvent::ActivationChange || type == QEvent::EnabledChange)
         layerChanged_ = true;
     QWidget::changeEvent(event);
 }

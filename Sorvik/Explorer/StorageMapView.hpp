@@ -143,8 +143,9 @@ private:
     MapHoverCard hoverCard_;
     std::unique_ptr<NodeContextMenu> menu_;
     QVariantAnimation transition_;
-    // The still picture as last painted, until the tiles, their flags or the look change; and the
-    // picture of the folder fading out.
+    // The still picture as last painted, until the tiles, their flags or the look change (the
+    // palette, its group with the window's activation and the enabled state, the font, the style);
+    // and the picture of the folder fading out.
     QImage layer_;
     bool layerChanged_ = true;
     QImage outgoing_;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -75,7 +76,11 @@ TEST_F(BannerCenterTest, ACentreGoneBeforeItsTimerIsNotTouched) {
     auto center = std::make_unique<BannerCenter>(announcer, 10ms);
     center->show("Gone", "xmark");
     center.reset();
-    QTest::qWait(50);
+    // A timer started after the centre's runs after the centre's would have.
+    bool past = false;
+    QObject context;
+    QTimer::singleShot(10ms, Qt::PreciseTimer, &context, [&] { past = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }));
     EXPECT_EQ(announcer->messages(), QStringList{"Gone"});
 }
 

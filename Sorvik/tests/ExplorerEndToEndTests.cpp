@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -47,24 +48,25 @@ struct ExplorerEndToEnd : ::testing::Test {
     const IcuDefaults icu{"en_US", "UTC"};
     FixtureBuilder fixture{"ExplorerEndToEnd"};
     ScopedEnvironment variables;
+    const std::shared_ptr<ScriptedFolderPanel> panel = std::make_shared<ScriptedFolderPanel>();
     std::unique_ptr<SorvikApp> application;
+    std::string home;
 
     void SetUp() override {
         for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
             variables.set(name, fixture.path(name));
         variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
-        const auto home = SampleHome::build(fixture, Date::now());
+        home = SampleHome::build(fixture, Date::now()).home().string();
         // The sample home is the launched application's home: its items are judged as the user's
         // own wherever the fixture lies (the temporary folder itself is a system root).
-        variables.set("HOME", home.home().string());
-        const auto panel = std::make_shared<ScriptedFolderPanel>();
+        variables.set("HOME", home);
         application = testing::launchedApp(panel);
         auto& app = *application;
         auto& window = app.mainWindow();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-        testing::scanChosenFolder(app, *panel, home.home().string());
+        testing::scanChosenFolder(app, *panel, home);
 
         auto* sidebar = this->sidebar();
         ASSERT_NE(sidebar, nullptr);
@@ -96,10 +98,8 @@ struct ExplorerEndToEnd : ::testing::Test {
         return map;
     }
 
-    // The breadcrumbs a user can see, root first, the focused folder marked with a star; after the
-    // event loop has shown and laid out what changed.
+    // The breadcrumbs a user can see, root first, the focused folder marked with a star.
     std::vector<std::string> visibleCrumbs() {
-        QTest::qWait(50);
         std::vector<std::string> names;
         auto* view = window().findChild<ExplorerView*>();
         if (!view || !view->header())
@@ -108,6 +108,15 @@ struct ExplorerEndToEnd : ::testing::Test {
             if (crumb->isVisible() && !crumb->visibleRegion().isEmpty())
                 names.push_back(crumb->text().toStdString() + (crumb->isLast() ? "*" : ""));
         return names;
+    }
+
+    // Whether the breadcrumbs a user can see come to be these, once the event loop has shown and
+    // laid out what changed.
+    ::testing::AssertionResult crumbsAre(const std::vector<std::string>& expected) {
+        std::vector<std::string> seen;
+        if (QTest::qWaitFor([&] { return (seen = visibleCrumbs()) == expected; }, testing::patience))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the crumbs shown are " << ::testing::PrintToString(seen);
     }
 
     ExplorerHeader& header() { return *window().findChild<ExplorerView*>()->header(); }
@@ -253,13 +262,13 @@ TEST_F(ExplorerEndToEnd, TheBreadcrumbsShowThePathAfterOpeningGoingBackAndASecon
     ASSERT_NE(map, nullptr);
     auto& explorer = app().model().explorer();
     const auto root = explorer.snapshot()->focus.name;
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+    EXPECT_TRUE(crumbsAre({root + "*"}));
 
     // A double click on a tile opens its folder.
     const auto* library = tileNamed(*map, "Library");
     ASSERT_NE(library, nullptr);
     QTest::mouseDClick(map, Qt::LeftButton, {}, library->rect.center().toPoint());
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library*"}));
+    EXPECT_TRUE(crumbsAre({root, "Library*"}));
 
     // The context menu's "Open" goes one level further.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tileNamed(*map, "Caches") != nullptr; }, testing::patience));
@@ -271,21 +280,21 @@ TEST_F(ExplorerEndToEnd, TheBreadcrumbsShowThePathAfterOpeningGoingBackAndASecon
     ASSERT_NE(open, nullptr);
     map->contextMenu()->hide();
     open->trigger();
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library", "Caches*"}));
+    EXPECT_TRUE(crumbsAre({root, "Library", "Caches*"}));
 
     // The middle crumb focuses its folder, Escape goes back to the root.
     ASSERT_EQ(header().breadcrumbs().size(), 3u);
     QTest::mouseClick(header().breadcrumbs()[1], Qt::LeftButton);
     EXPECT_EQ(explorer.snapshot()->focus.name, "Library");
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library*"}));
+    EXPECT_TRUE(crumbsAre({root, "Library*"}));
     map->setFocus();
     QTest::keyClick(map, Qt::Key_Escape);
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+    EXPECT_TRUE(crumbsAre({root + "*"}));
 
     // Another section and back: the root's path is still there, and so is a folder's in the list.
     pickSection(AppSection::suggestions);
     pickSection(AppSection::explorer);
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+    EXPECT_TRUE(crumbsAre({root + "*"}));
     app().model().explorer().setMode(ExplorerMode::list);
     auto* table = window().findChild<NodeTableView*>();
     ASSERT_NE(table, nullptr);
@@ -296,9 +305,9 @@ TEST_F(ExplorerEndToEnd, TheBreadcrumbsShowThePathAfterOpeningGoingBackAndASecon
     const auto centre = table->visualRect(table->tableModel().index(*row, NodeTableModel::name)).center();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root, "Library*"}));
+    EXPECT_TRUE(crumbsAre({root, "Library*"}));
     QTest::mouseClick(header().breadcrumbs().front(), Qt::LeftButton);
-    EXPECT_EQ(visibleCrumbs(), (std::vector<std::string>{root + "*"}));
+    EXPECT_TRUE(crumbsAre({root + "*"}));
 }
 
 // Going up selects the folder left, and the inspector follows: it never keeps the item that was
@@ -468,34 +477,68 @@ TEST_F(ExplorerEndToEnd, TheNameTakesTheSpareWidthAndTheWidthsSetAreRemembered) 
     EXPECT_EQ(table->horizontalHeader()->sectionSize(NodeTableModel::size), wider);
 }
 
-// Beside the inspector, down to the window's smallest width, the Name keeps room for a readable name
-// (its widest name, if shorter): the other columns give way first, the Safety badge to its symbol and
-// the Category to a few characters.
+// Beside the inspector, down to the window's smallest width, the one its window manager is told, a
+// long name keeps about fourteen characters: short of room, the Share bar and the Category give way
+// first, and the Name keeps room for a readable name (its widest name, if shorter).
 TEST_F(ExplorerEndToEnd, BesideTheInspectorTheNameKeepsAReadableWidthDownToTheSmallestWindow) {
+    const QString longName = "a-very-long-name-of-a-recording-kept-here.flac";
+    fixture.file((std::filesystem::relative(home, fixture.root()) / longName.toStdString()).string(),
+                 4'000'000);
+    testing::scanChosenFolder(app(), *panel, home);
     app().model().setShowInspector(true);
     app().model().explorer().setMode(ExplorerMode::list);
+    // The list of the home scanned again, with the long name among its rows.
+    const auto listsLongName = [&](NodeTableView& table) {
+        const auto& rows = table.tableModel();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            if (rows.row(row).node->name == longName.toStdString())
+                return true;
+        return false;
+    };
     NodeTableView* table = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             table = window().findChild<NodeTableView*>();
-            return table && table->isVisible() && table->model()->rowCount() > 2;
+            return table && table->isVisible() && listsLongName(*table);
         },
         testing::patience));
     ASSERT_NE(window().findChild<NodeInspectorView*>(), nullptr);
+    auto* header = table->horizontalHeader();
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.font = table->font();
+    option.fontMetrics = table->fontMetrics();
+    const auto widestCell = [&](NodeTableModel::Column column) {
+        int widest = 0;
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+            widest = std::max(
+                widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, column)).width());
+        return widest;
+    };
     const int readable = testing::readableNameWidth(*table);
-    const int smallest = window().minimumSizeHint().expandedTo(window().minimumSize()).width();
+    const int smallest = window().windowHandle()->minimumWidth();
+    auto* detail = window().root().detail();
     for (const int width : {1100, smallest}) {
         SCOPED_TRACE(width);
         window().resize(width, 800);
-        QTest::qWait(100);
-        ASSERT_EQ(window().width(), width);
-        auto* header = table->horizontalHeader();
+        // Laid out at that width: the detail column ends at the window's edge.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return window().width() == width &&
+                   detail->mapTo(&window(), QPoint(detail->width(), 0)).x() == width;
+        }));
         EXPECT_GE(header->sectionSize(NodeTableModel::name), readable);
         int sum = 0;
         for (int column = 0; column < NodeTableModel::columns; ++column)
             sum += header->sectionSize(column);
         EXPECT_LE(sum, table->viewport()->width());
+        // About fourteen: a name's letters are not all of the average width.
+        const int room = header->sectionSize(NodeTableModel::name) - 2 * NodeTableDelegate::sideInset -
+                         NodeTableDelegate::iconSize - NodeTableDelegate::spacing;
+        const auto shown = table->fontMetrics().elidedText(longName, Qt::ElideMiddle, room);
+        EXPECT_GE(shown.size() - 1, NodeTableView::readableCharacters - 1) << shown.toStdString();
     }
+    EXPECT_LT(header->sectionSize(NodeTableModel::share), widestCell(NodeTableModel::share));
+    EXPECT_LT(header->sectionSize(NodeTableModel::category), widestCell(NodeTableModel::category));
 }
 
 // A scan that could not read two folders, restored at launch: the list's row, the map's tile and
@@ -557,7 +600,6 @@ TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) 
                    model.inspector().node()->id == node("Private");
         },
         testing::patience));
-    QTest::qWait(50);
     auto* page = panel->widget();
     auto* state = page->findChild<SymbolLabel*>("inspectorScanState");
     ASSERT_NE(state, nullptr);
@@ -567,7 +609,9 @@ TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) 
     EXPECT_TRUE(unknown->text().startsWith("Its contents are unknown")) << unknown->text().toStdString();
     EXPECT_TRUE(page->findChild<QLabel*>("inspectorSize")->text().startsWith("At least "));
     if (auto* add = page->findChild<QPushButton*>("inspectorAddToReview")) {
-        EXPECT_LT(unknown->mapTo(page, QPoint()).y(), add->mapTo(page, QPoint()).y());
+        // Once the page is laid out.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return unknown->mapTo(page, QPoint()).y() < add->mapTo(page, QPoint()).y(); }));
     }
     // Nothing inside was read: the cards say so and claim nothing about what it holds, though the
     // folder's own date is recent.
@@ -666,7 +710,6 @@ TEST_F(UnreadableFolderEndToEnd, AFolderHoldingAnUnreadableOneReadsItsTotalAsALo
                    model.inspector().node()->id == node("Projects");
         },
         testing::patience));
-    QTest::qWait(50);
     auto* page = panel->widget();
     EXPECT_TRUE(page->findChild<QLabel*>("inspectorSize")->text().startsWith("At least "));
     auto* state = page->findChild<SymbolLabel*>("inspectorScanState");

@@ -85,13 +85,12 @@ TEST_F(FocusRingTest, CoversTheControlAsItChangesAndStaysAboveItsChildren) {
     EXPECT_TRUE(frame->mask().contains(QPoint(0, 0)));
 
     second.setMinimumHeight(second.height() + 40);
-    QTest::qWait(20);
-    EXPECT_EQ(frame->geometry(), second.rect());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.height() == second.minimumHeight(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == second.rect(); }));
 
     auto* badge = new QLabel("new", &second); // owned by the button
     badge->show();
-    QTest::qWait(20);
-    EXPECT_EQ(second.children().last(), frame);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.children().last() == frame; }));
 }
 
 TEST_F(FocusRingTest, SurvivesTheControlItSurrounds) {

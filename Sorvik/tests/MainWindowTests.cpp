@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
@@ -764,23 +765,31 @@ TEST_F(MainWindowTest, TabReachesTheSidebarTheToolbarAndTheCardsAndEachShowsItsF
     for (const auto section : {AppSection::overview, AppSection::explorer}) {
         SCOPED_TRACE(rawValue(section));
         model.setSection(section);
-        QTest::qWait(50);
+        // The section's screen on show, with the controls looked for below.
+        const QStringList controls = section == AppSection::overview
+                                         ? QStringList{"reviewSuggestionsButton", "openExplorerButton"}
+                                         : QStringList{"storageMap"};
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return std::ranges::all_of(controls, [&](const QString& name) {
+                const auto* control = window.findChild<QWidget*>(name);
+                return control && control->isVisible();
+            });
+        }));
         window.root().sidebar()->list().setFocus(Qt::MouseFocusReason);
         QStringList order;
         for (int press = 0; press < 80; ++press) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QTest::qWait(20);
             auto* focused = QApplication::focusWidget();
             ASSERT_NE(focused, nullptr);
             const auto name = focused->objectName().isEmpty() ? QString(focused->metaObject()->className())
                                                               : focused->objectName();
             order << name;
             SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(app->focusRing().target(), focused);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return app->focusRing().target() == focused; }));
             const QRect place(focused->mapTo(&window, QPoint(0, 0)), focused->size());
             const auto withFocus = window.grab(place).toImage();
             focused->clearFocus();
-            QTest::qWait(20);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return app->focusRing().target() == nullptr; }));
             const auto without = window.grab(place).toImage();
             // At least half the ring's outer edge.
             EXPECT_GE(changedPixels(withFocus, without), focused->width() + focused->height())

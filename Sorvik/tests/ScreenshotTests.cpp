@@ -79,6 +79,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -1077,13 +1078,13 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
     EXPECT_TRUE(overview->storageCard()->scannedTile().value().startsWith("At least "));
     EXPECT_TRUE(overview->storageCard()->filesTile().value().startsWith("At least "));
 
-    // The list at the window's smallest width beside the inspector: the Name keeps room for a
-    // readable name, or its widest one.
+    // The list at the window's smallest width beside the inspector, the one its window manager is
+    // told: the Name keeps room for a readable name, or its widest one.
     model.setSection(AppSection::explorer);
     model.explorer().setMode(ExplorerMode::list);
     model.setShowInspector(true);
     model.revealInExplorer(*tree.nodeIDForPath(home + "/Private"), AppSection::explorer);
-    const int smallest = window.minimumSizeHint().expandedTo(window.minimumSize()).width();
+    const int smallest = window.windowHandle()->minimumWidth();
     shootWindow(window, "explorer-list-smallest", {smallest, 760});
     NodeTableView* table = nullptr;
     for (auto* shown : window.findChildren<NodeTableView*>())

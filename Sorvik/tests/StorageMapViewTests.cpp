@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
 
 namespace sorvik {
@@ -498,9 +499,13 @@ TEST_F(SpinningMapTest, ATurnOfTheSpinnerRepaintsItsSquareAlone) {
                                 .translated(docs.rect.topLeft())
                                 .toAlignedRect();
     PaintedRegions painted;
-    // The first frames, of the window being shown, are past.
-    QTest::qWait(100);
     view->installEventFilter(&painted);
+    // The first frames, of the window being shown, are past once one paints the spinner alone: what
+    // was still asked of the whole map would have been painted with it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !painted.regions.empty() && painted.regions.back().subtracted(spinner).isEmpty(); },
+        5000));
+    painted.regions.clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return painted.regions.size() >= 5; }, 5000));
     view->removeEventFilter(&painted);
     for (const auto& region : painted.regions)
@@ -543,6 +548,86 @@ TEST_F(SpinningMapTest, TheKeptPictureFollowsEveryChange) {
         ASSERT_EQ(painted.size(), after.size());
         // Kept pixels may differ from painted ones by a step of rounding.
         EXPECT_LE(largestDifference(painted, after), 2);
+    }
+}
+
+// Those of the colours that a picture holds, in their order.
+std::vector<QRgb> coloursIn(const QImage& picture, const std::vector<QRgb>& colours) {
+    const auto image = picture.convertToFormat(QImage::Format_ARGB32);
+    const auto holds = [&](QRgb colour) {
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (std::find(line, line + image.width(), colour) != line + image.width())
+                return true;
+        }
+        return false;
+    };
+    std::vector<QRgb> found;
+    std::ranges::copy_if(colours, std::back_inserter(found), holds);
+    return found;
+}
+
+// The kept picture is painted in the palette's group of the moment: the selected tile's border takes
+// the accent of an active window, of an inactive one and of a disabled map, and back again.
+TEST(StorageMapColourGroups, TheKeptPictureFollowsTheWindowsActivationAndTheEnabledState) {
+    const IcuDefaults icu{"en_US", "UTC"};
+    MapSurroundings map(threeTiles());
+    const QRgb active = qRgb(255, 0, 128);
+    const QRgb inactive = qRgb(0, 128, 255);
+    const QRgb disabled = qRgb(128, 255, 0);
+    // The map inside a window, as in the application: the window's activation reaches it from there.
+    QWidget window;
+    auto palette = window.palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(active));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(inactive));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, QColor(disabled));
+    window.setPalette(palette);
+    window.resize(800, 500);
+    StorageMapView view(map.context(), true, &window);
+    view.resize(window.size());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    map.explorer().setSelectedID(map.node("Docs"));
+    QWidget other;
+
+    const std::vector<std::pair<std::string, std::function<QRgb()>>> changes{
+        {"active", [&] { return active; }},
+        {"inactive",
+         [&] {
+             other.show();
+             other.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+             return inactive;
+         }},
+        {"active again",
+         [&] {
+             window.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+             return active;
+         }},
+        {"disabled",
+         [&] {
+             window.setEnabled(false);
+             return disabled;
+         }},
+        {"enabled again",
+         [&] {
+             window.setEnabled(true);
+             return active;
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const auto expected = std::vector{change()};
+        std::vector<QRgb> found;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (found = coloursIn(view.grab().toImage(), {active, inactive, disabled})) == expected;
+            },
+            5000))
+            << "accents painted: " << found.size() << (found.empty() ? "" : ", the first ")
+            << (found.empty() ? QString() : QColor(found.front()).name()).toStdString();
     }
 }
 
