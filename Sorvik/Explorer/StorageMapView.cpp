@@ -386,9 +386,12 @@ void StorageMapView::showEmptyNotice() {
         emptyNotice_.reset();
         return;
     }
-    const auto message = focus_->scanState == ScanState::inaccessible
-                             ? localized("Sorvik could not read this folder. See Diagnostics for details.")
-                             : localized("This folder contains no measurable items.");
+    const auto message =
+        focus_->scanState == ScanState::inaccessible
+            ? localized("Sorvik could not read this folder. See Diagnostics for details.")
+        : focus_->scanState == ScanState::partial
+            ? localized("Sorvik could not read all of this folder. See Diagnostics for details.")
+            : localized("This folder contains no measurable items.");
     emptyNotice_ = std::make_unique<EmptyStateView>(localized("Empty Folder"), message, "folder",
                                                     std::nullopt, std::function<void()>{}, this);
     emptyNotice_->setObjectName("storageMap.empty");

@@ -282,7 +282,7 @@ TEST_F(CleanupEndToEndTest, ACleanupCutOffByAKillIsSettledAtTheNextLaunchWithIts
     auto& diagnostics = screen<DiagnosticsView>();
     EXPECT_FALSE(diagnostics.cleanupRecovery().isHidden());
     EXPECT_EQ(
-        diagnostics.cleanupRecoveryText(),
+        diagnostics.cleanupRecoveryText().toStdString(),
         "A previous cleanup was interrupted before it finished. Sorvik settled each of its items by where "
         "it found it; History shows what was moved and what stayed.");
 }
@@ -343,7 +343,7 @@ TEST_F(CleanupEndToEndTest, APutBackCutOffByAKillIsSaidToBeAPutBackAtTheNextLaun
         auto& diagnostics = screen<DiagnosticsView>();
         EXPECT_FALSE(diagnostics.cleanupRecovery().isHidden());
         EXPECT_EQ(
-            diagnostics.cleanupRecoveryText(),
+            diagnostics.cleanupRecoveryText().toStdString(),
             "A previous put back was interrupted before it finished. Sorvik settled each of its items by "
             "where it found it; History shows what was put back and what stayed in the Trash.");
     }

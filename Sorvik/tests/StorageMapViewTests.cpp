@@ -41,8 +41,10 @@ std::shared_ptr<ScanTree> threeTiles() {
         {"c.bin", 40'000, document},
         {"Empty/"},
         {.path = "Locked/", .listed = false},
+        {.path = "Unexamined/", .listed = false},
     });
     tree->finishDirectory(nodeAt(*tree, "Locked"), ScanState::inaccessible);
+    tree->finishDirectory(nodeAt(*tree, "Unexamined"), ScanState::partial);
     return tree;
 }
 
@@ -152,6 +154,7 @@ TEST_F(StorageMapTest, AFolderWithoutTilesShowsWhyItIsEmpty) {
     const Case cases[] = {
         {"Empty", "This folder contains no measurable items."},
         {"Locked", "Sorvik could not read this folder. See Diagnostics for details."},
+        {"Unexamined", "Sorvik could not read all of this folder. See Diagnostics for details."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
