@@ -5,6 +5,7 @@
 #include "FuturesForTests.hpp"
 #include "LaunchedApp.hpp"
 #include "ReadableNameWidth.hpp"
+#include "RestoredScanLaunch.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/MainWindow.hpp"
 #include "Sorvik/App/SidebarView.hpp"
@@ -543,29 +544,8 @@ TEST_F(ExplorerEndToEnd, BesideTheInspectorTheNameKeepsAReadableWidthDownToTheSm
 
 // A scan that could not read two folders, restored at launch: the list's row, the map's tile and
 // the inspector say so and why, and read the size as a lower bound.
-struct UnreadableFolderEndToEnd : ::testing::Test {
-    const IcuDefaults icu{"en_US", "UTC"};
-    FixtureBuilder fixture{"UnreadableEndToEnd"};
-    ScopedEnvironment variables;
-    std::unique_ptr<SorvikApp> application;
-    std::string home;
-
-    void SetUp() override {
-        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            variables.set(name, fixture.path(name));
-        variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
-        home = testing::unreadableHome(fixture, Date::now()).home().string();
-        variables.set("HOME", home);
-        ASSERT_TRUE(testing::storeScanAsUnprivilegedUser(home));
-        application = testing::launchedApp();
-        ASSERT_TRUE(testing::eventually([&] { return application->model().scan().tree() != nullptr; }));
-        application->model().setSection(AppSection::explorer);
-    }
-
-    MainWindow& window() { return application->mainWindow(); }
-    NodeID node(std::string_view relative) {
-        return *application->model().scan().tree()->nodeIDForPath(home + "/" + std::string(relative));
-    }
+struct UnreadableFolderEndToEnd : testing::RestoredScanLaunch<testing::unreadableHome> {
+    UnreadableFolderEndToEnd() : RestoredScanLaunch("UnreadableEndToEnd") {}
 };
 
 TEST_F(UnreadableFolderEndToEnd, TheRowTileAndInspectorSayWhatWasNotReadAndWhy) {

@@ -3,6 +3,7 @@
 // folder's inspector claims nothing about its age or activity, and Diagnostics names its entries.
 #include "FuturesForTests.hpp"
 #include "LaunchedApp.hpp"
+#include "RestoredScanLaunch.hpp"
 #include "Sorvik/App/MainWindow.hpp"
 #include "Sorvik/App/SorvikApp.hpp"
 #include "Sorvik/Components/DisclosureCard.hpp"
@@ -18,7 +19,6 @@
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
-#include "UnreadableScan.hpp"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -33,29 +33,8 @@ namespace {
 const QString partly = "Partially scanned — Permission denied";
 const QString holds = "Holds a folder not read whole — Permission denied";
 
-struct PartlyReadScanEndToEnd : ::testing::Test {
-    const IcuDefaults icu{"en_US", "UTC"};
-    FixtureBuilder fixture{"PartlyReadEndToEnd"};
-    ScopedEnvironment variables;
-    std::unique_ptr<SorvikApp> application;
-    std::string home;
-
-    void SetUp() override {
-        for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-            variables.set(name, fixture.path(name));
-        variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
-        home = testing::partlyReadHome(fixture, Date::now()).home().string();
-        variables.set("HOME", home);
-        ASSERT_TRUE(testing::storeScanAsUnprivilegedUser(home));
-        application = testing::launchedApp();
-        ASSERT_TRUE(testing::eventually([&] { return application->model().scan().tree() != nullptr; }));
-        application->model().setSection(AppSection::explorer);
-    }
-
-    MainWindow& window() { return application->mainWindow(); }
-    NodeID node(std::string_view relative) {
-        return *application->model().scan().tree()->nodeIDForPath(home + "/" + std::string(relative));
-    }
+struct PartlyReadScanEndToEnd : testing::RestoredScanLaunch<testing::partlyReadHome> {
+    PartlyReadScanEndToEnd() : RestoredScanLaunch("PartlyReadEndToEnd") {}
 
     NodeTableView& shownTable() {
         application->model().explorer().setMode(ExplorerMode::list);
