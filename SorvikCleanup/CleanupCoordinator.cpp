@@ -95,6 +95,8 @@ CleanupReport CleanupCoordinator::run(const CleanupPlan& plan, bool dryRun,
         .itemCount = static_cast<std::int64_t>(plan.items.size()),
     };
     report.plannedSkips = plan.skipped;
+    if (abandoned_)
+        return report;
     try {
         journal_->saveOperation(operation);
     } catch (...) {
@@ -108,6 +110,8 @@ CleanupReport CleanupCoordinator::run(const CleanupPlan& plan, bool dryRun,
 
     const auto total = plan.items.size();
     for (std::size_t index = 0; index < total; ++index) {
+        if (abandoned_)
+            return report;
         if (stop.stop_requested()) {
             operation.state = CleanupOperationState::cancelled;
             break;

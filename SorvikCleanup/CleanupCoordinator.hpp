@@ -18,6 +18,7 @@
 #include "SorvikCore/CleanupJournalRepository.hpp"
 #include "SorvikCore/SerialWorker.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -51,6 +52,12 @@ public:
     // settles every pending entry, and every entry left being put back, by where its item is.
     JournalRecoveryReport recoverInterruptedOperations();
 
+    // For a process that is quitting: the run in progress ends before its next item, and a run
+    // that has not begun moves and writes nothing. What the journal holds stays as a kill leaves
+    // it, the operation still running, for the next start's recovery to settle; nothing is marked
+    // cancelled on the way out. Any thread; for good.
+    void abandon() { abandoned_ = true; }
+
 private:
     CleanupReport run(const CleanupPlan& plan, bool dryRun, const std::set<std::string>& confirmedIDs,
                       const Progress& progress, std::stop_token stop);
@@ -77,6 +84,7 @@ private:
     std::shared_ptr<TrashService> trash_;
     std::shared_ptr<CleanupJournalRepository> journal_;
     std::shared_ptr<const CleanupFileSystem> fileSystem_;
+    std::atomic<bool> abandoned_ = false;
     // Last, so that it stops before anything it uses goes away.
     SerialWorker worker_;
 };

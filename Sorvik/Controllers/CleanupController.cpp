@@ -77,6 +77,10 @@ CleanupController::CleanupController(const ProtectedPathPolicy& policy, std::sha
       coordinator_(std::make_shared<CleanupCoordinator>(planner_, trash, journal)), journal_(journal),
       store_(std::move(store)), trashFolder_(trash->trashFolderURL()), announcer_(std::move(announcer)) {}
 
+CleanupController::~CleanupController() {
+    coordinator_->abandon();
+}
+
 void CleanupController::addCandidate(const CleanupCandidate& candidate, const ScanTree* tree,
                                      std::string_view scanRootPath,
                                      std::optional<std::int64_t> duplicateCopyCount) {

@@ -67,6 +67,10 @@ public:
     CleanupController(const ProtectedPathPolicy& policy, std::shared_ptr<TrashService> trash,
                       std::shared_ptr<CleanupJournalRepository> journal, std::shared_ptr<Announcer> announcer,
                       std::shared_ptr<const SQLiteStore> store = nullptr, QObject* parent = nullptr);
+    // The application waits for the background work before it lets go of the instance lock: a run
+    // in progress stops before its next item, left for the next start's recovery as a kill leaves
+    // it, rather than go on moving items in a process that has no window.
+    ~CleanupController() override;
 
     // In the order they were added; no two share a normalised path, none is rated protected.
     const std::vector<CleanupRequestItem>& requests() const { return requests_; }

@@ -1,5 +1,6 @@
 #include "Sorvik/Services/AppEnvironment.hpp"
 
+#include "Sorvik/Services/Background.hpp"
 #include "Sorvik/Services/SystemWorkspaceActions.hpp"
 #include "SorvikClassification/RuleCatalog.hpp"
 #include "SorvikCleanup/FileManagerTrashService.hpp"
@@ -30,17 +31,23 @@ namespace sorvik {
 
 namespace {
 
+struct TakenLock {
+    std::optional<InstanceLock> lock;
+    // Why there is none.
+    std::optional<std::string> failure;
+};
+
 // Held before anything reads or repairs stored state, so start-up recovery never touches the
 // sessions and cleanup runs of an instance that is still live.
-std::optional<InstanceLock> takeInstanceLock() {
+TakenLock takeInstanceLock() {
     try {
         auto lock = InstanceLock::acquire(InstanceLock::defaultPath());
         if (!lock)
             throw AppEnvironment::AlreadyRunning();
-        return lock;
+        return {std::move(lock), std::nullopt};
     } catch (const std::system_error& error) {
         SorvikLog::app.error("Instance lock unavailable: " + SorvikLog::loggableError(error));
-        return std::nullopt;
+        return {std::nullopt, error.what()};
     }
 }
 
@@ -49,18 +56,27 @@ struct OpenedStore {
     std::optional<std::string> warning;
 };
 
-OpenedStore openStore(const std::string& path) {
-    std::string warning;
+OpenedStore unavailable(std::string warning) {
+    SorvikLog::write(SorvikLog::databaseUnavailable, {warning});
+    return {nullptr, std::move(warning)};
+}
+
+OpenedStore openStore(const std::string& path, const TakenLock& taken) {
+    // Another instance may be live: its running cleanups and scans are not this start's to settle.
+    if (!taken.lock)
+        return unavailable(SQLiteError::openFailed(L10n::format("app.lockUnavailable",
+                                                                "Sorvik could not make sure no other copy of "
+                                                                "it is using the database: %@",
+                                                                {*taken.failure}))
+                               .message());
     try {
         return {std::make_shared<SQLiteStore>(path), std::nullopt};
     } catch (const SQLiteError& error) {
-        warning = error.message();
+        return unavailable(error.message());
     } catch (const std::system_error& error) {
         // The data folder itself: missing rights, a link, another owner or others who can write to it.
-        warning = SQLiteError::openFailed(error.what()).message();
+        return unavailable(SQLiteError::openFailed(error.what()).message());
     }
-    SorvikLog::write(SorvikLog::databaseUnavailable, {warning});
-    return {nullptr, warning};
 }
 
 // The running applications read from the process table, matched to the installed desktop entries.
@@ -85,7 +101,7 @@ std::unique_ptr<const AppEnvironment> AppEnvironment::live(LaunchOptions options
                                                            ReleaseConfiguration configuration) {
     auto environment = std::make_unique<AppEnvironment>(Key{});
     auto& e = *environment;
-    e.instanceLock = takeInstanceLock();
+    auto taken = takeInstanceLock();
     e.options = std::move(options);
     e.configuration = std::move(configuration);
     // Read as the environment stands now, so that an application composed for another home (a test's
@@ -93,7 +109,8 @@ std::unique_ptr<const AppEnvironment> AppEnvironment::live(LaunchOptions options
     e.homeDirectory = SystemPaths::homeFolder(SystemPaths::isSandboxed(), std::getenv("HOME"));
 
     const auto databasePath = SQLiteStore::defaultDatabasePath();
-    auto [store, warning] = openStore(databasePath);
+    auto [store, warning] = openStore(databasePath, taken);
+    e.instanceLock = std::move(taken.lock);
     e.sqliteStore = std::move(store);
     e.storageWarning = std::move(warning);
     e.databaseRecovery = std::make_shared<DatabaseRecovery>(e.sqliteStore);
@@ -129,6 +146,10 @@ std::unique_ptr<const AppEnvironment> AppEnvironment::live(LaunchOptions options
     e.enumerator = std::make_shared<BulkFileEnumerator>(BulkFileEnumerator::defaultBufferSize);
     e.metadata = std::make_shared<const MetadataCollector>();
     return environment;
+}
+
+AppEnvironment::~AppEnvironment() {
+    waitForBackgroundWork();
 }
 
 KnowledgeLoadReport AppEnvironment::loadKnowledge() const {

@@ -62,6 +62,9 @@ public:
     explicit AppEnvironment(Key) {}
     AppEnvironment(const AppEnvironment&) = delete;
     AppEnvironment& operator=(const AppEnvironment&) = delete;
+    // Waits for the work in the background first: it holds these services and may still write to
+    // the journal, the Trash or the store, which the lock keeps from a second start until it ends.
+    ~AppEnvironment();
 
     // The built-in knowledge, or the installed pack when it verifies and is newer.
     KnowledgeLoadReport loadKnowledge() const;
@@ -73,8 +76,9 @@ public:
     // The services are shared with the model and its controllers. The lock is the first field, so
     // it is released only after everything else is gone.
 
-    // None when the data folder could not hold the lock file (then nothing guards against a second
-    // instance, and the database is in memory as well).
+    // None when the lock could not be taken for a system error: nothing then guards against a
+    // second instance, so the database stays closed and this run keeps its data in memory, settling
+    // and marking nothing another instance may own.
     std::optional<InstanceLock> instanceLock;
     LaunchOptions options;
     ReleaseConfiguration configuration;

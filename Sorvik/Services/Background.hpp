@@ -55,6 +55,11 @@ QFuture<void> runInBackground(QObject* receiver, Work work, Deliver deliver) {
     return future;
 }
 
+// Waits until every work started by `runInBackground` has ended, its result delivered or not.
+inline void waitForBackgroundWork() {
+    QThreadPool::globalInstance()->waitForDone();
+}
+
 using Step = std::function<QFuture<void>()>;
 
 namespace detail {

@@ -320,6 +320,39 @@ TEST_P(CleanupCoordinatorTest, CancellingBeforeTheThirdItem) {
     EXPECT_TRUE(exists(path("c.bin")));
 }
 
+// A quitting process leaves the run as a kill would: the operation still running and no later item
+// touched, for the next start's recovery to settle with its true figures.
+TEST_P(CleanupCoordinatorTest, AnAbandonedRunStopsBeforeItsNextItemAndIsLeftForRecovery) {
+    auto cleanup = coordinator();
+    const auto report = cleanup.execute(plan({"a.bin", "b.bin", "c.bin", "d.bin", "e.bin"}), false, {},
+                                        [&](std::size_t done, std::size_t) {
+                                            if (done == 2)
+                                                cleanup.abandon();
+                                        });
+    EXPECT_EQ(report.moved.size(), 2u);
+    ASSERT_EQ(journal_->operationWrites.size(), 1u) << "nothing is written on the way out";
+    EXPECT_EQ(journal_->stored->recentOperations(1)[0].state, State::running);
+    EXPECT_EQ(journal_->entryWrites.size(), 2u * 3u) << "pending, its place in the Trash, moved";
+    for (const auto* name : {"c.bin", "d.bin", "e.bin"})
+        EXPECT_TRUE(exists(path(name))) << name;
+
+    const auto recovered = coordinator().recoverInterruptedOperations();
+    EXPECT_EQ(recovered.interruptedOperations, 1u);
+    const auto settled = journal_->stored->recentOperations(1)[0];
+    EXPECT_EQ(settled.state, State::interrupted);
+    EXPECT_EQ(settled.movedBytes, report.movedBytes());
+}
+
+TEST_P(CleanupCoordinatorTest, ARunThatBeginsAfterTheCoordinatorWasAbandonedWritesAndMovesNothing) {
+    auto cleanup = coordinator();
+    cleanup.abandon();
+    const auto report = run(cleanup, plan({"a.bin", "b.bin"}));
+    EXPECT_TRUE(report.moved.empty());
+    EXPECT_TRUE(journal_->operationWrites.empty());
+    EXPECT_TRUE(journal_->entryWrites.empty());
+    EXPECT_EQ(trash_->moves, 0);
+}
+
 TEST_P(CleanupCoordinatorTest, DryRunMovesNothing) {
     auto cleanup = coordinator();
     auto plan = this->plan({"a.bin", "b.bin"});
