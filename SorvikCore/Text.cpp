@@ -121,6 +121,12 @@ bool containsIgnoringCaseAndDiacritics(std::string_view text, std::string_view q
     return searchKey(text).find(searchKey(query)) != std::string::npos;
 }
 
+std::string compatibilityFolded(std::string_view text) {
+    if (isAscii(text) || !isValidUtf8(text))
+        return asciiLowercased(text);
+    return utf8(normalized(unicode(text), icu::Normalizer2::getNFKCCasefoldInstance));
+}
+
 std::size_t graphemeCount(std::string_view text) {
     if (isAscii(text)) {
         // CR LF is one cluster even in ASCII.

@@ -32,6 +32,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 std::string searchKey(std::string_view text);
 bool containsIgnoringCaseAndDiacritics(std::string_view text, std::string_view query);
 
+// Compatibility forms folded as NFKC folds them (fullwidth letters, ligatures, superscripts), case
+// folded, and what shows nothing (a zero-width space, a soft hyphen) dropped: ICU's NFKC_Casefold.
+// "Ｊürgen" gives "jürgen"; invalid UTF-8 is only lower-cased in ASCII.
+std::string compatibilityFolded(std::string_view text);
+
 // User-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view text);
 

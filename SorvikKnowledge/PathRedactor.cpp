@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <span>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -289,58 +288,6 @@ std::optional<std::string> fileExtension(std::string_view component, const std::
     return extension;
 }
 
-// Any sign of ASCII between the parts of a name: a space, a dot, a hyphen, a plus, a comma, an
-// escape's percent.
-bool joinsNameParts(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 && !std::isalnum(byte);
-}
-
-// Without case, accents and the signs that join the parts of a name, so that "José García" is found
-// in "jose_garcia-notes" and "JoseGarcia".
-std::string folded(std::string_view name) {
-    auto key = text::searchKey(name);
-    std::erase_if(key, joinsNameParts);
-    return key;
-}
-
-// A name this short is found only as a word of its own: "me" is in ".me-notes", not in "com.example".
-constexpr std::size_t shortName = 4;
-
-// Whether the word stands in the text with no letter or digit right before or after it.
-bool holdsWord(std::string_view text, std::string_view word) {
-    const auto joins = [&](std::size_t at) {
-        const auto c = static_cast<unsigned char>(text[at]);
-        return c >= 0x80 || std::isalnum(c);
-    };
-    for (auto start = text.find(word); start != std::string_view::npos; start = text.find(word, start + 1)) {
-        const auto end = start + word.size();
-        if ((start == 0 || !joins(start - 1)) && (end == text.size() || !joins(end)))
-            return true;
-    }
-    return false;
-}
-
-// The account's name, the full name whole and each of its words: a given name or a surname alone
-// names the user as well. An initial alone names nobody.
-std::vector<std::string> ownNames(std::string_view userName, std::string_view fullName) {
-    std::vector<std::string> names;
-    const auto add = [&](std::string_view name) {
-        auto made = folded(name);
-        if ((made.size() > 1 || !text::isAscii(made)) && std::ranges::find(names, made) == names.end())
-            names.push_back(std::move(made));
-    };
-    add(userName);
-    add(fullName);
-    const auto key = text::searchKey(fullName);
-    for (auto start = key.begin(); start != key.end();) {
-        const auto end = std::find_if(start, key.end(), joinsNameParts);
-        add(std::string_view(start, end));
-        start = end == key.end() ? end : end + 1;
-    }
-    return names;
-}
-
 // /Users/<name> of macOS other than the shared folder, and /home/<name> of Linux.
 bool isAnotherUsersHome(const std::vector<std::string>& lowered) {
     if (lowered.size() < 2)
@@ -404,20 +351,11 @@ PathRedactor::PathRedactor(std::string_view homeDirectory, const std::vector<std
       homeComponents_(components(text::lowercased(homeDirectory_))),
       homeHoldsUserName_(!userName.empty() && std::find(homeComponents_.begin(), homeComponents_.end(),
                                                         text::lowercased(userName)) != homeComponents_.end()),
-      ownNames_(ownNames(userName, fullName)) {
+      ownNames_(userName, fullName) {
     for (const auto name : builtInKnownNames)
         knownNames_.emplace(name);
     for (const auto& name : extraKnownNames)
         knownNames_.insert(text::lowercased(name));
-}
-
-bool PathRedactor::holdsOwnName(std::string_view text) const {
-    const auto key = text::searchKey(text);
-    const auto name = folded(text);
-    return std::any_of(ownNames_.begin(), ownNames_.end(), [&](const std::string& own) {
-        return text::graphemeCount(own) < shortName ? holdsWord(key, own)
-                                                    : name.find(own) != std::string::npos;
-    });
 }
 
 std::optional<PathRedactor::Redaction::Kind> PathRedactor::ownersPart(std::string_view component,
@@ -426,7 +364,7 @@ std::optional<PathRedactor::Redaction::Kind> PathRedactor::ownersPart(std::strin
     if (knownNames_.contains(lowered) ||
         (lowered.starts_with('.') && knownNames_.contains(lowered.substr(1))))
         return std::nullopt;
-    if (holdsOwnName(component))
+    if (ownNames_.heldBy(component))
         return Kind::userName;
     // An address, also as a link writes it.
     if (component.find('@') != std::string_view::npos || lowered.find("%40") != std::string::npos)
@@ -491,7 +429,7 @@ PathRedactor::Result PathRedactor::redact(std::string_view path) const {
                 walk.named.push_back(std::move(name));
             }
         } else if (const auto extension = readable && isLast ? fileExtension(component, lower) : std::nullopt;
-                   extension && holdsOwnName(*extension)) {
+                   extension && ownNames_.heldBy(*extension)) {
             walk.written.emplace_back("<name>");
             walk.count(Kind::userName);
         } else if (extension) {

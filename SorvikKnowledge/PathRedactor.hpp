@@ -9,6 +9,7 @@
 #pragma once
 
 #include "SorvikCore/EnumTable.hpp"
+#include "SorvikKnowledge/OwnNames.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -53,10 +54,8 @@ public:
     // removal counts as removing the user's name only when one of the home's components is that name,
     // whatever its letter case; without a name it never does. `fullName` is the user's name as the
     // account database gives it. A name that would stay, or a file's extension, is left out as the
-    // user's name when it holds the account's name, the full name or one of its words (a given name,
-    // a surname), whatever its letter case, its accents and the characters that join the parts of a
-    // name (a name of fewer than four letters only as a word of its own), unless it is one of the
-    // known names.
+    // user's name when it holds one of the user's own names in any way it is written (see OwnNames),
+    // unless it is one of the known names.
     explicit PathRedactor(std::string_view homeDirectory,
                           const std::vector<std::string>& extraKnownNames = {},
                           std::string_view userName = {}, std::string_view fullName = {});
@@ -76,10 +75,6 @@ public:
     friend bool operator==(const PathRedactor&, const PathRedactor&) = default;
 
 private:
-    // Whether the text holds the account's name, the full name or a word of it, ignoring case,
-    // accents and the characters that join the parts of a name; a name of fewer than four letters
-    // only as a word of its own.
-    bool holdsOwnName(std::string_view text) const;
     // What a name that would stay in the pattern says of the user, if anything: their name, or, with
     // an "@", a name of theirs.
     std::optional<Redaction::Kind> ownersPart(std::string_view component, const std::string& lowered) const;
@@ -88,8 +83,7 @@ private:
     std::vector<std::string> homeComponents_; // lower-cased
     bool homeHoldsUserName_;
     std::unordered_set<std::string> knownNames_;
-    // The account's name, the full name and its words, folded; none empty.
-    std::vector<std::string> ownNames_;
+    OwnNames ownNames_;
 };
 
 inline constexpr EnumTable<PathRedactor::Redaction::Kind, 5> redactionKindTable{

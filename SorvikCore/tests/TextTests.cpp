@@ -46,6 +46,34 @@ TEST(Text, ContainmentIgnoresCaseAndDiacritics) {
     EXPECT_TRUE(text::containsIgnoringCaseAndDiacritics("anything", ""));
 }
 
+TEST(Text, CompatibilityFoldingFoldsFormsAndCaseButKeepsAccents) {
+    const struct {
+        const char* text;
+        const char* folded;
+    } cases[] = {
+        {"ReadMe", "readme"},
+        {"\xEF\xBC\xAA\xEF\xBD\x93\xEF\xBD\x8D\xEF\xBD\x89\xEF\xBD\x94\xEF\xBD\x88", "jsmith"}, // fullwidth
+        {"\xEF\xAC\x81le", "file"},          // the ligature fi
+        {"x\xC2\xB2", "x2"},                 // superscript two
+        {"J\xC3\x9CRGEN", "j\xC3\xBCrgen"},  // JÜRGEN keeps its ü
+        {"Mu\xCC\x88ller", "m\xC3\xBCller"}, // a decomposed ü composes
+        {"STRA\xE1\xBA\x9E"
+         "E",
+         "strasse"},                                      // capital sharp s
+        {"\xC4\xB0stanbul", "i\xCC\x87stanbul"},          // capital dotted I: i and its dot
+        {"y\xC4\xB1ld\xC4\xB1z", "y\xC4\xB1ld\xC4\xB1z"}, // dotless i stays
+        {"ann\xE2\x80\x8B"
+         "smith",
+         "annsmith"}, // zero-width space
+        {"jean\xC2\xAD"
+         "luc",
+         "jeanluc"}, // soft hyphen
+        {"bad\xFF\xFENAME", "bad\xFF\xFEname"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::compatibilityFolded(c.text), c.folded) << c.text;
+}
+
 TEST(Text, LowercasingIsLocaleIndependent) {
     EXPECT_EQ(text::lowercased("ARCHIVE.TAR.GZ"), "archive.tar.gz");
     EXPECT_EQ(text::lowercased("\xC3\x89T\xC3\x89"), "\xC3\xA9t\xC3\xA9"); // ÉTÉ

@@ -543,6 +543,61 @@ TEST(PathRedactor, LeavesOutTheUsersNamesInEveryForm) {
     }
 }
 
+// However the user writes a name: fullwidth, its parts joined by any space, dash, hyphen, apostrophe
+// or middle dot, or in its usual ASCII spellings. A short name still counts only as a word of its own,
+// an initial not at all, and a tool's name stays.
+TEST(PathRedactor, LeavesOutTheUsersNamesHoweverTheyAreWritten) {
+    const struct {
+        const char* fullName;
+        const char* below;
+        bool leftOut;
+    } cases[] = {
+        {"Ayşe Yıldız", ".config/yildiz-notes", true},
+        {"Ayşe Yıldız", ".config/yıldız-notes", true},
+        {"Ayşe Yıldız", ".config/AYSE", true},
+        {"İpek Aksoy", ".config/ipek-sync", true},
+        {"Jürgen Müller", ".config/mueller-notes", true},
+        {"Jürgen Müller", ".config/muller-notes", true},
+        {"Jürgen Müller", ".config/JUERGEN", true},
+        {"Jürgen Müller", ".config/juergenmueller", true},
+        {"Heinz Strauß", ".config/strauss", true},
+        {"Cæcilie Holm", ".config/caecilie", true},
+        {"Bjørn Ødegård", ".config/bjoern", true},
+        {"Bjørn Ødegård", ".config/bjorn", true},
+        {"Bjørn Ødegård", ".config/odegaard-backup", true},
+        {"Bjørn Ødegård", ".config/oedegard", true},
+        {"Bjørn Ødegård", ".config/ødegård", true},
+        {"Åsa Berg", ".config/aasa-notes", true},
+        {"Åsa Berg", ".config/asa-notes", true},
+        {"Michał Wałęsa", ".config/michal", true},
+        {"Seán O’Brien", ".config/obrien-sync", true},
+        {"Seán O'Brien", ".config/o\u2019brien-sync", true},
+        {"Seán O\u02BCBrien", ".config/seanobrien", true},
+        {"Jean\u3000Picard", ".config/picard", true},
+        {"Jean\u3000Picard", ".config/jean", true},
+        {"Jean\u2011Luc Picard", ".config/jean-notes", true},
+        {"Jean\u2011Luc Picard", ".config/luc", true},
+        {"Li Wu", ".config/li\u00B7wu", true},
+        {"Li Wu", ".config/li\u2013wu", true},
+        {"Li Wu", ".config/wu\u30FBtools", true},
+        {"John Smith", ".config/\uFF4A\uFF53\uFF4D\uFF49\uFF54\uFF48", true},
+        {"John Smith", ".config/\uFF33\uFF2D\uFF29\uFF34\uFF28-notes", true},
+        // A short name inside a longer word, an initial and a tool's name stay.
+        {"Li Wu", ".config/olive", false},
+        {"Åsa Berg", ".config/masala", false},
+        {"Ø. Nygaard", ".config/o-tools", false},
+        {"Ö. Nygaard", ".config/oe-tools", false},
+        {"Dropbox Müller", ".dropbox", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.below) + " of " + c.fullName);
+        const PathRedactor redactor("/home/u", {}, "u", c.fullName);
+        const auto kept = "~/" + std::string(c.below);
+        const auto leftOut = kept.substr(0, kept.rfind('/') + 1) + "<name>";
+        EXPECT_EQ(redactor.redactedPattern("/home/u/" + std::string(c.below)), c.leftOut ? leftOut : kept);
+    }
+}
+
 TEST(PathRedactor, ExtraKnownNamesStayWhateverTheirCase) {
     const PathRedactor redactor("/home/me", {"Atlas Tools", "FLATPAK"});
     EXPECT_TRUE(redactor.knownNames().contains("atlas tools"));
