@@ -291,8 +291,10 @@ std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& pa
         connection_ = std::make_unique<SQLiteConnection>(path);
         migrate(*connection_, true);
     }
-    if (recovery)
+    if (recovery) {
+        recovery->carriedOver = selectOperationIDs();
         swap.forget();
+    }
     return recovery;
 }
 

@@ -10,6 +10,7 @@
 #include "SorvikCore/FileHashCacheRepository.hpp"
 #include "SorvikCore/ScanSessionRepository.hpp"
 #include "SorvikCore/SerialWorker.hpp"
+#include "SorvikCore/Uuid.hpp"
 #include "SorvikPersistence/SQLiteCheckpointer.hpp"
 #include "SorvikPersistence/SQLiteConnection.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +55,9 @@ public:
         // Rows of the journal were stepped over as unreadable, or may have been left behind: a swap
         // under way lost its plan, perhaps after the damaged file's log had gone aside.
         bool rowsLost = false;
+        // The operations the fresh file held when it took the damaged one's place, whose entries
+        // may be among the rows lost. Operations saved since are not among them.
+        std::set<Uuid> carriedOver;
         // Why no fresh file could take the damaged one's place. The store then refuses every call with
         // the reason, and the next opening tries again: when the fresh file could not be made, the
         // damaged one stays where it was, marked; once it was made, the swap goes on from where it
@@ -213,6 +218,7 @@ private:
     void upsertOperation(const CleanupOperation& operation);
     void insertEntry(const CleanupJournalEntry& entry);
     std::vector<CleanupOperation> selectRecentOperations(std::size_t limit);
+    std::set<Uuid> selectOperationIDs();
     std::vector<CleanupJournalEntry> selectEntries(const std::string& sql, std::string_view key);
     std::unordered_map<std::string, FileHashRecord> selectRecords(std::span<const std::string> paths);
     void insertRecords(std::span<const FileHashRecord> records);

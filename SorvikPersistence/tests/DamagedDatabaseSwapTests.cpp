@@ -64,7 +64,8 @@ struct LoggedCleanupOnDamagedFile {
     }
 
     // What a launch told: "quiet", "failed <why>", or "told" with the entries carried over, those
-    // that can be put back, whether rows were lost and where the damaged file went.
+    // that can be put back, whether rows were lost, the operations carried over and where the
+    // damaged file went.
     static std::string toldLine(const std::optional<SQLiteStore::Recovery>& recovery) {
         std::ostringstream line;
         if (!recovery)
@@ -73,7 +74,7 @@ struct LoggedCleanupOnDamagedFile {
             line << "failed " << *recovery->failure;
         else
             line << "told " << recovery->entries << " " << recovery->restorable << " " << recovery->rowsLost
-                 << " " << recovery->movedAside;
+                 << " " << recovery->carriedOver.size() << " " << recovery->movedAside;
         return line.str();
     }
 
@@ -121,12 +122,13 @@ struct LoggedCleanupOnDamagedFile {
     }
 
     // A last launch in this process: every row is in the file, the user was told once of a
-    // recovery that counts them all, and the damaged file lies aside with its log.
+    // recovery that counts them all and carried both operations over, and the damaged file lies
+    // aside with its log.
     void expectSettled() const {
         SQLiteStore store(folder.path);
         const auto lines = toldLines(store);
         const auto aside = onlyFileStarting(data, "Sorvik.sqlite.bad-");
-        EXPECT_EQ(std::ranges::count(lines, "told 10 10 0 " + aside), 1) << ::testing::PrintToString(lines);
+        EXPECT_EQ(std::ranges::count(lines, "told 10 10 0 2 " + aside), 1) << ::testing::PrintToString(lines);
         EXPECT_EQ(std::ranges::count_if(lines, [](const auto& line) { return line != "quiet"; }), 1)
             << ::testing::PrintToString(lines);
         expectEveryRowIn(store);
@@ -314,8 +316,8 @@ TEST(DamagedDatabaseSwap, APlanLostAfterTheLogWentAsideDeletesNoFileThatHoldsRow
             const auto lines = files.toldLines(store);
             EXPECT_EQ(std::ranges::count_if(lines, [](const auto& line) { return line != "quiet"; }), 1)
                 << ::testing::PrintToString(lines);
-            EXPECT_EQ(std::ranges::count_if(lines,
-                                            [](const auto& line) { return line.starts_with("told 3 3 1 "); }),
+            EXPECT_EQ(std::ranges::count_if(
+                          lines, [](const auto& line) { return line.starts_with("told 3 3 1 1 "); }),
                       1)
                 << ::testing::PrintToString(lines);
             files.stored.expectJournalIn(store);
