@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <span>
+#include <string_view>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -29,27 +31,53 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 void renameNoReplace(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         throw std::system_error(errno, std::generic_category(), "rename " + SorvikLog::loggablePath(from));
 }
 
+// The first name `StoredFile::moveAside` would try at `when` under which nothing stands, with any
+// of the suffixes.
+std::string freeAsideName(const std::string& path, Date when, std::span<const char* const> suffixes) {
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        const auto aside = StoredFile::asideName(path, when, attempt);
+        if (std::ranges::none_of(suffixes, [&](const char* suffix) { return exists(aside + suffix); }))
+            return aside;
+    }
+    throw std::system_error(EEXIST, std::generic_category(),
+                            "no free name to move " + SorvikLog::loggablePath(path) + " aside");
+}
+
 } // namespace
 
 void DamagedDatabaseSwap::begin(const Json& note) const {
-    const auto when = Date::now();
-    for (int attempt = 1; attempt <= 1000; ++attempt) {
-        const auto aside = StoredFile::asideName(path_, when, attempt);
-        if (std::ranges::none_of(companions, [&](const char* suffix) { return exists(aside + suffix); })) {
-            const Json plan{{"aside", aside.substr(path_.size())}, {"note", note}};
-            StoredFile::writeAtomically(planPath(), plan.dump());
-            return;
-        }
-    }
-    throw std::system_error(EEXIST, std::generic_category(), "no free name to move the damaged file aside");
+    const auto aside = freeAsideName(path_, Date::now(), companions);
+    writePlan(Json{{"aside", aside.substr(path_.size())}, {"note", note}}.dump());
 }
 
-std::optional<DamagedDatabaseSwap::Finished> DamagedDatabaseSwap::finish() const {
+// What stands in the plan's place is no plan, or `finish` would have finished it, but it may be all
+// that tells the next opening that a swap lost its plan: the plan takes its place in one step. A
+// file is replaced; a folder cannot be, so the plan is written under the name the folder is to go
+// to, and the two exchange names.
+void DamagedDatabaseSwap::writePlan(const std::string& text) const {
+    const auto plan = planPath();
+    if (!isFolder(plan)) {
+        StoredFile::writeAtomically(plan, text);
+        return;
+    }
+    const auto aside = freeAsideName(plan, Date::now(), std::array{""});
+    StoredFile::writeAtomically(aside, text);
+    if (::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, plan.c_str(), RENAME_EXCHANGE) != 0)
+        throw std::system_error(errno, std::generic_category(), "exchange " + SorvikLog::loggablePath(plan));
+    syncFolder();
+}
+
+DamagedDatabaseSwap::Outcome DamagedDatabaseSwap::finish() const {
     const auto fresh = freshPath();
     auto plan = readPlan();
     if (!plan) {
@@ -58,7 +86,7 @@ std::optional<DamagedDatabaseSwap::Finished> DamagedDatabaseSwap::finish() const
             renameNoReplace(fresh, path_);
             syncFolder();
         }
-        return std::nullopt;
+        return exists(planPath()) ? passOverNoPlan() : Outcome{};
     }
     if (exists(fresh)) {
         moveDamagedAside(plan->movedAside);
@@ -69,9 +97,47 @@ std::optional<DamagedDatabaseSwap::Finished> DamagedDatabaseSwap::finish() const
     } else if (!exists(plan->movedAside)) {
         // Neither the fresh file nor the damaged one where the plan says: nothing of it to finish.
         forget();
-        return std::nullopt;
+        return {};
     }
-    return plan;
+    return {.finished = std::move(plan)};
+}
+
+// A swap that went past its plan may have moved the damaged file's log aside: then the fresh file
+// alone holds that log's rows, and building it anew from the file left would lose them.
+DamagedDatabaseSwap::Outcome DamagedDatabaseSwap::passOverNoPlan() const {
+    const bool fresh = exists(freshPath());
+    if (!fresh && !movedLogLeft()) {
+        const auto aside = StoredFile::moveAside(planPath());
+        syncFolder();
+        SorvikLog::persistence.error("What stood in the recovery plan's place was moved aside to " +
+                                     SorvikLog::loggablePath(aside));
+        return {};
+    }
+    if (fresh) {
+        const auto kept = StoredFile::moveAside(freshPath());
+        syncFolder();
+        SorvikLog::persistence.error("The recovery's plan is lost; its fresh file was kept aside as " +
+                                     SorvikLog::loggablePath(kept));
+    }
+    return {.finished = std::nullopt, .planLost = true};
+}
+
+bool DamagedDatabaseSwap::movedLogLeft() const {
+    const std::filesystem::path database(path_);
+    const auto asidePrefix = database.filename().string() + ".bad-";
+    auto folder = database.parent_path();
+    if (folder.empty())
+        folder = ".";
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const auto name = item.path().filename().string();
+        if (!name.starts_with(asidePrefix))
+            continue;
+        for (const std::string_view suffix : {"-wal", "-journal"})
+            if (name.ends_with(suffix) &&
+                !exists((folder / name.substr(0, name.size() - suffix.size())).string()))
+                return true;
+    }
+    return false;
 }
 
 // Not synced: a crash that brings the plan back makes the next opening tell of the recovery again,
@@ -82,16 +148,22 @@ void DamagedDatabaseSwap::forget() const {
                                      std::error_code(errno, std::generic_category()).message());
 }
 
-// A plan that cannot be read for a reason other than its absence stops the opening, to be tried
-// again; one that reads but makes no sense was not written here and is passed over.
+// A plan that cannot be read for a reason other than its absence or its not being one stops the
+// opening, to be tried again; what reads but makes no sense was not written here.
 std::optional<DamagedDatabaseSwap::Finished> DamagedDatabaseSwap::readPlan() const {
     std::string text;
     try {
         text = resources::readRegularFile(planPath(), planLimit);
     } catch (const std::system_error& error) {
-        if (error.code() == std::errc::no_such_file_or_directory)
+        const auto code = error.code().value();
+        if (code == ENOENT)
             return std::nullopt;
-        throw;
+        // Not a file, a link or larger than any plan.
+        if (code != EINVAL && code != ELOOP && code != EFBIG)
+            throw;
+        SorvikLog::persistence.error(std::string("What stands in the recovery plan's place is no plan: ") +
+                                     error.what());
+        return std::nullopt;
     }
     try {
         const auto plan = Json::parse(text);
@@ -101,8 +173,7 @@ std::optional<DamagedDatabaseSwap::Finished> DamagedDatabaseSwap::readPlan() con
             throw DecodingError("the damaged file's name is not one of ours");
         return Finished{path_ + suffix, plan.at("note")};
     } catch (const std::exception& error) {
-        SorvikLog::persistence.error(std::string("The recovery's plan makes no sense and is passed over: ") +
-                                     error.what());
+        SorvikLog::persistence.error(std::string("The recovery's plan makes no sense: ") + error.what());
         return std::nullopt;
     }
 }

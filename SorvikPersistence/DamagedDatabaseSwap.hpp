@@ -22,7 +22,8 @@ public:
     std::string freshPath() const { return path_ + "-fresh"; }
 
     // Records the plan, with `note` for `finish` to give back, once the fresh file is complete and
-    // synced. Throws std::system_error, nothing having moved.
+    // synced: a file in its place is replaced, a folder moved aside. Throws std::system_error,
+    // nothing of the damaged file having moved.
     void begin(const Json& note) const;
 
     struct Finished {
@@ -30,17 +31,34 @@ public:
         std::string movedAside;
         Json note;
     };
-    // Finishes the swap that was begun, in this run or in one that was cut off; none when no swap
-    // was begun. Throws std::system_error, after which the next call goes on from the step that
-    // failed: the complete fresh file is never given up.
-    std::optional<Finished> finish() const;
+    struct Outcome {
+        // The swap that was begun, finished; none when none was.
+        std::optional<Finished> finished;
+        // What stands in the plan's place is no plan, while a swap was under way: a fresh file is
+        // there, or a log moved aside without its file. The fresh file, which may hold the only
+        // copy of that log's rows, was moved aside rather than built anew, and what the plan had to
+        // tell is lost.
+        bool planLost = false;
+    };
+    // Finishes the swap that was begun, in this run or in one that was cut off. Something in the
+    // plan's place that is no plan (a folder, a file larger than any plan, text that makes no sense)
+    // is passed over and moved aside; while a swap was under way it stays instead, for the next
+    // plan to replace, so that an opening cut off before then still sees the plan lost. Throws
+    // std::system_error, after which the next call goes on from the step that failed: the complete
+    // fresh file is never given up.
+    Outcome finish() const;
 
     // Forgets the plan, once what `finish` gave back has been passed on.
     void forget() const;
 
 private:
     std::string planPath() const { return path_ + "-recovery"; }
+    // None when there is no plan or what stands in its place is none.
     std::optional<Finished> readPlan() const;
+    void writePlan(const std::string& text) const;
+    Outcome passOverNoPlan() const;
+    // A log or journal moved aside whose damaged file is not beside it: a swap went past its plan.
+    bool movedLogLeft() const;
     void moveDamagedAside(const std::string& aside) const;
     void syncFolder() const;
 

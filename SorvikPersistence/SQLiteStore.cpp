@@ -277,11 +277,11 @@ std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& pa
     const DamagedDatabaseSwap swap(path);
     // A recovery that a crash cut off is finished first, and told as one just made: the run that
     // began it never could.
-    auto recovery = finishSwap(swap);
+    auto [recovery, planLost] = finishSwap(swap);
     if (!recovery || !recovery->failure) {
         connection_ = openUndamaged(path);
         if (!connection_)
-            recovery = replaceDamaged(swap, path);
+            recovery = replaceDamaged(swap, path, planLost);
     }
     if (recovery && recovery->failure) {
         closedBy_ = "it is damaged and could not be recovered: " + *recovery->failure;
@@ -291,20 +291,25 @@ std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& pa
         connection_ = std::make_unique<SQLiteConnection>(path);
         migrate(*connection_, true);
     }
-    if (recovery)
+    if (recovery) {
+        recovery->carriedOver = selectOperationIDs();
         swap.forget();
+    }
     return recovery;
 }
 
 // Until the fresh file is complete, the damaged one keeps its name and its mark, so that nothing is
 // lost when the disk is full, and a later opening tries again. From then on the swap only goes
 // forward.
-SQLiteStore::Recovery SQLiteStore::replaceDamaged(const DamagedDatabaseSwap& swap, const std::string& path) {
+SQLiteStore::Recovery SQLiteStore::replaceDamaged(const DamagedDatabaseSwap& swap, const std::string& path,
+                                                  bool planLost) {
     std::string failure;
     try {
         const auto journal = salvageJournal(path);
-        swap.begin(noteOf(buildFresh(swap.freshPath(), journal)));
-        if (auto finished = finishSwap(swap))
+        auto fresh = buildFresh(swap.freshPath(), journal);
+        fresh.rowsLost = fresh.rowsLost || planLost;
+        swap.begin(noteOf(fresh));
+        if (auto finished = finishSwap(swap).recovery)
             return *finished;
         throw std::system_error(ENOENT, std::generic_category(),
                                 "the recovery's plan could not be read back");
@@ -324,21 +329,21 @@ SQLiteStore::Recovery SQLiteStore::replaceDamaged(const DamagedDatabaseSwap& swa
 
 // A swap that cannot go on leaves the store refusing every call; the next opening goes on from the
 // step that failed.
-std::optional<SQLiteStore::Recovery> SQLiteStore::finishSwap(const DamagedDatabaseSwap& swap) {
+SQLiteStore::Resumed SQLiteStore::finishSwap(const DamagedDatabaseSwap& swap) {
     Recovery recovery;
     try {
-        const auto finished = swap.finish();
-        if (!finished)
-            return std::nullopt;
+        const auto outcome = swap.finish();
+        if (!outcome.finished)
+            return {.recovery = std::nullopt, .planLost = outcome.planLost};
         ::unlink(damageMarkPath(*path_).c_str());
-        recovery = recoveryOf(finished->note);
-        recovery.movedAside = finished->movedAside;
+        recovery = recoveryOf(outcome.finished->note);
+        recovery.movedAside = outcome.finished->movedAside;
     } catch (const std::system_error& error) {
         SorvikLog::persistence.error(std::string("The damaged database could not be replaced yet: ") +
                                      error.what());
         recovery.failure = error.what();
     }
-    return recovery;
+    return {.recovery = std::move(recovery)};
 }
 
 // In the rollback journal's mode, so that the closed file holds everything and has no log to go

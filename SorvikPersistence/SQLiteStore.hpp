@@ -10,6 +10,7 @@
 #include "SorvikCore/FileHashCacheRepository.hpp"
 #include "SorvikCore/ScanSessionRepository.hpp"
 #include "SorvikCore/SerialWorker.hpp"
+#include "SorvikCore/Uuid.hpp"
 #include "SorvikPersistence/SQLiteCheckpointer.hpp"
 #include "SorvikPersistence/SQLiteConnection.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,8 +52,12 @@ public:
         std::size_t entries = 0;
         // Of the entries, those whose items lie in the Trash, which can be put back.
         std::size_t restorable = 0;
-        // Rows of the journal were stepped over as unreadable.
+        // Rows of the journal were stepped over as unreadable, or may have been left behind: a swap
+        // under way lost its plan, perhaps after the damaged file's log had gone aside.
         bool rowsLost = false;
+        // The operations the fresh file held when it took the damaged one's place, whose entries
+        // may be among the rows lost. Operations saved since are not among them.
+        std::set<Uuid> carriedOver;
         // Why no fresh file could take the damaged one's place. The store then refuses every call with
         // the reason, and the next opening tries again: when the fresh file could not be made, the
         // damaged one stays where it was, marked; once it was made, the swap goes on from where it
@@ -69,9 +75,11 @@ public:
     // "<name>.bad-<date>", its log beside it, and the fresh one renamed into its place (see
     // `recovery`). When the fresh file cannot be made, or the damaged journal cannot be read for a
     // reason other than damage, the damaged file stays as it was. A crash at any step loses nothing:
-    // the next opening finishes the swap and tells of it. The whole check reads every page, so an
-    // intact file is never checked. A file of a newer schema version is refused with
-    // SQLiteError::openFailed and left as it is. Other failures throw SQLiteError.
+    // the next opening finishes the swap and tells of it. When the swap's plan is lost, its fresh
+    // file is kept aside, never removed, and the recovery that follows says rows may be lost. The
+    // whole check reads every page, so an intact file is never checked. A file of a newer schema
+    // version is refused with SQLiteError::openFailed and left as it is. Other failures throw
+    // SQLiteError.
     //
     // Damage an operation meets later in the run is settled the same way at once, before the
     // operation throws its error, while no scan session of the file is in use: none was saved in
@@ -165,10 +173,17 @@ private:
     std::optional<Recovery> openFile(const std::string& path);
     // Puts a fresh file with the salvaged journal in the damaged one's place, or says why not: until
     // the fresh file is complete everything stays as it was, afterwards only the swap is left to do.
-    Recovery replaceDamaged(const DamagedDatabaseSwap& swap, const std::string& path);
-    // Finishes a swap begun in this run or cut off in an earlier one; what it recovered, none when
-    // no swap was begun.
-    std::optional<Recovery> finishSwap(const DamagedDatabaseSwap& swap);
+    // `planLost`: an earlier swap lost its plan, so that rows may be missing whatever the salvage
+    // reads.
+    Recovery replaceDamaged(const DamagedDatabaseSwap& swap, const std::string& path, bool planLost);
+    struct Resumed {
+        // What the swap recovered, none when no swap was begun.
+        std::optional<Recovery> recovery;
+        // One was under way but lost its plan (see DamagedDatabaseSwap::Outcome).
+        bool planLost = false;
+    };
+    // Finishes a swap begun in this run or cut off in an earlier one.
+    Resumed finishSwap(const DamagedDatabaseSwap& swap);
     // The fresh database under the temporary name, complete and closed; what it holds.
     Recovery buildFresh(const std::string& fresh, const SalvagedJournal& journal);
     static std::unique_ptr<SQLiteConnection> openUndamaged(const std::string& path);
@@ -203,6 +218,7 @@ private:
     void upsertOperation(const CleanupOperation& operation);
     void insertEntry(const CleanupJournalEntry& entry);
     std::vector<CleanupOperation> selectRecentOperations(std::size_t limit);
+    std::set<Uuid> selectOperationIDs();
     std::vector<CleanupJournalEntry> selectEntries(const std::string& sql, std::string_view key);
     std::unordered_map<std::string, FileHashRecord> selectRecords(std::span<const std::string> paths);
     void insertRecords(std::span<const FileHashRecord> records);

@@ -29,6 +29,8 @@ const std::string selectRecentOperationsSQL =
     "SELECT id, created_at, finished_at, state, is_dry_run, planned_bytes, moved_bytes, item_count\n"
     "FROM cleanup_operation ORDER BY created_at DESC LIMIT ?1";
 
+const std::string selectOperationIDsSQL = "SELECT id FROM cleanup_operation";
+
 const std::string selectEntryColumns =
     "SELECT id, operation_id, original_path, trash_path, allocated_bytes, category, safety, rule_identifier, "
     "explanation,\n    status, message, updated_at, ";
@@ -273,6 +275,15 @@ std::vector<CleanupOperation> SQLiteStore::selectRecentOperations(std::size_t li
         if (auto operation = decodeOperationRow(statement))
             operations.push_back(*operation);
     return operations;
+}
+
+std::set<Uuid> SQLiteStore::selectOperationIDs() {
+    auto statement = connection_->prepare(selectOperationIDsSQL);
+    std::set<Uuid> ids;
+    while (statement.step())
+        if (const auto id = uuidColumn(statement, 0))
+            ids.insert(*id);
+    return ids;
 }
 
 std::vector<CleanupJournalEntry> SQLiteStore::selectEntries(const std::string& sql, std::string_view key) {

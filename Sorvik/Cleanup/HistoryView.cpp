@@ -65,7 +65,7 @@ HistoryView::HistoryView(CleanupController& cleanup, std::optional<Uuid> selecte
     for (const auto signal : {&CleanupController::operationsChanged, &CleanupController::historyErrorChanged})
         connect(&cleanup_, signal, this, &HistoryView::refresh);
     for (const auto signal :
-         {&CleanupController::entriesByOperationChanged, &CleanupController::journalRowsLostChanged})
+         {&CleanupController::entriesByOperationChanged, &CleanupController::operationsWithRowsLostChanged})
         connect(&cleanup_, signal, this, &HistoryView::refreshEntries);
     connect(&cleanup_, &CleanupController::restoreMessagesChanged, this, &HistoryView::refreshDetail);
     refresh();
@@ -132,8 +132,9 @@ void HistoryView::refreshEntries() {
         if (const auto found = entries.find(operation.id); found != entries.end())
             counts.emplace(operation.id, OperationListModel::EntryCounts{
                                              CleanupTexts::movedItems(found->second),
-                                             CleanupTexts::lostItems(operation, found->second.size(),
-                                                                     cleanup_.journalRowsLost())});
+                                             CleanupTexts::lostItems(
+                                                 operation, found->second.size(),
+                                                 cleanup_.operationsWithRowsLost().contains(operation.id))});
     model_.setEntryCounts(std::move(counts));
     refreshDetail();
 }

@@ -29,11 +29,13 @@ QFuture<void> ready() {
 
 struct History {
     std::vector<CleanupOperation> operations;
+    // Of the newest operations, those whose entries could be read.
     std::map<Uuid, std::vector<CleanupJournalEntry>> entries;
     // The first read that failed.
     std::optional<std::string> error;
-    // A recovery of the damaged database stepped over rows of the journal.
-    bool rowsLost = false;
+    // Of the operations, those a recovery of the damaged database carried over when it stepped over
+    // rows of the journal.
+    std::set<Uuid> rowsLost;
 };
 
 History readHistory(CleanupJournalRepository& journal, const SQLiteStore* store) {
@@ -47,9 +49,10 @@ History readHistory(CleanupJournalRepository& journal, const SQLiteStore* store)
     const auto loaded = std::min(history.operations.size(), CleanupController::historyEntriesLimit);
     for (std::size_t index = 0; index < loaded; ++index) {
         const auto& id = history.operations[index].id;
-        auto& entries = history.entries[id];
+        // Entries that could not be read tell nothing of the operation's items, least of all that
+        // they were lost.
         try {
-            entries = journal.entriesForOperation(id);
+            history.entries.emplace(id, journal.entriesForOperation(id));
         } catch (const std::exception& error) {
             SorvikLog::persistence.error(std::string("Reading a cleanup's entries failed: ") + error.what());
             if (!history.error)
@@ -57,8 +60,10 @@ History readHistory(CleanupJournalRepository& journal, const SQLiteStore* store)
         }
     }
     // After the reads, so that a recovery one of them set off counts.
-    if (const auto recovery = store ? store->recovery() : std::nullopt)
-        history.rowsLost = recovery->rowsLost;
+    if (const auto recovery = store ? store->recovery() : std::nullopt; recovery && recovery->rowsLost)
+        for (const auto& operation : history.operations)
+            if (recovery->carriedOver.contains(operation.id))
+                history.rowsLost.insert(operation.id);
     return history;
 }
 
@@ -360,7 +365,7 @@ void CleanupController::loadHistoryThen(Done done) {
         [this, load, done = std::move(done)](History history) {
             // Loads may overlap; an earlier one finishing last would show an older journal.
             if (load == historyLoad_) {
-                setJournalRowsLost(history.rowsLost);
+                setOperationsWithRowsLost(std::move(history.rowsLost));
                 setOperations(std::move(history.operations));
                 setEntriesByOperation(std::move(history.entries));
                 setHistoryError(history.error ? std::optional(localized("The cleanup history could not be "
@@ -475,11 +480,11 @@ void CleanupController::setHistoryError(std::optional<QString> error) {
     emit historyErrorChanged();
 }
 
-void CleanupController::setJournalRowsLost(bool lost) {
-    if (lost == journalRowsLost_)
+void CleanupController::setOperationsWithRowsLost(std::set<Uuid> operations) {
+    if (operations == operationsWithRowsLost_)
         return;
-    journalRowsLost_ = lost;
-    emit journalRowsLostChanged();
+    operationsWithRowsLost_ = std::move(operations);
+    emit operationsWithRowsLostChanged();
 }
 
 void CleanupController::setRestoreMessage(const Uuid& id, QString message) {

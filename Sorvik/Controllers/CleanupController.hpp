@@ -91,16 +91,16 @@ public:
     void setRecovery(std::optional<JournalRecoveryReport> report);
     // Newest first.
     const std::vector<CleanupOperation>& operations() const { return operations_; }
-    // Of the newest listed operations only.
+    // Of the newest listed operations only, and of those only whose entries could be read.
     const std::map<Uuid, std::vector<CleanupJournalEntry>>& entriesByOperation() const {
         return entriesByOperation_;
     }
     // Why the last history load could not read the journal, or one operation's entries; none when
     // it read everything. An empty history with an error is no empty journal.
     const std::optional<QString>& historyError() const { return historyError_; }
-    // As the last history load found it: a recovery of the damaged database stepped over rows of
-    // the journal, so that an operation may lack entries of its items.
-    bool journalRowsLost() const { return journalRowsLost_; }
+    // As the last history load found them: the operations a recovery of the damaged database
+    // carried over when it stepped over rows of the journal, which may lack entries of their items.
+    const std::set<Uuid>& operationsWithRowsLost() const { return operationsWithRowsLost_; }
     // The outcome of the last put-back of each entry; never cleared.
     const std::map<Uuid, QString>& restoreMessages() const { return restoreMessages_; }
     // The review's confirmation box: a real run needs it ticked.
@@ -166,7 +166,7 @@ signals:
     void entriesByOperationChanged();
     void restoreMessagesChanged();
     void historyErrorChanged();
-    void journalRowsLostChanged();
+    void operationsWithRowsLostChanged();
     void isConfirmedChanged();
     // After a real run, with the original paths of the items it moved, in order.
     void itemsRemoved(const std::vector<std::string>& paths);
@@ -188,7 +188,7 @@ private:
     void setEntriesByOperation(std::map<Uuid, std::vector<CleanupJournalEntry>> entries);
     void setRestoreMessage(const Uuid& id, QString message);
     void setHistoryError(std::optional<QString> error);
-    void setJournalRowsLost(bool lost);
+    void setOperationsWithRowsLost(std::set<Uuid> operations);
 
     // Drops the requests whose paths are in the set and their confirmations, keeping the rest.
     void removeRequests(const std::set<std::string>& paths);
@@ -233,7 +233,7 @@ private:
     std::map<Uuid, std::vector<CleanupJournalEntry>> entriesByOperation_;
     std::map<Uuid, QString> restoreMessages_;
     std::optional<QString> historyError_;
-    bool journalRowsLost_ = false;
+    std::set<Uuid> operationsWithRowsLost_;
     bool isConfirmed_ = false;
     const CleanupPlanner planner_;
     const std::shared_ptr<CleanupCoordinator> coordinator_;

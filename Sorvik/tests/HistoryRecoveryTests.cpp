@@ -2,12 +2,15 @@
 // case built from a real run, a real damaged page and the store's own recovery: an operation that
 // wrote an entry for each of its items and lost some says, in its row and above its items, how many
 // could be read and where the others are; one whose entries cannot tell (a run cut off or cancelled
-// before some of its items, a dry run) claims nothing.
+// before some of its items, a dry run), one started after the recovery and one whose entries could
+// not be read for a reason other than damage claim nothing.
 #include "RecoveredJournal.hpp"
 #include "Sorvik/Cleanup/HistoryView.hpp"
+#include "SorvikPersistence/SQLiteError.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
 
 #include <functional>
+#include <sqlite3.h>
 #include <stop_token>
 
 namespace sorvik {
@@ -61,7 +64,8 @@ TEST_F(HistoryRecoveryTest, ARunThatWroteAnEntryForEachItemSaysHowManyCouldBeRea
         journal->runAll();
         ASSERT_NO_FATAL_FAILURE(journal->relaunch(Damage::onePage));
         auto& shown = show();
-        EXPECT_TRUE(journal->cleanup().journalRowsLost());
+        EXPECT_TRUE(
+            journal->cleanup().operationsWithRowsLost().contains(journal->cleanup().operations().front().id));
         const auto read = this->read();
         ASSERT_GT(read, 0);
         ASSERT_LT(read, 200);
@@ -152,6 +156,74 @@ TEST_F(HistoryRecoveryTest, ARunWhoseEntriesCannotTellClaimsNoLoss) {
         EXPECT_FALSE(row().data(OperationListModel::lostRole).isValid());
         EXPECT_TRUE(shown.lostEntries().isHidden());
     }
+}
+
+// A run started after the recovery is no operation the recovery carried over, whatever rows it
+// stepped over: cancelled before its first item, it wrote no entry and lost none.
+TEST_F(HistoryRecoveryTest, ARunStartedAfterTheRecoveryClaimsNoLoss) {
+    journal->runAll();
+    ASSERT_NO_FATAL_FAILURE(journal->relaunch(Damage::onePage));
+    journal->review(200, 3);
+    auto& cleanup = journal->cleanup();
+    std::stop_source stop;
+    stop.request_stop();
+    const auto report = cleanup.coordinator()->execute(
+        *cleanup.plan(), false, {}, [](std::size_t, std::size_t) {}, stop.get_token());
+    ASSERT_EQ(report.operation.state, CleanupOperationState::cancelled);
+    auto& shown = show();
+    ASSERT_EQ(cleanup.operations().size(), 2u);
+    EXPECT_EQ(cleanup.operations().front().id, report.operation.id);
+    EXPECT_EQ(read(), 0);
+
+    EXPECT_EQ(row().data(OperationListModel::summaryRole).toString(),
+              "0 of 3 items · 0 bytes moved to Trash");
+    EXPECT_FALSE(row().data(OperationListModel::lostRole).isValid());
+    EXPECT_TRUE(shown.lostEntries().isHidden());
+    const auto carried = view->operationList().model()->index(1, 0);
+    EXPECT_TRUE(carried.data(OperationListModel::lostRole).isValid()) << "the run carried over lost entries";
+}
+
+// The store's journal, whose entries cannot be read for a reason that is not damage.
+class BusyEntries final : public CleanupJournalRepository {
+public:
+    explicit BusyEntries(CleanupJournalRepository& store) : store_(store) {}
+
+    void saveOperation(const CleanupOperation& operation) override { store_.saveOperation(operation); }
+    void updateOperation(const CleanupOperation& operation) override { store_.updateOperation(operation); }
+    void saveEntry(const CleanupJournalEntry& entry) override { store_.saveEntry(entry); }
+    std::vector<CleanupOperation> recentOperations(std::size_t limit) override {
+        return store_.recentOperations(limit);
+    }
+    std::vector<CleanupJournalEntry> entriesForOperation(const Uuid&) override {
+        throw SQLiteError::statementFailed("database is locked", SQLITE_BUSY);
+    }
+    std::vector<CleanupJournalEntry> entriesWithStatus(CleanupEntryStatus status) override {
+        return store_.entriesWithStatus(status);
+    }
+
+private:
+    CleanupJournalRepository& store_;
+};
+
+// A run that completed and was carried over by a recovery that lost rows, whose entries the history
+// cannot read because the database is busy: nothing is known of them, least of all that they were
+// lost, and the history says it could not read them.
+TEST_F(HistoryRecoveryTest, EntriesThatCannotBeReadForAReasonOtherThanDamageClaimNoLoss) {
+    journal->runAll();
+    ASSERT_NO_FATAL_FAILURE(journal->relaunch(Damage::onePage));
+    journal->readThrough(std::make_shared<BusyEntries>(journal->store()));
+    auto& shown = show();
+    const auto& cleanup = journal->cleanup();
+    ASSERT_EQ(cleanup.operations().size(), 1u);
+    EXPECT_FALSE(cleanup.entriesByOperation().contains(cleanup.operations().front().id));
+
+    EXPECT_EQ(row().data(OperationListModel::summaryRole).toString(), "200 items · 224.5 MB moved to Trash");
+    EXPECT_FALSE(row().data(OperationListModel::lostRole).isValid());
+    EXPECT_TRUE(shown.lostEntries().isHidden());
+    EXPECT_FALSE(shown.readError().isHidden());
+    EXPECT_TRUE(shown.readError().text().startsWith("The cleanup history could not be read: "))
+        << shown.readError().text().toStdString();
+    EXPECT_EQ(shown.detail().rows().rowCount(), 1) << "the heading alone";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // A cleanup history as the launch after a damaged database reads it: the runs go through a cleanup
 // controller over a database file, by a journal whose writes can be made to fail; `relaunch` closes
 // the file, overwrites pages of the journal's entries and opens it again, as the next launch does,
-// under a fresh controller that settles the runs left unfinished and reads the history.
+// under a fresh controller that settles the runs left unfinished and reads the history; further
+// items can be put under review there.
 #pragma once
 
 #include "DamagedDatabase.hpp"
@@ -39,7 +40,12 @@ public:
         journal = std::make_shared<RecordingJournal>(store_);
         cleanup_ = std::make_unique<CleanupController>(ProtectedPathPolicy(home(), {}), trash_, journal,
                                                        std::make_shared<RecordingAnnouncer>(), store_);
-        for (int index = 0; index < items; ++index) {
+        review(0, items);
+    }
+
+    // Puts `count` items from "item-<first>" under review.
+    void review(int first, int count) {
+        for (int index = first; index < first + count; ++index) {
             fixture_.file("home/" + name(index), 10);
             cleanup_->addCandidate(candidate(path(index), {.bytes = itemBytes}), nullptr, home());
         }
@@ -79,8 +85,15 @@ public:
         markFoundDamaged(file);
         store_ = std::make_shared<SQLiteStore>(file);
         ASSERT_TRUE(store_->recovery() && store_->recovery()->rowsLost) << "the damage was not met";
-        cleanup_ = std::make_unique<CleanupController>(ProtectedPathPolicy(home(), {}), trash_, store_,
-                                                       std::make_shared<RecordingAnnouncer>(), store_);
+        readThrough(store_);
+    }
+
+    // A fresh controller over the store, which reads its journal through `reader`, settled, with its
+    // history read.
+    void readThrough(std::shared_ptr<CleanupJournalRepository> reader) {
+        cleanup_ =
+            std::make_unique<CleanupController>(ProtectedPathPolicy(home(), {}), trash_, std::move(reader),
+                                                std::make_shared<RecordingAnnouncer>(), store_);
         waitFor(cleanup_->recoverInterruptedOperations());
         waitFor(cleanup_->reloadHistory());
     }

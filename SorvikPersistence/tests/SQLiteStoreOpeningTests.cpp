@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -232,6 +233,7 @@ TEST(SQLiteStoreOpening, DamageAnOperationMeetsMovesTheFileAsideAtOnceAndTheJour
     EXPECT_EQ(store.recovery()->entries, 3u);
     EXPECT_EQ(store.recovery()->restorable, 3u);
     EXPECT_FALSE(store.recovery()->rowsLost);
+    EXPECT_EQ(store.recovery()->carriedOver, std::set{stored.cleanup.id});
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard.front().movedAside, store.recovery()->movedAside);
     EXPECT_THAT(SQLiteStore::describe(*store.recovery()),
