@@ -74,7 +74,8 @@ public:
     // own blocks included, to the directory and every ancestor. Gives the new entries' ids in listing order
     // (groups are not in it); a listing for an unknown or removed directory changes nothing and gives none.
     // The directory is the root or a folder that an earlier insertion gave. An incomplete listing's
-    // directory finishes partial, now and whenever a rescan below it finishes it again.
+    // directory counts the entries it could not examine, and finishes partial, now and whenever a
+    // rescan below it finishes it again.
     std::vector<NodeID> insertListing(const DirectoryListing& listing);
     // The same, but what the listing adds to the directory's ancestors waits in the batch, and the
     // directory stays unfinished, until the batch is published.

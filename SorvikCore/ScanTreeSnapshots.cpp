@@ -134,6 +134,17 @@ bool ScanTree::reopenDirectory(NodeID id) {
         removeSubtree(child);
         child = next;
     }
+    // What it still counts are the entries it named but could not examine: they leave it and its
+    // ancestors too, and the new listing counts them again if they are still there.
+    if (const std::int64_t files = s.fileCounts[d], folders = s.directoryCounts[d];
+        files != 0 || folders != 0) {
+        for (auto node = id; node != ScanTreeStorage::none; node = s.parents[node.rawValue]) {
+            const auto n = node.rawValue;
+            s.fileCounts[n] = limitedCount(s.fileCounts[n] - files);
+            s.directoryCounts[n] = limitedCount(s.directoryCounts[n] - folders);
+            s.markDirty(node);
+        }
+    }
     s.childCounts[d] = 0;
     s.markers[d] = ProjectMarkers();
     // Listed again, it is judged by its new listing.
