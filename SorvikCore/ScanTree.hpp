@@ -54,7 +54,8 @@ public:
                       CompactClassification rootClassification = CompactClassification::unclassified,
                       double rootModified = 0, std::int64_t rootAllocated = 0);
     // Rebuilds a saved tree from its rows in ascending id order: finished, with nothing to drain.
-    // Throws ScanTreeError when the rows do not describe a tree.
+    // A folder stored partial with entries stays partial after a rescan below it, until it is
+    // listed again. Throws ScanTreeError when the rows do not describe a tree.
     ScanTree(std::string_view rootPath, std::span<const PersistedNode> rows);
     // Consecutive runs of a saved tree's rows.
     using RowRuns = std::function<void(std::span<const PersistedNode> rows)>;
@@ -250,7 +251,8 @@ private:
     AncestorSums ancestorSums_;
     // Folders whose listing left out an entry it could not examine, until they are listed again;
     // the lock guards it. Few, and met only on the failure path: a set beside the columns rather
-    // than a column of its own. A tree rebuilt from rows starts without any.
+    // than a column of its own. A tree rebuilt from rows starts with every folder stored partial
+    // that has entries.
     std::unordered_set<NodeID> listedInPart_;
 };
 

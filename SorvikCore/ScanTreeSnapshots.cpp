@@ -273,10 +273,11 @@ void ScanTree::attachRow(const PersistedNode& row) {
     auto& s = storage_;
     const NodeID parent(row.parentID);
     const bool attached = parent != ScanTreeStorage::none && !row.flags.contains(NodeFlags::removed);
+    const auto state = sorvik::isFinished(row.state) ? row.state : ScanState::partial;
     const auto id = s.append({.name = row.name,
                               .parent = parent,
                               .flags = row.flags,
-                              .state = sorvik::isFinished(row.state) ? row.state : ScanState::partial,
+                              .state = state,
                               .logical = row.logicalSize,
                               .allocated = row.allocatedSize,
                               .fileCount = row.fileCount,
@@ -294,6 +295,12 @@ void ScanTree::attachRow(const PersistedNode& row) {
         s.firstChild[parent.rawValue] = id;
     if (countsInCategories(id))
         adjustCategoryTotals(id, +1);
+    // A folder stored partial with entries was listed in part or cut short: the rows do not say
+    // which, and neither was read whole, so a rescan below it leaves it partial, as in the tree
+    // that was saved, until it is listed again.
+    if (state == ScanState::partial && row.childCount != 0 && row.flags.contains(NodeFlags::directory) &&
+        !row.flags.contains(NodeFlags::removed))
+        listedInPart_.insert(id);
 }
 
 } // namespace sorvik
