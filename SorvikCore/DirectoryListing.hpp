@@ -8,6 +8,7 @@
 #include "SorvikCore/ProjectMarkers.hpp"
 #include "SorvikCore/SmallItemsSummary.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -20,9 +21,13 @@ struct DirectoryListing {
     ProjectMarkers markers;     // found among the entries; replaces the directory's markers
     NodeFlags propagatingFlags; // only NodeFlags::propagating is taken, up to the root
     std::optional<CompactClassification> refinedClassification; // replaces the directory's own
-    // An entry of the directory could not be examined and is not among the entries: the directory
-    // was read in part, and ends partial rather than complete.
-    bool incomplete = false;
+    // Entries the listing named but that could not be examined, by the kind the listing gave them;
+    // they are not among the entries. The directory was read in part: it ends partial rather than
+    // complete, and counts them as files or folders, so that its totals are lower bounds.
+    std::int32_t unexaminedFiles = 0;
+    std::int32_t unexaminedFolders = 0;
+
+    bool incomplete() const { return unexaminedFiles != 0 || unexaminedFolders != 0; }
 };
 
 } // namespace sorvik

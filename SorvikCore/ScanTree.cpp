@@ -75,6 +75,9 @@ struct ScanTree::ListingTotals {
             count(group.classification.category, group.logicalSize, group.allocatedSize,
                   limitedCount(group.count), group.newestModified);
         }
+        // Named but not examined: counted without a size, so that the totals read as lower bounds.
+        added.files = saturatingAdd<std::int64_t>(added.files, listing.unexaminedFiles);
+        added.directories = saturatingAdd<std::int64_t>(added.directories, listing.unexaminedFolders);
     }
 
     void count(FileCategory category, std::int64_t logicalSize, std::int64_t allocatedSize,
@@ -258,7 +261,7 @@ void ScanTree::publishLocked(const DirectoryListing& listing, const ListingTotal
     const NodeID directory = listing.directory;
     const auto d = directory.rawValue;
     const auto rowCount = static_cast<std::uint32_t>(listing.entries.size() + totals.groups.size());
-    if (listing.incomplete)
+    if (listing.incomplete())
         listedInPart_.insert(directory);
     if (rowCount != 0) {
         s.firstChild[d] = NodeID(first.rawValue + rowCount - 1);

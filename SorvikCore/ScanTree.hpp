@@ -54,7 +54,8 @@ public:
                       CompactClassification rootClassification = CompactClassification::unclassified,
                       double rootModified = 0, std::int64_t rootAllocated = 0);
     // Rebuilds a saved tree from its rows in ascending id order: finished, with nothing to drain.
-    // Throws ScanTreeError when the rows do not describe a tree.
+    // A folder stored partial with entries stays partial after a rescan below it, until it is
+    // listed again. Throws ScanTreeError when the rows do not describe a tree.
     ScanTree(std::string_view rootPath, std::span<const PersistedNode> rows);
     // Consecutive runs of a saved tree's rows.
     using RowRuns = std::function<void(std::span<const PersistedNode> rows)>;
@@ -74,7 +75,8 @@ public:
     // own blocks included, to the directory and every ancestor. Gives the new entries' ids in listing order
     // (groups are not in it); a listing for an unknown or removed directory changes nothing and gives none.
     // The directory is the root or a folder that an earlier insertion gave. An incomplete listing's
-    // directory finishes partial, now and whenever a rescan below it finishes it again.
+    // directory counts the entries it could not examine, and finishes partial, now and whenever a
+    // rescan below it finishes it again.
     std::vector<NodeID> insertListing(const DirectoryListing& listing);
     // The same, but what the listing adds to the directory's ancestors waits in the batch, and the
     // directory stays unfinished, until the batch is published.
@@ -249,7 +251,8 @@ private:
     AncestorSums ancestorSums_;
     // Folders whose listing left out an entry it could not examine, until they are listed again;
     // the lock guards it. Few, and met only on the failure path: a set beside the columns rather
-    // than a column of its own. A tree rebuilt from rows starts without any.
+    // than a column of its own. A tree rebuilt from rows starts with every folder stored partial
+    // that has entries.
     std::unordered_set<NodeID> listedInPart_;
 };
 

@@ -134,6 +134,17 @@ bool ScanTree::reopenDirectory(NodeID id) {
         removeSubtree(child);
         child = next;
     }
+    // What it still counts are the entries it named but could not examine: they leave it and its
+    // ancestors too, and the new listing counts them again if they are still there.
+    if (const std::int64_t files = s.fileCounts[d], folders = s.directoryCounts[d];
+        files != 0 || folders != 0) {
+        for (auto node = id; node != ScanTreeStorage::none; node = s.parents[node.rawValue]) {
+            const auto n = node.rawValue;
+            s.fileCounts[n] = limitedCount(s.fileCounts[n] - files);
+            s.directoryCounts[n] = limitedCount(s.directoryCounts[n] - folders);
+            s.markDirty(node);
+        }
+    }
     s.childCounts[d] = 0;
     s.markers[d] = ProjectMarkers();
     // Listed again, it is judged by its new listing.
@@ -262,10 +273,11 @@ void ScanTree::attachRow(const PersistedNode& row) {
     auto& s = storage_;
     const NodeID parent(row.parentID);
     const bool attached = parent != ScanTreeStorage::none && !row.flags.contains(NodeFlags::removed);
+    const auto state = sorvik::isFinished(row.state) ? row.state : ScanState::partial;
     const auto id = s.append({.name = row.name,
                               .parent = parent,
                               .flags = row.flags,
-                              .state = sorvik::isFinished(row.state) ? row.state : ScanState::partial,
+                              .state = state,
                               .logical = row.logicalSize,
                               .allocated = row.allocatedSize,
                               .fileCount = row.fileCount,
@@ -283,6 +295,12 @@ void ScanTree::attachRow(const PersistedNode& row) {
         s.firstChild[parent.rawValue] = id;
     if (countsInCategories(id))
         adjustCategoryTotals(id, +1);
+    // A folder stored partial with entries was listed in part or cut short: the rows do not say
+    // which, and neither was read whole, so a rescan below it leaves it partial, as in the tree
+    // that was saved, until it is listed again.
+    if (state == ScanState::partial && row.childCount != 0 && row.flags.contains(NodeFlags::directory) &&
+        !row.flags.contains(NodeFlags::removed))
+        listedInPart_.insert(id);
 }
 
 } // namespace sorvik

@@ -170,7 +170,8 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device) {
     bool containersSkipped = false;
     listing_.entries.clear();
     listing_.smallItems.clear();
-    listing_.incomplete = false;
+    listing_.unexaminedFiles = 0;
+    listing_.unexaminedFolders = 0;
     pending_.clear();
     groupOfCategory_.fill(-1);
 
@@ -185,7 +186,9 @@ void FolderScan::addEntries(const ScanWorkItem& item, std::uint64_t device) {
             engine_.issues_.record(kind, context_.location.path, std::nullopt);
             // What it holds is then unknown, and the folder read in part; an entry that went away
             // meanwhile took nothing with it.
-            listing_.incomplete = listing_.incomplete || kind != ScanIssue::Kind::notFound;
+            if (kind != ScanIssue::Kind::notFound)
+                ++(entry.type == RawEntryType::directory ? listing_.unexaminedFolders
+                                                         : listing_.unexaminedFiles);
             continue;
         }
 

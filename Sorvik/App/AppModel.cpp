@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 namespace sorvik {
@@ -51,6 +52,10 @@ AppModel::AppModel(const AppEnvironment& environment, std::shared_ptr<Announcer>
     connect(environment.databaseRecovery.get(), &DatabaseRecovery::recovered, this,
             &AppModel::databaseRecovered);
     connect(&cleanup_, &CleanupController::recoveryChanged, this, &AppModel::cleanupsSettled);
+    // Whichever of the restore, the recovery and the history comes last finds the other two.
+    connect(&cleanup_, &CleanupController::recoveryChanged, this, &AppModel::dropItemsMovedSinceTheScan);
+    connect(&cleanup_, &CleanupController::entriesByOperationChanged, this,
+            &AppModel::dropItemsMovedSinceTheScan);
     environment_.workspace->reportFailuresTo(
         this, [this](const QString& message) { banners_.show(message, "exclamationmark.triangle"); });
     // The inspector shows the explorer's selection, or nothing, whoever changed it: going up selects
@@ -343,6 +348,7 @@ void AppModel::scanResultsChanged() {
             // Access only helps the screens that read the disk; they report their own failures.
         }
     }
+    dropItemsMovedSinceTheScan();
     refreshExplorerAndInspector();
     // While a scan runs its tree changes underneath; the suggestions wait for the finished one.
     if (!scan_.phase().isScanning())
@@ -355,6 +361,27 @@ void AppModel::itemsRemovedByCleanup(const std::vector<std::string>& paths) {
     // The copies went with them: left listed, ticking one would send a missing path to the review.
     duplicates_.removePaths(paths);
     refreshExplorerAndInspector();
+}
+
+void AppModel::dropItemsMovedSinceTheScan() {
+    const auto& session = scan_.session();
+    const auto& tree = scan_.tree();
+    if (!session || !tree || scan_.phase().isScanning())
+        return;
+    // A move recorded before the scan last listed its folders is one the scan saw for itself.
+    const auto listed = session->finishedAt.value_or(session->startedAt);
+    std::set<std::string> moved;
+    const auto take = [&](const CleanupJournalEntry& entry) {
+        if (entry.status == CleanupEntryStatus::movedToTrash && entry.updatedAt >= listed &&
+            tree->nodeIDForPath(entry.originalPath))
+            moved.insert(entry.originalPath);
+    };
+    for (const auto& [operation, entries] : cleanup_.entriesByOperation())
+        std::ranges::for_each(entries, take);
+    if (const auto& recovery = cleanup_.recovery())
+        std::ranges::for_each(recovery->foundInTrash, take);
+    if (!moved.empty())
+        itemsRemovedByCleanup({moved.begin(), moved.end()});
 }
 
 void AppModel::refreshExplorerAndInspector() {

@@ -155,6 +155,10 @@ private:
     // Recovery settled cleanups or put-backs a previous process left unfinished: says which, pointing
     // to History.
     void cleanupsSettled();
+    // Takes out of the scan shown, as a finished run's are, the items the history and the recovery
+    // show moved to the Trash since the scan last listed them: a run cut off by a kill never told
+    // the scan, and its items are settled at the next launch, before or after the scan is restored.
+    void dropItemsMovedSinceTheScan();
     // What was read from the file moved aside is read from the fresh one: the cleanups carried over
     // are settled, the history shows the journal that could be read, and the restore finds no scan.
     QFuture<void> readStoreAgain();

@@ -60,6 +60,7 @@ QFuture<void> SuggestionsController::rebuild(std::shared_ptr<const ScanTree> tre
         return QtFuture::makeReadyFuture();
     }
     setIsComputing(true);
+    removedMeanwhile_.clear();
     // The refiner is taken now: a later one applies to the next rebuild.
     return runInBackground(
         this,
@@ -68,12 +69,18 @@ QFuture<void> SuggestionsController::rebuild(std::shared_ptr<const ScanTree> tre
         [this, computation](std::vector<CleanupCandidate> found) {
             if (computation != computation_)
                 return;
+            std::erase_if(found, [&](const CleanupCandidate& candidate) {
+                return removedMeanwhile_.contains(candidate.url());
+            });
+            removedMeanwhile_.clear();
             setCandidates(std::move(found));
             setIsComputing(false);
         });
 }
 
 void SuggestionsController::removePaths(const std::set<std::string>& paths) {
+    if (isComputing_)
+        removedMeanwhile_.insert(paths.begin(), paths.end());
     const auto moved = [&](const CleanupCandidate& candidate) { return paths.contains(candidate.url()); };
     const auto kept = [&](const CandidateList& list) {
         if (std::ranges::none_of(*list, moved))

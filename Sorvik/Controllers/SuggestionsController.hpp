@@ -61,6 +61,7 @@ public:
     // stored or dropped.
     QFuture<void> rebuild(std::shared_ptr<const ScanTree> tree, const UserSettings& settings);
     // Drops the entries of both lists whose path is exactly one of these; entries below them stay.
+    // A rebuild under way drops them from its result too.
     void removePaths(const std::set<std::string>& paths);
 
     // The group's entries of both lists, in the sort order; equal ones keep their list order. They
@@ -104,6 +105,9 @@ private:
     std::shared_ptr<const ClassificationRefiner> refiner_;
     // Raised by every rebuild, so that the result of an overtaken one is dropped.
     std::uint64_t computation_ = 0;
+    // Paths removed while the current rebuild computes: it may have read them before they left
+    // the tree.
+    std::set<std::string> removedMeanwhile_;
 };
 
 } // namespace sorvik

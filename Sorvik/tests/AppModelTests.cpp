@@ -1,4 +1,5 @@
 #include "FuturesForTests.hpp"
+#include "LiveModel.hpp"
 #include "ScriptedFilePanel.hpp"
 #include "ScriptedFolderPanel.hpp"
 #include "Sorvik/App/AppModel.hpp"
@@ -9,7 +10,9 @@
 #include "SorvikTestSupport/ScopedEnvironment.hpp"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -490,6 +493,139 @@ TEST_F(AppModelTest, DuplicatesSentToSuggestionsLeaveOutEachGroupsKeeper) {
     for (const auto& candidate : app.suggestions().duplicateCandidates())
         sent.push_back(candidate.url());
     EXPECT_EQ(sent, (std::vector{at("disk/a1"), at("disk/a2"), at("disk/b1"), at("disk/b2")}));
+}
+
+// Five caches of 2 MiB in a home, scanned into the store and proposed for cleanup, and a cleanup of
+// the five cut off by a kill: it moved the first two and recorded it, moved the third before its
+// entry could say so, had not yet moved the fourth and never reached the fifth.
+class CutOffCleanup {
+public:
+    static constexpr std::int64_t itemBytes = 2 << 20;
+
+    CutOffCleanup() {
+        for (int index = 0; index < 5; ++index)
+            home_.file("Library/Caches/com.example.tool-" + std::to_string(index) + "/cache.db", itemBytes);
+        live_.scanFolder(home_.root().string(), "Home");
+        auto& suggestions = live_.model().suggestions();
+        EXPECT_TRUE(testing::eventually([&] { return !suggestions.isComputing(); }));
+        for (const auto& candidate : suggestions.candidates())
+            items.push_back(candidate.url());
+        std::ranges::sort(items);
+    }
+
+    AppModel& model() { return live_.model(); }
+    // A new model over the same store, as at the next launch.
+    AppModel& relaunch() {
+        live_.restart();
+        return live_.model();
+    }
+
+    void cutOff() {
+        const auto& journal = model().cleanup().journal();
+        CleanupOperation operation;
+        operation.id = Uuid::random();
+        operation.createdAt = Date::now();
+        operation.state = CleanupOperationState::running;
+        operation.plannedBytes = 5 * itemBytes;
+        operation.itemCount = 5;
+        journal->saveOperation(operation);
+        for (int index = 0; index < 4; ++index) {
+            const bool moved = index < 3;
+            CleanupJournalEntry entry;
+            entry.id = Uuid::random();
+            entry.operationID = operation.id;
+            entry.originalPath = items[static_cast<std::size_t>(index)];
+            entry.trashPath = live_.fixture().path(
+                "XDG_DATA_HOME/Trash/files/" + std::string(PathUtilities::lastComponent(entry.originalPath)));
+            entry.allocatedBytes = itemBytes;
+            entry.status = index < 2 ? CleanupEntryStatus::movedToTrash : CleanupEntryStatus::pending;
+            entry.updatedAt = Date::now();
+            if (moved) {
+                std::filesystem::create_directories(std::filesystem::path(*entry.trashPath).parent_path());
+                std::filesystem::rename(entry.originalPath, *entry.trashPath);
+            }
+            journal->saveEntry(entry);
+        }
+    }
+
+    // Sorted, as `items` is; none while they are computed.
+    std::vector<std::string> suggested() {
+        auto& suggestions = model().suggestions();
+        if (suggestions.isComputing())
+            return {};
+        std::vector<std::string> paths;
+        for (const auto& candidate : suggestions.candidates())
+            paths.push_back(candidate.url());
+        std::ranges::sort(paths);
+        return paths;
+    }
+
+    std::vector<std::string> items;
+
+private:
+    FixtureBuilder home_{"CutOffCleanupHome"};
+    testing::LiveModel live_{"CutOffCleanup", ReleaseConfiguration{}, home_.root().string()};
+};
+
+// What the recovery settles as moved, the items recorded as moved and the one found in the Trash,
+// leaves the restored scan and its suggestions, as a finished run's items do, and the stored
+// session counts them no more; the items still in place stay. So it goes whichever of the restore,
+// the recovery and the history is read last, and when the store is read again after it recovered
+// from damage.
+TEST(AppModelCutOffCleanup, ItsMovedItemsLeaveTheRestoredScanWhateverOrderTheLaunchReadsIn) {
+    struct Launch {
+        const char* name;
+        std::function<void(CutOffCleanup&)> read;
+        // Restored anew while the removal is being saved, the session may be read before its new
+        // totals are written.
+        bool summarySettled = true;
+    };
+    using Step = std::function<void(AppModel&)>;
+    const Step start = [](AppModel& app) { testing::waitFor(app.start()); };
+    const Step restore = [](AppModel& app) { testing::waitFor(app.scan().restoreLastSession()); };
+    const Step recover = [](AppModel& app) {
+        testing::waitFor(app.cleanup().recoverInterruptedOperations());
+    };
+    const Step history = [](AppModel& app) { testing::waitFor(app.cleanup().reloadHistory()); };
+    // The next launch after the cut-off run, reading the store in these steps.
+    const auto relaunched = [](std::vector<Step> steps) {
+        return [steps](CutOffCleanup& scene) {
+            scene.cutOff();
+            auto& app = scene.relaunch();
+            for (const auto& step : steps)
+                step(app);
+        };
+    };
+    const Launch launches[] = {
+        {"the launch", relaunched({start})},
+        {"the restore first", relaunched({restore, recover, history})},
+        {"the history before the recovery", relaunched({restore, history, recover})},
+        {"the store read again",
+         [&](CutOffCleanup& scene) {
+             auto& app = scene.relaunch();
+             start(app);
+             scene.cutOff();
+             emit app.environment().databaseRecovery->recovered();
+         },
+         false},
+    };
+    for (const auto& [name, launch, summarySettled] : launches) {
+        SCOPED_TRACE(name);
+        CutOffCleanup scene;
+        ASSERT_EQ(scene.items.size(), 5u) << "the caches are proposed";
+        launch(scene);
+        auto& app = scene.model();
+        const std::vector kept(scene.items.begin() + 3, scene.items.end());
+        ASSERT_TRUE(testing::eventually([&] { return app.scan().tree() && app.cleanup().recovery(); }));
+        EXPECT_TRUE(testing::eventually([&] { return scene.suggested() == kept; }));
+        EXPECT_EQ(app.cleanup().recovery()->foundInTrash.size(), 1u);
+        for (std::size_t index = 0; index < scene.items.size(); ++index)
+            EXPECT_EQ(app.scan().tree()->nodeIDForPath(scene.items[index]).has_value(), index >= 3)
+                << scene.items[index];
+        if (summarySettled) {
+            EXPECT_EQ(app.scan().session()->summary.fileCount, 2);
+        }
+    }
 }
 
 } // namespace

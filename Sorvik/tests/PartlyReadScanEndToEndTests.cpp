@@ -89,8 +89,9 @@ QStringList labelTexts(const QWidget& page) {
     return texts;
 }
 
-// Its row, its tile, its inspector and a search read its size as a lower bound with the state and
-// the reason; the inspector says why its contents are not all known and, though the folder changed
+// Its row, its tile, its inspector, a search and its header read its size and its count as lower
+// bounds, the count taking in the letters it listed but could not examine, with the state and the
+// reason; the inspector says why its contents are not all known and, though the folder changed
 // today, claims nothing about when anything inside it changed.
 TEST_F(PartlyReadScanEndToEnd, TheFolderReadsAsReadInPartEverywhere) {
     auto& model = application->model();
@@ -105,7 +106,8 @@ TEST_F(PartlyReadScanEndToEnd, TheFolderReadsAsReadInPartEverywhere) {
     EXPECT_EQ(cell(NodeTableModel::name, NodeTableModel::stateNoteRole), partly);
     EXPECT_TRUE(cell(NodeTableModel::size).startsWith("At least "))
         << cell(NodeTableModel::size).toStdString();
-    EXPECT_EQ(cell(NodeTableModel::items), "At least 0");
+    const QString listed = "At least " + QString::number(std::size(testing::letterNames));
+    EXPECT_EQ(cell(NodeTableModel::items), listed) << "the letters it listed count";
 
     auto& page = inspected(node(testing::letters));
     EXPECT_TRUE(page.findChild<QLabel*>("inspectorSize")->text().startsWith("At least "));
@@ -125,6 +127,9 @@ TEST_F(PartlyReadScanEndToEnd, TheFolderReadsAsReadInPartEverywhere) {
     EXPECT_TRUE(texts.filter("Nothing inside").isEmpty());
     EXPECT_EQ(page.findChild<QWidget*>("inspectorRow.Newest item inside"), nullptr);
     EXPECT_EQ(page.findChild<QWidget*>("activelyUsedNotice"), nullptr);
+    auto* items = page.findChild<QWidget*>("inspectorRow.Items");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->accessibleDescription(), listed);
 
     auto& card = hoverCardOver("Letters");
     EXPECT_EQ(card.captionLabel().text(), partly);
@@ -141,6 +146,17 @@ TEST_F(PartlyReadScanEndToEnd, TheFolderReadsAsReadInPartEverywhere) {
     const auto found = results->results().index(0);
     EXPECT_EQ(found.data(SearchResultsModel::stateNoteRole).toString(), partly);
     EXPECT_TRUE(found.data(SearchResultsModel::sizeRole).toString().startsWith("At least "));
+
+    model.explorer().setSearchText("");
+    model.explorer().focus(node(testing::letters), model.scan().tree(), model.settings().settings().sizeMode,
+                           model.scan().treeRevision());
+    auto* header = window().findChild<ExplorerView*>()->header();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return header->summary().text().replace(QChar::Nbsp, ' ').endsWith(" · " + listed + " files");
+        },
+        testing::patience))
+        << header->summary().text().toStdString();
 }
 
 // The folder holding it and the home read their totals as lower bounds with the reason, in the

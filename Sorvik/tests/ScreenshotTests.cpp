@@ -1096,8 +1096,8 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
 }
 
 // The explorer over a scan that listed a folder's names but could not examine its entries: the
-// list in the folder holding it, with the folder in the inspector, the map there and in the folder,
-// and the overview.
+// list in the folder holding it, with the folder in the inspector, its details open, the map there
+// and in the folder, and the overview.
 TEST(Screenshots, ExplorerWithAFolderReadInPartInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
     FixtureBuilder fixture{"PartlyReadScreenshots"};
@@ -1124,6 +1124,11 @@ TEST(Screenshots, ExplorerWithAFolderReadInPartInLightAndDark) {
     model.revealInExplorer(letters, AppSection::explorer);
     ASSERT_TRUE(testing::eventually([&] { return model.inspector().classification().has_value(); }));
     shootWindow(window, "explorer-partly-read-list");
+    auto* inspector = window.findChild<NodeInspectorView*>();
+    ASSERT_NE(inspector, nullptr);
+    for (auto* card : inspector->widget()->findChildren<DisclosureCard*>())
+        card->setExpanded(card->header().objectName() == "inspectorDetails");
+    shootWindow(window, "explorer-partly-read-list-details");
     model.explorer().setMode(ExplorerMode::map);
     shootWindow(window, "explorer-partly-read-map");
     model.explorer().focus(letters, model.scan().tree(), model.settings().settings().sizeMode,

@@ -318,6 +318,19 @@ TEST_F(SuggestionsControllerTest, RemovingPathsDropsExactMatchesFromBothListsAnd
     EXPECT_EQ(engineList.count(), 2);
 }
 
+// A rebuild may read the tree before a removal takes paths out of it: its result leaves them out
+// too. The next rebuild reads the tree as it then is.
+TEST_F(SuggestionsControllerTest, PathsRemovedDuringARebuildStayOutOfItsResult) {
+    auto [running, gate] = heldRebuild();
+    controller.removePaths({cache()});
+    gate->open();
+    testing::waitFor(running);
+    EXPECT_EQ(paths(controller.candidates()), std::vector{home.path("Library/Caches/com.example.other")});
+
+    testing::waitFor(controller.rebuild(tree(), UserSettings()));
+    EXPECT_EQ(controller.candidates().size(), 2u);
+}
+
 TEST_F(SuggestionsControllerTest, EntriesHandedOutOutliveTheListsThatReplaceThem) {
     controller.setDuplicateCandidates(candidates({
         {.path = "/h/a", .group = SuggestionGroup::duplicates},

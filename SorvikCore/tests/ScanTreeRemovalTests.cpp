@@ -312,6 +312,49 @@ TEST(ScanTreeSnapshot, UnfinishedRowsComeBackPartial) {
     EXPECT_TRUE(rebuilt.isFinished());
 }
 
+// A folder listed in part, rebuilt from its rows, stays partial after a rescan below it, as it does
+// in the tree that was saved, until it is listed again whole. So does a folder a cancel cut short,
+// since the rows do not tell the two apart, though the saved tree completes it.
+TEST(ScanTreeSnapshot, AFolderStoredPartialStaysSoAfterARescanBelowIt) {
+    ScanTree saved("/r");
+    const auto top = saved.insertListing(listing(NodeID::root, {folder("a"), folder("b")}));
+    const auto a = top[0];
+    auto inPart = listing(a, {folder("sub")});
+    inPart.unexaminedFiles = 1;
+    const auto sub = saved.insertListing(inPart)[0];
+    saved.insertListing(listing(sub, {}));
+    saved.insertListing(listing(top[1], {folder("cut")}));
+    saved.cancelUnfinished();
+    const auto b = top[1];
+    ScanTree rebuilt("/r", saved.allPersistedNodes());
+    const auto cut = *rebuilt.nodeIDForPath("/r/b/cut");
+
+    struct Case {
+        const char* name;
+        ScanTree& tree;
+        ScanState cancelledFolder;
+    };
+    for (const auto& [name, tree, cancelledFolder] :
+         {Case{"saved", saved, ScanState::complete}, Case{"rebuilt", rebuilt, ScanState::partial}}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(tree.reopenDirectory(sub));
+        tree.insertListing(listing(sub, {file("new", 1, 1)}));
+        EXPECT_EQ(states(tree)[a.rawValue], ScanState::partial);
+        ASSERT_TRUE(tree.reopenDirectory(cut));
+        tree.insertListing(listing(cut, {}));
+        EXPECT_EQ(states(tree)[b.rawValue], cancelledFolder);
+        EXPECT_TRUE(tree.isFinished());
+
+        ASSERT_TRUE(tree.reopenDirectory(a));
+        tree.insertListing(listing(a, {}));
+        ASSERT_TRUE(tree.reopenDirectory(b));
+        tree.insertListing(listing(b, {}));
+        EXPECT_EQ(states(tree)[a.rawValue], ScanState::complete);
+        EXPECT_EQ(states(tree)[b.rawValue], ScanState::complete);
+        EXPECT_TRUE(tree.isFinished());
+    }
+}
+
 TEST(ScanTreeSnapshot, RowsThatDoNotDescribeATreeAreRefused) {
     const auto row = [](std::uint32_t id, std::uint32_t parent) {
         PersistedNode node;

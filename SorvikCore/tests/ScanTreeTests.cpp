@@ -268,7 +268,7 @@ TEST(ScanTree, AFolderListedInPartEndsPartial) {
     const auto top = tree.insertListing(listing(NodeID::root, {folder("a"), folder("b")}));
     const auto a = top[0];
     auto inPart = listing(a, {file("seen", 1, 1), folder("sub")});
-    inPart.incomplete = true;
+    inPart.unexaminedFiles = 1;
     const auto sub = tree.insertListing(inPart)[1];
     EXPECT_EQ(states(tree)[a.rawValue], ScanState::scanning) << "its subfolder is still waited for";
     tree.insertListing(listing(sub, {}));
@@ -291,13 +291,45 @@ TEST(ScanTree, AFolderListedInPartEndsPartial) {
     EXPECT_TRUE(tree.isFinished());
 }
 
+// The entries a folder named but could not examine count, without a size, as the files or folders
+// the listing named them, in it and every folder above it, and in no category: its totals are
+// lower bounds. A rescan below it keeps them; listed again, it counts what the new listing names.
+TEST(ScanTree, AFolderListedInPartCountsTheEntriesItCouldNotExamine) {
+    ScanTree tree("/r");
+    const auto a = tree.insertListing(listing(NodeID::root, {folder("a")}))[0];
+    auto inPart = listing(a, {file("seen", 10, 20, FileCategory::logs), folder("sub")});
+    inPart.unexaminedFiles = 3;
+    inPart.unexaminedFolders = 1;
+    const auto sub = tree.insertListing(inPart)[1];
+    tree.insertListing(listing(sub, {file("deep", 1, 1)}));
+    EXPECT_EQ(totals(tree, a), (Totals{11, 21, 5, 2, 2}));
+    EXPECT_EQ(totals(tree, NodeID::root), (Totals{11, 21, 5, 3, 1}));
+    EXPECT_EQ(categoryItems(tree, FileCategory::logs), 1);
+    EXPECT_EQ(tree.summary(0, {}).fileCount, 5);
+
+    ASSERT_TRUE(tree.reopenDirectory(sub));
+    tree.insertListing(listing(sub, {}));
+    EXPECT_EQ(totals(tree, a), (Totals{10, 20, 4, 2, 2}));
+
+    ASSERT_TRUE(tree.reopenDirectory(a));
+    EXPECT_EQ(totals(tree, a), (Totals{}));
+    EXPECT_EQ(totals(tree, NodeID::root), (Totals{0, 0, 0, 1, 1}));
+    auto again = listing(a, {file("seen", 10, 20, FileCategory::logs)});
+    again.unexaminedFiles = 1;
+    tree.insertListing(again);
+    EXPECT_EQ(totals(tree, NodeID::root), (Totals{10, 20, 2, 1, 1}));
+
+    tree.removeNode(a);
+    EXPECT_EQ(totals(tree, NodeID::root), (Totals{}));
+}
+
 // Held in a batch, such a folder is unfinished until the batch is published, and then partial.
 TEST(ScanTree, ABatchedFolderListedInPartEndsPartialWhenPublished) {
     ScanTree tree("/r");
     const auto a = tree.insertListing(listing(NodeID::root, {folder("a")}))[0];
     ScanTree::InsertionBatch batch(tree);
     std::vector<DirectoryListing> listings{listing(a, {file("seen", 1, 1)})};
-    listings[0].incomplete = true;
+    listings[0].unexaminedFolders = 1;
     tree.insertListings(listings, batch);
     EXPECT_EQ(states(tree)[a.rawValue], ScanState::scanning);
     tree.publish(batch);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -117,6 +118,31 @@ public:
     }
 
 private:
+    BulkFileEnumerator real_;
+};
+
+// The real listing, with each entry named in `refused` reported as that system error instead of
+// being examined, as when the system refuses one entry of a folder it lists.
+class RefusingEnumerator final : public FileEnumerator {
+public:
+    explicit RefusingEnumerator(std::map<std::string, int> refused) : refused_(std::move(refused)) {}
+
+    ListingOutcome listDirectory(const std::string& path, const std::optional<FileSystemIdentity>& expected,
+                                 const Visitor& visit) const override {
+        return real_.listDirectory(path, expected, [&](const RawEntry& entry) {
+            const auto found = refused_.find(entry.name);
+            if (found == refused_.end()) {
+                visit(entry);
+                return;
+            }
+            auto refused = entry;
+            refused.assignError(found->second, entry.type, entry.fileIdentifier);
+            visit(refused);
+        });
+    }
+
+private:
+    std::map<std::string, int> refused_;
     BulkFileEnumerator real_;
 };
 

@@ -213,7 +213,7 @@ TEST(NodeContextContents, FoldersNotReadWholeHaveTheirContentsUnread) {
     tree.finishDirectory(folders[0], ScanState::inaccessible);
     tree.finishDirectory(folders[1], ScanState::partial);
     auto inPart = listing(folders[2], {});
-    inPart.incomplete = true;
+    inPart.unexaminedFiles = 1;
     tree.insertListing(inPart);
     tree.insertListing(listing(folders[3], {}));
     struct Expected {

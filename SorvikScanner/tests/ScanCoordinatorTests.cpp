@@ -345,6 +345,43 @@ TEST(ScanCoordinatorRestore, ASessionStoredInTheDatabaseComesBackAsSaved) {
     EXPECT_EQ(result.issues.size(), 1u);
 }
 
+// A folder with an entry the system refused to examine, restored from the store, stays read in part
+// after a rescan of a folder inside it, and so does it once restored again, the refused entry still
+// counted; listed again whole, it is complete.
+TEST(ScanCoordinatorRestore, AFolderReadInPartStaysSoAfterARescanBelowIt) {
+    FixtureBuilder fixture("RestorePartlyRead");
+    fixture.file("post/stamps.txt", 2000);
+    fixture.file("post/letter.txt", 6000);
+    fixture.file("post/box/card.txt", 100);
+    FixtureBuilder data("RestorePartlyReadDatabase");
+    const auto store = std::make_shared<SQLiteStore>(data.path("store/Sorvik.sqlite"));
+    const auto refusing =
+        std::make_shared<RefusingEnumerator>(std::map<std::string, int>{{"letter.txt", EACCES}});
+    const auto scanned =
+        coordinator(store, refusing).prepareScan(scopeOf(fixture.root().string()), std::nullopt, now)->run();
+    const auto post = [&](const ScanTree& tree) { return *tree.node(idOf(tree, fixture.path("post"))); };
+
+    auto restored = coordinator(store, refusing).restoreSession(scanned.session.id, now);
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(post(*restored->tree).scanState, ScanState::partial);
+    const auto box = idOf(*restored->tree, fixture.path("post/box"));
+    const auto rescanned = coordinator(store, refusing)
+                               .prepareRescan(box, restored->tree, restored->session, restored->issues, now)
+                               ->run();
+    ASSERT_EQ(rescanned.session.state, ScanSessionState::completed);
+    EXPECT_EQ(post(*restored->tree).scanState, ScanState::partial);
+    EXPECT_EQ(post(*restored->tree).fileCount, 3) << "the letter is counted though not examined";
+
+    restored = coordinator(store).restoreSession(scanned.session.id, now);
+    EXPECT_EQ(post(*restored->tree).scanState, ScanState::partial);
+    coordinator(store)
+        .prepareRescan(idOf(*restored->tree, fixture.path("post")), restored->tree, rescanned.session,
+                       rescanned.issues, now)
+        ->run();
+    EXPECT_EQ(post(*restored->tree).scanState, ScanState::complete);
+    EXPECT_EQ(post(*restored->tree).fileCount, 3);
+}
+
 TEST(ScanCoordinatorRestore, ASessionOfAnotherCatalogueVersionIsReclassified) {
     const std::vector<ScannedItem> items{{"Projects/app/main.c", 1000}, {"Projects/app/build/out.o", 50'000}};
     const auto scanned = scannedTree(firstEngine(), std::string(home), items);

@@ -1,3 +1,4 @@
+#include "CoordinatorFixtures.hpp"
 #include "ScanFixtures.hpp"
 #include "SorvikCore/MountTable.hpp"
 #include "SorvikScanner/PseudoFileSystems.hpp"
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <pthread.h>
@@ -180,8 +182,8 @@ TEST(ScanEngine, AnUnreadableFolderIsInaccessibleWithItsIssue) {
 }
 
 // A folder whose names could be listed but whose entries could not be examined was read in part,
-// each entry counted as an issue of its own; the folders above it were read whole, and so was an
-// empty folder of the same mode, which had nothing to examine.
+// each entry counted as an issue of its own and as one of its files; the folders above it were
+// read whole, and so was an empty folder of the same mode, which had nothing to examine.
 TEST(ScanEngine, AFolderWhoseEntriesCannotBeExaminedIsPartial) {
     FixtureBuilder fixture("EngineUnsearchable");
     fixture.file("outer/open/file", 100);
@@ -196,7 +198,7 @@ TEST(ScanEngine, AFolderWhoseEntriesCannotBeExaminedIsPartial) {
         const auto result = scan(root, configuration("/nonexistent-home", 4));
         const auto& tree = *result.tree;
         const auto sealed = nodeAt(tree, root + "/outer/sealed");
-        if (sealed.state != ScanState::partial || sealed.fileCount != 0)
+        if (sealed.state != ScanState::partial || sealed.fileCount != 3)
             return 1;
         for (const std::string folder : {"/outer", "/outer/open", "/bare"})
             if (nodeAt(tree, root + folder).state != ScanState::complete)
@@ -217,35 +219,41 @@ TEST(ScanEngine, AFolderWhoseEntriesCannotBeExaminedIsPartial) {
     EXPECT_EQ(failed, 0);
 }
 
-// An entry gone between the listing and its examination took nothing with it: the folder was
-// read whole, and the entry is noted as gone.
-TEST(ScanEngine, AFolderWhoseEntryWentAwayIsComplete) {
-    class VanishingEnumerator final : public FileEnumerator {
-    public:
-        ListingOutcome listDirectory(const std::string& path,
-                                     const std::optional<FileSystemIdentity>& expected,
-                                     const Visitor& visit) const override {
-            return real_.listDirectory(path, expected, [&](const RawEntry& entry) {
-                if (entry.name != "gone") {
-                    visit(entry);
-                    return;
-                }
-                auto vanished = entry;
-                vanished.assignError(ENOENT, entry.type, entry.fileIdentifier);
-                visit(vanished);
-            });
-        }
-
-    private:
-        BulkFileEnumerator real_;
-    };
-    FixtureBuilder fixture("EngineVanished");
+// An entry the system refuses to examine leaves its folder read in part, counted as the kind of
+// entry the listing named, without a size; one gone between the listing and its examination took
+// nothing with it: the folder was read whole, and the entry is noted as gone.
+TEST(ScanEngine, AnEntryThatCannotBeExaminedCountsAsTheKindItWasListedAs) {
+    FixtureBuilder fixture("EngineRefused");
     fixture.file("folder/kept", 100);
-    fixture.file("folder/gone", 100);
-    const auto result =
-        scan(fixture.root().string(), configuration("/nonexistent-home", 2), VanishingEnumerator());
-    EXPECT_EQ(nodeAt(*result.tree, fixture.path("folder")).state, ScanState::complete);
-    EXPECT_EQ(issuesOf(*result.issues, ScanIssue::Kind::notFound).size(), 1u);
+    fixture.file("folder/other", 100);
+    fixture.file("folder/sub/inner", 100);
+    struct Case {
+        const char* entry;
+        int error;
+        ScanState state;
+        std::int32_t files, folders;
+        ScanIssue::Kind issue;
+    };
+    const Case cases[] = {
+        {"other", ENOENT, ScanState::complete, 2, 1, ScanIssue::Kind::notFound},
+        {"other", EACCES, ScanState::partial, 3, 1, ScanIssue::Kind::permissionDenied},
+        {"sub", EACCES, ScanState::partial, 2, 1, ScanIssue::Kind::permissionDenied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + std::strerror(c.error));
+        const auto result = scan(fixture.root().string(), configuration("/nonexistent-home", 2),
+                                 RefusingEnumerator({{c.entry, c.error}}));
+        const auto folder = nodeAt(*result.tree, fixture.path("folder"));
+        EXPECT_EQ(folder.state, c.state);
+        EXPECT_EQ(folder.fileCount, c.files);
+        EXPECT_EQ(folder.directoryCount, c.folders);
+        EXPECT_EQ(folder.logicalSize, 200) << "kept and one more of 100 bytes each";
+        EXPECT_EQ(result.tree->rootState(), ScanState::complete);
+        EXPECT_EQ(result.tree->allPersistedNodes()[0].fileCount, c.files);
+        const auto issues = issuesOf(*result.issues, c.issue);
+        ASSERT_EQ(issues.size(), 1u);
+        EXPECT_EQ(issues[0].path, fixture.path("folder/" + std::string(c.entry)));
+    }
 }
 
 TEST(ScanEngine, ExcludedFoldersAreCountedButNotEntered) {
