@@ -1015,6 +1015,31 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
         qApp->setPalette(QPalette());
     }
 
+    // A folder the knowledge describes under a long title beside a long kind of content, with
+    // feedback given on its explanation: at the column's first width and its narrowest, the badges,
+    // the title with its tag and the feedback row keep within the pane.
+    {
+        const auto id = tree->nodeIDForPath(root + "/Library/Caches");
+        ASSERT_TRUE(id);
+        inspect(*id);
+        const auto described = testing::describedUnderALongTitle();
+        const auto node = *tree->node(*id);
+        auto& knowledge = model.knowledge();
+        knowledge.setFeedback(
+            {KnowledgeSection::makeFeedback(described, node.path(), knowledge, FeedbackVerdict::accurate)});
+        panel.present(NodeInspectorView::Inspected{node, described, inspector.metadata(), std::nullopt, {}});
+        for (auto* card : panel.widget()->findChildren<DisclosureCard*>())
+            card->setExpanded(true);
+        for (const auto& [width, name] :
+             {std::pair{DetailView::inspectorIdealWidth, QString("inspector-feedback-given")},
+              std::pair{DetailView::inspectorMinimumWidth, QString("inspector-feedback-given-narrow")}}) {
+            panel.setFixedSize(width, 1500);
+            shoot(panel, name);
+            EXPECT_LE(panel.widget()->width(), panel.viewport()->width()) << name.toStdString();
+        }
+        knowledge.setFeedback({});
+    }
+
     // An unknown folder and a folder with related items, at the column's first width and its
     // narrowest, with both cards open: the page is never wider than the pane.
     for (const auto& [relative, name] : {std::pair{"/.conda", QString("inspector-conda")},
