@@ -7,7 +7,7 @@
 
 namespace sorvik {
 
-class ElidedLabel final : public ThemedLabel {
+class ElidedLabel : public ThemedLabel {
     Q_OBJECT
 
 public:

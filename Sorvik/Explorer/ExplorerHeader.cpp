@@ -86,7 +86,7 @@ void ExplorerHeader::follow() {
     if (state.isEmpty()) {
         state_.reset();
     } else if (!state_ || shownState_ != state) {
-        state_ = std::make_unique<SymbolLabel>(state, "hourglass", TextStyle::caption, Theme::warning());
+        state_ = std::make_unique<ScanStateLine>(state);
         state_->setObjectName("explorerScanState");
         row_.insertWidget(row_.indexOf(&search_), state_.get());
     }

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "Sorvik/Components/SymbolButton.hpp"
-#include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
 #include "Sorvik/Explorer/BreadcrumbButton.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
 #include "Sorvik/Explorer/ExplorerSearchField.hpp"
+#include "Sorvik/Explorer/ScanStateLine.hpp"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -30,7 +30,7 @@ public:
     const std::vector<BreadcrumbButton*>& breadcrumbs() const { return crumbs_; }
     QLabel& summary() { return summary_; }
     // None while the focused folder is complete and holds nothing the scan did not read.
-    SymbolLabel* scanStateLabel() { return state_.get(); }
+    ScanStateLine* scanStateLabel() { return state_.get(); }
     ExplorerSearchField& searchField() { return search_; }
 
 private:
@@ -48,7 +48,7 @@ private:
     std::vector<BreadcrumbButton*> crumbs_;
     std::vector<NodeID> crumbIDs_;
     ThemedLabel summary_;
-    std::unique_ptr<SymbolLabel> state_;
+    std::unique_ptr<ScanStateLine> state_;
     QString shownState_;
     ExplorerSearchField search_;
 };

@@ -16,6 +16,17 @@ constexpr int rowHeight = 28;
 // What a text cut to its least shows: three characters and the ellipsis.
 constexpr int fewCharacters = 4;
 
+// A pixel for the rounding of the name's advance, which would cost it its middle.
+int nameAdvance(const QFontMetrics& metrics, const QString& name) {
+    return metrics.horizontalAdvance(name) + 1;
+}
+
+// What a note cut short beside a name keeps: its first characters and the ellipsis.
+int leastNote(const QFontMetrics& metrics, const QString& note) {
+    return NodeTableDelegate::spacing +
+           metrics.horizontalAdvance(note.left(fewCharacters - 1) + QChar(0x2026)) + 1;
+}
+
 bool isSelected(const QStyleOptionViewItem& option) {
     return option.state.testFlag(QStyle::State_Selected);
 }
@@ -42,15 +53,9 @@ QSize NodeTableDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 }
 
 int NodeTableDelegate::contentWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const auto& metrics = option.fontMetrics;
-    const auto textWidth = metrics.horizontalAdvance(index.data().toString());
     switch (index.column()) {
-    case NodeTableModel::name: {
-        const bool marked = index.data(NodeTableModel::inReviewRole).toBool();
-        const auto note = index.data(NodeTableModel::stateNoteRole).toString();
-        return 2 * sideInset + iconSize + spacing + textWidth + (marked ? spacing + metrics.height() : 0) +
-               (note.isEmpty() ? 0 : spacing + metrics.horizontalAdvance(note));
-    }
+    case NodeTableModel::name:
+        return nameWidth(option, index, true);
     case NodeTableModel::share:
         // A bar shows any share at any width: it takes no more than it must.
         return NodeTableModel::minimumWidth(NodeTableModel::share);
@@ -58,8 +63,23 @@ int NodeTableDelegate::contentWidth(const QStyleOptionViewItem& option, const QM
         return badgeWidth(option, index, Badge::whole);
     default:
         // A pixel for the rounding of the text's advance.
-        return 2 * sideInset + textWidth + 1;
+        return 2 * sideInset + option.fontMetrics.horizontalAdvance(index.data().toString()) + 1;
     }
+}
+
+int NodeTableDelegate::nameWidth(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                 bool wholeNote) {
+    const auto& metrics = option.fontMetrics;
+    const bool marked = index.data(NodeTableModel::inReviewRole).toBool();
+    const auto note = index.data(NodeTableModel::stateNoteRole).toString();
+    const int noteAdvance = note.isEmpty() ? 0 : spacing + metrics.horizontalAdvance(note);
+    return 2 * sideInset + iconSize + spacing + nameAdvance(metrics, index.data().toString()) +
+           (wholeNote ? noteAdvance : std::min(noteAdvance, leastNote(metrics, note))) +
+           (marked ? spacing + metrics.height() : 0);
+}
+
+int NodeTableDelegate::wholeNameWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    return nameWidth(option, index, false);
 }
 
 int NodeTableDelegate::shortestWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -74,7 +94,13 @@ int NodeTableDelegate::leastWidth(const QStyleOptionViewItem& option, const QMod
     case NodeTableModel::safety:
         return std::min(badgeWidth(option, index, Badge::symbol), contentWidth(option, index));
     case NodeTableModel::category:
-    case NodeTableModel::modified:
+    case NodeTableModel::modified: {
+        // Measured on the cell's own first characters: counted in average characters, a few wider
+        // ones left a single letter.
+        const auto shown = index.data().toString().left(fewCharacters - 1) + QChar(0x2026);
+        return std::min(2 * sideInset + option.fontMetrics.horizontalAdvance(shown) + 1,
+                        contentWidth(option, index));
+    }
     case NodeTableModel::share:
         return std::min(2 * sideInset + fewCharacters * option.fontMetrics.averageCharWidth(),
                         contentWidth(option, index));
@@ -158,10 +184,12 @@ void NodeTableDelegate::paintName(QPainter& painter, const QStyleOptionViewItem&
     }
     painter.setPen(textColor(option, false));
     painter.setFont(option.font);
-    // The note keeps at least half the room when both cannot be shown whole.
+    // The name takes the room it needs, the note what is left, and at least its first characters.
     auto nameRect = textRect;
     if (!note.isEmpty())
-        nameRect.setRight(textRect.right() - std::min(noteAdvance, textRect.width() / 2));
+        nameRect.setRight(textRect.right() -
+                          std::min(noteAdvance, std::max(textRect.width() - nameAdvance(metrics, name),
+                                                         leastNote(metrics, note))));
     const auto shownName = metrics.elidedText(name, Qt::ElideMiddle, nameRect.width());
     painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownName);
     if (note.isEmpty())

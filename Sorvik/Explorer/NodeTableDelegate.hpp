@@ -32,17 +32,21 @@ public:
     // word, a text's column minimum.
     int shortestWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // The narrowest the cell is given before the Name column has less than a readable width: a badge's
-    // symbol, a few characters of the Category and Modified texts, a short Share bar; the Size and
-    // Items figures whole.
+    // symbol, three characters of the Category and Modified texts and the ellipsis, a short Share
+    // bar; the Size and Items figures whole.
     int leastWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // A Name cell with room beside its icon for that many average characters of a name cut short,
     // with its ellipsis.
     static int readableNameWidth(const QStyleOptionViewItem& option, int characters);
+    // The narrowest Name cell that shows its name whole, beside what it then shows of its note.
+    int wholeNameWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
     enum class Badge { whole, shortened, symbol };
 
     int contentWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The Name cell with its name whole, and its note whole or with what a note cut short keeps.
+    static int nameWidth(const QStyleOptionViewItem& option, const QModelIndex& index, bool wholeNote);
     int badgeWidth(const QStyleOptionViewItem& option, const QModelIndex& index, Badge badge) const;
     void paintName(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintShare(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

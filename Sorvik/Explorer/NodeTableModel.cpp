@@ -366,7 +366,8 @@ QVariant NodeTableModel::data(const QModelIndex& index, int role) const {
 QVariant NodeTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columns)
         return {};
-    if (role == Qt::DisplayRole)
+    // The tooltip holds a title the header cuts short.
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return localized(columnInfo[static_cast<std::size_t>(section)].title);
     return {};
 }

@@ -1,6 +1,7 @@
 #include "Sorvik/Explorer/NodeTableView.hpp"
 
 #include "Sorvik/Explorer/ExplorerKeys.hpp"
+#include "Sorvik/Explorer/NodeTableHeader.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
 #include <QContextMenuEvent>
@@ -22,6 +23,7 @@ NodeTableView::NodeTableView(const ExplorerContext& context, std::unique_ptr<Sav
       delegate_(this), saved_(std::move(widths)), widths_(saved_->load()) {
     setObjectName("explorerTable");
     setAccessibleName(localized("Items"));
+    setHorizontalHeader(new NodeTableHeader(this)); // owned by the table
     setModel(&model_);
     setItemDelegate(&delegate_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -109,7 +111,11 @@ void NodeTableView::fitColumns() {
         int least;
     };
     std::vector<Fit> fits;
-    const int names = contentWidth(NodeTableModel::name);
+    // The Name asks for its names whole, beside what a note cut short keeps, up to its ideal width;
+    // a note takes the room the Name is given beyond.
+    const int names =
+        widestCell(NodeTableModel::name, horizontalHeader()->sectionSizeHint(NodeTableModel::name),
+                   &NodeTableDelegate::wholeNameWidth);
     const int name = std::min(names, NodeTableModel::idealWidth(NodeTableModel::name));
     int wanted = name;
     for (int section = 0; section < NodeTableModel::columns; ++section) {
@@ -140,9 +146,9 @@ void NodeTableView::fitColumns() {
         }
     };
     // Short of room, the others give way before the Name does, the most wordy first; then the Name,
-    // down to a readable width; then the others again, as far as they can still say something: the
-    // Share bar first, which shows a share at any length, then the Category's words, before the
-    // Safety badge keeps only its symbol.
+    // down to a readable width, or to what shows its names whole where they are shorter; then the
+    // others again, as far as they can still say something: the Share bar first, which shows a share
+    // at any length, then the Category's words, before the Safety badge keeps only its symbol.
     giveWay(
         {NodeTableModel::category, NodeTableModel::safety, NodeTableModel::modified, NodeTableModel::share},
         &Fit::shortest);

@@ -6,9 +6,11 @@
 // afresh with every table. The Name column takes the room the others leave; each other column fits
 // its content until the user sets its width, which is remembered between launches. Short of room,
 // the Category, Safety, Modified and Share columns not set by the user give way, down to their
-// shortest, while the Name keeps its ideal width; then the Name gives way down to a readable width;
-// then those columns go down to their least (a short Share bar, a few characters of the Category,
-// the badge's symbol, a few characters of the date) before the Name has less. Main thread.
+// shortest, while the Name keeps its ideal width, or its names' where they are shorter; then the
+// Name gives way down to a readable width, or to what shows its names whole where that is less;
+// then those columns go down to their least (a short Share bar, three characters of the Category,
+// the badge's symbol, three characters of the date) before the Name has less. A column's title cut
+// short ends in an ellipsis. Main thread.
 #pragma once
 
 #include "Sorvik/Explorer/ExplorerContext.hpp"

@@ -8,9 +8,9 @@
 namespace sorvik {
 
 CapsuleTag::CapsuleTag(const QString& text, QWidget* parent)
-    : ThemedLabel(text, TextStyle::caption, std::nullopt, parent) {
+    : ElidedLabel(text, TextStyle::caption, std::nullopt, Qt::ElideRight, parent) {
     setContentsMargins(6, 2, 6, 2);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 void CapsuleTag::paintEvent(QPaintEvent* event) {
@@ -22,7 +22,7 @@ void CapsuleTag::paintEvent(QPaintEvent* event) {
         shape.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
         painter.fillPath(shape, KnowledgeStyle::quaternary().resolved(palette()));
     }
-    ThemedLabel::paintEvent(event);
+    ElidedLabel::paintEvent(event);
 }
 
 } // namespace sorvik

@@ -11,7 +11,7 @@ using KnowledgeStyle::qt;
 
 KnowledgeEntryBlock::KnowledgeEntryBlock(const KnowledgeAssessment& assessment,
                                          const KnowledgeAssessment::Match& match, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), titleRow_(6, 2) {
     setObjectName("knowledgeEntry");
     column_.setContentsMargins(0, 0, 0, 0);
     column_.setSpacing(6);
@@ -20,18 +20,15 @@ KnowledgeEntryBlock::KnowledgeEntryBlock(const KnowledgeAssessment& assessment,
     const auto heading = localized("What this usually is");
     add(KnowledgeStyle::heading(heading, "books.vertical"), heading, column_);
 
-    titleRow_.setSpacing(6);
     auto title = std::make_unique<ThemedLabel>(qt(entry.title()), TextStyle::callout);
     title->setFont(textFont(TextStyle::callout, QFont::DemiBold));
     title->setWordWrap(true);
     // The title takes the room it needs on one line and wraps only when the row is narrower; the
-    // tag stays right after it.
+    // tag follows it on its line, or on the next where the line has no room left for it.
     title->setMaximumWidth(title->fontMetrics().horizontalAdvance(title->text()) + 2);
-    title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     add(std::move(title), qt(entry.title()), titleRow_);
     const auto kind = qt(sorvik::title(entry.contentKind()));
     add(std::make_unique<CapsuleTag>(kind), kind, titleRow_);
-    titleRow_.addStretch(0);
     column_.addLayout(&titleRow_);
 
     auto pattern =
@@ -60,7 +57,7 @@ KnowledgeEntryBlock::KnowledgeEntryBlock(const KnowledgeAssessment& assessment,
     setLayout(&column_);
 }
 
-QWidget& KnowledgeEntryBlock::add(std::unique_ptr<QWidget> widget, const QString& text, QBoxLayout& layout) {
+QWidget& KnowledgeEntryBlock::add(std::unique_ptr<QWidget> widget, const QString& text, QLayout& layout) {
     layout.addWidget(widget.get());
     texts_ << text;
     parts_.push_back(std::move(widget));

@@ -6,9 +6,9 @@
 
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
+#include "Sorvik/Knowledge/FlowLayout.hpp"
 #include "SorvikCore/KnowledgeAssessment.hpp"
 
-#include <QHBoxLayout>
 #include <QStringList>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -30,12 +30,12 @@ public:
     QStringList conditionHeadings() const;
 
 private:
-    QWidget& add(std::unique_ptr<QWidget> widget, const QString& text, QBoxLayout& layout);
+    QWidget& add(std::unique_ptr<QWidget> widget, const QString& text, QLayout& layout);
     void addConditions(const QString& title, std::string symbolName, const ThemeColor& color,
                        const std::vector<std::string>& conditions);
 
     QVBoxLayout column_;
-    QHBoxLayout titleRow_;
+    FlowLayout titleRow_;
     std::vector<std::unique_ptr<QVBoxLayout>> groups_;
     std::vector<std::unique_ptr<QWidget>> parts_;
     QStringList texts_;

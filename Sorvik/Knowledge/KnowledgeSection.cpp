@@ -42,8 +42,8 @@ KnowledgeSection::KnowledgeSection(ClassificationResult classification, std::str
       services_(services), headline_(classification_.knowledge() ? qt(classification_.knowledge()->headline)
                                                                  : localized("Based on Sorvik's own rules."),
                                      TextStyle::callout),
-      tierBadge_(classification_.evidenceTier()),
-      search_(localized("Search community sources…"), "magnifyingglass"),
+      badges_(8, 4), tierBadge_(classification_.evidenceTier()),
+      search_(localized("Search community sources…"), "magnifyingglass"), feedbackRow_(8, 4),
       feedbackQuestion_(localized("Was this explanation right?"), TextStyle::caption,
                         Theme::secondaryLabel()),
       accurate_(QString(), std::string(symbolName(FeedbackVerdict::accurate))),
@@ -57,7 +57,7 @@ KnowledgeSection::KnowledgeSection(ClassificationResult classification, std::str
     headline_.setWordWrap(true);
     column_.addWidget(&headline_);
 
-    badges_.setSpacing(8);
+    // Badges that do not fit beside each other go on to the next line.
     badges_.addWidget(&tierBadge_);
     if (const auto& assessment = classification_.knowledge()) {
         if (assessment->isCommunityInformed) {
@@ -73,7 +73,6 @@ KnowledgeSection::KnowledgeSection(ClassificationResult classification, std::str
             badges_.addWidget(sourceCount_.get());
         }
     }
-    badges_.addStretch(1);
     column_.addLayout(&badges_);
 
     if (const auto& verified = classification_.lastVerifiedAt()) {
@@ -167,7 +166,7 @@ void KnowledgeSection::addActions() {
     connect(&search_, &QPushButton::clicked, this, &KnowledgeSection::startCommunitySearch);
     actions_.addWidget(&search_, 0, Qt::AlignLeft);
 
-    feedbackRow_.setSpacing(8);
+    // Short of room, the note that a verdict is stored goes on to a line of its own, then the buttons.
     feedbackRow_.addWidget(&feedbackQuestion_);
     for (const auto verdict : feedbackVerdictTable.allCases()) {
         auto& button = feedbackButton(verdict);
@@ -182,7 +181,6 @@ void KnowledgeSection::addActions() {
     }
     stored_.setFont(KnowledgeStyle::caption2());
     feedbackRow_.addWidget(&stored_);
-    feedbackRow_.addStretch(1);
     actions_.addLayout(&feedbackRow_);
     column_.addLayout(&actions_);
 }

@@ -5,6 +5,7 @@
 // Main thread only; recording a verdict waits for the store elsewhere and is never cancelled.
 #pragma once
 
+#include "Sorvik/Components/ElidedLabel.hpp"
 #include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/SymbolLabel.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
@@ -12,6 +13,7 @@
 #include "Sorvik/Knowledge/CommunitySearchSheet.hpp"
 #include "Sorvik/Knowledge/EvidenceGroup.hpp"
 #include "Sorvik/Knowledge/EvidenceTierBadge.hpp"
+#include "Sorvik/Knowledge/FlowLayout.hpp"
 #include "Sorvik/Knowledge/KnowledgeConflictsBlock.hpp"
 #include "Sorvik/Knowledge/KnowledgeEntryBlock.hpp"
 #include "Sorvik/Knowledge/SourceRow.hpp"
@@ -21,7 +23,6 @@
 #include "Sorvik/Services/LinkController.hpp"
 #include "SorvikCore/ClassificationResult.hpp"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <array>
@@ -75,7 +76,7 @@ public:
     QString uncertaintyText() const;
     SymbolButton& searchButton() { return search_; }
     SymbolButton& feedbackButton(FeedbackVerdict verdict);
-    ThemedLabel& storedLabel() { return stored_; }
+    ElidedLabel& storedLabel() { return stored_; }
     bool showAllEvidence() const { return showAllEvidence_; }
     bool feedbackSaved() const { return feedbackSaved_; }
     const std::optional<CommunitySearchRequest>& searchRequest() const { return searchRequest_; }
@@ -107,7 +108,7 @@ private:
 
     QVBoxLayout column_;
     ThemedLabel headline_;
-    QHBoxLayout badges_;
+    FlowLayout badges_;
     EvidenceTierBadge tierBadge_;
     std::unique_ptr<QWidget> communityBadge_;
     std::unique_ptr<SymbolLabel> sourceCount_;
@@ -124,11 +125,11 @@ private:
     std::unique_ptr<SymbolLabel> uncertaintyLabel_;
     QVBoxLayout actions_;
     SymbolButton search_;
-    QHBoxLayout feedbackRow_;
-    ThemedLabel feedbackQuestion_;
+    FlowLayout feedbackRow_;
+    ElidedLabel feedbackQuestion_;
     SymbolButton accurate_;
     SymbolButton inaccurate_;
-    ThemedLabel stored_;
+    ElidedLabel stored_;
     std::unique_ptr<CommunitySearchSheet> sheet_;
 };
 

@@ -13,7 +13,7 @@ SourceRow::SourceRow(SourceReference source, LinkController& links, QWidget* par
     : QWidget(parent), source_(std::move(source)), links_(links),
       symbol_(std::string(symbolName(source_.tier)), QFontMetrics(textFont(TextStyle::callout)).height(),
               Theme::secondaryLabel()),
-      link_(qt(source_.title), textFont(TextStyle::callout)) {
+      link_(qt(source_.title), textFont(TextStyle::callout)), detailsLine_(6, 2) {
     column_.setContentsMargins(0, 0, 0, 0);
     column_.setSpacing(2);
 
@@ -26,37 +26,52 @@ SourceRow::SourceRow(SourceReference source, LinkController& links, QWidget* par
     connect(&link_, &LinkButton::clicked, this, &SourceRow::openSource);
     column_.addLayout(&titleLine_);
 
-    detailsLine_.setSpacing(6);
+    // Details that do not fit beside each other go on to the next line.
     const QFont caption = textFont(TextStyle::caption);
-    addDetail(qt(source_.publisher), caption, Theme::secondaryLabel());
-    addDetail("·", caption, Theme::tertiaryLabel());
-    addDetail(qt(shortTitle(source_.tier)), caption, Theme::secondaryLabel());
-    if (source_.usage == SourceReference::Usage::linkOnly) {
-        addDetail("·", caption, Theme::tertiaryLabel());
-        addDetail(qt(title(source_.usage)), KnowledgeStyle::caption2(), Theme::tertiaryLabel());
-    }
-    detailsLine_.addStretch(1);
+    addDetail(qt(source_.publisher), caption, Theme::secondaryLabel(), false);
+    addDetail(qt(shortTitle(source_.tier)), caption, Theme::secondaryLabel(), true);
+    if (source_.usage == SourceReference::Usage::linkOnly)
+        addDetail(qt(title(source_.usage)), KnowledgeStyle::caption2(), Theme::tertiaryLabel(), true);
     column_.addLayout(&detailsLine_);
 
-    addNote(source_.licenseText, false);
-    addNote(source_.attributionText, true);
+    addNote(source_.licenseText);
+    addNote(source_.attributionText);
     setLayout(&column_);
 }
 
-ThemedLabel& SourceRow::addDetail(const QString& text, const QFont& font, const ThemeColor& color) {
+std::unique_ptr<ThemedLabel> SourceRow::makeDetail(const QString& text, const QFont& font,
+                                                   const ThemeColor& color) const {
     auto label = std::make_unique<ThemedLabel>(text, TextStyle::caption, color);
     label->setFont(font);
-    detailsLine_.addWidget(label.get());
-    details_.push_back(std::move(label));
-    return *details_.back();
+    return label;
 }
 
-void SourceRow::addNote(const std::optional<std::string>& text, bool wraps) {
+void SourceRow::addDetail(const QString& text, const QFont& font, const ThemeColor& color, bool separated) {
+    auto label = makeDetail(text, font, color);
+    if (!separated) {
+        detailsLine_.addWidget(label.get());
+        details_.push_back(std::move(label));
+        return;
+    }
+    auto& pair = *separated_.emplace_back(std::make_unique<QWidget>());
+    auto* line = new QHBoxLayout(&pair); // owned by the pair
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(detailsLine_.spacing());
+    auto separator = makeDetail("·", textFont(TextStyle::caption), Theme::tertiaryLabel());
+    line->addWidget(separator.get());
+    line->addWidget(label.get());
+    detailsLine_.addWidget(&pair);
+    details_.push_back(std::move(separator));
+    details_.push_back(std::move(label));
+}
+
+// A note wraps, so that a long licence or attribution never widens the column.
+void SourceRow::addNote(const std::optional<std::string>& text) {
     if (!text)
         return;
     auto label = std::make_unique<ThemedLabel>(qt(*text), TextStyle::caption, Theme::tertiaryLabel());
     label->setFont(KnowledgeStyle::caption2());
-    label->setWordWrap(wraps);
+    label->setWordWrap(true);
     column_.addWidget(label.get());
     notes_.push_back(std::move(label));
 }

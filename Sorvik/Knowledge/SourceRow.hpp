@@ -5,6 +5,7 @@
 
 #include "Sorvik/Components/SymbolView.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
+#include "Sorvik/Knowledge/FlowLayout.hpp"
 #include "Sorvik/Knowledge/LinkButton.hpp"
 #include "Sorvik/Services/LinkController.hpp"
 #include "SorvikCore/SourceReference.hpp"
@@ -36,8 +37,11 @@ public:
     void openSource();
 
 private:
-    ThemedLabel& addDetail(const QString& text, const QFont& font, const ThemeColor& color);
-    void addNote(const std::optional<std::string>& text, bool wraps);
+    std::unique_ptr<ThemedLabel> makeDetail(const QString& text, const QFont& font,
+                                            const ThemeColor& color) const;
+    // A detail after the first comes with the separator before it: the two never part at a line's end.
+    void addDetail(const QString& text, const QFont& font, const ThemeColor& color, bool separated);
+    void addNote(const std::optional<std::string>& text);
 
     SourceReference source_;
     LinkController& links_;
@@ -45,7 +49,10 @@ private:
     QHBoxLayout titleLine_;
     SymbolView symbol_;
     LinkButton link_;
-    QHBoxLayout detailsLine_;
+    FlowLayout detailsLine_;
+    // Each separator with the detail after it; declared before the labels they hold, so destroyed
+    // after them.
+    std::vector<std::unique_ptr<QWidget>> separated_;
     std::vector<std::unique_ptr<ThemedLabel>> details_;
     std::vector<std::unique_ptr<ThemedLabel>> notes_;
 };

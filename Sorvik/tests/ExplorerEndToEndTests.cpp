@@ -17,6 +17,7 @@
 #include "Sorvik/Explorer/ExplorerModePicker.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
+#include "Sorvik/Explorer/NodeTableHeader.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "Sorvik/Explorer/SavedColumnWidths.hpp"
 #include "Sorvik/Explorer/SearchResultsList.hpp"
@@ -121,6 +122,37 @@ struct ExplorerEndToEnd : ::testing::Test {
     }
 
     ExplorerHeader& header() { return *window().findChild<ExplorerView*>()->header(); }
+
+    // The list of the folder scanned last beside the inspector, once a row of it is named `name`.
+    NodeTableView* listBesideTheInspector(const std::string& name) {
+        app().model().setShowInspector(true);
+        app().model().explorer().setMode(ExplorerMode::list);
+        const auto lists = [&](NodeTableView& table) {
+            const auto& rows = table.tableModel();
+            for (int row = 0; row < rows.rowCount(); ++row)
+                if (rows.row(row).node->name == name)
+                    return true;
+            return false;
+        };
+        NodeTableView* table = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                table = window().findChild<NodeTableView*>();
+                return table && table->isVisible() && lists(*table);
+            },
+            testing::patience);
+        return shown && window().findChild<NodeInspectorView*>() ? table : nullptr;
+    }
+
+    // Whether the window comes to be laid out at that width: its detail column ending at its edge.
+    bool laidOutAt(int width) {
+        window().resize(width, 800);
+        auto* detail = window().root().detail();
+        return QTest::qWaitFor([&] {
+            return window().width() == width &&
+                   detail->mapTo(&window(), QPoint(detail->width(), 0)).x() == width;
+        });
+    }
 };
 
 const PlacedTile* tileNamed(const StorageMapView& map, std::string_view name) {
@@ -480,35 +512,16 @@ TEST_F(ExplorerEndToEnd, TheNameTakesTheSpareWidthAndTheWidthsSetAreRemembered) 
 
 // Beside the inspector, down to the window's smallest width, the one its window manager is told, a
 // long name keeps about fourteen characters: short of room, the Share bar and the Category give way
-// first, and the Name keeps room for a readable name (its widest name, if shorter).
+// first, and the Name keeps room for a readable name.
 TEST_F(ExplorerEndToEnd, BesideTheInspectorTheNameKeepsAReadableWidthDownToTheSmallestWindow) {
     const QString longName = "a-very-long-name-of-a-recording-kept-here.flac";
     fixture.file((std::filesystem::relative(home, fixture.root()) / longName.toStdString()).string(),
                  4'000'000);
     testing::scanChosenFolder(app(), *panel, home);
-    app().model().setShowInspector(true);
-    app().model().explorer().setMode(ExplorerMode::list);
-    // The list of the home scanned again, with the long name among its rows.
-    const auto listsLongName = [&](NodeTableView& table) {
-        const auto& rows = table.tableModel();
-        for (int row = 0; row < rows.rowCount(); ++row)
-            if (rows.row(row).node->name == longName.toStdString())
-                return true;
-        return false;
-    };
-    NodeTableView* table = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            table = window().findChild<NodeTableView*>();
-            return table && table->isVisible() && listsLongName(*table);
-        },
-        testing::patience));
-    ASSERT_NE(window().findChild<NodeInspectorView*>(), nullptr);
+    auto* table = listBesideTheInspector(longName.toStdString());
+    ASSERT_NE(table, nullptr);
     auto* header = table->horizontalHeader();
-    QStyleOptionViewItem option;
-    option.initFrom(table);
-    option.font = table->font();
-    option.fontMetrics = table->fontMetrics();
+    const auto option = testing::tableOption(*table);
     const auto widestCell = [&](NodeTableModel::Column column) {
         int widest = 0;
         for (int row = 0; row < table->model()->rowCount(); ++row)
@@ -516,30 +529,84 @@ TEST_F(ExplorerEndToEnd, BesideTheInspectorTheNameKeepsAReadableWidthDownToTheSm
                 widest, table->itemDelegate()->sizeHint(option, table->model()->index(row, column)).width());
         return widest;
     };
-    const int readable = testing::readableNameWidth(*table);
-    const int smallest = window().windowHandle()->minimumWidth();
-    auto* detail = window().root().detail();
-    for (const int width : {1100, smallest}) {
+    for (const int width : {1100, window().windowHandle()->minimumWidth()}) {
         SCOPED_TRACE(width);
-        window().resize(width, 800);
-        // Laid out at that width: the detail column ends at the window's edge.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return window().width() == width &&
-                   detail->mapTo(&window(), QPoint(detail->width(), 0)).x() == width;
-        }));
-        EXPECT_GE(header->sectionSize(NodeTableModel::name), readable);
+        ASSERT_TRUE(laidOutAt(width));
+        EXPECT_TRUE(testing::keepsNamesReadable(*table));
         int sum = 0;
         for (int column = 0; column < NodeTableModel::columns; ++column)
             sum += header->sectionSize(column);
         EXPECT_LE(sum, table->viewport()->width());
         // About fourteen: a name's letters are not all of the average width.
-        const int room = header->sectionSize(NodeTableModel::name) - 2 * NodeTableDelegate::sideInset -
-                         NodeTableDelegate::iconSize - NodeTableDelegate::spacing;
-        const auto shown = table->fontMetrics().elidedText(longName, Qt::ElideMiddle, room);
+        const auto row = table->tableModel().rowOf(
+            *app().model().scan().tree()->nodeIDForPath(home + "/" + longName.toStdString()));
+        ASSERT_TRUE(row);
+        const auto shown = testing::shownName(*table, *row, header->sectionSize(NodeTableModel::name));
         EXPECT_GE(shown.size() - 1, NodeTableView::readableCharacters - 1) << shown.toStdString();
     }
     EXPECT_LT(header->sectionSize(NodeTableModel::share), widestCell(NodeTableModel::share));
     EXPECT_LT(header->sectionSize(NodeTableModel::category), widestCell(NodeTableModel::category));
+}
+
+// A folder of short names beside the inspector, at the window's first width and its smallest: the
+// Name keeps no more room than its names need once another column is cut short, so its names stay
+// whole while the Category keeps more than its first letter, and the dates are whole at the first
+// width; a column's title cut short ends in an ellipsis, and is whole in its tooltip.
+TEST_F(ExplorerEndToEnd, ShortNamesLeaveTheRoomTheyDoNotNeedToTheOtherColumns) {
+    const auto folder = std::filesystem::relative(home, fixture.root()) / "Short";
+    for (const auto& [file, size] :
+         {std::pair{"Music/song.flac", 4'000'000}, std::pair{"Downloads/setup.zip", 2'000'000},
+          std::pair{"Readable/notes.txt", 10'000}})
+        fixture.file((folder / file).string(), size);
+    testing::scanChosenFolder(app(), *panel, (fixture.root() / folder).string());
+    auto* table = listBesideTheInspector("Readable");
+    ASSERT_NE(table, nullptr);
+    auto* header = qobject_cast<NodeTableHeader*>(table->horizontalHeader());
+    ASSERT_NE(header, nullptr);
+    const auto& metrics = table->fontMetrics();
+    const auto cell = [&](int row, NodeTableModel::Column column) {
+        return table->model()->index(row, column).data().toString();
+    };
+    // As the cell draws a text, within its side insets.
+    const auto shownText = [&](int row, NodeTableModel::Column column) {
+        return metrics.elidedText(cell(row, column), Qt::ElideRight,
+                                  header->sectionSize(column) - 2 * NodeTableDelegate::sideInset);
+    };
+    const int margin = table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (const int width : {MainWindow::defaultSize.width(), window().windowHandle()->minimumWidth()}) {
+        SCOPED_TRACE(width);
+        ASSERT_TRUE(laidOutAt(width));
+        int widestName = 0;
+        bool cut = false;
+        for (int row = 0; row < table->model()->rowCount(); ++row) {
+            SCOPED_TRACE(cell(row, NodeTableModel::name).toStdString());
+            EXPECT_EQ(testing::shownName(*table, row, header->sectionSize(NodeTableModel::name)),
+                      cell(row, NodeTableModel::name));
+            widestName = std::max(widestName, metrics.horizontalAdvance(cell(row, NodeTableModel::name)));
+            const auto category = shownText(row, NodeTableModel::category);
+            EXPECT_GT(category.size() - (category.endsWith(QChar(0x2026)) ? 1 : 0), 1)
+                << category.toStdString();
+            cut = cut || category != cell(row, NodeTableModel::category) ||
+                  shownText(row, NodeTableModel::modified) != cell(row, NodeTableModel::modified);
+            if (width == MainWindow::defaultSize.width()) {
+                EXPECT_EQ(shownText(row, NodeTableModel::modified), cell(row, NodeTableModel::modified));
+            }
+        }
+        if (cut) {
+            // A few pixels of rounding beside the icon, and nothing more.
+            EXPECT_LE(header->sectionSize(NodeTableModel::name),
+                      2 * NodeTableDelegate::sideInset + NodeTableDelegate::iconSize +
+                          NodeTableDelegate::spacing + widestName + 3);
+        }
+        for (int column = 0; column < NodeTableModel::columns; ++column) {
+            const auto title = table->model()->headerData(column, Qt::Horizontal).toString();
+            const auto shown = header->shownTitle(column);
+            SCOPED_TRACE(title.toStdString());
+            EXPECT_TRUE(shown == title || shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_LE(metrics.horizontalAdvance(shown), header->sectionSize(column) - 2 * margin);
+            EXPECT_EQ(table->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(), title);
+        }
+    }
 }
 
 // A scan that could not read two folders, restored at launch: the list's row, the map's tile and

@@ -136,6 +136,44 @@ TEST_F(ExplorerViewTest, AFolderStillBeingScannedShowsItsState) {
     EXPECT_EQ(view.header()->scanStateLabel(), nullptr);
 }
 
+// From a wide window down to a narrow one, the header's line on the unreadable folder its folder
+// holds keeps to two lines, as its figures beside it do: cut short at the end of the second where
+// it needs more, the whole of it in its tooltip and its accessible name.
+TEST(ExplorerHeaderStateLine, KeepsToTwoLinesWithTheWholeInItsTooltip) {
+    IcuDefaults icu{"en_US", "UTC"};
+    auto tree = listedTree({{"Readable/notes.txt", 10'000}, {.path = "Readable/Sealed/", .listed = false}});
+    tree->finishDirectory(nodeAt(*tree, "Readable/Sealed"), ScanState::inaccessible);
+    MapSurroundings map{tree};
+    map.model().refreshExplorerAndInspector();
+    ExplorerView view{map.context(), true};
+    view.show();
+    ASSERT_NE(view.header(), nullptr);
+    auto* line = view.header()->scanStateLabel();
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->text().startsWith("Holds an unreadable folder")) << line->text().toStdString();
+    for (const int width : {1400, 800, 600, 520}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 500);
+        QCoreApplication::processEvents();
+        const auto lines = line->shownLines();
+        EXPECT_LE(lines.size(), 2);
+        EXPECT_GE(line->height(), line->heightForWidth(line->width()));
+        for (const auto& shown : lines)
+            EXPECT_LT(line->fontMetrics().horizontalAdvance(shown), line->width()) << shown.toStdString();
+        if (line->isElided())
+            EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+        else
+            EXPECT_EQ(lines.join(' '), line->text());
+        EXPECT_EQ(shownToolTip(line->toolTip()), line->text());
+        EXPECT_EQ(line->accessibleName(), line->text());
+    }
+    // Whole with room, cut short at the narrowest.
+    EXPECT_TRUE(line->isElided());
+    view.resize(1400, 500);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(line->isElided());
+}
+
 TEST_F(ExplorerViewTest, SearchingShowsResultsAndEscapeOrTheClearButtonEndsIt) {
     type("b");
     ASSERT_EQ(view.content(), ExplorerView::Content::searchResults);

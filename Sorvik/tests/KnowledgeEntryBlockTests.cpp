@@ -1,7 +1,14 @@
+#include "ShownToolTip.hpp"
+#include "Sorvik/Knowledge/CapsuleTag.hpp"
 #include "Sorvik/Knowledge/KnowledgeConflictsBlock.hpp"
 #include "Sorvik/Knowledge/KnowledgeEntryBlock.hpp"
+#include "SorvikKnowledge/KnowledgeLoader.hpp"
 #include "SorvikTestSupport/KnowledgeFixtures.hpp"
 
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace sorvik {
@@ -78,6 +85,58 @@ TEST(KnowledgeEntryBlock, ListsConditionsUnmetRequirementsAndNotesInOrder) {
         "Checked against <b>one</b> version.",
     };
     EXPECT_EQ(block.texts(), expected);
+}
+
+// The longest title of the built-in entries beside the longest kind of content, from a column far
+// wider than they need down to one narrower than the inspector's content ever is: the title wraps and
+// its row grows with it, so no line of it is cut off; the tag keeps its text on one line inside its
+// capsule, on the title's line or the next, whole unless the line is narrower than it, then cut short
+// with the whole of it in its tooltip.
+TEST(KnowledgeEntryBlock, TheTitleAndItsTagAreNeverClipped) {
+    const auto entries = KnowledgePack::decoded(KnowledgeLoader::bundledPackData()).entries;
+    const auto& longest = *std::ranges::max_element(entries, {}, [](const KnowledgeEntry& entry) {
+        return QString::fromStdString(entry.title()).size();
+    });
+    constexpr auto kinds = knowledgeContentKindTable.allCases();
+    const auto kind = *std::ranges::max_element(
+        kinds, {}, [](auto each) { return QString::fromStdString(title(each)).size(); });
+    QWidget column;
+    QVBoxLayout layout(&column);
+    layout.setContentsMargins(0, 0, 0, 0);
+    KnowledgeAssessment assessment;
+    KnowledgeEntryBlock block(
+        assessment, matchOf({.title = longest.title(), .pattern = longest.pattern(), .contentKind = kind}));
+    layout.addWidget(&block);
+    layout.addStretch(1);
+    column.resize(400, 600);
+    column.show();
+    QLabel* name = nullptr;
+    for (auto* label : block.findChildren<QLabel*>())
+        if (label->text() == QString::fromStdString(longest.title()))
+            name = label;
+    ASSERT_NE(name, nullptr);
+    auto* tag = block.findChild<CapsuleTag*>();
+    ASSERT_NE(tag, nullptr);
+    const auto whole = QString::fromStdString(title(kind));
+    for (const int width : {600, 400, 300, 200, 160, 120, 80}) {
+        SCOPED_TRACE(width);
+        column.resize(width, 600);
+        QCoreApplication::processEvents();
+        EXPECT_LE(tag->geometry().right(), block.width());
+        EXPECT_GE(name->height(), name->heightForWidth(name->width()));
+        EXPECT_GE(tag->contentsRect().height(), tag->fontMetrics().height());
+        EXPECT_LE(tag->fontMetrics().horizontalAdvance(tag->text()), tag->contentsRect().width());
+        EXPECT_EQ(testing::shownToolTip(tag->toolTip()), whole);
+        // Cut short only on a line narrower than the tag.
+        EXPECT_EQ(tag->isElided(), block.width() < tag->sizeHint().width());
+    }
+    // With room enough, both whole on one line.
+    column.resize(600, 600);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(tag->isElided());
+    EXPECT_EQ(name->heightForWidth(name->width()), name->heightForWidth(10'000));
+    EXPECT_GT(tag->x(), name->geometry().right());
+    EXPECT_NEAR(tag->geometry().center().y(), name->geometry().center().y(), 1);
 }
 
 TEST(KnowledgeConflictsBlock, ShowsEachSummaryWithItsClaims) {

@@ -143,4 +143,15 @@ inline ClassificationResult describedCache() {
     return ClassificationResult(fields);
 }
 
+// The same verdict under the longest title among the built-in pack's XDG entries, beside the kind
+// of content with the longest title: the title row at its most crowded.
+inline ClassificationResult describedUnderALongTitle() {
+    auto fields = describedCache().fields();
+    fields.knowledge->matches.front().entry =
+        KnowledgeFixtures::entry({.title = "XDG configuration folders",
+                                  .pattern = "~/.config/*",
+                                  .contentKind = KnowledgeContentKind::applicationSupport});
+    return ClassificationResult(fields);
+}
+
 } // namespace sorvik::testing

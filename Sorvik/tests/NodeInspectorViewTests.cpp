@@ -1,4 +1,5 @@
 #include "FuturesForTests.hpp"
+#include "KnowledgeScreenFixture.hpp"
 #include "MapSurroundings.hpp"
 #include "ShownToolTip.hpp"
 #include "Sorvik/Components/DisclosureCard.hpp"
@@ -21,6 +22,8 @@ namespace {
 using namespace testing;
 
 const auto cache = ruled(2, FileCategory::caches, SafetyLevel::safe);
+// Every width the inspector's column can take, from its narrowest.
+constexpr int widths[] = {280, 320, 440};
 
 std::shared_ptr<ScanTree> inspectedTree() {
     return listedTree({
@@ -75,6 +78,32 @@ struct NodeInspectorViewTest : ::testing::Test {
     QString row(const QString& label) {
         const auto* found = find("inspectorRow." + label);
         return found ? found->findChild<QLabel*>("value")->text() : QString();
+    }
+    // At the pane's width, nothing on the page reaches past the pane's edge, and a label that does not
+    // wrap shows all of its text or, cut short, has the whole of it in its tooltip and accessible name.
+    void expectWithinThePane(int width) {
+        SCOPED_TRACE(width);
+        view.resize(width, 2000);
+        QCoreApplication::processEvents();
+        auto* pane = view.viewport();
+        EXPECT_LE(view.widget()->width(), pane->width());
+        for (auto* part : view.widget()->findChildren<QWidget*>()) {
+            if (!part->isVisibleTo(view.widget()))
+                continue;
+            const int right = part->mapTo(pane, QPoint(part->width(), 0)).x();
+            EXPECT_LE(right, pane->width())
+                << part->objectName().toStdString() << " " << part->metaObject()->className();
+            auto* label = qobject_cast<QLabel*>(part);
+            if (!label || label->wordWrap() || label->text().isEmpty())
+                continue;
+            if (auto* elided = qobject_cast<ElidedLabel*>(label); elided && elided->isElided()) {
+                EXPECT_EQ(elided->accessibleName(), elided->wholeText());
+                EXPECT_EQ(shownToolTip(elided->toolTip()), elided->wholeText());
+                continue;
+            }
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << label->text().toStdString();
+        }
     }
 };
 
@@ -423,30 +452,8 @@ TEST_F(NodeInspectorViewTest, NothingRunsOffThePaneAtAnyWidthItCanTake) {
     view.present(shown);
     for (auto* card : view.widget()->findChildren<DisclosureCard*>())
         card->setExpanded(true);
-    for (const int width : {280, 320, 440}) {
-        SCOPED_TRACE(width);
-        view.resize(width, 2000);
-        QCoreApplication::processEvents();
-        auto* pane = view.viewport();
-        EXPECT_LE(view.widget()->width(), pane->width());
-        for (auto* part : view.widget()->findChildren<QWidget*>()) {
-            if (!part->isVisibleTo(view.widget()))
-                continue;
-            const int right = part->mapTo(pane, QPoint(part->width(), 0)).x();
-            EXPECT_LE(right, pane->width())
-                << part->objectName().toStdString() << " " << part->metaObject()->className();
-            // A label that does not wrap shows all of its text, or says the whole of it otherwise.
-            auto* label = qobject_cast<QLabel*>(part);
-            if (!label || label->wordWrap() || label->text().isEmpty())
-                continue;
-            if (auto* elided = qobject_cast<ElidedLabel*>(label); elided && elided->isElided()) {
-                EXPECT_EQ(elided->accessibleName(), elided->wholeText());
-                EXPECT_EQ(shownToolTip(elided->toolTip()), elided->wholeText());
-                continue;
-            }
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-                << label->text().toStdString();
-        }
+    for (const int width : widths) {
+        expectWithinThePane(width);
         // The related items read their names, never a size alone.
         for (const auto& name : {QString("one.txt"), QString("b.bin")}) {
             auto* item = find<QPushButton>("inspectorRelated." + name);
@@ -457,6 +464,30 @@ TEST_F(NodeInspectorViewTest, NothingRunsOffThePaneAtAnyWidthItCanTake) {
             EXPECT_GE(shownName->width(), shownName->fontMetrics().horizontalAdvance(name));
         }
     }
+}
+
+// Once feedback is given on an item's explanation, the item shows "Stored on this computer" beside
+// the verdict buttons whenever it is shown: the feedback row goes on to another line rather than
+// widening the page, and the explanation's badges and the title of what it usually is, long beside a
+// long kind of content, keep within the pane too, at every width the column can take.
+TEST_F(NodeInspectorViewTest, FeedbackGivenKeepsTheExplanationWithinThePane) {
+    const auto described = describedUnderALongTitle();
+    view.present(inspected("b.bin", described));
+    auto* given = find<QPushButton>("feedback.accurate");
+    ASSERT_NE(given, nullptr);
+    given->click();
+    auto& knowledge = map.model().knowledge();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return knowledge.feedbackVerdict(node("b.bin").path()).has_value(); }));
+
+    // Shown again, as whenever it is selected from then on.
+    view.present(inspected("b.bin", described));
+    for (auto* card : view.widget()->findChildren<DisclosureCard*>())
+        card->setExpanded(true);
+    auto* section = find<KnowledgeSection>("knowledgeSection");
+    ASSERT_NE(section, nullptr);
+    EXPECT_TRUE(section->storedLabel().isVisibleTo(view.widget()));
+    for (const int width : widths)
+        expectWithinThePane(width);
 }
 
 } // namespace

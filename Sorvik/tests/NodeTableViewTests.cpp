@@ -1,5 +1,6 @@
 #include "MapSurroundings.hpp"
 #include "PixelContrast.hpp"
+#include "ReadableNameWidth.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Explorer/NodeTableView.hpp"
 #include "SorvikTestSupport/IcuDefaults.hpp"
@@ -241,6 +242,55 @@ TEST_F(WordyTableTest, TheSelectedRowsBadgeReadsAgainstTheSelection) {
         // The title, right of the badge's symbol.
         const QRect title(cell.left() + 30, cell.top() + 4, 60, cell.height() - 8);
         EXPECT_GE(testing::strongestContrast(image, title, selection), 4.5);
+    }
+}
+
+// Short names, one of a folder holding one the scan could not open.
+std::shared_ptr<ScanTree> shortNamesTree() {
+    auto tree = listedTree({
+        {"Music/song.flac", 4'000'000},
+        {"Downloads/setup.zip", 2'000'000},
+        {"Readable/notes.txt", 10'000},
+        {.path = "Readable/Sealed/", .listed = false},
+    });
+    tree->finishDirectory(nodeAt(*tree, "Readable/Sealed"), ScanState::inaccessible);
+    return tree;
+}
+
+// As narrow as beside the inspector at the window's smallest, the note of a folder holding one
+// unread gives way to short names: each name is whole, the note keeps its first characters and the
+// ellipsis, and the Category keeps more than its first letter.
+TEST(ShortNamesTable, ANoteGivesWayToShortNamesBeforeTheCategoryIsCutToALetter) {
+    IcuDefaults icu{"en_US", "UTC"};
+    MapSurroundings map{shortNamesTree()};
+    map.model().refreshExplorerAndInspector();
+    NodeTableView view(map.context());
+    view.show();
+    const auto& metrics = view.fontMetrics();
+    auto* header = view.horizontalHeader();
+    for (const int width : {520, 600}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 300);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.viewport()->width() < width; }));
+        QCoreApplication::processEvents();
+        for (int row = 0; row < view.model()->rowCount(); ++row) {
+            const auto name = view.model()->index(row, NodeTableModel::name).data().toString();
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(shownName(view, row, header->sectionSize(NodeTableModel::name)), name);
+            const auto category = view.model()->index(row, NodeTableModel::category).data().toString();
+            const auto shown = metrics.elidedText(category, Qt::ElideRight,
+                                                  header->sectionSize(NodeTableModel::category) -
+                                                      2 * NodeTableDelegate::sideInset);
+            EXPECT_GT(shown.size() - (shown.endsWith(QChar(0x2026)) ? 1 : 0), 1) << shown.toStdString();
+        }
+        const auto row = *view.tableModel().rowOf(map.node("Readable"));
+        const auto note =
+            view.model()->index(row, NodeTableModel::name).data(NodeTableModel::stateNoteRole).toString();
+        ASSERT_FALSE(note.isEmpty());
+        const int left = header->sectionSize(NodeTableModel::name) - 2 * NodeTableDelegate::sideInset -
+                         NodeTableDelegate::iconSize - NodeTableDelegate::spacing -
+                         metrics.horizontalAdvance("Readable") - NodeTableDelegate::spacing;
+        EXPECT_GE(left, metrics.horizontalAdvance(note.left(3) + QChar(0x2026)));
     }
 }
 

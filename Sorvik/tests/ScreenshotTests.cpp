@@ -29,6 +29,7 @@
 #include "Sorvik/Components/SupportCard.hpp"
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
+#include "Sorvik/Explorer/ExplorerHeader.hpp"
 #include "Sorvik/Explorer/ExplorerView.hpp"
 #include "Sorvik/Explorer/MapPainter.hpp"
 #include "Sorvik/Explorer/NodeInspectorView.hpp"
@@ -1015,6 +1016,31 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
         qApp->setPalette(QPalette());
     }
 
+    // A folder the knowledge describes under a long title beside a long kind of content, with
+    // feedback given on its explanation: at the column's first width and its narrowest, the badges,
+    // the title with its tag and the feedback row keep within the pane.
+    {
+        const auto id = tree->nodeIDForPath(root + "/Library/Caches");
+        ASSERT_TRUE(id);
+        inspect(*id);
+        const auto described = testing::describedUnderALongTitle();
+        const auto node = *tree->node(*id);
+        auto& knowledge = model.knowledge();
+        knowledge.setFeedback(
+            {KnowledgeSection::makeFeedback(described, node.path(), knowledge, FeedbackVerdict::accurate)});
+        panel.present(NodeInspectorView::Inspected{node, described, inspector.metadata(), std::nullopt, {}});
+        for (auto* card : panel.widget()->findChildren<DisclosureCard*>())
+            card->setExpanded(true);
+        for (const auto& [width, name] :
+             {std::pair{DetailView::inspectorIdealWidth, QString("inspector-feedback-given")},
+              std::pair{DetailView::inspectorMinimumWidth, QString("inspector-feedback-given-narrow")}}) {
+            panel.setFixedSize(width, 1500);
+            shoot(panel, name);
+            EXPECT_LE(panel.widget()->width(), panel.viewport()->width()) << name.toStdString();
+        }
+        knowledge.setFeedback({});
+    }
+
     // An unknown folder and a folder with related items, at the column's first width and its
     // narrowest, with both cards open: the page is never wider than the pane.
     for (const auto& [relative, name] : {std::pair{"/.conda", QString("inspector-conda")},
@@ -1034,27 +1060,44 @@ TEST(Screenshots, ExplorerAndInspectorInLightAndDark) {
     }
 }
 
+// In the fixture's own XDG folders, with `home` as the user's: has an unprivileged user scan the home
+// into the store the application restores at launch, then launches it past the onboarding, its main
+// window shown once the scan is restored.
+void launchOverStoredScan(FixtureBuilder& fixture, ScopedEnvironment& variables, const std::string& home,
+                          std::unique_ptr<SorvikApp>& app) {
+    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        variables.set(name, fixture.path(name));
+    variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
+    variables.set("HOME", home);
+    ASSERT_TRUE(testing::storeScanAsUnprivilegedUser(home));
+    app = std::make_unique<SorvikApp>(
+        AppEnvironment::live(LaunchOptions{}, release("sorvik.app")), std::make_shared<RecordingAnnouncer>(),
+        std::make_shared<ScriptedFolderPanel>(), std::make_shared<ScriptedFilePanel>());
+    app->model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
+    app->mainWindow().show();
+    ASSERT_TRUE(testing::eventually([&] { return app->model().scan().tree() != nullptr; }));
+}
+
+// The list the window shows.
+NodeTableView* shownTable(QWidget& window) {
+    for (auto* table : window.findChildren<NodeTableView*>())
+        if (table->isVisible())
+            return table;
+    return nullptr;
+}
+
 // The explorer over a scan that could not read two folders, in the main window beside the
 // inspector: the map and the list at the home, then two levels down with the sealed folder selected.
 TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
     FixtureBuilder fixture{"UnreadableScreenshots"};
     ScopedEnvironment variables;
-    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        variables.set(name, fixture.path(name));
-    variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
     const auto home = testing::unreadableHome(fixture, Date::now()).home().string();
-    variables.set("HOME", home);
-    ASSERT_TRUE(testing::storeScanAsUnprivilegedUser(home));
-    SorvikApp app(AppEnvironment::live(LaunchOptions{}, release("sorvik.app")),
-                  std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>(),
-                  std::make_shared<ScriptedFilePanel>());
-    app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
-    auto& window = app.mainWindow();
-    window.show();
-    ASSERT_TRUE(testing::eventually([&] { return app.model().scan().tree() != nullptr; }));
+    std::unique_ptr<SorvikApp> app;
+    ASSERT_NO_FATAL_FAILURE(launchOverStoredScan(fixture, variables, home, app));
+    auto& window = app->mainWindow();
     const auto shoot = [&window](const QString& name) { shootWindow(window, name); };
-    auto& model = app.model();
+    auto& model = app->model();
     const auto& tree = *model.scan().tree();
     model.setSection(AppSection::explorer);
     model.selectNode(tree.nodeIDForPath(home + "/Private"));
@@ -1079,20 +1122,50 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
     EXPECT_TRUE(overview->storageCard()->filesTile().value().startsWith("At least "));
 
     // The list at the window's smallest width beside the inspector, the one its window manager is
-    // told: the Name keeps room for a readable name, or its widest one.
+    // told: the Name keeps room for a readable name, or shows its names whole.
     model.setSection(AppSection::explorer);
     model.explorer().setMode(ExplorerMode::list);
     model.setShowInspector(true);
     model.revealInExplorer(*tree.nodeIDForPath(home + "/Private"), AppSection::explorer);
     const int smallest = window.windowHandle()->minimumWidth();
     shootWindow(window, "explorer-list-smallest", {smallest, 760});
-    NodeTableView* table = nullptr;
-    for (auto* shown : window.findChildren<NodeTableView*>())
-        if (shown->isVisible())
-            table = shown;
+    auto* table = shownTable(window);
     ASSERT_NE(table, nullptr);
-    EXPECT_GE(table->horizontalHeader()->sectionSize(NodeTableModel::name),
-              testing::readableNameWidth(*table));
+    EXPECT_TRUE(testing::keepsNamesReadable(*table));
+}
+
+// A home of short names holding a folder the scan could not read, its list beside the inspector at
+// the window's first width and its smallest: the Name gives the room its names do not need to the
+// other columns, a title cut short ends in an ellipsis, and the header's line on the unread folder
+// keeps to two lines.
+TEST(Screenshots, ExplorerListOfShortNamesInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    FixtureBuilder fixture{"ShortNamesScreenshots"};
+    ScopedEnvironment variables;
+    for (const auto& [file, size] :
+         {std::pair{"home/Music/song.flac", 4'000'000}, std::pair{"home/Downloads/setup.zip", 2'000'000},
+          std::pair{"home/Readable/notes.txt", 10'000}, std::pair{"home/Readable/Sealed/letter.txt", 20'000}})
+        fixture.file(file, size);
+    fixture.makeUnreadable("home/Readable/Sealed");
+    const auto home = fixture.path("home");
+    std::unique_ptr<SorvikApp> app;
+    ASSERT_NO_FATAL_FAILURE(launchOverStoredScan(fixture, variables, home, app));
+    auto& model = app->model();
+    auto& window = app->mainWindow();
+    model.setSection(AppSection::explorer);
+    model.explorer().setMode(ExplorerMode::list);
+    model.setShowInspector(true);
+    model.selectNode(model.scan().tree()->nodeIDForPath(home + "/Readable"));
+    ASSERT_TRUE(testing::eventually([&] { return model.inspector().classification().has_value(); }));
+    shootWindow(window, "explorer-list-short-names");
+    shootWindow(window, "explorer-list-short-names-smallest", {window.windowHandle()->minimumWidth(), 760});
+    auto* table = shownTable(window);
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(testing::keepsNamesReadable(*table));
+    auto* view = window.findChild<ExplorerView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->header()->scanStateLabel(), nullptr);
+    EXPECT_LE(view->header()->scanStateLabel()->shownLines().size(), ScanStateLine::maximumLines);
 }
 
 // The explorer over a scan that listed a folder's names but could not examine its entries: the
@@ -1102,20 +1175,11 @@ TEST(Screenshots, ExplorerWithAFolderReadInPartInLightAndDark) {
     const IcuDefaults icu("en_US", "UTC");
     FixtureBuilder fixture{"PartlyReadScreenshots"};
     ScopedEnvironment variables;
-    for (const auto* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        variables.set(name, fixture.path(name));
-    variables.set("APP_SANDBOX_CONTAINER_ID", std::nullopt);
     const auto home = testing::partlyReadHome(fixture, Date::now()).home().string();
-    variables.set("HOME", home);
-    ASSERT_TRUE(testing::storeScanAsUnprivilegedUser(home));
-    SorvikApp app(AppEnvironment::live(LaunchOptions{}, release("sorvik.app")),
-                  std::make_shared<RecordingAnnouncer>(), std::make_shared<ScriptedFolderPanel>(),
-                  std::make_shared<ScriptedFilePanel>());
-    app.model().settings().update([](UserSettings& settings) { settings.hasCompletedOnboarding = true; });
-    auto& window = app.mainWindow();
-    window.show();
-    ASSERT_TRUE(testing::eventually([&] { return app.model().scan().tree() != nullptr; }));
-    auto& model = app.model();
+    std::unique_ptr<SorvikApp> app;
+    ASSERT_NO_FATAL_FAILURE(launchOverStoredScan(fixture, variables, home, app));
+    auto& window = app->mainWindow();
+    auto& model = app->model();
     const auto& tree = *model.scan().tree();
     const auto letters = *tree.nodeIDForPath(home + "/" + std::string(testing::letters));
     model.setSection(AppSection::explorer);
