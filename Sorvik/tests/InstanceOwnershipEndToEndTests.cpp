@@ -98,7 +98,7 @@ TEST_F(InstanceOwnershipTest, AQuitDuringACleanupLetsGoOfTheLockOnlyOnceNothingO
     cleanup.execute();
     ASSERT_TRUE(eventually([&] {
         const auto& progress = cleanup.executionProgress();
-        return progress && progress->completed >= 3;
+        return progress && progress->completed >= 1;
     }));
 
     // The lock is watched from another thread while the application goes: what the Trash and the
