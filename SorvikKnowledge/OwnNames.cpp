@@ -53,8 +53,7 @@ template <typename Visit> void forEachCodePoint(std::string_view text, const Vis
 
 // Compatibility forms and case folded, the valid letters of invalid UTF-8 too.
 std::string foldedText(std::string_view text) {
-    return text::isValidUtf8(text) ? text::compatibilityFolded(text)
-                                   : text::compatibilityFolded(text::displayable(text));
+    return text::compatibilityFolded(text::displayable(text));
 }
 
 // The words of a name, each piece by piece.
