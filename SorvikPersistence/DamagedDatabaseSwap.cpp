@@ -86,7 +86,7 @@ DamagedDatabaseSwap::Outcome DamagedDatabaseSwap::finish() const {
             renameNoReplace(fresh, path_);
             syncFolder();
         }
-        return exists(planPath()) ? passOverNoPlan() : Outcome{};
+        return passOverNoPlan();
     }
     if (exists(fresh)) {
         moveDamagedAside(plan->movedAside);
@@ -103,14 +103,20 @@ DamagedDatabaseSwap::Outcome DamagedDatabaseSwap::finish() const {
 }
 
 // A swap that went past its plan may have moved the damaged file's log aside: then the fresh file
-// alone holds that log's rows, and building it anew from the file left would lose them.
+// alone holds that log's rows, and building it anew from the file left would lose them. With
+// nothing in the plan's place and no log moved aside, a fresh file is one whose build was cut off
+// before its plan was written, and is built anew; beside something that may have replaced the plan,
+// it is kept too.
 DamagedDatabaseSwap::Outcome DamagedDatabaseSwap::passOverNoPlan() const {
+    const bool standing = exists(planPath());
     const bool fresh = exists(freshPath());
-    if (!fresh && !movedLogLeft()) {
-        const auto aside = StoredFile::moveAside(planPath());
-        syncFolder();
-        SorvikLog::persistence.error("What stood in the recovery plan's place was moved aside to " +
-                                     SorvikLog::loggablePath(aside));
+    if (!movedLogLeft() && !(standing && fresh)) {
+        if (standing) {
+            const auto aside = StoredFile::moveAside(planPath());
+            syncFolder();
+            SorvikLog::persistence.error("What stood in the recovery plan's place was moved aside to " +
+                                         SorvikLog::loggablePath(aside));
+        }
         return {};
     }
     if (fresh) {
@@ -122,14 +128,16 @@ DamagedDatabaseSwap::Outcome DamagedDatabaseSwap::passOverNoPlan() const {
     return {.finished = std::nullopt, .planLost = true};
 }
 
+// A folder that cannot be listed cannot tell, and what may hold rows is kept.
 bool DamagedDatabaseSwap::movedLogLeft() const {
     const std::filesystem::path database(path_);
     const auto asidePrefix = database.filename().string() + ".bad-";
     auto folder = database.parent_path();
     if (folder.empty())
         folder = ".";
-    for (const auto& item : std::filesystem::directory_iterator(folder)) {
-        const auto name = item.path().filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator item(folder, error), end; item != end; item.increment(error)) {
+        const auto name = item->path().filename().string();
         if (!name.starts_with(asidePrefix))
             continue;
         for (const std::string_view suffix : {"-wal", "-journal"})
@@ -137,7 +145,9 @@ bool DamagedDatabaseSwap::movedLogLeft() const {
                 !exists((folder / name.substr(0, name.size() - suffix.size())).string()))
                 return true;
     }
-    return false;
+    if (error)
+        SorvikLog::persistence.error("The database's folder could not be listed: " + error.message());
+    return bool(error);
 }
 
 // Not synced: a crash that brings the plan back makes the next opening tell of the recovery again,
@@ -149,7 +159,8 @@ void DamagedDatabaseSwap::forget() const {
 }
 
 // A plan that cannot be read for a reason other than its absence or its not being one stops the
-// opening, to be tried again; what reads but makes no sense was not written here.
+// opening, to be tried again; what reads but makes no sense was not written here, nor was what the
+// user may not read, our plan being written readable by the user.
 std::optional<DamagedDatabaseSwap::Finished> DamagedDatabaseSwap::readPlan() const {
     std::string text;
     try {
@@ -158,8 +169,10 @@ std::optional<DamagedDatabaseSwap::Finished> DamagedDatabaseSwap::readPlan() con
         const auto code = error.code().value();
         if (code == ENOENT)
             return std::nullopt;
-        // Not a file, a link or larger than any plan.
-        if (code != EINVAL && code != ELOOP && code != EFBIG)
+        // Not a file (a socket opens as a device without a driver), a link, larger than any plan, or
+        // not the user's to read.
+        if (code != EINVAL && code != ENXIO && code != ELOOP && code != EFBIG && code != EACCES &&
+            code != EPERM)
             throw;
         SorvikLog::persistence.error(std::string("What stands in the recovery plan's place is no plan: ") +
                                      error.what());

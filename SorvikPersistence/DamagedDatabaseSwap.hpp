@@ -34,18 +34,18 @@ public:
     struct Outcome {
         // The swap that was begun, finished; none when none was.
         std::optional<Finished> finished;
-        // What stands in the plan's place is no plan, while a swap was under way: a fresh file is
-        // there, or a log moved aside without its file. The fresh file, which may hold the only
-        // copy of that log's rows, was moved aside rather than built anew, and what the plan had to
-        // tell is lost.
+        // The plan is gone, or what stands in its place is no plan, while a swap was under way: a
+        // log moved aside without its file, or a fresh file beside what stands there. The fresh
+        // file, which may hold the only copy of that log's rows, was moved aside rather than built
+        // anew, and what the plan had to tell is lost.
         bool planLost = false;
     };
     // Finishes the swap that was begun, in this run or in one that was cut off. Something in the
-    // plan's place that is no plan (a folder, a file larger than any plan, text that makes no sense)
-    // is passed over and moved aside; while a swap was under way it stays instead, for the next
-    // plan to replace, so that an opening cut off before then still sees the plan lost. Throws
-    // std::system_error, after which the next call goes on from the step that failed: the complete
-    // fresh file is never given up.
+    // plan's place that is no plan (a folder, a socket, a file larger than any plan or that the user
+    // may not read, text that makes no sense) is passed over and moved aside; while a swap was under
+    // way it stays instead, for the next plan to replace, so that an opening cut off before then
+    // still sees the plan lost. Throws std::system_error, after which the next call goes on from the
+    // step that failed: the complete fresh file is never given up.
     Outcome finish() const;
 
     // Forgets the plan, once what `finish` gave back has been passed on.
@@ -58,6 +58,7 @@ private:
     void writePlan(const std::string& text) const;
     Outcome passOverNoPlan() const;
     // A log or journal moved aside whose damaged file is not beside it: a swap went past its plan.
+    // Also when the folder cannot be listed.
     bool movedLogLeft() const;
     void moveDamagedAside(const std::string& aside) const;
     void syncFolder() const;

@@ -2,17 +2,24 @@
 #include "FailingReadOnlyReads.hpp"
 #include "RawDatabase.hpp"
 #include "SorvikCore/Json.hpp"
+#include "SorvikCore/UniqueFd.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikTestSupport/KilledAtStep.hpp"
+#include "SorvikTestSupport/Unprivileged.hpp"
 #include "StoreRecords.hpp"
 
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,11 +234,14 @@ TEST(DamagedDatabaseSwap, AStepThatFailsLeavesTheCompleteFreshFileForTheNextOpen
     files.expectSettled();
 }
 
-// Things that are no plan, put in the plan's place.
-const struct {
+// Something put in the plan's place.
+struct Placed {
     const char* name;
     void (*place)(const std::string& plan);
-} notPlans[] = {
+};
+
+// Things that are no plan.
+const Placed notPlans[] = {
     {"a folder", [](const std::string& plan) { fs::create_directories(plan + "/inside"); }},
     {"a file larger than any plan",
      [](const std::string& plan) {
@@ -278,60 +288,229 @@ std::optional<std::int64_t> entriesIn(const std::string& path) {
     }
 }
 
-// The damaged file's log went aside, then its plan became something that is no plan: the fresh
-// file, which alone holds the log's rows, is kept aside rather than built anew, and the user is told
-// that some of the history could not be read, once. Cut off after any step of the opening that
-// finds the plan lost, the next loses no more.
-TEST(DamagedDatabaseSwap, APlanLostAfterTheLogWentAsideDeletesNoFileThatHoldsRowsAndIsTold) {
+// The store's folder as a launch cut off in the middle of a swap leaves it: the damaged file's log
+// moved aside, the damaged file still in its place and the complete fresh file beside it, which
+// alone holds the log's rows. Kept aside, so that each launch starts from it.
+struct LogAloneAside {
     const LoggedCleanupOnDamagedFile files;
-    const auto launch = [&] { files.launch(); };
-    const auto logAside = files.folder.fixture.path("log-aside");
-    const auto planPath = files.folder.path + "-recovery";
+    const std::string kept = files.folder.fixture.path("log-aside");
+    const std::string plan = files.folder.path + "-recovery";
     std::string movedLog;
-    const auto logAloneAside = [&] {
-        if (!fs::exists(planPath))
+    std::string log;
+
+    // False when this machine does not let the tests trace a child process.
+    bool reached() {
+        const auto logAloneAside = [&] {
+            if (!fs::exists(plan))
+                return false;
+            movedLog =
+                files.folder.path + Json::parse(contents(plan)).at("aside").get<std::string>() + "-wal";
+            return fs::exists(movedLog) && fs::exists(files.folder.path);
+        };
+        if (!files.cutOffOnceReached(logAloneAside))
             return false;
-        movedLog =
-            files.folder.path + Json::parse(contents(planPath)).at("aside").get<std::string>() + "-wal";
-        return fs::exists(movedLog) && fs::exists(files.folder.path);
-    };
-    if (!files.cutOffOnceReached(logAloneAside))
+        EXPECT_TRUE(fs::exists(files.folder.path + "-fresh"));
+        EXPECT_EQ(entriesIn(files.folder.path + "-fresh"), 10) << "the fresh file holds the log's rows";
+        fs::copy(files.data, kept, fs::copy_options::recursive);
+        log = contents(movedLog);
+        return true;
+    }
+
+    // Starts from the state kept, with `placed` in the plan's place.
+    void restore(const Placed& placed) const {
+        files.restore(kept);
+        fs::remove(plan);
+        placed.place(plan);
+    }
+
+    // After the launches that told `lines`, a line each: the user was told once that some of the
+    // history could not be read, the log moved aside and a fresh file that holds its rows are kept,
+    // and no swap is left under way.
+    void expectKept(const std::vector<std::string>& lines) const {
+        EXPECT_EQ(std::ranges::count_if(lines, [](const auto& line) { return line != "quiet"; }), 1)
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(
+            std::ranges::count_if(lines, [](const auto& line) { return line.starts_with("told 3 3 1 1 "); }),
+            1)
+            << ::testing::PrintToString(lines);
+        EXPECT_EQ(contents(movedLog), log) << "the log moved aside is kept";
+        std::vector<std::optional<std::int64_t>> fresh;
+        for (const auto& name : names(files.data))
+            if (name.starts_with("Sorvik.sqlite-fresh.bad-"))
+                fresh.push_back(entriesIn(files.folder.fixture.path("data/" + name)));
+        EXPECT_THAT(fresh, ::testing::Contains(10)) << "the fresh file with the log's rows is kept";
+        for (const auto* left : {"-fresh", "-recovery", "-check"})
+            EXPECT_FALSE(fs::exists(fs::symlink_status(files.folder.path + left))) << left;
+    }
+};
+
+// The damaged file's log went aside, then its plan went or became something that is no plan: the
+// fresh file, which alone holds the log's rows, is kept aside rather than built anew from the
+// damaged file left without its log, and the user is told that some of the history could not be
+// read, once. Cut off after any step of the opening that finds the plan lost, the next loses no
+// more.
+TEST(DamagedDatabaseSwap, APlanLostAfterTheLogWentAsideDeletesNoFileThatHoldsRowsAndIsTold) {
+    LogAloneAside state;
+    if (!state.reached())
         GTEST_SKIP() << "this machine does not let the tests trace a child process";
     ASSERT_FALSE(::testing::Test::HasFailure());
-    ASSERT_TRUE(fs::exists(files.folder.path + "-fresh"));
-    ASSERT_EQ(entriesIn(files.folder.path + "-fresh"), 10) << "the fresh file holds the log's rows";
-    fs::copy(files.data, logAside, fs::copy_options::recursive);
-    const auto log = contents(movedLog);
+    std::vector<Placed> lost(std::begin(notPlans), std::end(notPlans));
+    lost.push_back({"nothing", [](const std::string&) {}});
 
-    for (const auto& notPlan : notPlans) {
+    for (const auto& placed : lost) {
         for (int step = 1;; ++step) {
-            SCOPED_TRACE(std::string(notPlan.name) + ", the opening cut off at step " + std::to_string(step));
-            files.restore(logAside);
-            fs::remove(planPath);
-            notPlan.place(planPath);
-            const auto ending = killedAtStep::run(launch, step);
+            SCOPED_TRACE(std::string(placed.name) + ", the opening cut off at step " + std::to_string(step));
+            state.restore(placed);
+            const auto ending = killedAtStep::run([&] { state.files.launch(); }, step);
             ASSERT_NE(ending, killedAtStep::Ending::failed);
 
-            SQLiteStore store(files.folder.path);
-            const auto lines = files.toldLines(store);
-            EXPECT_EQ(std::ranges::count_if(lines, [](const auto& line) { return line != "quiet"; }), 1)
-                << ::testing::PrintToString(lines);
-            EXPECT_EQ(std::ranges::count_if(
-                          lines, [](const auto& line) { return line.starts_with("told 3 3 1 1 "); }),
-                      1)
-                << ::testing::PrintToString(lines);
-            files.stored.expectJournalIn(store);
-            EXPECT_EQ(contents(movedLog), log) << "the log moved aside is kept";
-            std::vector<std::optional<std::int64_t>> kept;
-            for (const auto& name : names(files.data))
-                if (name.starts_with("Sorvik.sqlite-fresh.bad-"))
-                    kept.push_back(entriesIn(files.folder.fixture.path("data/" + name)));
-            EXPECT_THAT(kept, ::testing::Contains(10)) << "the fresh file with the log's rows is kept";
-            for (const auto* left : {"-fresh", "-recovery", "-check"})
-                EXPECT_FALSE(fs::exists(fs::symlink_status(files.folder.path + left))) << left;
+            SQLiteStore store(state.files.folder.path);
+            state.expectKept(state.files.toldLines(store));
+            state.files.stored.expectJournalIn(store);
             if (ending == killedAtStep::Ending::finished || ::testing::Test::HasFailure())
                 break;
         }
+    }
+}
+
+// A socket bound at `path`, which stays when its descriptor is closed.
+void placeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof(address.sun_path)) << path;
+    path.copy(address.sun_path, path.size());
+    const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_TRUE(socket);
+    ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0)
+        << std::strerror(errno);
+}
+
+// Things the user cannot read as a plan, made by hand: our plan is always written readable by the
+// user, so none of them is ours.
+const Placed unreadablePlans[] = {
+    {"a socket", placeSocket},
+    {"a file the user may not read",
+     [](const std::string& plan) {
+         write(plan, R"({"aside": ".bad-1", "note": {}})");
+         fs::permissions(plan, fs::perms::none);
+     }},
+    {"a folder the user may not enter",
+     [](const std::string& plan) {
+         fs::create_directories(plan + "/inside");
+         fs::permissions(plan, fs::perms::none);
+     }},
+};
+
+// Gives the store's folder and everything in it to the user the tests drop to, as that user's own
+// files. Without root the files already are the user's.
+void giveToUser(const StoreFolder& folder) {
+    if (::geteuid() != 0)
+        return;
+    ::chmod(folder.fixture.path("").c_str(), 0755);
+    const auto data = folder.fixture.path("data");
+    const auto give = [](const fs::path& path) {
+        ASSERT_EQ(::lchown(path.c_str(), unprivileged::userID, unprivileged::userID), 0) << path;
+    };
+    give(data);
+    for (const auto& item : fs::recursive_directory_iterator(data))
+        give(item.path());
+}
+
+// Gives back the permissions of what was moved aside from the plan's place, so that the folder can
+// be removed without root.
+void giveBackAside(const std::string& data) {
+    for (const auto& name : names(data))
+        if (name.starts_with("Sorvik.sqlite-recovery.bad-"))
+            fs::permissions(data + "/" + name, fs::perms::owner_all);
+}
+
+// What `work` returns, run as the user; none when the tests cannot drop to an unprivileged user.
+std::optional<std::string> asUser(const std::function<std::string()>& work) {
+    std::array<int, 2> ends{};
+    if (::pipe2(ends.data(), O_CLOEXEC) != 0)
+        return std::nullopt;
+    const UniqueFd reading(ends[0]);
+    UniqueFd writing(ends[1]);
+    // Less than a pipe holds, so that the child never waits for the parent.
+    const int result = unprivileged::run([&] {
+        const auto found = work();
+        return ::write(writing.get(), found.data(), found.size()) == static_cast<ssize_t>(found.size()) ? 0
+                                                                                                        : 1;
+    });
+    writing.reset();
+    if (result == unprivileged::failedToRun)
+        return std::nullopt;
+    std::string found(64 * 1024, '\0');
+    const auto got = ::read(reading.get(), found.data(), found.size());
+    found.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return found;
+}
+
+// Opens the store twice, as two launches do: what each told, a line each, followed by what was
+// amiss with the history it gave back, if anything was.
+std::string launchTwice(const std::string& path, const ScanAndCleanup& stored) {
+    std::string lines;
+    for (int launch = 0; launch < 2; ++launch) {
+        SQLiteStore store(path);
+        lines += LoggedCleanupOnDamagedFile::toldLine(store.recovery());
+        try {
+            if (store.recentOperations(10) != std::vector{stored.cleanup} ||
+                store.entriesForOperation(stored.cleanup.id) != stored.entries)
+                lines += ", without its history";
+        } catch (const std::exception& error) {
+            lines += std::string(", refusing: ") + error.what();
+        }
+        lines += "\n";
+    }
+    return lines;
+}
+
+// Opened as the user, what the user cannot read in the plan's place is passed over as what is no
+// plan is: beside an intact store it is moved aside, and the store opens with its history at the
+// first launch and the next, neither telling of damage.
+TEST(DamagedDatabaseSwap, WhatTheUserCannotReadInThePlansPlaceBesideAnIntactStoreIsMovedAside) {
+    for (const auto& placed : unreadablePlans) {
+        SCOPED_TRACE(placed.name);
+        StoreFolder folder;
+        const ScanAndCleanup stored(folder.path);
+        const auto plan = folder.path + "-recovery";
+        placed.place(plan);
+        const auto kind = fs::symlink_status(plan).type();
+        giveToUser(folder);
+        const auto told = asUser([&] { return launchTwice(folder.path, stored); });
+        if (!told)
+            GTEST_SKIP() << "cannot run as an unprivileged user here";
+        EXPECT_EQ(*told, "quiet\nquiet\n");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(plan)));
+        const auto aside = onlyFileStarting(folder.fixture.path("data"), "Sorvik.sqlite-recovery.bad-");
+        EXPECT_EQ(fs::symlink_status(aside).type(), kind);
+        giveBackAside(folder.fixture.path("data"));
+    }
+}
+
+// Opened as the user while a swap was under way, with the damaged file's log aside, what the user
+// cannot read in the plan's place is kept as what is no plan is: the fresh file goes aside rather
+// than being built anew, and the user is told once that some of the history could not be read.
+TEST(DamagedDatabaseSwap, WhatTheUserCannotReadInThePlansPlaceWhileASwapWasUnderWayKeepsTheFreshFile) {
+    LogAloneAside state;
+    if (!state.reached())
+        GTEST_SKIP() << "this machine does not let the tests trace a child process";
+    ASSERT_FALSE(::testing::Test::HasFailure());
+    const auto& files = state.files;
+    for (const auto& placed : unreadablePlans) {
+        SCOPED_TRACE(placed.name);
+        state.restore(placed);
+        giveToUser(files.folder);
+        const auto told = asUser([&] { return launchTwice(files.folder.path, files.stored); });
+        if (!told)
+            GTEST_SKIP() << "cannot run as an unprivileged user here";
+        std::vector<std::string> lines;
+        std::istringstream in(*told);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        EXPECT_EQ(lines.size(), 2u);
+        state.expectKept(lines);
+        giveBackAside(files.data);
     }
 }
 
