@@ -73,11 +73,16 @@ void release(const TrashDirectory& trash, const std::string& name) {
     ::unlinkat(trash.info(), (name + std::string(TrashInfo::extension)).c_str(), 0);
 }
 
-// Reads a small file of the "info" folder; none when it cannot be read or is too large to be ours.
+// Reads a small regular file of the "info" folder; none when it cannot be read, is not a regular
+// file or is too large to be ours. Any program may have put a named pipe there: the open never
+// waits for a writer.
 std::optional<std::string> readInfo(const TrashDirectory& trash, const char* name) {
-    const UniqueFd info(::openat(trash.info(), name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd info(::openat(trash.info(), name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    if (!info || ::fstat(info.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
     std::string contents(maximumInfoSize, '\0');
-    const auto count = info ? ::read(info.get(), contents.data(), contents.size()) : -1;
+    const auto count = ::read(info.get(), contents.data(), contents.size());
     if (count < 0 || static_cast<std::size_t>(count) == contents.size())
         return std::nullopt;
     contents.resize(static_cast<std::size_t>(count));

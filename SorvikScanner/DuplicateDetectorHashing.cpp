@@ -81,12 +81,17 @@ std::string DuplicateDetector::hexDigest(const std::array<unsigned char, 32>& di
 
 std::variant<UniqueFd, DuplicateDetector::HashError>
 DuplicateDetector::openForHashing(const DuplicateCandidateFile& candidate) {
-    UniqueFd fd(::open(candidate.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Any program may have put a named pipe at the path since the scan: the open never waits for a
+    // writer, and reads of a regular file are not changed by O_NONBLOCK.
+    UniqueFd fd(::open(candidate.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (!fd)
         return HashError::unreadable;
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(fd.get(), &info) != 0)
         return HashError::unreadable;
+    // The scan recorded a regular file; anything else at its path is another item.
+    if (!S_ISREG(info.st_mode))
+        return HashError::changed;
     // The inode and the size say it is the file scanned; the content hash decides the rest, so a copy
     // whose time alone changed keeps its place in its group.
     if (info.st_ino != candidate.fileIdentifier || info.st_size != candidate.logicalSize)

@@ -3,22 +3,29 @@
 #include "SorvikCleanup/FileManagerTrashService.hpp"
 #include "SorvikCleanup/TrashInfo.hpp"
 #include "SorvikCleanup/TrashServiceError.hpp"
+#include "SorvikCore/UniqueFd.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
 
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace sorvik {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 using Case = TrashServiceError::Case;
 using testing::cannotMount;
 using testing::inOwnMountNamespace;
@@ -239,6 +246,62 @@ TEST_F(FileManagerTrashServiceTest, ReleasingReservationsRemovesOnlyUnusedInfoOf
     EXPECT_FALSE(exists(trashRoot_ + "/info/.sorvik-partial-1"));
     EXPECT_FALSE(exists(trashRoot_ + "/info/.sorvik-partial-2"));
     EXPECT_TRUE(exists(trashRoot_ + "/info/d.trashinfo"));
+    EXPECT_EQ(read(original), "still here");
+}
+
+// A socket bound at the path and left there, as a program that listens on it leaves it.
+void makeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_TRUE(socket) << std::strerror(errno);
+    ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
+}
+
+// Runs the work on a thread of its own; true when it ended by itself. Work that waits on one of
+// the pipes for a writer is let go after a generous while by writers that come and go, so that the
+// test fails rather than hangs.
+bool endsWithoutAWriter(const std::vector<std::string>& pipes, const std::function<void()>& work) {
+    auto done = std::async(std::launch::async, work);
+    const bool ended = done.wait_for(30s) == std::future_status::ready;
+    while (done.wait_for(100ms) != std::future_status::ready)
+        for (const auto& pipe : pipes) {
+            const UniqueFd writer(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+        }
+    done.get();
+    return ended;
+}
+
+// The Trash is shared with every program of the user: what stands in "info" under a reservation's
+// name without an item in "files" may be a named pipe or a socket, which no reservation of ours is.
+TEST_F(FileManagerTrashServiceTest, ReleasingReservationsPassesOverPipesAndSocketsWithoutWaiting) {
+    const auto original = fixture_.path("home/a file");
+    fixture_.file("home/a file", "still here");
+    fixture_.file("data/Trash/info/a file.trashinfo", TrashInfo::contents(original, 0));
+    const auto info = trashRoot_ + "/info/";
+    const std::vector<std::string> pipes{info + "pipe.trashinfo", info + ".sorvik-partial-pipe"};
+    for (const auto& pipe : pipes)
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0) << std::strerror(errno);
+    const auto socket = info + "socket.trashinfo";
+    makeSocket(socket);
+    std::vector<std::pair<std::string, struct stat>> others;
+    for (const auto& path : {pipes[0], pipes[1], socket}) {
+        struct stat status {};
+        ASSERT_EQ(::lstat(path.c_str(), &status), 0) << path;
+        others.emplace_back(path, status);
+    }
+
+    EXPECT_TRUE(endsWithoutAWriter(pipes, [&] { trash_.releaseReservations(original); }));
+    EXPECT_FALSE(exists(info + "a file.trashinfo"));
+    for (const auto& [path, before] : others) {
+        struct stat after {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0) << path << " was removed";
+        EXPECT_EQ(after.st_ino, before.st_ino) << path;
+        EXPECT_EQ(after.st_mode, before.st_mode) << path;
+    }
     EXPECT_EQ(read(original), "still here");
 }
 

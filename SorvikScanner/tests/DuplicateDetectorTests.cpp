@@ -11,7 +11,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
+#include <latch>
 #include <linux/fs.h>
 #include <map>
 #include <openssl/evp.h>
@@ -22,6 +24,9 @@ namespace sorvik {
 namespace {
 
 using Stage = DuplicateScanProgress::Stage;
+using HashError = DuplicateDetector::HashError;
+using HashOutcome = DuplicateDetector::HashOutcome;
+using namespace std::chrono_literals;
 constexpr std::int64_t KiB = 1024;
 
 std::string sha256(std::string_view bytes) {
@@ -275,6 +280,102 @@ TEST(DuplicateDetector, AFileThatIsNoLongerTheOneScannedDropsOut) {
         EXPECT_TRUE(analysis.groups.empty()) << name;
         ASSERT_EQ(cache.saved.size(), 1u) << name << ": no record for a file that dropped out";
         EXPECT_EQ(cache.saved.front().path, fixture.path("twin"));
+    }
+}
+
+// Stands a named pipe where the file was, as any program of the user may do after the scan.
+void replaceByPipe(const std::string& path) {
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+}
+
+// Runs the work on a thread of its own; true when it ended by itself. Work that waits on the pipe
+// for a writer is let go after a generous while by writers that come and go, so that the test
+// fails rather than hangs.
+bool endsWithoutAWriter(const std::string& pipe, const std::function<void()>& work) {
+    auto done = std::async(std::launch::async, work);
+    const bool ended = done.wait_for(30s) == std::future_status::ready;
+    while (done.wait_for(100ms) != std::future_status::ready) {
+        const UniqueFd writer(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    }
+    done.get();
+    return ended;
+}
+
+TEST(DuplicateDetector, ACopyReplacedByANamedPipeCountsAsChangedWithoutWaitingForAWriter) {
+    FixtureBuilder fixture("Duplicates");
+    fixture.patternFile("twin", 5, 200 * KiB);
+    fixture.patternFile("copy", 5, 200 * KiB);
+    const auto twin = candidateFor(fixture, "twin");
+    const auto scanned = candidateFor(fixture, "copy");
+    replaceByPipe(scanned.path);
+
+    const std::vector<std::pair<std::string, std::function<HashOutcome()>>> reads{
+        {"open",
+         [&]() -> HashOutcome {
+             auto opened = DuplicateDetector::openForHashing(scanned);
+             if (const auto* error = std::get_if<HashError>(&opened))
+                 return *error;
+             return std::string("opened");
+         }},
+        {"partial hash", [&] { return DuplicateDetector::partialHash(scanned, 64 * KiB); }},
+        {"full hash", [&] { return DuplicateDetector::fullHash(scanned, {}); }},
+    };
+    for (const auto& [name, read] : reads) {
+        HashOutcome outcome;
+        EXPECT_TRUE(endsWithoutAWriter(scanned.path, [&] { outcome = read(); })) << name;
+        ASSERT_TRUE(std::holds_alternative<HashError>(outcome)) << name;
+        EXPECT_EQ(std::get<HashError>(outcome), HashError::changed) << name;
+    }
+
+    RecordingCache cache;
+    Analysis analysis;
+    EXPECT_TRUE(endsWithoutAWriter(scanned.path, [&] { analysis = analyse(cache, {twin, scanned}); }));
+    EXPECT_TRUE(analysis.groups.empty());
+    ASSERT_EQ(cache.saved.size(), 1u) << "no record for the copy that dropped out";
+    EXPECT_EQ(cache.saved.front().path, twin.path);
+}
+
+// A quit while a copy that became a named pipe is being read, in either hashing stage.
+TEST(DuplicateDetector, StoppingWhileAPipeStandsForACopyEndsTheHashingAtOnce) {
+    FixtureBuilder fixture("Duplicates");
+    fixture.patternFile("copy", 5, 200 * KiB);
+    fixture.patternFile("twin", 5, 200 * KiB);
+    const auto files = candidatesFor(fixture, {"copy", "twin"});
+    const auto& pipe = files[0].path;
+    replaceByPipe(pipe);
+    InMemoryFileHashCache cache;
+    const DuplicateDetector detector(cache, defaults());
+
+    using Read = std::function<HashOutcome(const DuplicateCandidateFile&, std::stop_token)>;
+    const std::vector<std::pair<Stage, Read>> stages{
+        {Stage::partialHashing,
+         [](const DuplicateCandidateFile& file, std::stop_token) {
+             return DuplicateDetector::partialHash(file, 64 * KiB);
+         }},
+        {Stage::fullHashing, [](const DuplicateCandidateFile& file,
+                                std::stop_token stop) { return DuplicateDetector::fullHash(file, stop); }},
+    };
+    for (const auto& [stage, read] : stages) {
+        std::stop_source quit;
+        std::latch reading(1);
+        // The twin's hasher quits once the pipe's has begun.
+        const auto hasher = [&](const DuplicateCandidateFile& file, const FileHashRecord*,
+                                std::stop_token stop) {
+            if (file.path == pipe) {
+                reading.count_down();
+                return read(file, stop);
+            }
+            reading.wait();
+            quit.request_stop();
+            return HashOutcome(std::string(64, 'a'));
+        };
+        const auto ended = endsWithoutAWriter(pipe, [&] {
+            EXPECT_THROW(detector.hashCandidates(
+                             files, stage, {}, [](const auto&) {}, hasher, quit.get_token()),
+                         DuplicateDetectionError);
+        });
+        EXPECT_TRUE(ended) << rawValue(stage);
     }
 }
 
