@@ -1,5 +1,7 @@
 #include "SorvikCore/Text.hpp"
 
+#include "SorvikCore/HexDigit.hpp"
+
 #include <algorithm>
 #include <memory>
 #include <unicode/brkiter.h>
@@ -180,6 +182,21 @@ std::string displayable(std::string_view text) {
     if (isAscii(text) || isValidUtf8(text))
         return std::string(text);
     return utf8(unicode(text)); // ICU substitutes U+FFFD for each invalid sequence
+}
+
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 &&
+            hexDigitValue(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
 }
 
 std::string_view trimmedSpaces(std::string_view text) {

@@ -52,4 +52,8 @@ std::string_view trimmedSpaces(std::string_view text);
 // The text with every invalid UTF-8 sequence replaced by U+FFFD, for display.
 std::string displayable(std::string_view text);
 
+// Each "%" and two hexadecimal digits replaced by the byte they encode, whatever it is; any other "%"
+// stays as it is.
+std::string percentDecoded(std::string_view text);
+
 } // namespace sorvik::text

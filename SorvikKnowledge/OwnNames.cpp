@@ -11,23 +11,29 @@ namespace sorvik {
 
 namespace {
 
-using Pieces = std::vector<std::vector<std::string>>;
-
 // A name this short is found only as a word of its own.
 constexpr std::size_t shortName = 4;
 
-// How names holding these letters are written in ASCII besides without accents, which makes ä, ö, ü
-// and å a, o, u and a; case folding already makes ß and İ ss and i.
+// How a letter is written in ASCII: `plain` is how a text's letter compares, `full` how a name's is
+// spelled, a text being free to leave out the second letter of each ae, oe, ue, aa and dj of that
+// spelling. Every other letter loses its accents, as ä, ö, ü and å do in a text, and case folding
+// already makes ß and İ ss and i.
 struct AsciiSpelling {
     char32_t letter;
-    std::vector<std::string> spellings;
+    std::string_view plain;
+    std::string_view full;
 };
 
-const std::vector<AsciiSpelling>& asciiSpellings() {
-    static const std::vector<AsciiSpelling> table{
-        {U'ä', {"ae"}},      {U'ö', {"oe"}}, {U'ü', {"ue"}}, {U'å', {"aa"}}, {U'æ', {"ae"}}, {U'œ', {"oe"}},
-        {U'ø', {"oe", "o"}}, {U'ı', {"i"}},  {U'ł', {"l"}},  {U'đ', {"d"}},  {U'ð', {"d"}},  {U'þ', {"th"}}};
-    return table;
+constexpr AsciiSpelling asciiSpellings[] = {{U'ä', "a", "ae"},  {U'ö', "o", "oe"},  {U'ü', "u", "ue"},
+                                            {U'å', "a", "aa"},  {U'æ', "ae", "ae"}, {U'œ', "oe", "oe"},
+                                            {U'ø', "o", "oe"},  {U'đ', "d", "dj"},  {U'ð', "d", "d"},
+                                            {U'þ', "th", "th"}, {U'ı', "i", "i"},   {U'ł', "l", "l"}};
+
+constexpr std::string_view shortenedPairs[] = {"ae", "oe", "ue", "aa", "dj"};
+
+const AsciiSpelling* asciiSpelling(UChar32 c) {
+    const auto found = std::ranges::find(asciiSpellings, static_cast<char32_t>(c), &AsciiSpelling::letter);
+    return found == std::end(asciiSpellings) ? nullptr : found;
 }
 
 // Letters that are written for an apostrophe or a middle dot: ʻ, ʼ and ꞏ.
@@ -56,47 +62,72 @@ std::string foldedText(std::string_view text) {
     return text::compatibilityFolded(text::displayable(text));
 }
 
-// The words of a name, each piece by piece.
-std::vector<Pieces> wordsOf(std::string_view name) {
-    std::vector<Pieces> words(1);
-    std::string run;
-    const auto endRun = [&] {
-        if (auto letters = text::searchKey(run); !letters.empty())
-            words.back().push_back({std::move(letters)});
-        run.clear();
+// A name or a word of it, folded: its letters as they are, and its spelling with where it may be
+// shortened.
+struct Spelled {
+    std::string written;
+    std::string spelling;
+    std::vector<bool> shortens;
+};
+
+// Where a letter pair of the word's spelling may be shortened.
+std::vector<bool> shorteningsOf(std::string_view spelling) {
+    std::vector<bool> shortens(spelling.size());
+    for (std::size_t i = 0; i + 1 < spelling.size(); ++i)
+        shortens[i] = std::ranges::find(shortenedPairs, spelling.substr(i, 2)) != std::end(shortenedPairs);
+    return shortens;
+}
+
+std::vector<Spelled> wordsOf(std::string_view name) {
+    std::vector<Spelled> words;
+    std::string written;
+    std::string spelling;
+    const auto endWord = [&] {
+        if (auto letters = text::searchKey(written); !letters.empty()) {
+            auto full = text::searchKey(spelling);
+            auto shortens = shorteningsOf(full);
+            words.push_back({std::move(letters), std::move(full), std::move(shortens)});
+        }
+        written.clear();
+        spelling.clear();
     };
     forEachCodePoint(foldedText(name), [&](UChar32 c, std::string_view bytes) {
         if (separates(c)) {
-            endRun();
-            if (!words.back().empty())
-                words.emplace_back();
+            endWord();
             return;
         }
-        const auto ascii =
-            std::ranges::find(asciiSpellings(), static_cast<char32_t>(c), &AsciiSpelling::letter);
-        if (ascii == asciiSpellings().end()) {
-            run += bytes;
-            return;
-        }
-        endRun();
-        std::vector<std::string> spellings{text::searchKey(bytes)};
-        spellings.insert(spellings.end(), ascii->spellings.begin(), ascii->spellings.end());
-        words.back().push_back(std::move(spellings));
+        written += bytes;
+        const auto* ascii = asciiSpelling(c);
+        spelling += ascii ? ascii->full : bytes;
     });
-    endRun();
-    if (words.back().empty())
-        words.pop_back();
+    endWord();
     return words;
 }
 
-Pieces joined(const std::vector<Pieces>& words) {
-    Pieces whole;
-    for (const auto& word : words)
-        whole.insert(whole.end(), word.begin(), word.end());
+// The words one after the other, a pair of letters across two of them never shortened.
+Spelled joined(const std::vector<Spelled>& words) {
+    Spelled whole;
+    for (const auto& word : words) {
+        whole.written += word.written;
+        whole.spelling += word.spelling;
+        whole.shortens.insert(whole.shortens.end(), word.shortens.begin(), word.shortens.end());
+    }
     return whole;
 }
 
-// A text's letters and digits, folded as the names are, and where each of its words ends.
+// The spelling with as many letters left out as it allows.
+std::string shortest(std::string_view spelling, const std::vector<bool>& shortens) {
+    std::string out;
+    for (std::size_t i = 0; i < spelling.size(); ++i) {
+        out += spelling[i];
+        if (shortens[i])
+            ++i;
+    }
+    return out;
+}
+
+// A text's letters and digits, folded to be compared with the names' spellings, and where each of its
+// words ends.
 struct Letters {
     std::string letters;
     std::vector<std::size_t> wordEnds;
@@ -104,91 +135,91 @@ struct Letters {
 
 Letters lettersOf(std::string_view text) {
     Letters out;
+    std::string word;
     const auto endWord = [&] {
+        out.letters += text::searchKey(word);
+        word.clear();
         if (out.letters.size() > (out.wordEnds.empty() ? 0 : out.wordEnds.back()))
             out.wordEnds.push_back(out.letters.size());
     };
-    forEachCodePoint(text::searchKey(foldedText(text)), [&](UChar32 c, std::string_view bytes) {
-        if (separates(c))
+    forEachCodePoint(foldedText(text), [&](UChar32 c, std::string_view bytes) {
+        if (separates(c)) {
             endWord();
-        else
-            out.letters += bytes;
+            return;
+        }
+        const auto* ascii = asciiSpelling(c);
+        word += ascii ? ascii->plain : bytes;
     });
     endWord();
     return out;
-}
-
-// Whether the pieces, each in one of its spellings, stand in the letters from `start` on, up to their
-// end when `whole`. The ends reached so far are kept rather than each way tried in turn, which would
-// take exponential time on a name of many letters of several spellings.
-bool spelledAt(const Pieces& pieces, std::string_view letters, std::size_t start, bool whole) {
-    std::vector<std::size_t> ends{start};
-    std::vector<std::size_t> next;
-    for (const auto& piece : pieces) {
-        next.clear();
-        for (const auto end : ends)
-            for (const auto& spelling : piece)
-                if (letters.substr(end).starts_with(spelling) &&
-                    std::ranges::find(next, end + spelling.size()) == next.end())
-                    next.push_back(end + spelling.size());
-        if (next.empty())
-            return false;
-        ends.swap(next);
-    }
-    return !whole || std::ranges::find(ends, letters.size()) != ends.end();
-}
-
-// The first place from `from` on where one of the spellings of the name's first piece stands.
-std::size_t nextStart(const Pieces& pieces, std::string_view letters, std::size_t from) {
-    auto first = std::string_view::npos;
-    for (const auto& spelling : pieces.front())
-        first = std::min(first, letters.find(spelling, from));
-    return first;
 }
 
 } // namespace
 
 OwnNames::OwnNames(std::string_view userName, std::string_view fullName) {
     const auto words = wordsOf(fullName);
-    add(joined(wordsOf(userName)));
-    add(joined(words));
+    for (const auto& name : {joined(wordsOf(userName)), joined(words)})
+        add(name.written, name.spelling, name.shortens);
     for (const auto& word : words)
-        add(word);
+        add(word.written, word.spelling, word.shortens);
 }
 
-void OwnNames::add(std::vector<std::vector<std::string>> pieces) {
-    std::string letters;
-    for (const auto& piece : pieces)
-        letters += piece.front();
-    const auto count = text::graphemeCount(letters);
+void OwnNames::add(std::string_view written, std::string spelling, std::vector<bool> shortens) {
+    const auto count = text::graphemeCount(written);
     // An initial alone names nobody.
-    const bool initial = count == 1 && std::ranges::any_of(pieces.front(), text::isAscii);
-    if (count == 0 || initial ||
-        std::ranges::any_of(names_, [&](const Name& name) { return name.pieces == pieces; }))
+    if (count == 0 || (count == 1 && text::isAscii(spelling)))
         return;
-    names_.push_back({std::move(pieces), count < shortName});
+    const bool wordOnly = count < shortName || text::graphemeCount(shortest(spelling, shortens)) < shortName;
+    Name name{std::move(spelling), std::move(shortens), wordOnly};
+    if (std::ranges::find(names_, name) == names_.end())
+        names_.push_back(std::move(name));
 }
 
 bool OwnNames::heldBy(std::string_view text) const {
+    const auto decoded = text::percentDecoded(text);
+    return heldAsIs(text) || (decoded != text && heldAsIs(decoded));
+}
+
+bool OwnNames::heldAsIs(std::string_view text) const {
     if (names_.empty())
         return false;
     const auto folded = lettersOf(text);
     const std::string_view letters = folded.letters;
     return std::ranges::any_of(names_, [&](const Name& name) {
-        if (name.wordOnly) {
-            std::size_t start = 0;
-            return std::ranges::any_of(folded.wordEnds, [&](std::size_t end) {
-                const auto word = letters.substr(start, end - start);
-                start = end;
-                return spelledAt(name.pieces, word, 0, true);
-            });
-        }
-        for (auto start = nextStart(name.pieces, letters, 0); start != std::string_view::npos;
-             start = nextStart(name.pieces, letters, start + 1))
-            if (spelledAt(name.pieces, letters, start, false))
-                return true;
-        return false;
+        if (!name.wordOnly)
+            return name.spelledIn(letters, true);
+        std::size_t start = 0;
+        return std::ranges::any_of(folded.wordEnds, [&](std::size_t end) {
+            const auto word = letters.substr(start, end - start);
+            start = end;
+            return name.spelledIn(word, false);
+        });
     });
+}
+
+// One pass over the letters keeps the places of the spelling that the letters so far reach, rather
+// than trying each start and each spelling in turn: the time grows with the letters times the
+// spelling's length.
+bool OwnNames::Name::spelledIn(std::string_view letters, bool anywhere) const {
+    // reached[i]: the letters so far end in the spelling's first i letters, some pairs shortened.
+    std::vector<char> reached(spelling.size() + 1);
+    std::vector<char> next(spelling.size() + 1);
+    reached[0] = 1;
+    for (const char letter : letters) {
+        std::ranges::fill(next, 0);
+        next[0] = anywhere;
+        for (std::size_t i = 0; i < spelling.size(); ++i) {
+            if (!reached[i] || spelling[i] != letter)
+                continue;
+            next[i + 1] = 1;
+            if (shortens[i])
+                next[i + 2] = 1;
+        }
+        if (anywhere && next.back())
+            return true;
+        reached.swap(next);
+    }
+    return reached.back() != 0;
 }
 
 } // namespace sorvik

@@ -3,10 +3,11 @@
 // Neither the pattern nor a search term holds a name of the account (its name, its full name or a
 // word of it) in any way it is written. The check folds on its own, from tables of written forms and
 // never through the redactor: compatibility forms as NFKC folds them, every letter case, no accents,
-// none of the signs listed below between the parts of a name, and each letter of the table below in
-// its ASCII spellings too. Only names of four letters or more, made of letters and digits and holding
-// a digit, are looked for: no name the redactor keeps for everyone (folders, files, tools, its
-// placeholders and terms) has a digit, so any such name found was left in.
+// none of the signs listed below between the parts of a name, percent-encoding decoded, and the
+// letters of the table below in their ASCII spellings either way round, a name's ue (or ü) standing
+// for ü, ue and u in the text. Only names of four letters or more in each of their spellings, made of
+// letters and digits and holding a digit, are looked for: no name the redactor keeps for everyone
+// (folders, files, tools, its placeholders and terms) has a digit, so any such name found was left in.
 #include "SorvikCore/SystemPaths.hpp"
 #include "SorvikCore/Text.hpp"
 #include "SorvikKnowledge/PathRedactor.hpp"
@@ -14,7 +15,7 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
+#include <set>
 #include <string>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -42,18 +43,27 @@ bool separates(UChar32 c) {
            std::ranges::find(separators, static_cast<char32_t>(c)) != std::end(separators);
 }
 
-// The ASCII spellings of letters, in both cases, besides the letter itself without its accents.
-const std::map<char32_t, std::vector<std::string>>& asciiSpellings() {
-    static const std::map<char32_t, std::vector<std::string>> table{
-        {U'ä', {"ae", "a"}}, {U'Ä', {"ae", "a"}}, {U'ö', {"oe", "o"}}, {U'Ö', {"oe", "o"}},
-        {U'ü', {"ue", "u"}}, {U'Ü', {"ue", "u"}}, {U'ß', {"ss"}},      {U'ẞ', {"ss"}},
-        {U'æ', {"ae"}},      {U'Æ', {"ae"}},      {U'ø', {"oe", "o"}}, {U'Ø', {"oe", "o"}},
-        {U'å', {"aa", "a"}}, {U'Å', {"aa", "a"}}, {U'ı', {"i"}},       {U'İ', {"i"}},
-        {U'ł', {"l"}},       {U'Ł', {"l"}},       {U'đ', {"d"}},       {U'Đ', {"d"}},
-        {U'ð', {"d"}},       {U'Ð', {"d"}},       {U'þ', {"th"}},      {U'Þ', {"th"}},
-        {U'œ', {"oe"}},      {U'Œ', {"oe"}}};
+// How a letter is written in ASCII, in both cases: as a text's letter compares, and in a name's
+// spelling in full, from which each ae, oe, ue, aa and dj may lose its second letter. The others are
+// compared without their accents.
+struct AsciiSpelling {
+    std::string inText;
+    std::string inName;
+};
+
+const std::map<char32_t, AsciiSpelling>& asciiSpellings() {
+    static const std::map<char32_t, AsciiSpelling> table{
+        {U'ä', {"a", "ae"}},  {U'Ä', {"a", "ae"}},  {U'ö', {"o", "oe"}},  {U'Ö', {"o", "oe"}},
+        {U'ü', {"u", "ue"}},  {U'Ü', {"u", "ue"}},  {U'å', {"a", "aa"}},  {U'Å', {"a", "aa"}},
+        {U'æ', {"ae", "ae"}}, {U'Æ', {"ae", "ae"}}, {U'œ', {"oe", "oe"}}, {U'Œ', {"oe", "oe"}},
+        {U'ø', {"o", "oe"}},  {U'Ø', {"o", "oe"}},  {U'đ', {"d", "dj"}},  {U'Đ', {"d", "dj"}},
+        {U'ð', {"d", "d"}},   {U'Ð', {"d", "d"}},   {U'þ', {"th", "th"}}, {U'Þ', {"th", "th"}},
+        {U'ı', {"i", "i"}},   {U'İ', {"i", "i"}},   {U'ł', {"l", "l"}},   {U'Ł', {"l", "l"}},
+        {U'ß', {"ss", "ss"}}, {U'ẞ', {"ss", "ss"}}};
     return table;
 }
+
+const std::set<std::string, std::less<>> shortenedPairs{"ae", "oe", "ue", "aa", "dj"};
 
 icu::UnicodeString normalized(const icu::UnicodeString& text,
                               const icu::Normalizer2* (*instance)(UErrorCode&)) {
@@ -77,8 +87,14 @@ std::string plain(UChar32 c) {
     return out;
 }
 
-// Each letter of a word with the ways it is written.
-using Word = std::vector<std::vector<std::string>>;
+// A letter as it is without its accents, as a text's letter compares and in a name's full spelling.
+struct Letter {
+    std::string written;
+    std::string inText;
+    std::string inName;
+};
+
+using Word = std::vector<Letter>;
 
 // The words of a text between the signs that separate them, compatibility forms folded.
 std::vector<Word> wordsOf(std::string_view text) {
@@ -91,32 +107,44 @@ std::vector<Word> wordsOf(std::string_view text) {
                 words.emplace_back();
             continue;
         }
-        auto letter = plain(c);
-        if (letter.empty())
+        auto written = plain(c);
+        if (written.empty())
             continue;
-        std::vector<std::string> spellings{std::move(letter)};
-        if (const auto ascii = asciiSpellings().find(static_cast<char32_t>(c));
-            ascii != asciiSpellings().end())
-            spellings.insert(spellings.end(), ascii->second.begin(), ascii->second.end());
-        words.back().push_back(std::move(spellings));
+        const auto ascii = asciiSpellings().find(static_cast<char32_t>(c));
+        if (ascii == asciiSpellings().end())
+            words.back().push_back({written, written, written});
+        else
+            words.back().push_back({written, ascii->second.inText, ascii->second.inName});
     }
     if (words.back().empty())
         words.pop_back();
     return words;
 }
 
-std::string asWritten(const Word& word) {
+// Each "%" and two hexadecimal digits as the byte they stand for.
+std::string percentDecoded(std::string_view text) {
+    const auto digit = [](char c) {
+        const auto found = std::string_view("0123456789abcdefABCDEF").find(c);
+        return found == std::string_view::npos ? -1 : static_cast<int>(found < 16 ? found : found - 6);
+    };
     std::string out;
-    for (const auto& letter : word)
-        out += letter.front();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+            out += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
     return out;
 }
 
-// The text as the check compares it: its words joined, each letter as it stands.
+// The text as the check compares it: its words joined, each letter as a text's compares.
 std::string folded(std::string_view text) {
     std::string out;
     for (const auto& word : wordsOf(text))
-        out += asWritten(word);
+        for (const auto& letter : word)
+            out += letter.inText;
     return out;
 }
 
@@ -124,41 +152,65 @@ bool isLetterOrDigit(UChar32 c) {
     return (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
 }
 
+// A name's words: its letters as written, and its spelling in full with the places where a pair of
+// letters begins that may lose its second one.
+struct Name {
+    std::string written;
+    std::string full;
+    std::vector<bool> pairAt;
+};
+
+Name nameOf(const std::vector<Word>& words) {
+    Name name;
+    for (const auto& word : words) {
+        std::string full;
+        for (const auto& letter : word) {
+            name.written += letter.written;
+            full += letter.inName;
+        }
+        for (std::size_t i = 0; i < full.size(); ++i)
+            name.pairAt.push_back(shortenedPairs.contains(std::string_view(full).substr(i, 2)));
+        name.full += full;
+    }
+    return name;
+}
+
 // Every spelling of a name worth looking for; none for the others, or for one of too many spellings.
-std::vector<std::string> spellingsOf(const Word& name) {
-    const auto written = asWritten(name);
-    const auto unicode = icu::UnicodeString::fromUTF8(written);
+// A name shorter than four letters, as written or in one of its spellings, is only a word of its own.
+std::vector<std::string> spellingsOf(const Name& name) {
+    const auto unicode = icu::UnicodeString::fromUTF8(name.written);
     bool lettersAndDigits = true;
     for (int32_t i = 0; i < unicode.length(); i = unicode.moveIndex32(i, 1))
         lettersAndDigits = lettersAndDigits && isLetterOrDigit(unicode.char32At(i));
-    if (!lettersAndDigits || sorvik::text::graphemeCount(written) < 4 ||
-        std::ranges::none_of(written, [](char c) { return c >= '0' && c <= '9'; }))
+    if (!lettersAndDigits || sorvik::text::graphemeCount(name.written) < 4 ||
+        std::ranges::none_of(name.written, [](char c) { return c >= '0' && c <= '9'; }))
         return {};
-    std::vector<std::string> spellings{""};
-    for (const auto& letter : name) {
-        std::vector<std::string> longer;
-        for (const auto& start : spellings)
-            for (const auto& spelling : letter)
-                longer.push_back(start + spelling);
-        if (longer.size() > 512)
-            return {};
-        spellings = std::move(longer);
+    std::vector<std::string> spellings;
+    // Each partial spelling with the place in the full one it has come to.
+    std::vector<std::pair<std::string, std::size_t>> open{{"", 0}};
+    while (!open.empty()) {
+        auto [spelling, at] = std::move(open.back());
+        open.pop_back();
+        if (at == name.full.size()) {
+            if (sorvik::text::graphemeCount(spelling) < 4 || spellings.size() == 512)
+                return {};
+            spellings.push_back(std::move(spelling));
+            continue;
+        }
+        spelling += name.full[at];
+        if (name.pairAt[at])
+            open.emplace_back(spelling, at + 2);
+        open.emplace_back(std::move(spelling), at + 1);
     }
     return spellings;
-}
-
-Word joined(const std::vector<Word>& words) {
-    Word whole;
-    for (const auto& word : words)
-        whole.insert(whole.end(), word.begin(), word.end());
-    return whole;
 }
 
 // The account's name, the full name and each word of it, in every spelling.
 std::vector<std::string> namesOf(std::string_view userName, std::string_view fullName) {
     const auto words = wordsOf(fullName);
-    std::vector<Word> names{joined(wordsOf(userName)), joined(words)};
-    names.insert(names.end(), words.begin(), words.end());
+    std::vector<Name> names{nameOf(wordsOf(userName)), nameOf(words)};
+    for (const auto& word : words)
+        names.push_back(nameOf({word}));
     std::vector<std::string> spellings;
     for (const auto& name : names)
         for (auto& spelling : spellingsOf(name))
@@ -196,10 +248,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What came from the path, without the words the redactor puts around it, which would otherwise
     // join a name across the boundary.
     std::vector<std::string> shown;
+    std::vector<std::string> texts;
     for (auto& component : components(result.genericPattern))
-        shown.push_back(folded(component.starts_with("<file>.") ? component.substr(7) : component));
+        texts.push_back(component.starts_with("<file>.") ? component.substr(7) : component);
     for (const auto& term : result.terms)
-        shown.push_back(folded(term.ends_with(" file") ? term.substr(0, term.size() - 5) : term));
+        texts.push_back(term.ends_with(" file") ? term.substr(0, term.size() - 5) : term);
+    // As it is and, percent-encoded or not, decoded.
+    for (const auto& text : texts) {
+        shown.push_back(folded(text));
+        shown.push_back(folded(percentDecoded(text)));
+    }
     for (const auto& name : namesOf(userName, fullName))
         for (const auto& text : shown)
             fuzz::require(text.find(name) == std::string::npos, "a name of the account is left");

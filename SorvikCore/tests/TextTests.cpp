@@ -108,5 +108,19 @@ TEST(Text, TrimmingSpacesKeepsLineBreaksAndStopsAtInvalidBytes) {
         EXPECT_EQ(text::trimmedSpaces(given), expected) << given;
 }
 
+TEST(Text, PercentDecodingDecodesEveryByteAndKeepsAnyOtherPercentSign) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"M%C3%BCller", "M\xC3\xBCller"},
+        {"%4d%4D", "MM"},
+        {"%FF%00x", std::string_view("\xFF\0x", 3)}, // invalid UTF-8 and a NUL are bytes like any other
+        {"100%", "100%"},
+        {"%4", "%4"},
+        {"%G1%%41", "%G1%A"},
+        {"", ""},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(text::percentDecoded(given), expected) << given;
+}
+
 } // namespace
 } // namespace sorvik

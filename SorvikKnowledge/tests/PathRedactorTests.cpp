@@ -598,6 +598,49 @@ TEST(PathRedactor, LeavesOutTheUsersNamesHoweverTheyAreWritten) {
     }
 }
 
+// An account often holds its names in ASCII while a folder writes them with their letters, or the other
+// way round, or percent-encoded: each ASCII spelling stands for the letter and the letter for each of
+// them. A spelling shortened below four letters still counts only as a word of its own.
+TEST(PathRedactor, LeavesOutTheUsersNamesWhicheverWayTheyAreSpelled) {
+    const struct {
+        const char* account;
+        const char* fullName;
+        const char* below;
+        bool leftOut;
+    } cases[] = {
+        {"jm", "Juergen Mueller", ".config/Müller-Notizen", true},
+        {"jm", "Juergen Mueller", ".config/Muller-Notizen", true},
+        {"jm", "Juergen Mueller", ".config/JÜRGEN", true},
+        {"joerg", "", ".config/Jörg-backup", true},
+        {"joerg", "", ".config/Jorg-backup", true},
+        {"ay", "Ayse Yildiz", ".config/yıldız-notes", true},
+        {"ay", "Ayse Yildiz", ".config/YİLDİZ", true},
+        {"dp", "Đorđe Petrović", ".config/djordje", true},
+        {"dp", "Đorđe Petrović", ".config/dorde", true},
+        {"dp", "Djordje Petrovic", ".config/Đorđe-notes", true},
+        {"bo", "Bjorn Odegaard", ".config/Ødegård-backup", true},
+        {"cl", "Caecilie Holm", ".config/cæcilie", true},
+        {"mm", "Max Müller", ".config/M%C3%BCller-notes", true},
+        {"mm", "Max Mueller", ".config/m%c3%bcller-notes", true},
+        {"as", "Ann Smith", ".config/%53mith-notes", true},
+        {"as", "Ann Smith", ".config/ann%20smith", true},
+        // Decoding would make "%ad" one byte of no letter.
+        {"al", "Ada Lovelace", ".config/%ada-notes", true},
+        {"ub", "Aase Berg", ".config/ase-notes", true},
+        {"ub", "Ueli Maurer", ".config/uli", true},
+        // A shortened spelling of fewer than four letters inside a longer word stays.
+        {"ub", "Aase Berg", ".config/database", false},
+        {"ub", "Ueli Maurer", ".config/julian", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.below) + " of " + c.account + ", " + c.fullName);
+        const PathRedactor redactor("/home/u", {}, c.account, c.fullName);
+        const auto kept = "~/" + std::string(c.below);
+        const auto leftOut = kept.substr(0, kept.rfind('/') + 1) + "<name>";
+        EXPECT_EQ(redactor.redactedPattern("/home/u/" + std::string(c.below)), c.leftOut ? leftOut : kept);
+    }
+}
+
 TEST(PathRedactor, ExtraKnownNamesStayWhateverTheirCase) {
     const PathRedactor redactor("/home/me", {"Atlas Tools", "FLATPAK"});
     EXPECT_TRUE(redactor.knownNames().contains("atlas tools"));
