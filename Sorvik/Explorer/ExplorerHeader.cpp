@@ -5,8 +5,6 @@
 #include "Sorvik/Components/Theme.hpp"
 #include "Sorvik/Services/Localized.hpp"
 
-#include <QTimer>
-
 namespace sorvik {
 
 namespace {
@@ -32,24 +30,12 @@ ExplorerHeader::ExplorerHeader(const ExplorerContext& context, QWidget* parent)
     up_.setFlat(true);
     connect(&up_, &QPushButton::clicked, this, [this] { context_.goUp(); });
 
-    trailRow_.setContentsMargins(0, 0, 0, 0);
-    trailRow_.setSpacing(2);
-    trailRow_.addStretch(1);
-    trail_.setLayout(&trailRow_);
-    scroller_.setObjectName("explorerBreadcrumbs");
-    scroller_.setWidget(&trail_);
-    scroller_.setWidgetResizable(true);
-    scroller_.setFrameShape(QFrame::NoFrame);
-    scroller_.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller_.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    scroller_.viewport()->setAutoFillBackground(false);
-    trail_.setAutoFillBackground(false);
+    trail_.setObjectName("explorerBreadcrumbs");
 
     summary_.setObjectName("explorerSummary");
     summary_.setWordWrap(true);
     row_.addWidget(&up_);
-    row_.addWidget(&scroller_, 1);
+    row_.addWidget(&trail_, 1);
     row_.addWidget(&summary_);
     row_.addWidget(&search_);
     setLayout(&row_);
@@ -100,34 +86,13 @@ void ExplorerHeader::showBreadcrumbs(const std::vector<FileNode>& path) {
     if (ids == crumbIDs_)
         return;
     crumbIDs_ = std::move(ids);
-    crumbs_.clear();
-    trailParts_.clear();
-    const auto add = [this](std::unique_ptr<QWidget> part) {
-        trailRow_.insertWidget(trailRow_.count() - 1, part.get());
-        // Shown now rather than by the layout a turn later: the trail's height below must count it.
-        part->show();
-        trailParts_.push_back(std::move(part));
-    };
+    trail_.clear();
     for (std::size_t index = 0; index < path.size(); ++index) {
-        if (index > 0) {
-            auto chevron = std::make_unique<SymbolView>("chevron.compact.right", 12, Theme::tertiaryLabel());
-            chevron->setObjectName("breadcrumbChevron");
-            add(std::move(chevron));
-        }
         const auto& node = path[index];
-        auto crumb = std::make_unique<BreadcrumbButton>(text(node.name), index + 1 == path.size());
-        crumb->setObjectName("breadcrumb." + text(node.name));
-        connect(crumb.get(), &QAbstractButton::clicked, this, [this, id = node.id] { context_.focus(id); });
-        crumbs_.push_back(crumb.get());
-        add(std::move(crumb));
+        auto& crumb = trail_.add(text(node.name), index + 1 == path.size());
+        crumb.setObjectName("breadcrumb." + text(node.name));
+        connect(&crumb, &QAbstractButton::clicked, this, [this, id = node.id] { context_.focus(id); });
     }
-    scroller_.setFixedHeight(trail_.sizeHint().height());
-    // The focused folder stays in sight when the path is longer than the room, once the trail has
-    // been laid out at its new width.
-    QTimer::singleShot(0, this, [this] {
-        if (!crumbs_.empty())
-            scroller_.ensureWidgetVisible(crumbs_.back());
-    });
 }
 
 } // namespace sorvik

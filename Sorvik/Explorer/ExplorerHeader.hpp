@@ -6,13 +6,12 @@
 
 #include "Sorvik/Components/SymbolButton.hpp"
 #include "Sorvik/Components/ThemedLabel.hpp"
-#include "Sorvik/Explorer/BreadcrumbButton.hpp"
+#include "Sorvik/Explorer/BreadcrumbTrail.hpp"
 #include "Sorvik/Explorer/ExplorerContext.hpp"
 #include "Sorvik/Explorer/ExplorerSearchField.hpp"
 #include "Sorvik/Explorer/ScanStateLine.hpp"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -27,7 +26,7 @@ public:
 
     QPushButton& upButton() { return up_; }
     // Root first.
-    const std::vector<BreadcrumbButton*>& breadcrumbs() const { return crumbs_; }
+    const std::vector<BreadcrumbButton*>& breadcrumbs() const { return trail_.crumbs(); }
     QLabel& summary() { return summary_; }
     // None while the focused folder is complete and holds nothing the scan did not read.
     ScanStateLine* scanStateLabel() { return state_.get(); }
@@ -40,12 +39,7 @@ private:
     ExplorerContext context_;
     QHBoxLayout row_;
     SymbolButton up_;
-    QScrollArea scroller_;
-    QWidget trail_;
-    QHBoxLayout trailRow_;
-    // The chevrons and buttons of the path, in the trail's row before its stretch.
-    std::vector<std::unique_ptr<QWidget>> trailParts_;
-    std::vector<BreadcrumbButton*> crumbs_;
+    BreadcrumbTrail trail_;
     std::vector<NodeID> crumbIDs_;
     ThemedLabel summary_;
     std::unique_ptr<ScanStateLine> state_;

@@ -1168,6 +1168,60 @@ TEST(Screenshots, ExplorerListOfShortNamesInLightAndDark) {
     EXPECT_LE(view->header()->scanStateLabel()->shownLines().size(), ScanStateLine::maximumLines);
 }
 
+// The explorer in a project folder of the home, beside the inspector at the window's smallest width:
+// every crumb the header shows stands whole in its row, its name whole or its first characters and
+// an ellipsis with the whole name in its tooltip, and the focused folder's keeps its first characters
+// before its parents'.
+TEST(Screenshots, ExplorerBreadcrumbsAtTheSmallestWindowInLightAndDark) {
+    const IcuDefaults icu("en_US", "UTC");
+    FixtureBuilder fixture{"BreadcrumbScreenshots"};
+    ScopedEnvironment variables;
+    for (const auto& [file, size] : {std::pair{"juergen.mueller-workstation/proj/main.cpp", 40'000},
+                                     std::pair{"juergen.mueller-workstation/proj/README", 2'000},
+                                     std::pair{"juergen.mueller-workstation/Downloads/setup.zip", 2'000'000}})
+        fixture.file(file, size);
+    const auto home = fixture.path("juergen.mueller-workstation");
+    std::unique_ptr<SorvikApp> app;
+    ASSERT_NO_FATAL_FAILURE(launchOverStoredScan(fixture, variables, home, app));
+    auto& model = app->model();
+    auto& window = app->mainWindow();
+    model.setSection(AppSection::explorer);
+    model.explorer().setMode(ExplorerMode::list);
+    model.setShowInspector(true);
+    model.revealInExplorer(*model.scan().tree()->nodeIDForPath(home + "/proj/main.cpp"),
+                           AppSection::explorer);
+    ASSERT_TRUE(testing::eventually([&] { return model.inspector().classification().has_value(); }));
+    shootWindow(window, "explorer-breadcrumbs-smallest", {window.windowHandle()->minimumWidth(), 760});
+
+    auto* view = window.findChild<ExplorerView*>();
+    ASSERT_NE(view, nullptr);
+    const auto& crumbs = view->header()->breadcrumbs();
+    ASSERT_EQ(crumbs.size(), 2u);
+    ASSERT_EQ(crumbs.back()->text(), "proj");
+    auto* row = window.findChild<BreadcrumbTrail*>("explorerBreadcrumbs");
+    ASSERT_NE(row, nullptr);
+    const auto room = row->rect();
+    for (const auto* crumb : crumbs) {
+        SCOPED_TRACE(crumb->text().toStdString());
+        ASSERT_TRUE(crumb->isVisible());
+        const QRect shown(crumb->mapTo(row, QPoint(0, 0)), crumb->size());
+        EXPECT_TRUE(room.contains(shown)) << "the crumb is cut by the row's edge";
+        const auto text = crumb->shownText();
+        if (crumb->isElided()) {
+            EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(crumb->text().startsWith(text.left(text.size() - 1)));
+            EXPECT_EQ(testing::shownToolTip(crumb->toolTip()), crumb->text());
+        } else {
+            EXPECT_EQ(text, crumb->text());
+        }
+    }
+    // The focused folder's crumb keeps its first characters before its parents'.
+    EXPECT_GE(crumbs.back()->shownText().size(), 4);
+    if (crumbs.back()->isElided()) {
+        EXPECT_EQ(crumbs.front()->width(), crumbs.front()->minimumSizeHint().width());
+    }
+}
+
 // The explorer over a scan that listed a folder's names but could not examine its entries: the
 // list in the folder holding it, with the folder in the inspector, its details open, the map there
 // and in the folder, and the overview.
