@@ -55,9 +55,12 @@ QFuture<void> runInBackground(QObject* receiver, Work work, Deliver deliver) {
     return future;
 }
 
-// Waits until every work started by `runInBackground` has ended, its result delivered or not.
+// Waits until every work started by `runInBackground` has ended, its result delivered or not. Once
+// the application object has gone there is nothing to wait for: it drained the global pool on its
+// way out and destroyed it.
 inline void waitForBackgroundWork() {
-    QThreadPool::globalInstance()->waitForDone();
+    if (auto* pool = QThreadPool::globalInstance())
+        pool->waitForDone();
 }
 
 using Step = std::function<QFuture<void>()>;

@@ -124,9 +124,14 @@ struct Tree {
     }
 };
 
+// Made at its first use and ended by main before the QApplication goes: a function's static would
+// outlive the application that its review's controller lives in.
+std::optional<Tree> generated;
+
 Tree& shared() {
-    static Tree tree;
-    return tree;
+    if (!generated)
+        generated.emplace();
+    return *generated;
 }
 
 ExplorerSnapshot snapshotOf(NodeID focus) {
@@ -208,8 +213,10 @@ void BM_PaintMap(benchmark::State& state, std::optional<bench::NameScript> flatF
         painted += placed.size() - copies;
         ++frame;
     }
-    state.counters["painted"] = benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
-    state.counters["copied"] = benchmark::Counter(static_cast<double>(copied), benchmark::Counter::kAvgIterations);
+    state.counters["painted"] =
+        benchmark::Counter(static_cast<double>(painted), benchmark::Counter::kAvgIterations);
+    state.counters["copied"] =
+        benchmark::Counter(static_cast<double>(copied), benchmark::Counter::kAvgIterations);
 }
 // A frame drawn again, for the hover's move, finds the fills and pixels of
 // the tiles whose look is unchanged kept; the first frame of a folder, or one at a new size, works
@@ -238,5 +245,6 @@ int main(int argc, char** argv) {
     sorvik::bench::BarReporter bars({{"BM_PaintMap", sorvik::frameBar}});
     benchmark::RunSpecifiedBenchmarks(&bars);
     benchmark::Shutdown();
+    sorvik::generated.reset();
     return bars.met() ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -71,31 +72,40 @@ const ExplorerSnapshot& flatFolder(bench::NameScript script) {
     return found->second;
 }
 
-bench::LiveApplication& application() {
-    static bench::LiveApplication live("ExplorerTableBench");
-    static const bool filled = [] {
+// The explorer's table view over the live application, its review filled with some of every
+// folder's children.
+struct TableOverApplication {
+    bench::LiveApplication live{"ExplorerTableBench"};
+    ExplorerContext context;
+    NodeTableView view;
+    std::optional<bench::NameScript> shown;
+
+    TableOverApplication() : context(filledContext(live)), view(context) {}
+
+    static ExplorerContext filledContext(bench::LiveApplication& live) {
         std::vector<std::string> shown;
         for (const auto script :
              {bench::NameScript::ascii, bench::NameScript::cyrillic, bench::NameScript::cjk})
             for (const auto& node : flatFolder(script).rows)
                 shown.push_back(node.url);
         bench::fillReview(live.model().cleanup(), shown, reviewedEvery, "/home/ann");
-        return true;
-    }();
-    (void)filled;
-    return live;
-}
-
-// The explorer's table view over the application, showing the folder's snapshot.
-NodeTableView& sharedView(bench::NameScript script) {
-    static const auto context = application().context();
-    static NodeTableView view(context);
-    static std::optional<bench::NameScript> shown;
-    if (shown != script) {
-        view.tableModel().setSnapshot(&flatFolder(script));
-        shown = script;
+        return live.context();
     }
-    return view;
+};
+
+// Made at its first use and ended by main before the QApplication goes: a function's static would
+// outlive the application, and the application's background work with it.
+std::optional<TableOverApplication> table;
+
+// The explorer's table view, showing the folder's snapshot.
+NodeTableView& sharedView(bench::NameScript script) {
+    if (!table)
+        table.emplace();
+    if (table->shown != script) {
+        table->view.tableModel().setSnapshot(&flatFolder(script));
+        table->shown = script;
+    }
+    return table->view;
 }
 
 // Each iteration sorts the whole folder, alternating the direction so that no sort finds the rows
@@ -177,5 +187,6 @@ int main(int argc, char** argv) {
     sorvik::bench::BarReporter bars({{"BM_SortBy", sorvik::sortBar}});
     benchmark::RunSpecifiedBenchmarks(&bars);
     benchmark::Shutdown();
+    sorvik::table.reset();
     return bars.met() ? 0 : 1;
 }
