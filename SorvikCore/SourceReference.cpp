@@ -1,6 +1,5 @@
 #include "SorvikCore/SourceReference.hpp"
 
-#include "SorvikCore/HexDigit.hpp"
 #include "SorvikCore/L10n.hpp"
 #include "SorvikCore/Text.hpp"
 
@@ -21,20 +20,6 @@ std::string range(const UriTextRangeA& text) {
     return text.first ? std::string(text.first, text.afterLast) : std::string();
 }
 
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 &&
-            hexDigitValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
-
 std::optional<LinkParts> linkParts(const std::string& text) {
     UriUriA uri;
     const char* error = nullptr;
@@ -46,7 +31,7 @@ std::optional<LinkParts> linkParts(const std::string& text) {
     for (const auto* segment = uri.pathHead; segment; segment = segment->next) {
         if (rooted || segment != uri.pathHead)
             parts.path.push_back('/');
-        parts.path += percentDecoded(range(segment->text));
+        parts.path += text::percentDecoded(range(segment->text));
     }
     if (rooted && parts.path.empty() && uri.absolutePath)
         parts.path = "/";
