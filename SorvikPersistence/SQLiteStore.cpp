@@ -7,6 +7,7 @@
 #include "SorvikCore/StoredFile.hpp"
 #include "SorvikCore/UniqueFd.hpp"
 #include "SorvikPersistence/DamagedDatabaseSwap.hpp"
+#include "SorvikPersistence/DatabaseFile.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
 #include "SorvikPersistence/SQLiteTransaction.hpp"
 
@@ -126,21 +127,32 @@ bool isDamaged(SQLiteConnection& connection) {
 }
 
 // Beside the database: SQLite reported damage in an operation, so the next opening checks the pages.
+// The mark is an empty regular file; whatever else another program put at its name (a named pipe, a
+// socket, a link) is no mark, and is neither opened, which could wait on it, nor removed.
 std::string damageMarkPath(const std::string& path) {
     return path + "-check";
 }
 
-// Also what makes the opening check the pages.
-void placeDamageMark(const std::string& path) {
-    const UniqueFd mark(
-        ::open(damageMarkPath(path).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!mark)
-        SorvikLog::persistence.error("The damage could not be marked: " + std::string(std::strerror(errno)));
+bool isDamageMarked(const std::string& path) {
+    struct stat info {};
+    return ::lstat(damageMarkPath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0;
+// Also what makes the opening check the pages. Only a new file is opened; while something that is no
+// mark stands at its name, the damage stays unmarked.
+void placeDamageMark(const std::string& path) {
+    const UniqueFd mark(::open(damageMarkPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    const int error = errno;
+    if (mark || (error == EEXIST && isDamageMarked(path)))
+        return;
+    SorvikLog::persistence.error("The damage could not be marked: " +
+                                 (error == EEXIST ? std::string("something else stands at its name")
+                                                  : std::string(std::strerror(error))));
+}
+
+void removeDamageMark(const std::string& path) {
+    if (isDamageMarked(path))
+        ::unlink(damageMarkPath(path).c_str());
 }
 
 // What the plan of a swap keeps of the recovery, for the opening that finishes it to tell.
@@ -178,8 +190,9 @@ void removeDatabaseFiles(const std::string& path) {
         ::unlink((path + suffix).c_str());
 }
 
-void sync(const std::string& path, int flags) {
-    const UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+// Never waits on a named pipe put in the file's place, which fsync then refuses.
+void sync(const std::string& path) {
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd || ::fsync(fd.get()) != 0)
         throw std::system_error(errno, std::generic_category(), "fsync " + path);
 }
@@ -288,7 +301,7 @@ std::optional<SQLiteStore::Recovery> SQLiteStore::openFile(const std::string& pa
         return recovery;
     }
     if (!connection_) {
-        connection_ = std::make_unique<SQLiteConnection>(path);
+        connection_ = DatabaseFile::open(path, SQLiteConnection::Access::readWrite);
         migrate(*connection_, true);
     }
     if (recovery) {
@@ -335,7 +348,7 @@ SQLiteStore::Resumed SQLiteStore::finishSwap(const DamagedDatabaseSwap& swap) {
         const auto outcome = swap.finish();
         if (!outcome.finished)
             return {.recovery = std::nullopt, .planLost = outcome.planLost};
-        ::unlink(damageMarkPath(*path_).c_str());
+        removeDamageMark(*path_);
         recovery = recoveryOf(outcome.finished->note);
         recovery.movedAside = outcome.finished->movedAside;
     } catch (const std::system_error& error) {
@@ -355,19 +368,18 @@ SQLiteStore::Recovery SQLiteStore::buildFresh(const std::string& fresh, const Sa
     migrate(*connection_, false);
     auto written = restoreJournal(journal);
     connection_.reset();
-    sync(fresh, O_RDONLY);
+    sync(fresh);
     return written;
 }
 
 // The pages are checked only when SQLite has reported damage, at this opening or in an earlier
 // run: the check reads every page, seconds for a large file.
 std::unique_ptr<SQLiteConnection> SQLiteStore::openUndamaged(const std::string& path) {
-    const auto mark = damageMarkPath(path);
-    auto connection = std::make_unique<SQLiteConnection>(path);
+    auto connection = DatabaseFile::open(path, SQLiteConnection::Access::readWrite);
     try {
-        if (!exists(mark) || !isDamaged(*connection)) {
+        if (!isDamageMarked(path) || !isDamaged(*connection)) {
             migrate(*connection, true);
-            ::unlink(mark.c_str());
+            removeDamageMark(path);
             return connection;
         }
     } catch (const SQLiteError& error) {

@@ -1,5 +1,6 @@
 // The cleanup journal and the cache of file hashes.
 #include "SorvikCore/SorvikLog.hpp"
+#include "SorvikPersistence/DatabaseFile.hpp"
 #include "SorvikPersistence/SQLiteSalvage.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikPersistence/SQLiteTransaction.hpp"
@@ -128,19 +129,19 @@ std::optional<CleanupJournalEntry> decodeEntryRow(const SQLiteStatement& row) {
 SQLiteStore::SalvagedJournal SQLiteStore::salvageJournal(const std::string& path) {
     SalvagedJournal journal;
     try {
-        SQLiteConnection damaged(path, SQLiteConnection::Access::readOnly);
-        damaged.keepFileUnchangedOnClose();
+        const auto damaged = DatabaseFile::open(path, SQLiteConnection::Access::readOnly);
+        damaged->keepFileUnchangedOnClose();
         // A row that reads but cannot be understood is as lost as one on a damaged page.
         const bool operationsWhole =
-            SQLiteSalvage::readRows(damaged, salvageOperationsSQL, 8, [&](const SQLiteStatement& row) {
+            SQLiteSalvage::readRows(*damaged, salvageOperationsSQL, 8, [&](const SQLiteStatement& row) {
                 if (auto operation = decodeOperationRow(row))
                     journal.operations.push_back(*operation);
                 else
                     journal.whole = false;
             });
-        const auto entriesSQL = salvageEntriesSQL(hasFolderColumns(damaged));
+        const auto entriesSQL = salvageEntriesSQL(hasFolderColumns(*damaged));
         const bool entriesWhole = SQLiteSalvage::readRows(
-            damaged, entriesSQL, salvageEntryRowidColumn, [&](const SQLiteStatement& row) {
+            *damaged, entriesSQL, salvageEntryRowidColumn, [&](const SQLiteStatement& row) {
                 if (auto entry = decodeEntryRow(row))
                     journal.entries.push_back(std::move(*entry));
                 else

@@ -3,6 +3,7 @@
 #include "SorvikCore/PageMapping.hpp"
 #include "SorvikCore/Processors.hpp"
 #include "SorvikCore/SorvikLog.hpp"
+#include "SorvikPersistence/DatabaseFile.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
 #include "SorvikPersistence/SQLiteStore.hpp"
 #include "SorvikPersistence/SQLiteTransaction.hpp"
@@ -228,7 +229,7 @@ std::vector<std::unique_ptr<SQLiteConnection>> openNodeReaders(const std::string
     std::vector<std::unique_ptr<SQLiteConnection>> readers;
     try {
         for (std::int64_t reader = 0; reader < count; ++reader)
-            readers.push_back(std::make_unique<SQLiteConnection>(path, SQLiteConnection::Access::readOnly));
+            readers.push_back(DatabaseFile::open(path, SQLiteConnection::Access::readOnly));
     } catch (const SQLiteError& error) {
         SorvikLog::persistence.error("Reading the nodes on one connection: " + error.message());
         readers.clear();

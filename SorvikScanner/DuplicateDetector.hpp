@@ -55,8 +55,9 @@ public:
     std::vector<DuplicateGroup> findDuplicates(const std::vector<DuplicateCandidateFile>& candidates,
                                                const Progress& progress, std::stop_token stop = {}) const;
 
-    // Opens the candidate read-only without following links and without waiting, checking that it is
-    // still the regular file the scan recorded (type, inode and size).
+    // Opens the candidate read-only, without following links and without waiting on a named pipe put
+    // in its place: unreadable when it is not a regular file, changed when it is no longer the file
+    // the scan recorded (inode and size).
     static std::variant<UniqueFd, HashError> openForHashing(const DuplicateCandidateFile& candidate);
     // SHA-256 of the first `bytes` (at least 1) and, when the file is longer than twice that, of the
     // last `bytes` directly after them.

@@ -87,11 +87,8 @@ DuplicateDetector::openForHashing(const DuplicateCandidateFile& candidate) {
     if (!fd)
         return HashError::unreadable;
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return HashError::unreadable;
-    // The scan recorded a regular file; anything else at its path is another item.
-    if (!S_ISREG(info.st_mode))
-        return HashError::changed;
     // The inode and the size say it is the file scanned; the content hash decides the rest, so a copy
     // whose time alone changed keeps its place in its group.
     if (info.st_ino != candidate.fileIdentifier || info.st_size != candidate.logicalSize)

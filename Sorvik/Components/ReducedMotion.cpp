@@ -1,33 +1,51 @@
 #include "Sorvik/Components/ReducedMotion.hpp"
 
+#include "SorvikCore/Resources.hpp"
+#include "SorvikScanner/DesktopEntry.hpp"
+
 #include <QDir>
-#include <QFile>
-#include <QSettings>
+#include <QFileInfo>
 #include <QString>
 #include <optional>
+#include <system_error>
 
 namespace sorvik::ReducedMotion {
 
 namespace {
+
+// Far more than any settings file holds.
+constexpr std::size_t sizeLimit = 1024 * 1024;
 
 QString configFolder() {
     const auto configured = qEnvironmentVariable("XDG_CONFIG_HOME");
     return configured.isEmpty() ? QDir::homePath() + "/.config" : configured;
 }
 
-std::optional<QString> read(const QString& file, const QString& key) {
-    if (!QFile::exists(file))
+// The key's value in the group of a settings file, in lower case. Any program of the user may have
+// put a named pipe in the file's place, which is never waited on: the file is read only as a regular
+// file, once a link to it, as kept dotfiles often are, is followed.
+std::optional<QString> read(const QString& file, const char* group, const char* key) {
+    const auto real = QFileInfo(file).canonicalFilePath();
+    if (real.isEmpty())
         return std::nullopt;
-    const QSettings settings(file, QSettings::IniFormat);
-    const auto value = settings.value(key);
-    if (!value.isValid())
+    try {
+        const auto keys =
+            DesktopEntry::keysOfGroup(resources::readRegularFile(real.toStdString(), sizeLimit), group);
+        if (!keys)
+            return std::nullopt;
+        const auto found = keys->find(key);
+        if (found == keys->end())
+            return std::nullopt;
+        return QString::fromStdString(found->second).toLower();
+    } catch (const std::system_error&) {
         return std::nullopt;
-    return value.toString().trimmed().toLower();
+    }
 }
 
 bool gtkAnimationsOff(const QString& folder) {
     for (const auto* version : {"gtk-4.0", "gtk-3.0"}) {
-        const auto value = read(folder + "/" + version + "/settings.ini", "Settings/gtk-enable-animations");
+        const auto value =
+            read(folder + "/" + version + "/settings.ini", "Settings", "gtk-enable-animations");
         if (value)
             return *value == "false" || *value == "0";
     }
@@ -35,7 +53,7 @@ bool gtkAnimationsOff(const QString& folder) {
 }
 
 bool kdeAnimationsOff(const QString& folder) {
-    const auto value = read(folder + "/kdeglobals", "KDE/AnimationDurationFactor");
+    const auto value = read(folder + "/kdeglobals", "KDE", "AnimationDurationFactor");
     bool number = false;
     const double factor = value ? value->toDouble(&number) : 1;
     return number && factor == 0;

@@ -5,13 +5,12 @@
 #include "SorvikCleanup/TrashServiceError.hpp"
 #include "SorvikCore/UniqueFd.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
+#include "SorvikTestSupport/PipeWatchdog.hpp"
 #include "SorvikTestSupport/Unprivileged.hpp"
 
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -25,7 +24,6 @@ namespace sorvik {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using Case = TrashServiceError::Case;
 using testing::cannotMount;
 using testing::inOwnMountNamespace;
@@ -261,20 +259,6 @@ void makeSocket(const std::string& path) {
         << std::strerror(errno);
 }
 
-// Runs the work on a thread of its own; true when it ended by itself. Work that waits on one of
-// the pipes for a writer is let go after a generous while by writers that come and go, so that the
-// test fails rather than hangs.
-bool endsWithoutAWriter(const std::vector<std::string>& pipes, const std::function<void()>& work) {
-    auto done = std::async(std::launch::async, work);
-    const bool ended = done.wait_for(30s) == std::future_status::ready;
-    while (done.wait_for(100ms) != std::future_status::ready)
-        for (const auto& pipe : pipes) {
-            const UniqueFd writer(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-        }
-    done.get();
-    return ended;
-}
-
 // The Trash is shared with every program of the user: what stands in "info" under a reservation's
 // name without an item in "files" may be a named pipe or a socket, which no reservation of ours is.
 TEST_F(FileManagerTrashServiceTest, ReleasingReservationsPassesOverPipesAndSocketsWithoutWaiting) {
@@ -294,7 +278,7 @@ TEST_F(FileManagerTrashServiceTest, ReleasingReservationsPassesOverPipesAndSocke
         others.emplace_back(path, status);
     }
 
-    EXPECT_TRUE(endsWithoutAWriter(pipes, [&] { trash_.releaseReservations(original); }));
+    EXPECT_TRUE(pipeWatchdog::endsByItself(pipes, [&] { trash_.releaseReservations(original); }));
     EXPECT_FALSE(exists(info + "a file.trashinfo"));
     for (const auto& [path, before] : others) {
         struct stat after {};
@@ -367,7 +351,8 @@ TEST_F(OtherMountTest, ThroughALinkGoesToTheTrashAtTheTopOfTheMountItLeadsTo) {
         if (exists(trashRoot + "/info/z.bin.trashinfo"))
             return 4;
         trash_.restore(*moved, linked, folder);
-        return read(mount_ + "/sub/scan/y.bin") == "below a link" && !exists(trashRoot + "/info/y.bin.trashinfo")
+        return read(mount_ + "/sub/scan/y.bin") == "below a link" &&
+                       !exists(trashRoot + "/info/y.bin.trashinfo")
                    ? 0
                    : 5;
     });

@@ -1,8 +1,10 @@
 #include "DamagedDatabase.hpp"
+#include "NamedPipe.hpp"
 #include "RawDatabase.hpp"
 #include "SorvikCore/StoredFile.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
 #include "SorvikTestSupport/OwnMountNamespace.hpp"
+#include "SorvikTestSupport/PipeWatchdog.hpp"
 #include "StoreRecords.hpp"
 
 #include <filesystem>
@@ -355,6 +357,57 @@ TEST(SQLiteStoreOpening, AStoreThatCannotOpenTheFileAgainRefusesEveryCall) {
         EXPECT_EQ(error.which(), SQLiteError::Case::openFailed);
         EXPECT_THAT(error.detail(), ::testing::HasSubstr(folder.fixture.path("data")));
     }
+}
+
+// Another program may leave a named pipe where the file was: the opening ends, refused with the
+// reason, and the pipe stays.
+TEST(SQLiteStoreOpening, ANamedPipeInTheFilesPlaceIsRefusedWithoutWaiting) {
+    StoreFolder folder;
+    folder.createFolder();
+    const NamedPipe pipe(folder.path);
+    std::optional<SQLiteError> refused;
+    EXPECT_TRUE(pipeWatchdog::endsByItself({pipe.path()}, [&] {
+        try {
+            SQLiteStore store(folder.path);
+        } catch (const SQLiteError& error) {
+            refused = error;
+        }
+    }));
+    ASSERT_TRUE(refused) << "opened a pipe";
+    EXPECT_EQ(refused->which(), SQLiteError::Case::openFailed);
+    EXPECT_EQ(refused->detail(), "it is not a regular file");
+    EXPECT_TRUE(pipe.stands());
+    EXPECT_EQ(names(folder.fixture.path("data")), std::vector<std::string>{"Sorvik.sqlite"});
+}
+
+// What another program leaves at the damage mark's name is no mark: an intact file is not checked
+// for it, damage met later is left unmarked rather than wait on it, and it stays where it is.
+TEST(SQLiteStoreOpening, ANamedPipeAtTheDamageMarksNameIsPassedOver) {
+    {
+        SCOPED_TRACE("at the opening");
+        StoreFolder folder;
+        const ScanAndCleanup stored(folder.path);
+        const NamedPipe pipe(folder.path + "-check");
+        std::optional<SQLiteStore> store;
+        EXPECT_TRUE(pipeWatchdog::endsByItself({pipe.path()}, [&] { store.emplace(folder.path); }));
+        ASSERT_TRUE(store);
+        EXPECT_FALSE(store->recovery());
+        EXPECT_TRUE(pipe.stands());
+        stored.expectJournalIn(*store);
+    }
+    SCOPED_TRACE("when an operation meets damage");
+    StoreFolder folder;
+    const ScanAndCleanup stored(folder.path);
+    damagePages(folder.path, {nodeRootPage(folder.path)});
+    SQLiteStore store(folder.path);
+    const NamedPipe pipe(folder.path + "-check");
+    EXPECT_TRUE(pipeWatchdog::endsByItself(
+        {pipe.path()}, [&] { expectDamageReported([&] { store.loadNodes(stored.saved.id); }); }));
+    EXPECT_FALSE(store.recovery());
+    EXPECT_TRUE(pipe.stands());
+    EXPECT_EQ(filesAside(fs::path(folder.fixture.path("data"))), 0u);
+    stored.expectJournalIn(store);
+    expectUsable(store);
 }
 
 int failedStep(int step, const std::string& seen) {

@@ -1,7 +1,9 @@
+#include "NamedPipe.hpp"
 #include "RawDatabase.hpp"
 #include "SorvikCore/ScanTree.hpp"
 #include "SorvikCore/ScanTreeError.hpp"
 #include "SorvikPersistence/SQLiteError.hpp"
+#include "SorvikTestSupport/PipeWatchdog.hpp"
 #include "StoreRecords.hpp"
 
 #include <chrono>
@@ -161,6 +163,32 @@ TEST(SQLiteStoreSessions, LargeSessionsInAFileComeBackWholeAndInOrder) {
     EXPECT_TRUE(visited == rows);
     EXPECT_GE(runs, rows.size() / 4096);
     EXPECT_LE(longest, 4096u);
+}
+
+// Another program may put a named pipe in the file's place while the store has the file open: the
+// connections that read a large session beside the store's own are not opened on it, and the
+// store's own connection reads every row.
+TEST(SQLiteStoreSessions, ANamedPipeInTheFilesPlaceLeavesTheReadingToTheStoresConnection) {
+    StoreFolder folder;
+    SQLiteStore store(folder.path);
+    const auto saved = session(1);
+    store.saveSession(saved);
+    std::vector<PersistedNode> rows;
+    for (std::uint32_t id = 0; id < 200'000; ++id)
+        rows.push_back(node(id));
+    store.saveNodes(rows, saved.id);
+    std::filesystem::rename(folder.path, folder.path + ".moved");
+    const NamedPipe pipe(folder.path);
+
+    std::size_t visited = 0;
+    std::vector<PersistedNode> loaded;
+    EXPECT_TRUE(pipeWatchdog::endsByItself({pipe.path()}, [&] {
+        store.visitNodes(saved.id, [&](std::span<const PersistedNode> run) { visited += run.size(); });
+        loaded = store.loadNodes(saved.id);
+    }));
+    EXPECT_EQ(visited, rows.size());
+    EXPECT_TRUE(loaded == rows);
+    EXPECT_TRUE(pipe.stands());
 }
 
 // What the visitor throws ends the reading on every connection and reaches the caller, whose store

@@ -5,13 +5,13 @@
 #include "SorvikScanner/DuplicateDetector.hpp"
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 #include "SorvikTestSupport/LoopVolume.hpp"
+#include "SorvikTestSupport/PipeWatchdog.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <future>
 #include <gtest/gtest.h>
 #include <latch>
 #include <linux/fs.h>
@@ -26,7 +26,6 @@ namespace {
 using Stage = DuplicateScanProgress::Stage;
 using HashError = DuplicateDetector::HashError;
 using HashOutcome = DuplicateDetector::HashOutcome;
-using namespace std::chrono_literals;
 constexpr std::int64_t KiB = 1024;
 
 std::string sha256(std::string_view bytes) {
@@ -289,20 +288,7 @@ void replaceByPipe(const std::string& path) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
 }
 
-// Runs the work on a thread of its own; true when it ended by itself. Work that waits on the pipe
-// for a writer is let go after a generous while by writers that come and go, so that the test
-// fails rather than hangs.
-bool endsWithoutAWriter(const std::string& pipe, const std::function<void()>& work) {
-    auto done = std::async(std::launch::async, work);
-    const bool ended = done.wait_for(30s) == std::future_status::ready;
-    while (done.wait_for(100ms) != std::future_status::ready) {
-        const UniqueFd writer(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    }
-    done.get();
-    return ended;
-}
-
-TEST(DuplicateDetector, ACopyReplacedByANamedPipeCountsAsChangedWithoutWaitingForAWriter) {
+TEST(DuplicateDetector, ACopyReplacedByANamedPipeIsUnreadableWithoutWaitingForAWriter) {
     FixtureBuilder fixture("Duplicates");
     fixture.patternFile("twin", 5, 200 * KiB);
     fixture.patternFile("copy", 5, 200 * KiB);
@@ -323,14 +309,16 @@ TEST(DuplicateDetector, ACopyReplacedByANamedPipeCountsAsChangedWithoutWaitingFo
     };
     for (const auto& [name, read] : reads) {
         HashOutcome outcome;
-        EXPECT_TRUE(endsWithoutAWriter(scanned.path, [&] { outcome = read(); })) << name;
+        EXPECT_TRUE(pipeWatchdog::endsByItself({scanned.path}, [&] { outcome = read(); })) << name;
         ASSERT_TRUE(std::holds_alternative<HashError>(outcome)) << name;
-        EXPECT_EQ(std::get<HashError>(outcome), HashError::changed) << name;
+        EXPECT_EQ(std::get<HashError>(outcome), HashError::unreadable) << name;
     }
 
     RecordingCache cache;
     Analysis analysis;
-    EXPECT_TRUE(endsWithoutAWriter(scanned.path, [&] { analysis = analyse(cache, {twin, scanned}); }));
+    EXPECT_TRUE(pipeWatchdog::endsByItself({scanned.path}, [&] {
+        analysis = analyse(cache, {twin, scanned});
+    }));
     EXPECT_TRUE(analysis.groups.empty());
     ASSERT_EQ(cache.saved.size(), 1u) << "no record for the copy that dropped out";
     EXPECT_EQ(cache.saved.front().path, twin.path);
@@ -370,7 +358,7 @@ TEST(DuplicateDetector, StoppingWhileAPipeStandsForACopyEndsTheHashingAtOnce) {
             quit.request_stop();
             return HashOutcome(std::string(64, 'a'));
         };
-        const auto ended = endsWithoutAWriter(pipe, [&] {
+        const auto ended = pipeWatchdog::endsByItself({pipe}, [&] {
             EXPECT_THROW(detector.hashCandidates(
                              files, stage, {}, [](const auto&) {}, hasher, quit.get_token()),
                          DuplicateDetectionError);
