@@ -1078,6 +1078,13 @@ void launchOverStoredScan(FixtureBuilder& fixture, ScopedEnvironment& variables,
     ASSERT_TRUE(testing::eventually([&] { return app->model().scan().tree() != nullptr; }));
 }
 
+// The explorer's list beside the inspector.
+void showListBesideInspector(AppModel& model) {
+    model.setSection(AppSection::explorer);
+    model.explorer().setMode(ExplorerMode::list);
+    model.setShowInspector(true);
+}
+
 // The list the window shows.
 NodeTableView* shownTable(QWidget& window) {
     for (auto* table : window.findChildren<NodeTableView*>())
@@ -1123,9 +1130,7 @@ TEST(Screenshots, ExplorerWithUnreadableFoldersInLightAndDark) {
 
     // The list at the window's smallest width beside the inspector, the one its window manager is
     // told: the Name keeps room for a readable name, or shows its names whole.
-    model.setSection(AppSection::explorer);
-    model.explorer().setMode(ExplorerMode::list);
-    model.setShowInspector(true);
+    showListBesideInspector(model);
     model.revealInExplorer(*tree.nodeIDForPath(home + "/Private"), AppSection::explorer);
     const int smallest = window.windowHandle()->minimumWidth();
     shootWindow(window, "explorer-list-smallest", {smallest, 760});
@@ -1152,9 +1157,7 @@ TEST(Screenshots, ExplorerListOfShortNamesInLightAndDark) {
     ASSERT_NO_FATAL_FAILURE(launchOverStoredScan(fixture, variables, home, app));
     auto& model = app->model();
     auto& window = app->mainWindow();
-    model.setSection(AppSection::explorer);
-    model.explorer().setMode(ExplorerMode::list);
-    model.setShowInspector(true);
+    showListBesideInspector(model);
     model.selectNode(model.scan().tree()->nodeIDForPath(home + "/Readable"));
     ASSERT_TRUE(testing::eventually([&] { return model.inspector().classification().has_value(); }));
     shootWindow(window, "explorer-list-short-names");
@@ -1185,9 +1188,7 @@ TEST(Screenshots, ExplorerBreadcrumbsAtTheSmallestWindowInLightAndDark) {
     ASSERT_NO_FATAL_FAILURE(launchOverStoredScan(fixture, variables, home, app));
     auto& model = app->model();
     auto& window = app->mainWindow();
-    model.setSection(AppSection::explorer);
-    model.explorer().setMode(ExplorerMode::list);
-    model.setShowInspector(true);
+    showListBesideInspector(model);
     model.revealInExplorer(*model.scan().tree()->nodeIDForPath(home + "/proj/main.cpp"),
                            AppSection::explorer);
     ASSERT_TRUE(testing::eventually([&] { return model.inspector().classification().has_value(); }));
@@ -1236,9 +1237,7 @@ TEST(Screenshots, ExplorerWithAFolderReadInPartInLightAndDark) {
     auto& model = app->model();
     const auto& tree = *model.scan().tree();
     const auto letters = *tree.nodeIDForPath(home + "/" + std::string(testing::letters));
-    model.setSection(AppSection::explorer);
-    model.explorer().setMode(ExplorerMode::list);
-    model.setShowInspector(true);
+    showListBesideInspector(model);
     model.revealInExplorer(letters, AppSection::explorer);
     ASSERT_TRUE(testing::eventually([&] { return model.inspector().classification().has_value(); }));
     shootWindow(window, "explorer-partly-read-list");
