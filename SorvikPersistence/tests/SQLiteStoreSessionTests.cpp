@@ -173,9 +173,7 @@ TEST(SQLiteStoreSessions, ANamedPipeInTheFilesPlaceLeavesTheReadingToTheStoresCo
     SQLiteStore store(folder.path);
     const auto saved = session(1);
     store.saveSession(saved);
-    std::vector<PersistedNode> rows;
-    for (std::uint32_t id = 0; id < 200'000; ++id)
-        rows.push_back(node(id));
+    const auto rows = nodes(200'000);
     store.saveNodes(rows, saved.id);
     std::filesystem::rename(folder.path, folder.path + ".moved");
     const NamedPipe pipe(folder.path);
@@ -200,9 +198,7 @@ TEST(SQLiteStoreSessions, AVisitorThatThrowsEndsTheReading) {
         SCOPED_TRACE(count);
         const auto saved = session(count);
         store.saveSession(saved);
-        std::vector<PersistedNode> rows;
-        for (std::uint32_t id = 0; id < count; ++id)
-            rows.push_back(node(id));
+        const auto rows = nodes(count);
         store.saveNodes(rows, saved.id);
 
         std::size_t runs = 0;

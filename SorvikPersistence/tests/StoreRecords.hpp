@@ -7,6 +7,7 @@
 #include "SorvikTestSupport/FixtureBuilder.hpp"
 
 #include <string>
+#include <vector>
 
 namespace sorvik::testing {
 
@@ -34,6 +35,14 @@ inline PersistedNode node(std::uint32_t id, std::string name = "n") {
     row.parentID = id == 0 ? NodeID::absentRawValue : 0;
     row.name = std::move(name);
     return row;
+}
+
+// Nodes 0 to count - 1, below the first.
+inline std::vector<PersistedNode> nodes(std::uint32_t count) {
+    std::vector<PersistedNode> rows;
+    for (std::uint32_t id = 0; id < count; ++id)
+        rows.push_back(node(id));
+    return rows;
 }
 
 inline CleanupOperation operation(double createdAt, bool isDryRun = false) {
